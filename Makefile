@@ -22,7 +22,7 @@ run: all
 	@sh scripts/run-console $(BUILD) $(ARGS)
 
 bench: all
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done
 
 clean:
 	rm -rf $(BUILD)
