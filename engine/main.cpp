@@ -1,6 +1,3 @@
-#include "core/operators.h"
+#include "startup.h"
 
-int main() {
-    eng::set_up_initial_state();
-    return 0;
-}
+int main() { return eng::engine_main(); }

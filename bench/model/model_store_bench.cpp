@@ -1,0 +1,238 @@
+// Speed of the model store on a model of 50,000 nodes and 50,000 arcs: the
+// whole cycle of building it through the logged layer, draining the change
+// log, asking every kind of model question about every element, and
+// undoing the build from the drained entries.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <unordered_map>
+#include <cstdio>
+#include <vector>
+
+#include "core/fact_store.h"
+#include "core/unify.h"
+#include "model/change_log.h"
+#include "model/database.h"
+#include "model/struct_db.h"
+
+namespace eng {
+namespace {
+
+// 500 top-level submodels; each holds 98 variables and compartments joined
+// in a ring of flows and influences plus two cross links, and one valve
+// placed on its first flow.  Relation links continue from submodel to
+// submodel.
+constexpr int submodels = 500, leaves = 98, arcs_per_submodel = 100;
+constexpr int node_count = submodels * (1 + leaves + 1), arc_count = submodels * arcs_per_submodel;
+
+// Callers hold their relation names and keys as atoms made once.
+Term fact(std::string_view name, std::initializer_list<Term> args) {
+    static std::unordered_map<std::string_view, Atom> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name, Atom(name)).first;
+    return Term::compound(it->second, args);
+}
+Term atom(std::string_view text) {
+    static std::unordered_map<std::string_view, Term> known;
+    auto it = known.find(text);
+    if (it == known.end()) it = known.emplace(text, Term::atom(text)).first;
+    return it->second;
+}
+Term ints(std::initializer_list<int64_t> values) {
+    std::vector<Term> items;
+    for (int64_t v : values) items.push_back(Term::integer(v));
+    return Term::list(items);
+}
+
+struct Ids {
+    std::vector<Term> nodes, arcs;
+    Ids() {
+        char buf[16];
+        for (int i = 0; i < node_count; ++i) {
+            std::snprintf(buf, sizeof buf, "node%05d", i);
+            nodes.push_back(Term::atom(buf));
+        }
+        for (int i = 0; i < arc_count; ++i) {
+            std::snprintf(buf, sizeof buf, "arc%05d", i);
+            arcs.push_back(Term::atom(buf));
+        }
+    }
+    const Term& leaf(int s, int j) const { return nodes[submodels + s * (leaves + 1) + j]; }
+    const Term& valve(int s) const { return nodes[submodels + s * (leaves + 1) + leaves]; }
+    const Term& arc(int s, int j) const { return arcs[s * arcs_per_submodel + j]; }
+};
+
+bool build(const Ids& ids) {
+    const Term root = atom("root"), gi = atom("graphical_info");
+    bool ok = true;
+    auto add = [&](const Term& f) { ok = assert_model(f) && ok; };
+    auto geometry = [&](const Term& e, const char* key, const Term& value) {
+        add(Term::compound(gi.as_atom(), {e, atom(key), value}));
+    };
+    for (int s = 0; s < submodels; ++s) {
+        const Term& sub = ids.nodes[s];
+        add(fact("is_node", {sub}));
+        add(fact("subsystem", {root, sub}));
+        add(fact("node_class", {sub, atom("submodel")}));
+        geometry(sub, "bounding_box", ints({s, s, s + 40, s + 30}));
+        geometry(sub, "internal_extent", ints({0, 0, 800, 600}));
+        geometry(sub, "caption_offset", ints({0, -12}));
+        if (s % 10 == 0) geometry(sub, "hide_contents", Term::integer(1));
+        add(fact("node_refinement", {sub, atom("name"), Term::integer(s)}));
+        add(fact("node_attribute", {sub, atom("c_new"), Term::integer(0)}));
+        for (int j = 0; j < leaves; ++j) {
+            const Term& n = ids.leaf(s, j);
+            add(fact("is_node", {n}));
+            add(fact("subsystem", {sub, n}));
+            add(fact("node_class", {n, atom(j % 2 ? "variable" : "compartment")}));
+            geometry(n, "bounding_box", ints({j * 10, j * 5, j * 10 + 8, j * 5 + 6}));
+            geometry(n, "centre", ints({j * 10 + 4, j * 5 + 3}));
+            geometry(n, "caption_offset", ints({0, 10}));
+            add(fact("node_refinement", {n, atom("name"), Term::integer(j)}));
+            add(fact("node_refinement", {n, atom("units"), atom("day")}));
+        }
+        for (int j = 0; j < arcs_per_submodel; ++j) {
+            const Term& a = ids.arc(s, j);
+            const Term& from = ids.leaf(s, j < leaves ? j : j - leaves);
+            const Term& to = ids.leaf(s, j < leaves ? (j + 1) % leaves : j - leaves + 2);
+            add(fact("is_arc", {a}));
+            add(fact("connection", {to, from, a}));
+            add(fact("arc_type", {a, atom(j < leaves ? (j % 2 ? "influence" : "flow") : "relation")}));
+            geometry(a, "curve", ints({j, -j}));
+            if (j % 2 == 0) geometry(a, "caption_offset", ints({5, 5}));
+            add(fact("arc_info", {a, atom("role"), Term(atoms::nil)}));
+        }
+        const Term& v = ids.valve(s);
+        add(fact("is_node", {v}));
+        add(fact("subsystem", {ids.arc(s, 0), v}));
+        add(fact("node_class", {v, atom("function")}));
+        geometry(v, "along", Term::integer(500));
+        add(fact("node_refinement", {v, atom("value"), Term::integer(1)}));
+        if (s > 0) add(fact("continues", {ids.arc(s - 1, arcs_per_submodel - 1), ids.arc(s, arcs_per_submodel - 1)}));
+    }
+    return ok;
+}
+
+std::vector<Term> drain() {
+    std::vector<Term> entries;
+    const Term entry = Term::var();
+    fetch_update(entry, [&] {
+        entries.push_back(copy_term(entry));
+        return false;
+    });
+    return entries;
+}
+
+std::size_t count_answers(const Term& pattern) {
+    std::size_t n = 0;
+    query_model(pattern, [&] {
+        ++n;
+        return false;
+    });
+    return n;
+}
+
+// Every query pattern, for every element it can be asked about.
+std::size_t ask_everything(const Ids& ids) {
+    // Each question leaves its variables unbound again, so two serve all.
+    const Term x = Term::var(), y = Term::var();
+    std::size_t answers = 0;
+    answers += count_answers(fact("subsystem", {x, y}));
+    answers += count_answers(fact("node_class", {x, y}));
+    for (const Term& n : ids.nodes) {
+        answers += count_answers(fact("is_node", {n}));
+        answers += count_answers(fact("subsystem", {x, n}));
+        answers += count_answers(fact("subsystem", {n, x}));
+        answers += count_answers(fact("node_class", {n, x}));
+        answers += count_answers(fact("graphical_info", {n, x, y}));
+        answers += count_answers(fact("graphical_info", {n, atom("bounding_box"), x}));
+        answers += count_answers(fact("graphical_info", {n, atom("along"), x}));
+        answers += count_answers(fact("graphical_info", {n, atom("bowtie"), x}));
+        answers += count_answers(fact("node_refinement", {n, x, y}));
+        answers += count_answers(fact("node_attribute", {n, x, y}));
+        answers += count_answers(fact("connection", {n, x, y}));
+        answers += count_answers(fact("connection", {y, n, x}));
+    }
+    for (const Term& a : ids.arcs) {
+        answers += count_answers(fact("is_arc", {a}));
+        answers += count_answers(fact("connection", {x, y, a}));
+        answers += count_answers(fact("arc_type", {a, x}));
+        answers += count_answers(fact("continues", {x, a}));
+        answers += count_answers(fact("continues", {a, x}));
+        answers += count_answers(fact("graphical_info", {a, x, y}));
+        answers += count_answers(fact("graphical_info", {a, atom("curve"), x}));
+        answers += count_answers(fact("arc_info", {a, x, y}));
+        answers += count_answers(fact("subsystem", {a, x}));
+    }
+    return answers;
+}
+
+void undo(const std::vector<Term>& entries) {
+    const Atom add("add");
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const Term& e = it->deref();
+        if (e.is_compound(add, 1)) my_retract(e.arg(0));
+        else my_assert(e.arg(0));
+    }
+}
+
+bool store_is_empty(const Ids& ids) {
+    if (query_model(fact("subsystem", {atom("root"), Term::var()})) || anything_done()) return false;
+    for (const char* r : {"node_refinement", "node_attribute", "arc_info"})
+        if (facts().count(Atom(r), 3) != 0) return false;
+    for (const Term& n : ids.nodes)
+        if (struct_db().node_exists(n.as_atom())) return false;
+    for (const Term& a : ids.arcs)
+        if (struct_db().arc_exists(a.as_atom())) return false;
+    return true;
+}
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_BuildDrainQueryUndo50k(benchmark::State& state) {
+    empty_tree(atom("dummy"));
+    clear_database();
+    drain();
+    const Ids ids;
+    double build_ms = 0, drain_ms = 0, query_ms = 0, undo_ms = 0;
+    std::size_t entries = 0, answers = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        if (!build(ids)) state.SkipWithError("a logged addition failed");
+        build_ms += ms_since(t);
+
+        t = std::chrono::steady_clock::now();
+        const std::vector<Term> move = drain();
+        drain_ms += ms_since(t);
+        entries = move.size();
+
+        t = std::chrono::steady_clock::now();
+        answers = ask_everything(ids);
+        query_ms += ms_since(t);
+
+        t = std::chrono::steady_clock::now();
+        undo(move);
+        undo_ms += ms_since(t);
+
+        state.PauseTiming();
+        if (!store_is_empty(ids)) state.SkipWithError("the undo left something behind");
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["nodes"] = node_count;
+    state.counters["arcs"] = arc_count;
+    state.counters["log_entries"] = static_cast<double>(entries);
+    state.counters["answers"] = static_cast<double>(answers);
+    state.counters["build_ms"] = build_ms / runs;
+    state.counters["drain_ms"] = drain_ms / runs;
+    state.counters["query_ms"] = query_ms / runs;
+    state.counters["undo_ms"] = undo_ms / runs;
+}
+BENCHMARK(BM_BuildDrainQueryUndo50k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace eng
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// Model facts and their routing.  Every open model is held as eleven
+// relations about nodes and arcs:
+//   is_node(N), subsystem(P, C), node_class(N, C), is_arc(A),
+//   connection(To, From, A), arc_type(A, T), continues(Prev, Next) and
+//   graphical_info(E, K, V) for the keys curve, bounding_box,
+//   internal_extent, caption_offset, centre, along and hide_contents live
+//   in the node and arc store; node_refinement/3, node_attribute/3,
+//   arc_info/3 and graphical_info/3 with a legacy key (bowtie, course) live
+//   in the fact store.
+// my_assert, my_retract and query_model route each fact to where it lives;
+// they do not touch the change log (change_log.h logs).
+#pragma once
+
+#include <vector>
+
+#include "core/trail.h"
+
+namespace eng {
+
+// Adds a fact.  Fails, storing nothing, when an identifier names no slot
+// of the right table, a class or type is not an atom, or a store-held
+// graphical value has not the key's form ([X1, Y1, X2, Y2] for
+// bounding_box and internal_extent, [X, Y] for centre, caption_offset and
+// curve, one integer for along; integers of 32 bits, the group's
+// designated integer not the unset marker).  hide_contents with a value
+// that is not 1 succeeds and stores nothing; an unbound value counts as 1
+// and stays unbound.  A class, type or geometry value replaces the one
+// held; centre and along replace each other.
+bool my_assert(const Term& fact);
+
+// Removes a matching fact, binding the fact's unbound arguments to what
+// was removed; each further answer removes the next match.  Removals of
+// is_node, is_arc and subsystem succeed without a match (their
+// identifiers must be bound and valid); the others fail when nothing
+// matches.
+bool my_retract(const Term& fact, Cont k);
+bool my_retract(const Term& fact);  // the first removal, its bindings kept
+
+// Answers a model fact, binding its unbound arguments, one answer per call
+// of k in the order the store gives them (lists newest first, the fact
+// store oldest first).  is_node and is_arc are never answered.
+bool query_model(const Term& fact, Cont k);
+bool query_model(const Term& fact);  // the first answer, its bindings kept
+
+// The ancestor (an atom), then every node below it: children newest first,
+// each followed by what lies below it, then the nodes placed on the arcs
+// that end at the ancestor.
+bool descendent(const Term& ancestor, const Term& node, Cont k);
+
+// True for the legacy graphical keys bowtie and course.
+bool legacy_graphic(const Term& key);
+
+// Start-up: empties the node and arc store with root atom `root` and
+// records node_id_for_root_is(48) at the front of the fact store.
+void empty_tree(const Term& library);
+
+// Removes every fact-store fact of the model relations.  The node and arc
+// store and the change log are not touched.
+void clear_database();
+// Removes every fact of each Name/Arity of the list from the fact store.
+void clear_model(const Term& indicators);
+
+// The facts that my_assert(fact) would replace without removing them
+// first: the class, the type or the geometry value held under the same
+// place (centre and along share one), and for an is_node or is_arc fact
+// naming a record that exists, the record itself with its class or type
+// and geometry.  Facts that a query answers now and would not answer
+// after the addition.
+std::vector<Term> replaced_facts(const Term& fact);
+
+// The same routing as my_retract; k also hears whether the removal took
+// something out of the model (always so, but for an is_node, is_arc or
+// subsystem fact that was not there).
+bool retract_routed(const Term& fact, FunctionRef<bool(bool changed)> k);
+
+}  // namespace eng

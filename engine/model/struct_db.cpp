@@ -1,0 +1,498 @@
+#include "struct_db.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+constexpr uint8_t exists_flag = 128;
+constexpr uint8_t hidden_flag = 1;
+
+const Atom none;  // handle 0: no name, class, parent or type
+
+}  // namespace
+
+class StructDb::WalkGuard {
+public:
+    explicit WalkGuard(StructDb& db) : db_(db) { ++db_.walks_; }
+    ~WalkGuard() { --db_.walks_; }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+private:
+    StructDb& db_;
+};
+
+StructDb::StructDb() : nodes_(slot_count), arcs_(slot_count) {}
+
+StructDb& struct_db() {
+    static StructDb instance;
+    return instance;
+}
+
+int StructDb::empty_tree(Atom root) {
+    std::fill(nodes_.begin(), nodes_.end(), NodeRecord{});
+    std::fill(arcs_.begin(), arcs_.end(), ArcRecord{});
+    roots_ = IdList{};
+    root_ = root;
+    return 48;
+}
+
+// ---- records ---------------------------------------------------------------
+
+StructDb::NodeRecord* StructDb::node_at(Atom node) {
+    const auto n = node_number(node);
+    return n ? &nodes_[*n] : nullptr;
+}
+
+const StructDb::NodeRecord* StructDb::node_at(Atom node) const {
+    const auto n = node_number(node);
+    return n ? &nodes_[*n] : nullptr;
+}
+
+const StructDb::NodeRecord* StructDb::existing_node(Atom node) const {
+    const NodeRecord* r = node_at(node);
+    return r && (r->flags & exists_flag) ? r : nullptr;
+}
+
+StructDb::ArcRecord* StructDb::arc_at(Atom arc) {
+    const auto n = arc_number(arc);
+    return n ? &arcs_[*n] : nullptr;
+}
+
+const StructDb::ArcRecord* StructDb::existing_arc(Atom arc) const {
+    const auto n = arc_number(arc);
+    return n && arcs_[*n].name != none ? &arcs_[*n] : nullptr;
+}
+
+StructDb::IdList* StructDb::child_list(Atom parent) {
+    if (parent == root_) return &roots_;
+    if (ArcRecord* a = arc_at(parent)) return &a->children;
+    if (NodeRecord* n = node_at(parent)) return &n->children;
+    return nullptr;
+}
+
+bool StructDb::node_exists(Atom node) const { return existing_node(node) != nullptr; }
+
+bool StructDb::arc_exists(Atom arc) const { return existing_arc(arc) != nullptr; }
+
+// ---- lists -----------------------------------------------------------------
+
+void StructDb::push(IdList& list, uint16_t number) {
+    if (list.dead != 0 && walks_ == 0) {
+        std::erase(list.cells, no_slot);
+        list.dead = 0;
+    }
+    list.cells.push_back(number);
+}
+
+std::size_t StructDb::remove_all(IdList& list, uint16_t number) {
+    const auto count = static_cast<std::size_t>(std::count(list.cells.begin(), list.cells.end(), number));
+    if (count == 0) return 0;
+    if (walks_ == 0) {
+        std::erase_if(list.cells, [&](uint16_t n) { return n == number || n == no_slot; });
+        list.dead = 0;
+    } else {
+        std::replace(list.cells.begin(), list.cells.end(), number, no_slot);
+        list.dead += static_cast<uint32_t>(count);
+    }
+    return count;
+}
+
+void StructDb::clear(IdList& list) {
+    if (walks_ == 0) {
+        list = IdList{};
+    } else {
+        list.dead += static_cast<uint32_t>(list.cells.size() - std::count(list.cells.begin(), list.cells.end(), no_slot));
+        std::fill(list.cells.begin(), list.cells.end(), no_slot);
+    }
+}
+
+bool StructDb::next(Cursor& c, uint16_t& number) {
+    while (c.pos > 0) {
+        --c.pos;
+        // A list emptied while the walk ran may be shorter than its place.
+        if (c.pos < c.list->cells.size() && c.list->cells[c.pos] != no_slot) {
+            number = c.list->cells[c.pos];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StructDb::walk_nodes(const IdList& list, NameVisitor visit) {
+    WalkGuard guard(*this);
+    Cursor c = cursor(list);
+    uint16_t n;
+    while (next(c, n))
+        if (nodes_[n].name != none && visit(nodes_[n].name)) return true;
+    return false;
+}
+
+bool StructDb::walk_arcs(const IdList& list, NameVisitor visit) {
+    WalkGuard guard(*this);
+    Cursor c = cursor(list);
+    uint16_t n;
+    while (next(c, n))
+        if (arcs_[n].name != none && visit(arcs_[n].name)) return true;
+    return false;
+}
+
+bool StructDb::find_child(Atom parent, NameVisitor visit) {
+    const IdList* list = child_list(parent);
+    return list && walk_nodes(*list, visit);
+}
+
+bool StructDb::find_arc_to(Atom node, NameVisitor visit) {
+    const NodeRecord* r = node_at(node);
+    return r && walk_arcs(r->in, visit);
+}
+
+bool StructDb::find_arc_from(Atom node, NameVisitor visit) {
+    const NodeRecord* r = node_at(node);
+    return r && walk_arcs(r->out, visit);
+}
+
+bool StructDb::find_next(Atom arc, NameVisitor visit) {
+    const ArcRecord* r = existing_arc(arc);
+    return r && walk_arcs(r->next, visit);
+}
+
+bool StructDb::descendent(Atom ancestor, NameVisitor visit) {
+    WalkGuard guard(*this);
+    if (visit(ancestor)) return true;
+
+    // One frame per node whose parts are being walked: first its child
+    // list, then, arc by arc, the nodes placed on the arcs of its in-list.
+    struct Frame {
+        Cursor children, arcs, on_arc;
+        uint16_t node;  // no_slot for the root atom or an arc
+    };
+    auto frame_of = [&](const IdList* children, const IdList* in, uint16_t node) {
+        Frame f{};
+        if (children) f.children = cursor(*children);
+        if (in) f.arcs = cursor(*in);
+        f.node = node;
+        return f;
+    };
+    auto next_part = [&](Frame& f, uint16_t& part) {
+        if (next(f.children, part)) return true;
+        for (;;) {
+            if (f.on_arc.list && next(f.on_arc, part)) return true;
+            uint16_t arc;
+            if (!next(f.arcs, arc)) return false;
+            f.on_arc = arcs_[arc].name != none ? cursor(arcs_[arc].children) : Cursor{};
+        }
+    };
+
+    std::vector<bool> on_path(slot_count);
+    std::vector<Frame> stack;
+    const auto first = node_number(ancestor);
+    const NodeRecord* top = arc_number(ancestor) || ancestor == root_ || !first ? nullptr : &nodes_[*first];
+    stack.push_back(frame_of(child_list(ancestor), top ? &top->in : nullptr, top ? *first : no_slot));
+    if (top) on_path[*first] = true;
+
+    while (!stack.empty()) {
+        uint16_t part;
+        if (!next_part(stack.back(), part)) {
+            if (stack.back().node != no_slot) on_path[stack.back().node] = false;
+            stack.pop_back();
+            continue;
+        }
+        const NodeRecord& r = nodes_[part];
+        if (r.name == none) continue;
+        if (visit(r.name)) return true;
+        if (on_path[part]) continue;
+        on_path[part] = true;
+        stack.push_back(frame_of(&r.children, &r.in, part));
+    }
+    return false;
+}
+
+// ---- nodes -----------------------------------------------------------------
+
+bool StructDb::create_node(Atom node) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->name = node;
+    r->cls = none;
+    clear(r->children);
+    clear(r->in);
+    clear(r->out);
+    r->flags = exists_flag;
+    r->bbox[3] = unset_marker;
+    r->iext[3] = unset_marker;
+    r->capt[1] = unset_marker;
+    r->centre = {unset_marker, unset_marker};
+    return true;
+}
+
+bool StructDb::add_to_tree(Atom parent, Atom child) {
+    const auto c = node_number(child);
+    IdList* list = c ? child_list(parent) : nullptr;
+    if (!list) return false;
+    nodes_[*c].parent = parent;
+    push(*list, *c);
+    return true;
+}
+
+bool StructDb::set_class(Atom node, Atom cls) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->cls = cls;
+    return true;
+}
+
+bool StructDb::add_bbox(Atom node, const Quad& box) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->bbox = box;
+    return true;
+}
+
+bool StructDb::add_iext(Atom node, const Quad& box) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->iext = box;
+    return true;
+}
+
+bool StructDb::add_capt_off(Atom element, const Pair& offset) {
+    if (ArcRecord* a = arc_at(element)) {
+        a->capt = offset;
+        return true;
+    }
+    NodeRecord* r = node_at(element);
+    if (!r) return false;
+    r->capt = offset;
+    return true;
+}
+
+bool StructDb::add_centre(Atom node, const Pair& centre) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->centre = centre;
+    return true;
+}
+
+bool StructDb::add_along(Atom node, int32_t along) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->centre = {along, unset_marker};
+    return true;
+}
+
+bool StructDb::set_hidden(Atom node, bool hidden) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->flags = hidden ? (r->flags | hidden_flag) : (r->flags & ~hidden_flag);
+    return true;
+}
+
+bool StructDb::delete_node(Atom node) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->flags = 0;
+    return true;
+}
+
+std::optional<std::size_t> StructDb::remove_from_tree(Atom parent, Atom child) {
+    const auto c = node_number(child);
+    IdList* list = c ? child_list(parent) : nullptr;
+    if (!list) return std::nullopt;
+    return remove_all(*list, *c);
+}
+
+bool StructDb::unset_class(Atom node) { return set_class(node, none); }
+
+bool StructDb::remove_bbox(Atom node) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->bbox[3] = unset_marker;
+    return true;
+}
+
+bool StructDb::remove_iext(Atom node) {
+    NodeRecord* r = node_at(node);
+    if (!r) return false;
+    r->iext[3] = unset_marker;
+    return true;
+}
+
+bool StructDb::remove_centre(Atom node) { return add_centre(node, {unset_marker, unset_marker}); }
+
+bool StructDb::remove_along(Atom node) { return remove_centre(node); }
+
+bool StructDb::remove_capt_off(Atom element) {
+    if (ArcRecord* a = arc_at(element)) {
+        a->capt[1] = unset_marker;
+        return true;
+    }
+    NodeRecord* r = node_at(element);
+    if (!r) return false;
+    r->capt[1] = unset_marker;
+    return true;
+}
+
+std::optional<Atom> StructDb::find_parent(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    if (!r || r->parent == none) return std::nullopt;
+    return r->parent;
+}
+
+std::optional<Atom> StructDb::get_class(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    if (!r || r->cls == none) return std::nullopt;
+    return r->cls;
+}
+
+std::optional<Quad> StructDb::find_bbox(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    if (!r || r->bbox[3] == unset_marker) return std::nullopt;
+    return r->bbox;
+}
+
+std::optional<Quad> StructDb::find_iext(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    if (!r || r->iext[3] == unset_marker) return std::nullopt;
+    return r->iext;
+}
+
+std::optional<Pair> StructDb::find_centre(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    if (!r || r->centre[1] == unset_marker) return std::nullopt;
+    return r->centre;
+}
+
+std::optional<int32_t> StructDb::find_along(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    if (!r || r->centre[0] == unset_marker || r->centre[1] != unset_marker) return std::nullopt;
+    return r->centre[0];
+}
+
+bool StructDb::is_hidden(Atom node) const {
+    const NodeRecord* r = existing_node(node);
+    return r && (r->flags & hidden_flag);
+}
+
+std::optional<Pair> StructDb::find_capt_off(Atom element) const {
+    const Pair* capt = nullptr;
+    if (arc_number(element)) {
+        if (const ArcRecord* a = existing_arc(element)) capt = &a->capt;
+    } else if (const NodeRecord* r = existing_node(element)) {
+        capt = &r->capt;
+    }
+    if (!capt || (*capt)[1] == unset_marker) return std::nullopt;
+    return *capt;
+}
+
+// ---- arcs ------------------------------------------------------------------
+
+bool StructDb::create_arc(Atom arc) {
+    ArcRecord* a = arc_at(arc);
+    if (!a) return false;
+    a->name = arc;
+    a->type = none;
+    a->prev = no_slot;
+    clear(a->children);
+    clear(a->next);
+    a->capt[1] = unset_marker;
+    a->curve[1] = unset_marker;
+    return true;
+}
+
+bool StructDb::add_link(Atom to, Atom from, Atom arc) {
+    const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
+    if (!t || !f || !a) return false;
+    ArcRecord& r = arcs_[*a];
+    r.to = *t;
+    push(nodes_[*t].in, *a);
+    r.from = *f;
+    push(nodes_[*f].out, *a);
+    r.linked = true;
+    return true;
+}
+
+bool StructDb::add_continuation(Atom prev, Atom next) {
+    const auto p = arc_number(prev), n = arc_number(next);
+    if (!p || !n) return false;
+    arcs_[*n].prev = *p;
+    push(arcs_[*p].next, *n);
+    return true;
+}
+
+bool StructDb::set_type(Atom arc, Atom type) {
+    ArcRecord* a = arc_at(arc);
+    if (!a) return false;
+    a->type = type;
+    return true;
+}
+
+bool StructDb::add_curve(Atom arc, const Pair& curve) {
+    ArcRecord* a = arc_at(arc);
+    if (!a) return false;
+    a->curve = curve;
+    return true;
+}
+
+bool StructDb::delete_arc(Atom arc) {
+    ArcRecord* a = arc_at(arc);
+    if (!a) return false;
+    a->name = none;
+    return true;
+}
+
+bool StructDb::remove_link(Atom to, Atom from, Atom arc) {
+    const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
+    if (!t || !f || !a) return false;
+    remove_all(nodes_[*t].in, *a);
+    remove_all(nodes_[*f].out, *a);
+    return true;
+}
+
+bool StructDb::unset_type(Atom arc) { return set_type(arc, none); }
+
+bool StructDb::remove_continuation(Atom prev, Atom next) {
+    const auto p = arc_number(prev), n = arc_number(next);
+    if (!p || !n) return false;
+    // Only the link back to prev is cut; a previous arc set since by
+    // another continuation stays.
+    if (arcs_[*n].prev == *p) arcs_[*n].prev = no_slot;
+    remove_all(arcs_[*p].next, *n);
+    return true;
+}
+
+bool StructDb::remove_curve(Atom arc) {
+    ArcRecord* a = arc_at(arc);
+    if (!a) return false;
+    a->curve[1] = unset_marker;
+    return true;
+}
+
+std::optional<Atom> StructDb::get_type(Atom arc) const {
+    const ArcRecord* a = existing_arc(arc);
+    if (!a || a->type == none) return std::nullopt;
+    return a->type;
+}
+
+std::optional<Pair> StructDb::find_curve(Atom arc) const {
+    const ArcRecord* a = existing_arc(arc);
+    if (!a || a->curve[1] == unset_marker) return std::nullopt;
+    return a->curve;
+}
+
+std::optional<StructDb::Ends> StructDb::find_ends(Atom arc) const {
+    const ArcRecord* a = existing_arc(arc);
+    if (!a || !a->linked) return std::nullopt;
+    const Atom from = nodes_[a->from].name, to = nodes_[a->to].name;
+    if (from == none || to == none) return std::nullopt;
+    return Ends{from, to};
+}
+
+std::optional<Atom> StructDb::find_prev(Atom arc) const {
+    const ArcRecord* a = existing_arc(arc);
+    if (!a || a->prev == no_slot || arcs_[a->prev].name == none) return std::nullopt;
+    return arcs_[a->prev].name;
+}
+
+}  // namespace eng

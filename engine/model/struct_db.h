@@ -1,0 +1,171 @@
+// The node and arc store: the structural part of every open model, held in
+// two tables of fixed size with direct access by identifier number.  It
+// keeps the facts is_node, subsystem, node_class, is_arc, connection,
+// arc_type, continues and the seven store-held graphical keys; the routing
+// of model facts (database.h) is its only caller.
+//
+// The store checks arguments only so far as to reach the right record: an
+// identifier that names no slot of the table an operation works on is
+// refused (false, or an empty answer) before anything changes.  It does
+// not check that a record exists before writing to it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/atom.h"
+#include "core/function_ref.h"
+#include "identifiers.h"
+
+namespace eng {
+
+// A group of geometry integers is unset when its designated integer holds
+// this value.
+inline constexpr int32_t unset_marker = INT32_MIN;
+
+using Pair = std::array<int32_t, 2>;
+using Quad = std::array<int32_t, 4>;
+
+// Called once per name that a list walk answers; returns true when the
+// caller is satisfied and the walk stops.
+using NameVisitor = FunctionRef<bool(Atom)>;
+
+class StructDb {
+public:
+    StructDb();
+    StructDb(const StructDb&) = delete;
+    StructDb& operator=(const StructDb&) = delete;
+
+    // Puts every record back in its start-up state, records `root` as the
+    // root atom and gives 48.
+    int empty_tree(Atom root);
+    Atom root() const { return root_; }
+
+    // Writing.
+    bool create_node(Atom node);  // exists, not hidden, nothing set; keeps the parent slot
+    bool add_to_tree(Atom parent, Atom child);  // parent: the root atom, an arc or a node
+    bool set_class(Atom node, Atom cls);
+    bool add_bbox(Atom node, const Quad& box);
+    bool add_iext(Atom node, const Quad& box);
+    bool add_capt_off(Atom element, const Pair& offset);  // an arc's, else a node's
+    bool add_centre(Atom node, const Pair& centre);
+    bool add_along(Atom node, int32_t along);  // shares the centre field
+    bool set_hidden(Atom node, bool hidden);
+    bool create_arc(Atom arc);  // in use, nothing set; keeps the end slots
+    bool add_link(Atom to, Atom from, Atom arc);
+    bool add_continuation(Atom prev, Atom next);
+    bool set_type(Atom arc, Atom type);
+    bool add_curve(Atom arc, const Pair& curve);
+
+    // Removing; removing what is not there changes nothing.
+    bool delete_node(Atom node);  // clears the flags, keeps every other field
+    // Takes every entry of child out of parent's child list; gives how many
+    // there were.  The child's parent slot keeps its value.
+    std::optional<std::size_t> remove_from_tree(Atom parent, Atom child);
+    bool unset_class(Atom node);
+    bool remove_bbox(Atom node);
+    bool remove_iext(Atom node);
+    bool remove_centre(Atom node);  // clears a centre and an along position alike
+    bool remove_along(Atom node);
+    bool remove_capt_off(Atom element);
+    bool delete_arc(Atom arc);  // the slot goes out of use, keeps every other field
+    // Takes the arc out of to's in-list and from's out-list; the arc's end
+    // slots keep their values.
+    bool remove_link(Atom to, Atom from, Atom arc);
+    bool unset_type(Atom arc);
+    bool remove_continuation(Atom prev, Atom next);
+    bool remove_curve(Atom arc);
+
+    // Reading: empty unless the node exists (the arc is in use) and the
+    // field is set.
+    bool node_exists(Atom node) const;
+    bool arc_exists(Atom arc) const;
+    std::optional<Atom> find_parent(Atom node) const;
+    std::optional<Atom> get_class(Atom node) const;
+    std::optional<Quad> find_bbox(Atom node) const;
+    std::optional<Quad> find_iext(Atom node) const;
+    std::optional<Pair> find_centre(Atom node) const;
+    std::optional<int32_t> find_along(Atom node) const;
+    bool is_hidden(Atom node) const;
+    std::optional<Pair> find_capt_off(Atom element) const;
+    std::optional<Atom> get_type(Atom arc) const;
+    std::optional<Pair> find_curve(Atom arc) const;
+    struct Ends {
+        Atom from, to;
+    };
+    std::optional<Ends> find_ends(Atom arc) const;  // empty for an arc never linked
+    std::optional<Atom> find_prev(Atom arc) const;
+
+    // List walks, newest first.  Each answers the name held in the record
+    // that an entry numbers (entries whose record carries no name are
+    // passed over), reads on from where it was after each answer, and so
+    // survives the removal of the current answer; entries removed or added
+    // during the walk are not answered.
+    bool find_child(Atom parent, NameVisitor visit);  // parent as for add_to_tree
+    bool find_arc_to(Atom node, NameVisitor visit);    // the node's in-list
+    bool find_arc_from(Atom node, NameVisitor visit);  // the node's out-list
+    bool find_next(Atom arc, NameVisitor visit);       // only for an arc in use
+    // The ancestor itself, then for each child (newest first) everything
+    // below it, then for each arc ending at the ancestor and each node
+    // placed on that arc, everything below that node.  A node met again
+    // below itself is answered but not walked again, so a containment
+    // cycle cannot make the walk endless.
+    bool descendent(Atom ancestor, NameVisitor visit);
+
+private:
+    // A list of identifier numbers, newest last.  While a walk is running,
+    // removal only marks entries with no_slot, so that every walk's place
+    // stays valid; marked entries are dropped once no walk runs.
+    struct IdList {
+        std::vector<uint16_t> cells;
+        uint32_t dead = 0;
+    };
+    struct NodeRecord {
+        Atom name, cls, parent;
+        IdList children, in, out;
+        Quad bbox{}, iext{};
+        uint8_t flags = 0;
+        Pair capt{}, centre{};
+    };
+    struct ArcRecord {
+        Atom name, type;
+        IdList children;
+        uint16_t to = 0, from = 0, prev = 0;
+        bool linked = false;  // add_link has set the end slots
+        IdList next;
+        Pair capt{}, curve{};
+    };
+    struct Cursor {
+        const IdList* list = nullptr;
+        std::size_t pos = 0;
+    };
+    class WalkGuard;
+
+    NodeRecord* node_at(Atom node);
+    const NodeRecord* node_at(Atom node) const;
+    const NodeRecord* existing_node(Atom node) const;
+    ArcRecord* arc_at(Atom arc);
+    const ArcRecord* existing_arc(Atom arc) const;
+    IdList* child_list(Atom parent);
+
+    void push(IdList& list, uint16_t number);
+    std::size_t remove_all(IdList& list, uint16_t number);
+    void clear(IdList& list);
+    static Cursor cursor(const IdList& list) { return {&list, list.cells.size()}; }
+    static bool next(Cursor& c, uint16_t& number);
+    bool walk_nodes(const IdList& list, NameVisitor visit);
+    bool walk_arcs(const IdList& list, NameVisitor visit);
+
+    std::vector<NodeRecord> nodes_;
+    std::vector<ArcRecord> arcs_;
+    IdList roots_;
+    Atom root_;
+    int walks_ = 0;  // walks running now
+};
+
+// The engine's one node and arc store.
+StructDb& struct_db();
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#include "startup.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+
+#include "core/error.h"
+#include "core/fact_store.h"
+#include "core/messages.h"
+#include "core/operators.h"
+#include "core/protocol.h"
+#include "diagram/session_start.h"
+#include "model/database.h"
+#include "model/model_goals.h"
+
+namespace eng {
+
+namespace {
+
+// The run-time system the front end is told about in the handshake.
+constexpr const char* runtime_identity = "engine 1.0";
+
+}  // namespace
+
+void register_engine_goals() { register_model_store_goals(); }
+
+bool main_relation() {
+    empty_tree(Term::atom("dummy"));
+    facts().retractall(Term::compound("model_in", {Term::var(), Term::var()}));
+    std::fputs("\nready\n", stdout);
+    std::fflush(stdout);
+    bool started = false;
+    try {
+        started = kickoff(Term::atom(runtime_identity));
+    } catch (const EngineError& e) {
+        query(Term::compound("start_fail", {e.term()}), "error", "top", Term::list({Term::atom("ok")}));
+        return false;
+    }
+    if (!started) return false;
+    tk_main_loop();
+    return true;
+}
+
+bool runtime_entry(const Term& how) { return how.is_atom(Atom("start")) && main_relation(); }
+
+namespace {
+
+void* run(void*) {
+    set_up_initial_state();
+    register_engine_goals();
+    try {
+        main_relation();
+    } catch (const EngineError&) {
+        // an error while showing start_fail: the engine ends all the same
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int engine_main() {
+    // Goals, model text and equations can nest deeply; the term library is
+    // iterative where it can be, and the rest gets a large stack.
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, std::size_t{1} << 30);
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, run, nullptr) == 0)
+        pthread_join(thread, nullptr);
+    else
+        run(nullptr);
+    pthread_attr_destroy(&attr);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace eng

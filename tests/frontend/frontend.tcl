@@ -1,0 +1,239 @@
+# The test front end: starts the engine on pipes and plays the graphical
+# front end's part, line by line.
+#
+#   tclsh frontend.tcl script  ENGINE SCRIPT   run a test script (Tcl) that
+#                                             drives the engine with fe::call
+#   tclsh frontend.tcl console ENGINE ?FILE?  interactive: performs the
+#                                             handshake, then sends each goal
+#                                             typed (or read from FILE)
+#
+# Every command the engine sends is evaluated here: plain Tcl commands run
+# for real; the front end's own commands are procs that the script defines
+# (fe::stub makes one that records its call and gives a fixed answer).  A
+# proc's Tcl error is answered with "error:", and an error whose -errorcode
+# is SLIPUP with "slipup:".  Everything crossing the pipe is written to the
+# transcript: "> " for the engine's lines, "< " for the lines sent to it.
+
+namespace eval fe {
+    variable chan ""
+    variable transcript {}
+    variable calls {}
+    variable echo 0
+    variable console 0
+    variable tmpdir ""
+    variable prefsdir ""
+    variable startfile ""
+    variable version 6.8
+}
+
+proc fe::note {line} {
+    variable transcript
+    variable echo
+    lappend transcript $line
+    if {$echo} { puts $line; flush stdout }
+}
+
+# Starts ENGINE and reads its ready lines; then serves the start-up
+# commands until the first answer line, which is returned ("" at end of
+# output).
+proc fe::start {engine} {
+    variable chan
+    variable tmpdir
+    variable prefsdir
+    if {$tmpdir eq ""} {
+        set base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-[pid]-[clock clicks]]
+        set tmpdir [file join $base tmp]
+        set prefsdir [file join $base prefs]
+        file mkdir $tmpdir $prefsdir
+    }
+    set chan [open |[list $engine 2>@stderr] r+]
+    fconfigure $chan -translation binary -buffering none -blocking 1
+    return [fe::serve]
+}
+
+proc fe::send {line} {
+    variable chan
+    fe::note "< $line"
+    puts -nonewline $chan [encoding convertto utf-8 $line]\n
+    flush $chan
+}
+
+# Sends raw bytes as one line, for input that is not text.
+proc fe::send_bytes {bytes} {
+    variable chan
+    fe::note "< (bytes [string length $bytes])"
+    puts -nonewline $chan $bytes\n
+    flush $chan
+}
+
+# Sends a goal and serves the engine's commands until its answer line,
+# which is returned.  Handlers may call fe::call again: the goal is then
+# sent while their command is pending.
+proc fe::call {goal} {
+    fe::send "call:$goal"
+    return [fe::serve]
+}
+
+# Reads the engine's lines, evaluating and answering every command, until a
+# line that is not a command; returns it ("" at end of output, after which
+# fe::ended is true).
+proc fe::serve {} {
+    variable chan
+    while {[gets $chan raw] >= 0} {
+        if {[string match "send_tcl_cmd *" $raw]} {
+            set command [encoding convertfrom utf-8 [string range $raw 13 end]]
+            fe::note "> send_tcl_cmd $command"
+            fe::answer $command
+            continue
+        }
+        fe::note "> $raw"
+        if {$raw eq "" || $raw eq "ready"} continue
+        return $raw
+    }
+    return ""
+}
+
+proc fe::answer {command} {
+    set code [catch {uplevel #0 $command} value options]
+    if {$code == 0 || $code == 2} {
+        fe::send "result:[string map [list \n \\u000a] $value]"
+    } elseif {[dict get $options -errorcode] eq "SLIPUP"} {
+        fe::send "slipup:$value"
+    } else {
+        fe::send "error:[string map [list \n " "] $value]"
+    }
+}
+
+# Reads the next command the engine sends and answers it with the given
+# lines (raw protocol lines, sent in order) instead of evaluating it; the
+# lines "" and "ok" stand for an empty line and then "result:ok".
+proc fe::serve_one_command_with {args} {
+    variable chan
+    while {[gets $chan raw] >= 0} {
+        fe::note "> $raw"
+        if {[string match "send_tcl_cmd *" $raw]} break
+    }
+    if {$args eq [list ""]} { set args [list "" result:ok] }
+    foreach line $args { fe::send $line }
+}
+
+proc fe::ended {} {
+    variable chan
+    return [eof $chan]
+}
+
+# Closes the engine's input and waits for it to end; returns its exit status.
+proc fe::finish {} {
+    variable chan
+    catch {chan close $chan write}
+    while {[gets $chan raw] >= 0} { fe::note "> $raw" }
+    return [fe::reap]
+}
+
+# Waits for an engine that ends by itself; returns its exit status.
+proc fe::reap {} {
+    variable chan
+    fconfigure $chan -blocking 1
+    while {[gets $chan raw] >= 0} { fe::note "> $raw" }
+    set status 0
+    if {[catch {close $chan} message options]} {
+        set code [dict get $options -errorcode]
+        if {[lindex $code 0] eq "CHILDSTATUS"} {
+            set status [lindex $code 2]
+        } elseif {[lindex $code 0] eq "CHILDKILLED"} {
+            set status "killed [lindex $code 2]"
+        }
+    }
+    set chan ""
+    return $status
+}
+
+# Defines a front-end command that records its call in fe::calls and
+# answers RESULT; with -error or -slipup it answers that way instead.
+proc fe::stub {name args} {
+    set mode result
+    if {[lindex $args 0] in {-error -slipup}} {
+        set mode [string range [lindex $args 0] 1 end]
+        set args [lrange $args 1 end]
+    }
+    set result [lindex $args 0]
+    proc ::$name {args} [list fe::stubbed $name $mode $result]
+}
+
+proc fe::stubbed {name mode result} {
+    variable calls
+    lappend calls [linsert [uplevel 1 {set args}] 0 $name]
+    switch -- $mode {
+        error { return -code error $result }
+        slipup { return -code error -errorcode SLIPUP $result }
+    }
+    return $result
+}
+
+# The start-up handshake: five elements, as the real front end gives them.
+proc ControlDraw {identity} {
+    lappend fe::calls [list ControlDraw $identity]
+    return [list $fe::version $fe::tmpdir $fe::prefsdir $fe::startfile {}]
+}
+
+# Sets a global variable of the front end, or one element of a global
+# array when KEY is "(element)".
+proc AttackGlobalVariable {name key value} {
+    if {$key eq ""} {
+        set ::$name $value
+    } else {
+        set ::$name$key $value
+    }
+}
+
+# Questions: the user presses the first button offered, unless the script
+# redefines Query.
+proc Query {message icon parent extra buttons} {
+    lappend fe::calls [list Query $message $icon $parent $extra $buttons]
+    return [lindex $buttons 0]
+}
+
+# Console front end: answers every command of the front end's own with an
+# empty result, and shows each exchange.
+proc fe::console_unknown {args} {
+    return ""
+}
+
+proc fe::console {engine input} {
+    set fe::echo 1
+    rename ::unknown ::fe::tcl_unknown
+    proc ::unknown {args} {
+        if {[llength [info commands ::[lindex $args 0]]] == 0 &&
+            [string is upper [string index [lindex $args 0] 0]]} {
+            return [fe::console_unknown {*}$args]
+        }
+        uplevel 1 [list ::fe::tcl_unknown {*}$args]
+    }
+    fe::start $engine
+    while {![fe::ended] && [gets $input goal] >= 0} {
+        set goal [string trim $goal]
+        if {$goal eq "" || [string index $goal 0] eq "#"} continue
+        fe::call $goal
+    }
+    return [fe::finish]
+}
+
+if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
+    lassign $argv mode engine file
+    switch -- $mode {
+        script {
+            set ::ENGINE $engine
+            source $file
+        }
+        console {
+            set input stdin
+            if {$file ne ""} { set input [open $file r] }
+            set status [fe::console $engine $input]
+            exit [expr {[string is integer -strict $status] ? $status : 1}]
+        }
+        default {
+            puts stderr "usage: tclsh frontend.tcl script|console ENGINE ?FILE?"
+            exit 2
+        }
+    }
+}

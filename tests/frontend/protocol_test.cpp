@@ -1,0 +1,138 @@
+// The line protocol and start-up, end to end through the test front end.
+#include <gtest/gtest.h>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// Fixed folders, so that the transcripts are the same on every run.
+const std::string fixed_folders = "set fe::tmpdir /tmp/fe-tmp; set fe::prefsdir /tmp/fe-prefs\n";
+
+std::string transcript_script(const std::string& body) {
+    return fixed_folders + body + "\nputs [join $fe::transcript \\n]\n";
+}
+
+TEST(StartUp, ReadyLinesHandshakeThenExit) {
+    const auto run = run_front_end(transcript_script("fe::start $ENGINE\nfe::finish"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "> \n"
+              "> ready\n"
+              "> send_tcl_cmd ControlDraw {engine 1.0}\n"
+              "< result:6.8 /tmp/fe-tmp /tmp/fe-prefs {} {}\n"
+              "> send_tcl_cmd AttackGlobalVariable choppingForProlog {} {6.8 /tmp/fe-tmp /tmp/fe-prefs {} {}}\n"
+              "< result:6.8 /tmp/fe-tmp /tmp/fe-prefs {} {}\n"
+              "> send_tcl_cmd llength $::choppingForProlog\n"
+              "< result:5\n"
+              "> send_tcl_cmd lindex $::choppingForProlog 0\n"
+              "< result:6.8\n"
+              "> send_tcl_cmd lindex $::choppingForProlog 1\n"
+              "< result:/tmp/fe-tmp\n"
+              "> send_tcl_cmd lindex $::choppingForProlog 2\n"
+              "< result:/tmp/fe-prefs\n"
+              "> send_tcl_cmd lindex $::choppingForProlog 3\n"
+              "< result:\n"
+              "> send_tcl_cmd lindex $::choppingForProlog 4\n"
+              "< result:\n"
+              "> exit\n");
+}
+
+TEST(StartUp, HandshakeReplyOfFourElementsEndsTheEngineSilently) {
+    const auto run = run_front_end(fixed_folders + R"(
+        proc ControlDraw {id} { return {6.8 /tmp/a /tmp/b {}} }
+        set first [fe::start $ENGINE]
+        puts "first answer: <$first>"
+        puts "status: [fe::reap]"
+        puts "last: [lindex $fe::transcript end]"
+        puts "exit answered: [expr {"> exit" in $fe::transcript}]"
+    )");
+    EXPECT_EQ(run.output,
+              "first answer: <>\n"
+              "status: 0\n"
+              "last: < result:\n"
+              "exit answered: 0\n");
+}
+
+TEST(StartUp, HandshakeErrorIsShownAsStartFailThenTheEngineEnds) {
+    const auto run = run_front_end(fixed_folders + R"(
+        fe::stub ControlDraw -error boom
+        set first [fe::start $ENGINE]
+        puts "first answer: <$first>"
+        puts "status: [fe::reap]"
+        puts [join [lrange $fe::transcript 3 end] \n]
+        puts "calls: $fe::calls"
+    )");
+    EXPECT_EQ(run.output,
+              "first answer: <>\n"
+              "status: 0\n"
+              "< error:boom\n"
+              "> send_tcl_cmd Query {start_fail boom} error top {} {ok}\n"
+              "< result:ok\n"
+              "calls: {ControlDraw {engine 1.0}} {Query {start_fail boom} error top {} ok}\n");
+}
+
+TEST(Goals, AnswerLines) {
+    const auto run = run_front_end(R"(
+        fe::start $ENGINE
+        foreach goal {true nosuch(1) {} foo. {f(X, Y)}} {
+            puts "$goal => [fe::call $goal]"
+        }
+        fe::finish
+    )");
+    EXPECT_EQ(run.output,
+              "true => exit\n"
+              "nosuch(1) => {error(existence_error(procedure,nosuch/1),nosuch/1)} calling nosuch(1).\n"
+              " => {error(syntax_error(user:1 (char:1) unexpected end of clause),position(1,1))} calling .\n"
+              "foo. => {error(syntax_error(user:1 (char:4) operator expected),position(1,4))} calling foo..\n"
+              // Answer lines are internal text: the echoed X is its escape XNW.
+              "f(X, Y) => {error(existence_error(procedure,f/2),f/2)} calling f(XNW, Y).\n");
+}
+
+TEST(Goals, LinesWithoutAProtocolPrefixAreIgnored) {
+    const auto run = run_front_end(R"(
+        fe::start $ENGINE
+        fe::send "CALL:x"
+        fe::send " call:true"
+        fe::send "hello"
+        fe::send_bytes [binary format c* {99 97 108 108 58 195 65}]
+        puts [fe::call nosuch]
+        fe::finish
+    )");
+    EXPECT_EQ(run.output, "{error(existence_error(procedure,nosuch/0),nosuch/0)} calling nosuch.\n");
+}
+
+TEST(Idle, SlipupWritesADiagnosticAndTheEngineGoesOn) {
+    const auto run = run_front_end(R"(
+        fe::start $ENGINE
+        fe::send "slipup:x"
+        puts "<[fe::serve]>"
+        puts [fe::call true]
+        fe::send "result:"
+        puts "status: [fe::reap]"
+    )");
+    EXPECT_EQ(run.output,
+              "<Unhandled exception while idle: slipup(x)>\n"
+              "exit\n"
+              "status: 0\n");
+}
+
+TEST(Idle, ErrorWritesADiagnosticAndEndsTheEngine) {
+    const auto run = run_front_end(R"(
+        fe::start $ENGINE
+        fe::send "error:bad window"
+        puts "<[fe::serve]>"
+        puts "status: [fe::reap]"
+    )");
+    EXPECT_EQ(run.output,
+              "<Unhandled exception while idle: bad window>\n"
+              "status: 0\n");
+}
+
+TEST(Idle, EndOfInputEndsTheEngineWithStatusZero) {
+    const auto run = run_front_end("fe::start $ENGINE\nputs \"status: [fe::finish]\"\n");
+    EXPECT_EQ(run.output, "status: 0\n");
+}
+
+}  // namespace
+}  // namespace eng::testing

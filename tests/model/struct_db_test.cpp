@@ -1,0 +1,361 @@
+// The node and arc store: tables, lists and their orders.
+#include <functional>
+
+#include "model_test_support.h"
+
+namespace eng::testing {
+namespace {
+
+Atom at(std::string_view text) { return Atom(text); }
+
+class StructDbTest : public ModelStoreTest {
+public:
+    Strings children(std::string_view parent) { return names([&](NameVisitor v) { return db.find_child(at(parent), v); }); }
+    Strings arcs_to(std::string_view node) { return names([&](NameVisitor v) { return db.find_arc_to(at(node), v); }); }
+    Strings arcs_from(std::string_view node) { return names([&](NameVisitor v) { return db.find_arc_from(at(node), v); }); }
+    Strings next_of(std::string_view arc) { return names([&](NameVisitor v) { return db.find_next(at(arc), v); }); }
+    Strings below(std::string_view ancestor) { return names([&](NameVisitor v) { return db.descendent(at(ancestor), v); }); }
+
+    static Strings names(const std::function<bool(NameVisitor)>& walk) {
+        Strings out;
+        walk([&](Atom a) {
+            out.push_back(a.text());
+            return false;
+        });
+        return out;
+    }
+
+    void node(std::string_view n) { ASSERT_TRUE(db.create_node(at(n))); }
+    void arc(std::string_view a) { ASSERT_TRUE(db.create_arc(at(a))); }
+};
+
+TEST_F(StructDbTest, FreshStoreAnswersNoQueryAndHoldsNoList) {
+    EXPECT_EQ(db.empty_tree(at("root")), 48);
+    for (const char* n : {"node00000", "node00001", "node65534"}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(db.node_exists(at(n)));
+        EXPECT_FALSE(db.find_parent(at(n)));
+        EXPECT_FALSE(db.get_class(at(n)));
+        EXPECT_FALSE(db.find_bbox(at(n)));
+        EXPECT_FALSE(db.find_iext(at(n)));
+        EXPECT_FALSE(db.find_centre(at(n)));
+        EXPECT_FALSE(db.find_along(at(n)));
+        EXPECT_FALSE(db.find_capt_off(at(n)));
+        EXPECT_FALSE(db.is_hidden(at(n)));
+        EXPECT_TRUE(children(n).empty());
+        EXPECT_TRUE(arcs_to(n).empty());
+        EXPECT_TRUE(arcs_from(n).empty());
+    }
+    for (const char* a : {"arc00000", "arc00001", "arc65534"}) {
+        SCOPED_TRACE(a);
+        EXPECT_FALSE(db.arc_exists(at(a)));
+        EXPECT_FALSE(db.get_type(at(a)));
+        EXPECT_FALSE(db.find_curve(at(a)));
+        EXPECT_FALSE(db.find_capt_off(at(a)));
+        EXPECT_FALSE(db.find_ends(at(a)));
+        EXPECT_FALSE(db.find_prev(at(a)));
+        EXPECT_TRUE(children(a).empty());
+        EXPECT_TRUE(next_of(a).empty());
+    }
+    EXPECT_TRUE(children("root").empty());
+}
+
+TEST_F(StructDbTest, CreatedNodeHasNoClassNoGeometryNoParts) {
+    node("node00007");
+    EXPECT_TRUE(db.node_exists(at("node00007")));
+    EXPECT_FALSE(db.get_class(at("node00007")));
+    EXPECT_FALSE(db.find_bbox(at("node00007")));
+    EXPECT_FALSE(db.find_iext(at("node00007")));
+    EXPECT_FALSE(db.find_centre(at("node00007")));
+    EXPECT_FALSE(db.find_along(at("node00007")));
+    EXPECT_FALSE(db.find_capt_off(at("node00007")));
+    EXPECT_FALSE(db.is_hidden(at("node00007")));
+    EXPECT_FALSE(db.find_parent(at("node00007")));
+    EXPECT_TRUE(children("node00007").empty());
+}
+
+// Every kind of list reads back newest first.
+TEST_F(StructDbTest, EveryListReadsNewestFirst) {
+    struct Case {
+        const char* list;
+        std::function<void(StructDbTest&, const char* item)> push;
+        std::function<Strings(StructDbTest&)> read;
+        const char* items[3];
+    };
+    const Case cases[] = {
+        {"root list", [](StructDbTest& t, const char* n) { t.db.add_to_tree(at("root"), at(n)); },
+         [](StructDbTest& t) { return t.children("root"); }, {"node00001", "node00002", "node00003"}},
+        {"node child list", [](StructDbTest& t, const char* n) { t.db.add_to_tree(at("node00009"), at(n)); },
+         [](StructDbTest& t) { return t.children("node00009"); }, {"node00001", "node00002", "node00003"}},
+        {"arc child list", [](StructDbTest& t, const char* n) { t.db.add_to_tree(at("arc00009"), at(n)); },
+         [](StructDbTest& t) { return t.children("arc00009"); }, {"node00001", "node00002", "node00003"}},
+        {"in-list", [](StructDbTest& t, const char* a) { t.db.add_link(at("node00009"), at("node00008"), at(a)); },
+         [](StructDbTest& t) { return t.arcs_to("node00009"); }, {"arc00001", "arc00002", "arc00003"}},
+        {"out-list", [](StructDbTest& t, const char* a) { t.db.add_link(at("node00008"), at("node00009"), at(a)); },
+         [](StructDbTest& t) { return t.arcs_from("node00009"); }, {"arc00001", "arc00002", "arc00003"}},
+        {"next list", [](StructDbTest& t, const char* a) { t.db.add_continuation(at("arc00009"), at(a)); },
+         [](StructDbTest& t) { return t.next_of("arc00009"); }, {"arc00001", "arc00002", "arc00003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        SetUp();
+        for (const char* n : {"node00001", "node00002", "node00003", "node00008", "node00009"}) node(n);
+        for (const char* a : {"arc00001", "arc00002", "arc00003", "arc00009"}) arc(a);
+        for (const char* item : c.items) c.push(*this, item);
+        EXPECT_EQ(c.read(*this), (Strings{c.items[2], c.items[1], c.items[0]}));
+    }
+}
+
+TEST_F(StructDbTest, DuplicateChildIsListedTwiceAndOneRemovalTakesBoth) {
+    for (const char* n : {"node00001", "node00002"}) node(n);
+    db.add_to_tree(at("root"), at("node00001"));
+    db.add_to_tree(at("root"), at("node00002"));
+    db.add_to_tree(at("root"), at("node00001"));
+    EXPECT_EQ(children("root"), (Strings{"node00001", "node00002", "node00001"}));
+
+    EXPECT_EQ(db.remove_from_tree(at("root"), at("node00001")), 2u);
+    EXPECT_EQ(children("root"), (Strings{"node00002"}));
+
+    EXPECT_EQ(db.remove_from_tree(at("root"), at("node00005")), 0u);
+    EXPECT_EQ(children("root"), (Strings{"node00002"}));
+}
+
+// centre and along share one field: the last one written wins, and
+// removing either clears both.
+TEST_F(StructDbTest, CentreAndAlongShareOneField) {
+    struct Case {
+        const char* steps;
+        std::function<void(StructDb&, Atom)> run;
+        std::optional<Pair> centre;
+        std::optional<int32_t> along;
+    };
+    const Case cases[] = {
+        {"along", [](StructDb& d, Atom n) { d.add_along(n, 250); }, std::nullopt, 250},
+        {"centre", [](StructDb& d, Atom n) { d.add_centre(n, {10, 20}); }, Pair{10, 20}, std::nullopt},
+        {"centre then along", [](StructDb& d, Atom n) { d.add_centre(n, {10, 20}), d.add_along(n, 250); },
+         std::nullopt, 250},
+        {"along then centre", [](StructDb& d, Atom n) { d.add_along(n, 250), d.add_centre(n, {10, 20}); },
+         Pair{10, 20}, std::nullopt},
+        {"centre, remove_along", [](StructDb& d, Atom n) { d.add_centre(n, {10, 20}), d.remove_along(n); },
+         std::nullopt, std::nullopt},
+        {"along, remove_centre", [](StructDb& d, Atom n) { d.add_along(n, 250), d.remove_centre(n); },
+         std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        node("node00004");
+        c.run(db, at("node00004"));
+        EXPECT_EQ(db.find_centre(at("node00004")), c.centre);
+        EXPECT_EQ(db.find_along(at("node00004")), c.along);
+    }
+}
+
+TEST_F(StructDbTest, DesignatedMarkerMakesAGroupReadUnset) {
+    node("node00001");
+    arc("arc00001");
+    db.add_bbox(at("node00001"), {1, 2, 3, unset_marker});
+    db.add_iext(at("node00001"), {unset_marker, 2, 3, 4});
+    db.add_capt_off(at("node00001"), {5, unset_marker});
+    db.add_curve(at("arc00001"), {unset_marker, 7});
+    EXPECT_FALSE(db.find_bbox(at("node00001")));
+    EXPECT_EQ(db.find_iext(at("node00001")), (Quad{unset_marker, 2, 3, 4}));  // only the fourth decides
+    EXPECT_FALSE(db.find_capt_off(at("node00001")));
+    EXPECT_EQ(db.find_curve(at("arc00001")), (Pair{unset_marker, 7}));
+}
+
+TEST_F(StructDbTest, RemovedContainmentLeavesTheParentSlot) {
+    for (const char* n : {"node00001", "node00002"}) node(n);
+    db.add_to_tree(at("node00001"), at("node00002"));
+    db.remove_from_tree(at("node00001"), at("node00002"));
+    EXPECT_EQ(db.find_parent(at("node00002")), at("node00001"));
+    EXPECT_TRUE(children("node00001").empty());
+}
+
+TEST_F(StructDbTest, RemovedLinkLeavesTheEndSlots) {
+    for (const char* n : {"node00001", "node00002"}) node(n);
+    arc("arc00005");
+    db.add_link(at("node00002"), at("node00001"), at("arc00005"));
+    db.remove_link(at("node00002"), at("node00001"), at("arc00005"));
+    const auto ends = db.find_ends(at("arc00005"));
+    ASSERT_TRUE(ends);
+    EXPECT_EQ(ends->from, at("node00001"));
+    EXPECT_EQ(ends->to, at("node00002"));
+    EXPECT_TRUE(arcs_to("node00002").empty());
+    EXPECT_TRUE(arcs_from("node00001").empty());
+}
+
+TEST_F(StructDbTest, RemovedContinuationClearsThePreviousArc) {
+    for (const char* a : {"arc00001", "arc00002"}) arc(a);
+    db.add_continuation(at("arc00001"), at("arc00002"));
+    EXPECT_EQ(db.find_prev(at("arc00002")), at("arc00001"));
+    db.remove_continuation(at("arc00001"), at("arc00002"));
+    EXPECT_FALSE(db.find_prev(at("arc00002")));
+    EXPECT_TRUE(next_of("arc00001").empty());
+}
+
+TEST_F(StructDbTest, RemovedContinuationKeepsAPreviousArcSetSince) {
+    for (const char* a : {"arc00001", "arc00002", "arc00003"}) arc(a);
+    db.add_continuation(at("arc00001"), at("arc00002"));
+    db.add_continuation(at("arc00003"), at("arc00002"));
+    db.remove_continuation(at("arc00001"), at("arc00002"));
+    EXPECT_EQ(db.find_prev(at("arc00002")), at("arc00003"));
+    EXPECT_TRUE(next_of("arc00001").empty());
+}
+
+TEST_F(StructDbTest, ArcNeverLinkedHasNoEnds) {
+    arc("arc00003");
+    EXPECT_FALSE(db.find_ends(at("arc00003")));
+}
+
+TEST_F(StructDbTest, DeletedNodeLosesItsFlagsButKeepsItsLists) {
+    for (const char* n : {"node00001", "node00002"}) node(n);
+    db.set_hidden(at("node00001"), true);
+    db.add_to_tree(at("node00001"), at("node00002"));
+    db.delete_node(at("node00001"));
+    EXPECT_FALSE(db.node_exists(at("node00001")));
+    EXPECT_FALSE(db.is_hidden(at("node00001")));
+    EXPECT_EQ(children("node00001"), (Strings{"node00002"}));
+
+    node("node00001");
+    EXPECT_FALSE(db.is_hidden(at("node00001")));
+    EXPECT_TRUE(children("node00001").empty());
+}
+
+TEST_F(StructDbTest, IdentifiersWithTheSameNumberShareASlot) {
+    node("node00123");
+    db.set_class(at("node00123"), at("variable"));
+    EXPECT_EQ(db.get_class(at("node000123")), at("variable"));
+    EXPECT_TRUE(db.node_exists(at("node123abc")));  // the number ends at the first non-digit
+}
+
+// An identifier that names no slot of the table an operation works on is
+// refused before anything changes.
+TEST_F(StructDbTest, IdentifiersWithoutASlotAreRefusedAndChangeNothing) {
+    node("node00001");
+    arc("arc00001");
+    struct Case {
+        const char* call;
+        std::function<bool(StructDb&)> run;
+    };
+    const Case cases[] = {
+        {"create_node(node65535)", [](StructDb& d) { return d.create_node(at("node65535")); }},
+        {"create_node(node99999999999999999999)",
+         [](StructDb& d) { return d.create_node(at("node99999999999999999999")); }},
+        {"create_node(node)", [](StructDb& d) { return d.create_node(at("node")); }},
+        {"create_node(nodeabc)", [](StructDb& d) { return d.create_node(at("nodeabc")); }},
+        {"create_node(arc00001)", [](StructDb& d) { return d.create_node(at("arc00001")); }},
+        {"create_arc(node00001)", [](StructDb& d) { return d.create_arc(at("node00001")); }},
+        {"create_arc(arc65535)", [](StructDb& d) { return d.create_arc(at("arc65535")); }},
+        {"set_class(arc00001, c)", [](StructDb& d) { return d.set_class(at("arc00001"), at("c")); }},
+        {"add_bbox(arc00001, ...)", [](StructDb& d) { return d.add_bbox(at("arc00001"), {1, 2, 3, 4}); }},
+        {"add_curve(node00001, ...)", [](StructDb& d) { return d.add_curve(at("node00001"), {1, 2}); }},
+        {"add_capt_off(other, ...)", [](StructDb& d) { return d.add_capt_off(at("other"), {1, 2}); }},
+        {"add_to_tree(elsewhere, node00001)",
+         [](StructDb& d) { return d.add_to_tree(at("elsewhere"), at("node00001")); }},
+        {"add_to_tree(root, arc00001)", [](StructDb& d) { return d.add_to_tree(at("root"), at("arc00001")); }},
+        {"add_link(node00001, node00001, node00002)",
+         [](StructDb& d) { return d.add_link(at("node00001"), at("node00001"), at("node00002")); }},
+        {"add_link(node00001, arc00001, arc00001)",
+         [](StructDb& d) { return d.add_link(at("node00001"), at("arc00001"), at("arc00001")); }},
+        {"add_continuation(arc00001, node00001)",
+         [](StructDb& d) { return d.add_continuation(at("arc00001"), at("node00001")); }},
+        {"delete_node(arc00001)", [](StructDb& d) { return d.delete_node(at("arc00001")); }},
+        {"delete_arc(node00001)", [](StructDb& d) { return d.delete_arc(at("node00001")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_FALSE(c.run(db));
+        EXPECT_TRUE(db.node_exists(at("node00001")));
+        EXPECT_TRUE(db.arc_exists(at("arc00001")));
+        EXPECT_FALSE(db.get_class(at("node00001")));
+        EXPECT_FALSE(db.find_bbox(at("node00001")));
+        EXPECT_FALSE(db.find_curve(at("arc00001")));
+        EXPECT_FALSE(db.find_ends(at("arc00001")));
+        EXPECT_TRUE(children("root").empty());
+        EXPECT_TRUE(arcs_to("node00001").empty());
+        EXPECT_TRUE(next_of("arc00001").empty());
+    }
+    EXPECT_FALSE(db.find_parent(at("node00001")));
+}
+
+// A walk reads on from where it was, so removing the current answer (as a
+// removal of every match does) does not disturb it; entries removed ahead
+// of the walk are skipped, and entries added during it are not answered.
+TEST_F(StructDbTest, ListWalkSurvivesChangesMadeByItsCaller) {
+    for (const char* n : {"node00001", "node00002", "node00003", "node00004", "node00005"}) {
+        node(n);
+        db.add_to_tree(at("root"), at(n));
+    }
+    node("node00006");
+    Strings seen;
+    db.find_child(at("root"), [&](Atom n) {
+        seen.push_back(n.text());
+        if (n == at("node00005")) {
+            db.remove_from_tree(at("root"), at("node00002"));  // ahead of the walk
+            db.add_to_tree(at("root"), at("node00006"));
+        } else {
+            db.remove_from_tree(at("root"), n);  // the current answer
+        }
+        return false;
+    });
+    EXPECT_EQ(seen, (Strings{"node00005", "node00004", "node00003", "node00001"}));
+    EXPECT_EQ(children("root"), (Strings{"node00006", "node00005"}));
+
+    db.add_to_tree(at("root"), at("node00003"));  // the list is usable again after the walk
+    EXPECT_EQ(children("root"), (Strings{"node00003", "node00006", "node00005"}));
+}
+
+TEST_F(StructDbTest, ListEntriesOfRecordsWithoutANameAreSkipped) {
+    node("node00001");
+    db.add_to_tree(at("root"), at("node00001"));
+    db.add_to_tree(at("root"), at("node00002"));  // never created
+    arc("arc00001");
+    db.add_link(at("node00001"), at("node00003"), at("arc00001"));
+    db.delete_arc(at("arc00001"));
+    EXPECT_EQ(children("root"), (Strings{"node00001"}));
+    EXPECT_TRUE(arcs_to("node00001").empty());
+}
+
+// descendent: the ancestor, each child newest first with what lies below
+// it, then the nodes placed on the arcs that end at the ancestor.
+TEST_F(StructDbTest, DescendentWalksChildrenThenNodesOnIncomingArcs) {
+    for (const char* n : {"node00001", "node00002", "node00003", "node00004", "node00005", "node00006"}) node(n);
+    arc("arc00001");
+    db.add_to_tree(at("root"), at("node00001"));
+    db.add_to_tree(at("node00001"), at("node00002"));
+    db.add_to_tree(at("node00001"), at("node00003"));
+    db.add_to_tree(at("node00003"), at("node00004"));
+    db.add_link(at("node00002"), at("node00003"), at("arc00001"));
+    db.add_to_tree(at("arc00001"), at("node00005"));  // placed on the line into node00002
+    db.add_to_tree(at("node00005"), at("node00006"));
+    EXPECT_EQ(below("root"), (Strings{"root", "node00001", "node00003", "node00004", "node00002", "node00005",
+                                      "node00006"}));
+    EXPECT_EQ(below("node00003"), (Strings{"node00003", "node00004"}));
+}
+
+TEST_F(StructDbTest, DescendentEndsOnAContainmentCycle) {
+    for (const char* n : {"node00001", "node00002"}) node(n);
+    db.add_to_tree(at("root"), at("node00001"));
+    db.add_to_tree(at("node00001"), at("node00002"));
+    db.add_to_tree(at("node00002"), at("node00001"));
+    EXPECT_EQ(below("root"), (Strings{"root", "node00001", "node00002", "node00001"}));
+}
+
+TEST_F(StructDbTest, EmptyTreeForgetsEverything) {
+    node("node00001");
+    db.add_to_tree(at("root"), at("node00001"));
+    db.set_class(at("node00001"), at("variable"));
+    arc("arc00001");
+    db.add_link(at("node00001"), at("node00001"), at("arc00001"));
+    EXPECT_EQ(db.empty_tree(at("root")), 48);
+    EXPECT_FALSE(db.node_exists(at("node00001")));
+    EXPECT_FALSE(db.arc_exists(at("arc00001")));
+    EXPECT_TRUE(children("root").empty());
+    EXPECT_TRUE(arcs_to("node00001").empty());
+    node("node00001");
+    EXPECT_FALSE(db.find_parent(at("node00001")));
+    EXPECT_FALSE(db.get_class(at("node00001")));
+}
+
+}  // namespace
+}  // namespace eng::testing

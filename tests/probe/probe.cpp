@@ -1,0 +1,35 @@
+#include "probe.h"
+
+#include "core/command_door.h"
+#include "core/protocol.h"
+#include "core/text_relations.h"
+#include "startup.h"
+
+namespace eng::probe {
+
+std::vector<void (*)()>& registrars() {
+    static std::vector<void (*)()> all;
+    return all;
+}
+
+ProbeArea::ProbeArea(void (*registrar)()) { registrars().push_back(registrar); }
+
+void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn) {
+    register_goal(name, arity, [fn = std::move(fn)](const Term& goal) {
+        if (!fn(goal)) return false;
+        std::vector<Term> words{Term::atom("probe_bindings")};
+        for (const VariableName& v : current_goal_variables()) {
+            words.push_back(text_word(v.name));
+            words.push_back(text_word(sys_writeq_to_chars(v.variable)));
+        }
+        safe_tcl_eval(Term::list(words));
+        return true;
+    });
+}
+
+}  // namespace eng::probe
+
+int main() {
+    for (auto registrar : eng::probe::registrars()) registrar();
+    return eng::engine_main();
+}

@@ -1,0 +1,25 @@
+// The probe: the engine plus goals that reach internal relations by their
+// own names, for end-to-end tests.  When a probe goal succeeds, the probe
+// sends the command probe_bindings with, for each named variable of the
+// goal (in order of first appearance), its name and its value written
+// quoted; then the goal is answered as usual.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/goals.h"
+
+namespace eng::probe {
+
+void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn);
+
+// Each file of probe goals declares one of these at namespace scope:
+//   static const ProbeArea area(&register_my_probe_goals);
+// The probe calls every registrar before the engine starts.
+struct ProbeArea {
+    explicit ProbeArea(void (*registrar)());
+};
+std::vector<void (*)()>& registrars();
+
+}  // namespace eng::probe
