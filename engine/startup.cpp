@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/command_layer_goals.h"
 #include "core/error.h"
 #include "core/fact_store.h"
 #include "core/messages.h"
@@ -22,7 +23,10 @@ constexpr const char* runtime_identity = "engine 1.0";
 
 }  // namespace
 
-void register_engine_goals() { register_model_store_goals(); }
+void register_engine_goals() {
+    register_model_store_goals();
+    register_command_layer_goals();
+}
 
 bool main_relation() {
     empty_tree(Term::atom("dummy"));

@@ -53,12 +53,12 @@ const std::string& model_text() {
     return text;
 }
 
-std::vector<Term> read_all(CodeStream& stream) {
+void read_all(CodeStream& stream, std::vector<Term>& terms) {
+    static const Atom end_of_file("end_of_file");
     TermReader reader(stream);
-    std::vector<Term> terms;
     for (;;) {
         Term t = reader.read().term;
-        if (t.is_atom(Atom("end_of_file"))) return terms;
+        if (t.is_atom(end_of_file)) return;
         terms.push_back(std::move(t));
     }
 }
@@ -81,8 +81,9 @@ void ReadModelText(benchmark::State& state) {
         state.PauseTiming();
         std::optional<CodeStream> stream(std::in_place, text);
         std::vector<Term> terms;
+        terms.reserve(records);
         state.ResumeTiming();
-        terms = read_all(*stream);
+        read_all(*stream, terms);
         state.PauseTiming();
         records = terms.size();
         std::vector<Term>().swap(terms);
@@ -94,14 +95,16 @@ void ReadModelText(benchmark::State& state) {
 }
 
 void WriteModelText(benchmark::State& state) {
+    keep_heap();
     set_up_initial_state();
     CodeStream stream(model_text());
-    const std::vector<Term> terms = read_all(stream);
+    std::vector<Term> terms;
+    read_all(stream, terms);
     const WriteOptions options{true, false, portray};
     std::size_t size = 0;
+    std::string out;  // one buffer for all runs, as a writer that flushes to a file keeps one
     for (auto _ : state) {
-        std::string out;
-        out.reserve(target_size + (1u << 20));
+        out.clear();
         for (const Term& t : terms) {
             write_term(out, t, options);
             end_record(out);

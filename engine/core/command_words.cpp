@@ -76,23 +76,36 @@ std::string decode_command(const Term& command) {
     return out;
 }
 
-std::optional<std::string> trim_float(const Term& value) {
-    if (!value.is_float() || !std::isfinite(value.as_float())) return std::nullopt;
-    std::string text = " ";
-    append_c_float(text, value.as_float(), 'g', 14);
-    if (text.find('.') == std::string::npos) {
+namespace {
+
+// The float rule's text appended to out; false, with nothing appended, for a
+// value that is not finite.
+bool append_float_rule(std::string& out, double value) {
+    if (!std::isfinite(value)) return false;
+    const std::size_t start = out.size();
+    out.push_back(' ');
+    append_c_float(out, value, 'g', 14);
+    const std::string_view text = std::string_view(out).substr(start);
+    if (text.find('.') == std::string_view::npos) {
         const std::size_t exp = text.find_first_of("eE");
-        text.insert(exp == std::string::npos ? text.size() : exp, ".0");
+        out.insert(exp == std::string_view::npos ? out.size() : start + exp, ".0");
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> trim_float(const Term& value) {
+    std::string text;
+    if (!value.is_float() || !append_float_rule(text, value.as_float())) return std::nullopt;
     return text;
 }
 
+// Every subterm comes here when the hook is on: the test for a float comes
+// first and is cheap.
 bool rt_portray(const Term& t, std::string& out) {
     if (wrap_fixes(t)) return true;
-    const auto text = trim_float(t);
-    if (!text) return false;
-    out.append(*text);
-    return true;
+    return t.is_float() && append_float_rule(out, t.as_float());
 }
 
 bool portray(const Term& t, std::string& out) { return rt_portray(t, out); }

@@ -1,6 +1,7 @@
 #include "format.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "error.h"
@@ -148,7 +149,108 @@ std::string format_to_chars(std::string_view format, std::span<const Term> args)
     return out;
 }
 
+namespace {
+
+// %.<precision>g without a second rounding pass in the common case: when the
+// shortest text that reads back as the value has no more digits than the
+// precision, those digits are exactly what the rounding gives, provided the
+// precision stays at 15 digits or fewer and the value is normal (decimals
+// of that precision lie further apart than such doubles).  False when the value needs more digits (or
+// is not finite); the caller rounds then.
+bool append_short_g(std::string& out, double value, int precision) {
+    if (value != 0 && !std::isnormal(value)) return false;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (r.ec != std::errc()) return false;
+    const std::string_view text(buf, r.ptr - buf);
+    const std::size_t e = text.find('e');
+    if (e == std::string_view::npos) return false;  // inf or nan
+    std::size_t first = 0;
+    const bool negative = text[0] == '-';
+    if (negative) first = 1;
+    char digits[20];
+    int count = 0;
+    for (std::size_t i = first; i < e; ++i) {
+        if (text[i] == '.') continue;
+        if (count == 20) return false;
+        digits[count++] = text[i];
+    }
+    if (count > precision) return false;
+    int exponent = 0;
+    const auto x = std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    if (x.ec != std::errc()) return false;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    if (negative) out.push_back('-');
+    if (exponent < -4 || exponent >= precision) {
+        out.push_back(digits[0]);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(digits + 1, count - 1);
+        }
+        out.push_back('e');
+        out.push_back(exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) out.push_back('0');
+        out.append(std::to_string(magnitude));
+    } else if (exponent >= 0) {
+        const int whole = exponent + 1;
+        for (int i = 0; i < whole; ++i) out.push_back(i < count ? digits[i] : '0');
+        if (count > whole) {
+            out.push_back('.');
+            out.append(digits + whole, count - whole);
+        }
+    } else {
+        out.append("0.");
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits, count);
+    }
+    return true;
+}
+
+// The fastest way for the floats model text is full of, values that are a
+// short decimal fraction such as 2.5 or 0.25: the decimal N / 10^d that reads
+// back as the value is the value's %g text, for the same reason as above.
+bool append_decimal_g(std::string& out, double value, int precision) {
+    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4) || magnitude >= powers[8] * 1e6) return false;
+    const double limit = std::pow(10.0, precision);
+    for (int d = 0; d <= 8; ++d) {
+        const double scaled = magnitude * powers[d];
+        if (scaled >= limit) return false;
+        if (scaled != std::floor(scaled) || static_cast<double>(static_cast<int64_t>(scaled)) / powers[d] != magnitude)
+            continue;
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(scaled));
+        std::string_view all(digits, r.ptr - digits);
+        int fraction = d;
+        while (fraction > 0 && all.back() == '0') {
+            all.remove_suffix(1);
+            --fraction;
+        }
+        if (std::signbit(value)) out.push_back('-');
+        const int whole = static_cast<int>(all.size()) - fraction;
+        if (whole <= 0) {
+            out.append("0.");
+            out.append(static_cast<std::size_t>(-whole), '0');
+            out.append(all);
+        } else {
+            out.append(all.substr(0, whole));
+            if (fraction > 0) {
+                out.push_back('.');
+                out.append(all.substr(whole));
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void append_c_float(std::string& out, double value, char conversion, int precision) {
+    if (conversion == 'g' && precision > 0 && precision <= 15 && append_decimal_g(out, value, precision)) return;
+    if (conversion == 'g' && precision > 0 && precision <= 15 && append_short_g(out, value, precision)) return;
     const std::chars_format form = conversion == 'f'   ? std::chars_format::fixed
                                    : conversion == 'e' ? std::chars_format::scientific
                                                        : std::chars_format::general;

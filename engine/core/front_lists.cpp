@@ -62,9 +62,9 @@ void append_bracketized(std::string& out, const Term& t) {
         out += '}';
         return;
     }
-    out += '{';
-    out += printed(d);
-    out += '}';
+    // Braced as it stands, unless its braces do not pair up: then escaped,
+    // so that a value can never end the word early.
+    out += text_word_text(printed(d));
 }
 
 void append_safe(std::string& out, const Term& t) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "internal_encoding.h"
@@ -12,44 +13,42 @@
 namespace eng {
 namespace {
 
-enum CharClass : uint8_t { bad, layout, small, capital, digit, symbol, solo, punct, quote, percent, high };
+using namespace char_class;
 
-constexpr std::array<uint8_t, 256> classes = [] {
-    std::array<uint8_t, 256> c{};
-    for (int i = 1; i <= 32; ++i) c[i] = layout;
-    c[127] = layout;
-    for (int i = 'a'; i <= 'z'; ++i) c[i] = small;
-    for (int i = 'A'; i <= 'Z'; ++i) c[i] = capital;
-    c['_'] = capital;
-    for (int i = '0'; i <= '9'; ++i) c[i] = digit;
-    for (unsigned char s : std::string_view("+-*/\\^<>=~:.?@#&$")) c[s] = symbol;
-    c['!'] = solo;
-    c[';'] = solo;
-    for (unsigned char p : std::string_view("()[]{},|")) c[p] = punct;
-    c['\''] = quote;
-    c['"'] = quote;
-    c['`'] = quote;
-    c['%'] = percent;
-    for (int i = 128; i < 256; ++i) c[i] = high;
-    return c;
-}();
-
-inline uint8_t class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
+inline uint8_t class_of(char c) { return char_classes[static_cast<unsigned char>(c)]; }
 
 // Names repeat a great deal in model text: a small direct-mapped cache in
-// front of the atom table saves most of its lookups.
+// front of the atom table saves most of its lookups.  Atom texts never move,
+// so an entry may point at its atom's text.
 Atom intern(std::string_view text) {
     struct Entry {
-        uint64_t hash;
+        const char* data = nullptr;
+        std::size_t size = 0;
         Atom atom;
-        bool used;
     };
-    static std::array<Entry, 8192> cache{};
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    Entry& e = cache[hash & (cache.size() - 1)];
-    if (e.used && e.hash == hash && e.atom.text() == text) return e.atom;
-    e = {hash, Atom(text), true};
+    static std::array<Entry, 8192> cache;
+    // Eight bytes at a time: names are short, and this runs for every one.
+    uint64_t hash = text.size() * 0x9e3779b97f4a7c15ull;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    if (i < text.size()) {
+        uint64_t word = 0;
+        for (unsigned shift = 0; i < text.size(); ++i, shift += 8)
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << shift;
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    Entry& e = cache[(hash ^ (hash >> 17)) & (cache.size() - 1)];
+    if (e.data && e.size == text.size() && std::memcmp(e.data, text.data(), text.size()) == 0) return e.atom;
+    e.atom = Atom(text);
+    const std::string& stored = e.atom.text();
+    e.data = stored.data();
+    e.size = stored.size();
     return e.atom;
 }
 
@@ -61,13 +60,6 @@ int digit_value(char c) {
 }
 
 }  // namespace
-
-bool is_symbol_char(unsigned char c) { return classes[c] == symbol; }
-bool is_alnum_char(unsigned char c) {
-    const uint8_t k = classes[c];
-    return k == small || k == capital || k == digit;
-}
-bool is_layout_char(unsigned char c) { return classes[c] == layout; }
 
 void Lexer::fault(std::size_t offset, std::string description) const {
     throw SyntaxFault{offset, std::move(description), true};
@@ -96,11 +88,12 @@ bool Lexer::skip_layout() {
 }
 
 void Lexer::next(Token& tok) {
-    tok.layout_before = skip_layout();
+    const std::size_t n = text_.size();
+    const char first = pos_ < n ? text_[pos_] : ' ';
+    tok.layout_before = (class_of(first) == layout || class_of(first) == percent || first == '/') && skip_layout();
     tok.quoted = false;
     tok.functional = false;
     tok.offset = pos_;
-    const std::size_t n = text_.size();
     if (pos_ >= n) {
         tok.kind = TokenKind::eof;
         return;

@@ -3,6 +3,7 @@
 // only inside quoted items.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,9 +47,38 @@ struct SyntaxFault {
 };
 
 // Character classes of the standard syntax, on internal bytes.
-bool is_symbol_char(unsigned char c);
-bool is_alnum_char(unsigned char c);  // letter, digit or underscore (ASCII)
-bool is_layout_char(unsigned char c);
+namespace char_class {
+enum : uint8_t { bad, layout, small, capital, digit, symbol, solo, punct, quote, percent, high };
+}  // namespace char_class
+
+inline constexpr std::array<uint8_t, 256> char_classes = [] {
+    using namespace char_class;
+    std::array<uint8_t, 256> c{};
+    for (int i = 1; i <= 32; ++i) c[i] = layout;
+    c[127] = layout;
+    for (int i = 'a'; i <= 'z'; ++i) c[i] = small;
+    for (int i = 'A'; i <= 'Z'; ++i) c[i] = capital;
+    c['_'] = capital;
+    for (int i = '0'; i <= '9'; ++i) c[i] = digit;
+    for (unsigned char s : std::string_view("+-*/\\^<>=~:.?@#&$")) c[s] = symbol;
+    c['!'] = solo;
+    c[';'] = solo;
+    for (unsigned char p : std::string_view("()[]{},|")) c[p] = punct;
+    c['\''] = quote;
+    c['"'] = quote;
+    c['`'] = quote;
+    c['%'] = percent;
+    for (int i = 128; i < 256; ++i) c[i] = high;
+    return c;
+}();
+
+inline bool is_symbol_char(unsigned char c) { return char_classes[c] == char_class::symbol; }
+// A letter, digit or underscore (ASCII only).
+inline bool is_alnum_char(unsigned char c) {
+    const uint8_t k = char_classes[c];
+    return k == char_class::small || k == char_class::capital || k == char_class::digit;
+}
+inline bool is_layout_char(unsigned char c) { return char_classes[c] == char_class::layout; }
 
 class Lexer {
 public:

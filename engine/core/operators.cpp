@@ -47,6 +47,7 @@ int OpDef::right_max() const {
 }
 
 void OperatorTable::declare(int priority, OpType type, Atom name) {
+    ++version_;
     auto& slot = table_[name].of[static_cast<int>(op_class(type))];
     if (priority == 0)
         slot.reset();
@@ -93,6 +94,7 @@ void apply(OperatorTable& table, std::initializer_list<Declaration> declarations
 }  // namespace
 
 void OperatorTable::reset_to_standard() {
+    ++version_;
     table_.clear();
     using enum OpType;
     apply(*this, {

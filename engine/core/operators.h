@@ -1,6 +1,7 @@
 // The run-time operator table read by the term reader and the writers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -32,12 +33,16 @@ public:
     std::optional<OpDef> postfix(Atom name) const;
     bool is_operator(Atom name) const;  // of any class and priority
     void reset_to_standard();           // the standard table and nothing else
+    // Changes with every declaration, so that readers of the table can keep
+    // what they looked up for as long as it stays the same.
+    uint64_t version() const { return version_; }
 
 private:
     struct Entries {
         std::optional<OpDef> of[3];
     };
     std::unordered_map<Atom, Entries> table_;
+    uint64_t version_ = 0;
 };
 
 OperatorTable& operators();

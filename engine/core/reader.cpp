@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "error.h"
-#include "operators.h"
+#include "operator_lookup.h"
 
 namespace eng {
 namespace {
@@ -43,21 +43,6 @@ Term code_list_of(std::string_view codes) {
 TermReader::TermReader(CodeStream& stream, ReadOptions options)
     : stream_(stream), options_(std::move(options)), lexer_(std::string_view(), 0) {}
 
-Token& TermReader::peek() {
-    if (!has_lookahead_) {
-        lexer_.next(lookahead());
-        has_lookahead_ = true;
-    }
-    return lookahead();
-}
-
-Token& TermReader::take() {
-    peek();
-    current_ ^= 1;
-    has_lookahead_ = false;
-    return current();
-}
-
 void TermReader::fault_at(const Token& tok, std::string description) {
     fault_at_end_ = tok.kind == TokenKind::end;
     throw SyntaxFault{tok.offset, std::move(description), false};
@@ -82,10 +67,9 @@ void TermReader::push_compound(Atom name, std::size_t base) {
 // Operator-precedence parsing with an explicit stack of frames, so that
 // long lists and long operator chains use no machine stack.
 Term TermReader::parse() {
-    const OperatorTable& ops = operators();
     // A comma follows nearly every argument and element: look it up once.
-    const std::optional<OpDef> comma_def = ops.infix(atoms::comma);
-    const std::optional<OpDef> bar_def = ops.infix(bar_atom);
+    const std::optional<OpDef> comma_def = operator_entries(atoms::comma).infix;
+    const std::optional<OpDef> bar_def = operator_entries(bar_atom).infix;
     frames_.clear();
     values_.clear();
     int max = 1200;     // the highest priority the term being read may have
@@ -155,13 +139,14 @@ Term TermReader::parse() {
                         values_.push_back(Term::flt(-current().flt));
                     break;
                 }
-                if (const auto def = ops.prefix(name)) {
+                if (const auto def = operator_entries(name).prefix) {
                     // A prefix operator stands as a plain atom before a token
                     // that cannot begin its operand.
-                    const bool as_atom =
-                        is_terminator(next) ||
-                        (next.kind == TokenKind::name && !next.functional && !ops.prefix(next.atom) &&
-                         (ops.infix(next.atom) || ops.postfix(next.atom)));
+                    bool as_atom = is_terminator(next);
+                    if (next.kind == TokenKind::name && !next.functional) {
+                        const OperatorEntries after = operator_entries(next.atom);
+                        as_atom = !after.prefix && (after.infix || after.postfix);
+                    }
                     if (!as_atom) {
                         if (def->priority > max) fault_at(current(), "operator priority clash");
                         frames_.push_back({Frame::prefix, max, def->priority, name, 0, offset});
@@ -185,9 +170,10 @@ Term TermReader::parse() {
         const bool is_name = next.kind == TokenKind::name;
         const bool is_comma = next.kind == TokenKind::punct && next.punct == ',';
         const bool is_bar = next.kind == TokenKind::punct && next.punct == '|';
+        const OperatorEntries entries = is_name ? operator_entries(next.atom) : OperatorEntries{};
         if (is_name || is_comma || is_bar) {
             const Atom op = is_name ? next.atom : is_comma ? atoms::comma : bar_atom;
-            const std::optional<OpDef> def = is_name ? ops.infix(op) : is_comma ? comma_def : bar_def;
+            const std::optional<OpDef> def = is_name ? entries.infix : is_comma ? comma_def : bar_def;
             if (def && def->priority <= max && left_prec <= def->left_max()) {
                 const std::size_t offset = next.offset;
                 take();
@@ -198,7 +184,7 @@ Term TermReader::parse() {
             }
         }
         if (is_name) {
-            if (const auto def = ops.postfix(next.atom); def && def->priority <= max && left_prec <= def->left_max()) {
+            if (const auto def = entries.postfix; def && def->priority <= max && left_prec <= def->left_max()) {
                 const Atom op = next.atom;
                 take();
                 push_compound(op, values_.size() - 1);

@@ -66,8 +66,19 @@ private:
     };
 
     Term parse();
-    Token& peek();
-    Token& take();
+    Token& peek() {
+        if (!has_lookahead_) {
+            lexer_.next(lookahead());
+            has_lookahead_ = true;
+        }
+        return lookahead();
+    }
+    Token& take() {
+        peek();
+        current_ ^= 1;
+        has_lookahead_ = false;
+        return current();
+    }
     Token& current() { return tokens_[current_]; }
     Token& lookahead() { return tokens_[current_ ^ 1]; }
     Term variable(std::string_view name);

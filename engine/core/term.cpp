@@ -8,6 +8,32 @@ namespace {
 
 uint64_t next_var_age = 0;
 
+// Cells are made and freed by the million on every hot path; small ones are
+// recycled through free lists, one per size in steps of a Term's size.
+constexpr std::size_t pooled_slots = 8;
+constexpr std::size_t slot_bytes = sizeof(Term);
+std::vector<void*> free_cells[pooled_slots + 1];
+
+std::size_t size_class(std::size_t bytes) { return (bytes + slot_bytes - 1) / slot_bytes; }
+
+void* allocate_cell(std::size_t bytes) {
+    const std::size_t k = size_class(bytes);
+    if (k <= pooled_slots && !free_cells[k].empty()) {
+        void* mem = free_cells[k].back();
+        free_cells[k].pop_back();
+        return mem;
+    }
+    return ::operator new(k * slot_bytes);
+}
+
+void release_cell(void* mem, std::size_t bytes) {
+    const std::size_t k = size_class(bytes);
+    if (k <= pooled_slots)
+        free_cells[k].push_back(mem);
+    else
+        ::operator delete(mem);
+}
+
 // Cells whose count reached zero and that still have to release their parts.
 // Working through this list instead of recursing keeps the freeing of a long
 // list or a deep term off the machine stack.
@@ -27,7 +53,7 @@ void free_one(Cell* cell) {
         auto* v = static_cast<VarCell*>(cell);
         drop(v->value);
         v->~VarCell();
-        ::operator delete(v);
+        release_cell(v, sizeof(VarCell));
         return;
     }
     auto* c = static_cast<CompoundCell*>(cell);
@@ -36,8 +62,9 @@ void free_one(Cell* cell) {
         drop(args[i]);
         args[i].~Term();
     }
+    const std::size_t bytes = sizeof(CompoundCell) + c->arity * sizeof(Term);
     c->~CompoundCell();
-    ::operator delete(c);
+    release_cell(c, bytes);
 }
 
 }  // namespace
@@ -94,12 +121,12 @@ Term Term::flt(double d) {
 
 Term Term::var() {
     Term t(Kind::Var);
-    t.v_.cell = new VarCell(next_var_age++);
+    t.v_.cell = new (allocate_cell(sizeof(VarCell))) VarCell(next_var_age++);
     return t;
 }
 
 CompoundCell* CompoundCell::make(Atom name, uint32_t arity) {
-    void* mem = ::operator new(sizeof(CompoundCell) + arity * sizeof(Term));
+    void* mem = allocate_cell(sizeof(CompoundCell) + arity * sizeof(Term));
     auto* c = new (mem) CompoundCell{Cell(Kind::Compound), name, arity, true};
     for (uint32_t i = 0; i < arity; ++i) new (&c->args()[i]) Term();
     return c;

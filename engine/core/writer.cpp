@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lexer.h"
-#include "operators.h"
+#include "operator_lookup.h"
 
 namespace eng {
 namespace {
@@ -79,7 +79,7 @@ struct Shape {
     int priority() const { return is_operator() ? def.priority : 0; }
 };
 
-Shape shape_of(const Term& t, const OperatorTable& ops, bool numbervars) {
+Shape shape_of(const Term& t, bool numbervars) {
     if (!t.is_compound()) return {};
     const Atom name = t.name();
     const unsigned arity = t.arity();
@@ -88,45 +88,46 @@ Shape shape_of(const Term& t, const OperatorTable& ops, bool numbervars) {
     if (arity == 1 && name == atoms::var_ && numbervars && t.arg(0).is_int() && t.arg(0).as_int() >= 0)
         return {Shape::var_name};
     if (arity == 2)
-        if (const auto def = ops.infix(name)) return {Shape::infix, *def};
+        if (const auto def = operator_entries(name).infix) return {Shape::infix, *def};
     if (arity == 1) {
-        if (const auto def = ops.prefix(name)) return {Shape::prefix, *def};
-        if (const auto def = ops.postfix(name)) return {Shape::postfix, *def};
+        const OperatorEntries entries = operator_entries(name);
+        if (entries.prefix) return {Shape::prefix, *entries.prefix};
+        if (entries.postfix) return {Shape::postfix, *entries.postfix};
     }
     return {Shape::canonical};
 }
 
 // True when the text of t would begin with a digit, so that a minus sign
 // written before it would read as part of a negative number.
-bool starts_with_digit(const Term& t, const OperatorTable& ops, bool numbervars) {
+bool starts_with_digit(const Term& t, bool numbervars) {
     const Term* p = &t.deref();
     for (;;) {
         if (p->is_int()) return p->as_int() >= 0;
         if (p->is_float()) return std::isfinite(p->as_float()) && !std::signbit(p->as_float());
-        const Shape s = shape_of(*p, ops, numbervars);
+        const Shape s = shape_of(*p, numbervars);
         if (s.form != Shape::infix && s.form != Shape::postfix) return false;
         p = &p->arg(0).deref();
     }
 }
 
 // The operand of prefix minus that is written in brackets of its own.
-bool minus_needs_brackets(const Term& t, const Shape& s, const OperatorTable& ops, bool numbervars) {
-    return s.form == Shape::prefix && t.name() == atoms::minus && starts_with_digit(t.arg(0), ops, numbervars);
+bool minus_needs_brackets(const Term& t, const Shape& s, bool numbervars) {
+    return s.form == Shape::prefix && t.name() == atoms::minus && starts_with_digit(t.arg(0), numbervars);
 }
 
 // The reader takes an operator as far to the right as it fits.  So a left
 // operand whose right end is still open (an infix or prefix operator that
 // would take an operator of q's priority into its right operand) must be
 // bracketed before q: X is_connector Y written before /\ would take the /\.
-bool absorbs(const Term& left, const OpDef& q, const OperatorTable& ops, bool numbervars) {
+bool absorbs(const Term& left, const OpDef& q, bool numbervars) {
     const Term* t = &left.deref();
     for (;;) {
-        const Shape s = shape_of(*t, ops, numbervars);
+        const Shape s = shape_of(*t, numbervars);
         if (s.form != Shape::infix && s.form != Shape::prefix) return false;
         const Term& right = t->arg(s.form == Shape::infix ? 1 : 0).deref();
         const int room = s.def.right_max();
-        const Shape rs = shape_of(right, ops, numbervars);
-        const bool bracketed = minus_needs_brackets(*t, s, ops, numbervars) || rs.priority() > room;
+        const Shape rs = shape_of(right, numbervars);
+        const bool bracketed = minus_needs_brackets(*t, s, numbervars) || rs.priority() > room;
         const int completed = bracketed ? 0 : rs.priority();
         if (q.priority <= room && completed <= q.left_max()) return true;
         if (bracketed || (rs.form != Shape::infix && rs.form != Shape::prefix)) return false;
@@ -136,14 +137,36 @@ bool absorbs(const Term& left, const OpDef& q, const OperatorTable& ops, bool nu
 
 std::string* current_portray_output = nullptr;
 
+// What is left to write: terms, punctuation and operators, the next on top.
+struct Task {
+    enum Kind : uint8_t { term, punct, infix_op, prefix_op, postfix_op, list_rest };
+    Kind kind;
+    bool operand;  // the term stands as the operand of an operator
+    char c;        // for punct
+    int max;       // the highest priority the term may have unbracketed
+    const Term* t;
+    Atom op;
+};
+
+// One stack for every writer; a writer that a portray hook starts inside
+// another works above the outer one's tasks and leaves them as it found them.
+std::vector<Task> task_stack;
+
 class Writer {
 public:
     Writer(std::string& out, const WriteOptions& options)
-        : out_(out), options_(options), ops_(operators()) {}
+        : out_(out), options_(options) {}
 
     void write(const Term& t) {
+        const std::size_t base = tasks_.size();
+        // An exception (from a hook) leaves the stack as it was found.
+        struct Truncate {
+            std::vector<Task>& tasks;
+            std::size_t base;
+            ~Truncate() { tasks.resize(base); }
+        } truncate{tasks_, base};
         push_term(&t, 1200, false);
-        while (!tasks_.empty()) {
+        while (tasks_.size() > base) {
             const Task task = tasks_.back();
             tasks_.pop_back();
             run(task);
@@ -151,22 +174,12 @@ public:
     }
 
 private:
-    struct Task {
-        enum Kind : uint8_t { term, punct, infix_op, prefix_op, postfix_op, list_rest };
-        Kind kind;
-        bool operand;  // the term stands as the operand of an operator
-        char c;        // for punct
-        int max;       // the highest priority the term may have unbracketed
-        const Term* t;
-        Atom op;
-    };
-
     void push_term(const Term* t, int max, bool operand) { tasks_.push_back({Task::term, operand, 0, max, t, Atom()}); }
     void push_punct(char c) { tasks_.push_back({Task::punct, false, c, 0, nullptr, Atom()}); }
     void push_op(Task::Kind kind, Atom op) { tasks_.push_back({kind, false, 0, 0, nullptr, op}); }
 
     void push_left_operand(const Term& left, const OpDef& op) {
-        const bool open_right = absorbs(left, op, ops_, options_.numbervars);
+        const bool open_right = absorbs(left, op, options_.numbervars);
         push_term(&left, open_right ? -1 : op.left_max(), true);
     }
 
@@ -294,7 +307,7 @@ private:
             return;
         }
         case Kind::Atom:
-            if (operand && ops_.is_operator(t.as_atom())) {
+            if (operand && operator_entries(t.as_atom()).any()) {
                 punct('(');
                 atom(t.as_atom());
                 punct(')');
@@ -307,7 +320,7 @@ private:
     }
 
     void write_compound(const Term& t, int max) {
-        const Shape shape = shape_of(t, ops_, options_.numbervars);
+        const Shape shape = shape_of(t, options_.numbervars);
         const Atom name = t.name();
         const bool bracket = shape.priority() > max;
         if (bracket) {
@@ -340,7 +353,7 @@ private:
             push_left_operand(t.arg(0), shape.def);
             return;
         case Shape::prefix:
-            if (minus_needs_brackets(t, shape, ops_, options_.numbervars)) {
+            if (minus_needs_brackets(t, shape, options_.numbervars)) {
                 push_punct(')');
                 push_term(&t.arg(0), 1200, false);
                 push_punct('(');
@@ -376,8 +389,7 @@ private:
 
     std::string& out_;
     const WriteOptions& options_;
-    const OperatorTable& ops_;
-    std::vector<Task> tasks_;
+    std::vector<Task>& tasks_ = task_stack;
     Last last_ = Last::none;
     bool after_prefix_op_ = false;
 };

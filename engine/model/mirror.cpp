@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/command_door.h"
 #include "core/error.h"
+#include "core/front_lists.h"
+#include "core/text_relations.h"
 #include "core/unify.h"
+#include "core/writer.h"
 
 namespace eng {
 namespace {
 
-const Atom br_a("br"), chars_a("chars"), slash_a("/");
+const Atom slash_a("/");
 const Atom prolog_assert_a("PrologAssert"), prolog_query_a("PrologQuery"), prolog_retract_a("PrologRetract");
 
 template <class Service>
@@ -48,13 +52,6 @@ std::optional<Term> number_in(const std::string& text) {
     return Term::flt(std::strtod(text.c_str(), nullptr));
 }
 
-Term codes_of(const std::string& text) {
-    std::vector<Term> codes;
-    codes.reserve(text.size());
-    for (unsigned char c : text) codes.push_back(Term::integer(c));
-    return Term::list(codes);
-}
-
 Term command(Atom verb, const Term& fact) {
     const Term& f = fact.deref();
     if (f.is_var()) throw_instantiation_error();
@@ -65,6 +62,12 @@ Term command(Atom verb, const Term& fact) {
 }
 
 }  // namespace
+
+MirrorServices::MirrorServices()
+    : send([](const Term& command) { return safe_tcl_eval(command); }),
+      chop_list([](const std::string& list) { return eng::chop_list(list); }),
+      writeq([](const Term& term) { return sys_writeq_to_chars(term); }),
+      read([](const std::string& text) { return sys_read_from_chars(text).term; }) {}
 
 MirrorServices& mirror_services() {
     static MirrorServices services;
@@ -77,14 +80,16 @@ std::string packed_text(const Term& term) {
     switch (t.tag()) {
     case Kind::Atom: return "." + t.as_atom().text();
     case Kind::Int: return "." + std::to_string(t.as_int());
-    case Kind::Float: return "." + connected(mirror_services().writeq, "sys_writeq_to_chars", 2)(t);
+    case Kind::Float: {
+        std::string text = ".";
+        append_float_text(text, t.as_float());
+        return text;
+    }
     default: return connected(mirror_services().writeq, "sys_writeq_to_chars", 2)(t);
     }
 }
 
-Term pack_term(const Term& term) {
-    return Term::compound(br_a, {Term::compound(chars_a, {codes_of(packed_text(term))})});
-}
+Term pack_term(const Term& term) { return text_word(packed_text(term)); }
 
 Term unpack_term(const std::string& text) {
     if (!text.empty() && text[0] == '.') {
@@ -100,7 +105,7 @@ Term prolog_assert_command(const Term& fact) { return command(prolog_assert_a, f
 Term prolog_query_command(const Term& fact) { return command(prolog_query_a, fact); }
 
 Term prolog_retract_command(Atom name, const std::string& answer) {
-    return Term::list({Term(prolog_retract_a), Term(name), Term::compound(chars_a, {codes_of(answer)})});
+    return Term::list({Term(prolog_retract_a), Term(name), chars_word(answer)});
 }
 
 bool tcl_assert(const Term& fact) {
@@ -118,12 +123,14 @@ bool each_answer(const Term& fact, FunctionRef<bool(const std::string& text)> k)
     const Term query = prolog_query_command(fact);
     const std::string reply = connected(services.send, "safe_tcl_eval", 2)(query);
     const auto& chop = connected(services.chop_list, "chop_list", 2);
+    const auto answers = chop(reply);
+    if (!answers) return false;
     const Term& f = fact.deref();
-    for (const std::string& text : chop(reply)) {
-        const std::vector<std::string> fields = chop(text);
-        if (fields.size() != f.arity()) continue;
+    for (const std::string& text : *answers) {
+        const auto fields = chop(text);
+        if (!fields || fields->size() != f.arity()) continue;
         std::vector<Term> values;
-        for (const std::string& field : fields) values.push_back(unpack_term(field));
+        for (const std::string& field : *fields) values.push_back(unpack_term(field));
         auto bind_fields = [&] {
             for (unsigned i = 0; i < f.arity(); ++i)
                 if (!unify(f.arg(i), values[i])) return false;
@@ -139,7 +146,7 @@ bool each_answer(const Term& fact, FunctionRef<bool(const std::string& text)> k)
 bool tcl_call(const Term& fact, const Term& name, const Term& answer, Cont k) {
     const Atom relation = fact.deref().name();
     return each_answer(fact, [&](const std::string& text) {
-        return offer([&] { return unify(name, Term(relation)) && unify(answer, codes_of(text)); }, k);
+        return offer([&] { return unify(name, Term(relation)) && unify(answer, code_list(text)); }, k);
     });
 }
 

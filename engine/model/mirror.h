@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,27 +14,32 @@
 namespace eng {
 
 // What the mirror borrows from the front-end link and from the term reader
-// and writer.  Those parts connect it; until a service is connected, using
-// it raises existence_error(procedure, Name/Arity) for the relation it
-// stands for.
+// and writer: by default the engine's own safe_tcl_eval, chop_list,
+// sys_writeq_to_chars and sys_read_from_chars.  Tests put stand-ins in their
+// place; a service left empty raises existence_error(procedure, Name/Arity)
+// for the relation it stands for.
 struct MirrorServices {
     // safe_tcl_eval/2: sends a command term (a list of words) to the front
     // end and gives the result text; an error reply raises.
     std::function<std::string(const Term& command)> send;
-    // chop_list/2: the elements of a front-end list, in order.
-    std::function<std::vector<std::string>(const std::string& list)> chop_list;
+    // chop_list/2: the elements of a front-end list, in order; empty when
+    // the front end cannot split it.
+    std::function<std::optional<std::vector<std::string>>(const std::string& list)> chop_list;
     // sys_writeq_to_chars/2: the quoted text of a term.
     std::function<std::string(const Term& term)> writeq;
     // sys_read_from_chars/2: the term held by a text that ends in a full stop.
     std::function<Term(const std::string& text)> read;
+
+    MirrorServices();
 };
 MirrorServices& mirror_services();
 
 // The text of a packed word: "*" for a term that holds a variable; "." and
 // the atom's text or the number's text for an atom or a number; the quoted
-// text of any other term.  Float and compound texts come from the writer.
+// text of any other term.
 std::string packed_text(const Term& term);
-// pack_term/2: the packed word, br(chars(Codes)).
+// pack_term/2: the packed word: the text in braces, or escaped where
+// braces would not keep it one word with exactly that value.
 Term pack_term(const Term& term);
 // unpack_term/2: "." and a number's text gives the number, "." and any
 // other text the atom of that text; any other text is read as a term.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "core/error.h"
@@ -98,6 +102,40 @@ TEST_F(Format, ArgumentListRule) {
     };
     for (const auto& c : table) EXPECT_EQ(sys_format_to_chars(c.format, c.args), c.text) << c.text;
     EXPECT_THROW(sys_format_to_chars(a("~w-~w"), a("a")), EngineError);
+}
+
+// ~g takes a short way when the value's shortest text is short enough; it
+// must give what C gives in every case.
+TEST_F(Format, GeneralFormAgreesWithTheCConversion) {
+    std::mt19937_64 rng(3);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_int_distribution<int> digits(1, 16), scale(-30, 30), precision(1, 17);
+    for (int n = 0; n < 30000; ++n) {
+        double v;
+        if (n % 3 == 0) {
+            const uint64_t b = bits(rng);
+            std::memcpy(&v, &b, sizeof v);
+            if (!std::isfinite(v)) continue;
+        } else {
+            // Values with few digits, where the short way applies.
+            const double mantissa = static_cast<double>(bits(rng) % 100000000000000000ull) /
+                                    std::pow(10.0, digits(rng));
+            v = (n % 2 ? -1 : 1) * mantissa * std::pow(10.0, scale(rng));
+        }
+        const int p = n % 4 == 0 ? precision(rng) : 14;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.*g", p, v);
+        std::string text;
+        append_c_float(text, v, 'g', p);
+        ASSERT_EQ(text, expected) << "precision " << p;
+    }
+    for (const double v : {0.0, -0.0, 1e14, 99999999999999.0, 999999999999995.0, 1e-5, 0.0001, 123456.0, 5e-324}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.14g", v);
+        std::string text;
+        append_c_float(text, v, 'g', 14);
+        EXPECT_EQ(text, expected);
+    }
 }
 
 }  // namespace

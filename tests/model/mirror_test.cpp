@@ -2,7 +2,9 @@
 // sent, and the answers read back from a reply.
 #include "model/mirror.h"
 
+#include "core/command_words.h"
 #include "core/goals.h"
+#include "core/text_relations.h"
 #include "model/model_goals.h"
 
 #include "model_test_support.h"
@@ -10,34 +12,10 @@
 namespace eng::testing {
 namespace {
 
-std::string text_of_codes(const Term& codes) {
-    std::vector<Term> items;
-    EXPECT_TRUE(list_to_vector(codes, items));
-    std::string text;
-    for (const Term& c : items) text.push_back(static_cast<char>(c.as_int()));
-    return text;
-}
-
-// A command term as the front end reads it: words joined by blanks,
-// br(X) in braces, chars(Codes) as its text.  Enough for these tests; the
-// engine's word builder does the escaping.
-std::string render_word(const Term& word) {
-    const Term& w = word.deref();
-    if (w.is_compound(Atom("br"), 1)) return "{" + render_word(w.arg(0)) + "}";
-    if (w.is_compound(Atom("chars"), 1)) return text_of_codes(w.arg(0));
-    return show(w);
-}
-
-std::string render(const Term& command) {
-    std::vector<Term> words;
-    EXPECT_TRUE(list_to_vector(command, words));
-    std::string out;
-    for (const Term& w : words) out += (out.empty() ? "" : " ") + render_word(w);
-    return out;
-}
+std::string text_of_codes(const Term& codes) { return code_list_text(codes).value_or("(not a code list)"); }
 
 // Splits a front-end list of plain words and braced groups.
-std::vector<std::string> split_list(const std::string& list) {
+std::optional<std::vector<std::string>> split_list(const std::string& list) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < list.size()) {
@@ -67,7 +45,7 @@ public:
         ModelStoreTest::SetUp();
         MirrorServices& s = mirror_services();
         s.send = [this](const Term& command) {
-            sent.push_back(render(command));
+            sent.push_back(decode_command(command));
             return reply;
         };
         s.chop_list = split_list;
@@ -94,7 +72,8 @@ TEST_F(MirrorTest, PackedWordText) {
         {A("hello world"), ".hello world"},
         {I(12), ".12"},
         {I(-3), ".-3"},
-        {Term::flt(2.5), ".W:2.500000"},
+        {Term::flt(2.5), ".2.5"},
+        {Term::flt(0.1), ".0.10000000000000001"},
         {F("f", {A("x")}), "W:f(x)"},
         {Ints({1, 2}), "W:[1,2]"},
     };
@@ -102,8 +81,10 @@ TEST_F(MirrorTest, PackedWordText) {
         SCOPED_TRACE(text);
         EXPECT_EQ(packed_text(term), text);
     }
-    EXPECT_EQ(render_word(pack_term(A("abc"))), "{.abc}");
-    EXPECT_EQ(render_word(pack_term(V())), "{*}");
+    EXPECT_EQ(decode_command(pack_term(A("abc"))), "{.abc}");
+    EXPECT_EQ(decode_command(pack_term(V())), "{*}");
+    // A text that braces cannot keep whole is escaped, still one word.
+    EXPECT_EQ(decode_command(pack_term(A("a}b c"))), ".a\\}b\\ c");
 }
 
 TEST_F(MirrorTest, UnpackingADottedTextGivesANumberOrAnAtom) {
@@ -169,16 +150,30 @@ TEST_F(MirrorTest, TclRetractSendsTheAnswerTextUnbraced) {
                              "PrologRetract node_class .node00003 .stock"}));
 }
 
-TEST_F(MirrorTest, UnconnectedFrontEndRaisesAnExistenceError) {
-    mirror_services() = MirrorServices{};
+TEST_F(MirrorTest, ServiceLeftEmptyRaisesAnExistenceError) {
+    mirror_services().send = nullptr;
     try {
         tcl_assert(F("node_class", {A("node00001"), A("variable")}));
         FAIL() << "no exception";
     } catch (const EngineError& e) {
         EXPECT_EQ(show(e.term()), "error(existence_error(procedure,/(safe_tcl_eval,2)),_)");
     }
+    mirror_services().writeq = nullptr;
+    mirror_services().read = nullptr;
     EXPECT_THROW(packed_text(F("f", {A("x")})), EngineError);
     EXPECT_THROW(unpack_term("f(x)"), EngineError);
+}
+
+TEST_F(MirrorTest, FloatsSurviveAPackingRoundTrip) {
+    for (double d : {2.5, 0.1, -1e-300, 123456789.125}) {
+        SCOPED_TRACE(d);
+        EXPECT_TRUE(identical(unpack_term(packed_text(Term::flt(d))), Term::flt(d)));
+    }
+}
+
+TEST_F(MirrorTest, ReplyTheFrontEndCannotSplitGivesNoAnswer) {
+    mirror_services().chop_list = [](const std::string&) { return std::optional<std::vector<std::string>>(); };
+    EXPECT_FALSE(tcl_call(F("node_class", {V(), V()}), V(), V(), [] { return true; }));
 }
 
 // The goals as the front end (or the probe) calls them: the first answer,
@@ -198,7 +193,7 @@ TEST_F(MirrorTest, StoreAndMirrorRelationsAreGoals) {
     EXPECT_EQ(show(entry), "add(is_node(node00001))");
     EXPECT_FALSE(call_goal(F("fetch_update", {V()})));
     EXPECT_TRUE(call_goal(F("pack_term", {A("abc"), word})));
-    EXPECT_EQ(render_word(word), "{.abc}");
+    EXPECT_EQ(decode_command(word), "{.abc}");
     EXPECT_TRUE(call_goal(F("unpack_term", {Ints({'.', '1', '2'}), unpacked})));
     EXPECT_TRUE(identical(unpacked, I(12)));
 }

@@ -1,0 +1,77 @@
+#include "build_commands.h"
+
+#include "command_door.h"
+#include "error.h"
+#include "front_lists.h"
+#include "name_conversion.h"
+#include "text_relations.h"
+#include "windowize.h"
+
+namespace eng {
+namespace {
+
+Term command(std::initializer_list<Term> words) { return Term::list(words); }
+
+// A list as one braced word of its elements' words, nested lists nested; a
+// term that is no list is one word of its own.  Elements are their printed
+// text, or windowized paths.
+void append_list_word(std::string& out, const Term& t, bool windowized) {
+    std::vector<Term> items;
+    const Term& d = t.deref();
+    if ((d.is_cons() || d.is_nil()) && list_to_vector(d, items)) {
+        out += '{';
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ' ';
+            append_list_word(out, items[i], windowized);
+        }
+        out += '}';
+        return;
+    }
+    out += text_word_text(windowized ? windowized_text(d) : sys_write_to_chars(d));
+}
+
+Term list_word(const Term& t, bool windowized) {
+    std::string text;
+    append_list_word(text, t, windowized);
+    return chars_word(text);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> check_exec_fns_fresh(const Term& language, const Term& dir,
+                                                             const Term& number, const Term& functions) {
+    return chop_list(safe_tcl_eval(
+        command({Term::atom("CheckFnsFresh"), language, printed_word(dir), number, list_word(functions, false)})));
+}
+
+Term compile_c_program(const Term& dir, const Term& libraries, const Term& flag) {
+    return name_to_term(
+        safe_tcl_eval(command({Term::atom("compile_c"), windowized_word(dir), list_word(libraries, true), flag})));
+}
+
+bool load_executable(const Term& language, const Term& dir, const Term& program, const Term& model,
+                     const Term& top, const Term& extras) {
+    return !safe_tcl_eval(command({Term::atom("load_dll"), top, language, windowized_word(dir), program, model,
+                                   list_word(extras, false)}),
+                          "0");
+}
+
+Term separate_with_crs(const Term& words) {
+    std::vector<Term> items, separated;
+    if (!list_to_vector(words, items)) throw_type_error("list", words);
+    for (const Term& w : items) {
+        separated.push_back(w);
+        separated.push_back(chars_word("\n"));
+    }
+    return Term::list(separated);
+}
+
+std::string load_tcl_program(const Term& lines) { return safe_tcl_eval(separate_with_crs(lines)); }
+
+Term find_phase(const Term& node, const Term& a, const Term& b) {
+    return name_to_term(safe_tcl_eval(command({Term::atom("do_for_node"), node, Term::atom("FindPhase"), a, b})));
+}
+
+std::string get_tcl_shpiel() { return safe_tcl_eval(command({Term::atom("set errorInfo")})); }
+
+}  // namespace eng

@@ -1,0 +1,12 @@
+#include "expression_substitution.h"
+
+#include "core/expression_helpers.h"
+#include "subexpression_rewrite.h"
+
+namespace eng {
+
+Term substitute_in_expr(const Term& expr, const Term& old, const Term& replacement) {
+    return replace_subexps(expr, swap_matches, Term::compound("=", {old, replacement}));
+}
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+// Containment: fresh node identifiers, placing and moving nodes, tree
+// membership, and the collected lists of parts and containers.
+#include "vocabulary_test_support.h"
+
+namespace eng::testing {
+namespace {
+
+class ContainmentTest : public VocabularyTest {};
+
+TEST_F(ContainmentTest, FreshIdentifierFollowsThePlacedNodesAndTheCounter) {
+    struct Case {
+        const char* name;
+        int64_t counter;             // -1: no counter yet
+        std::vector<int> placed;     // top-level nodes placed beforehand
+        const char* expected;
+        Strings counter_after;
+    };
+    const Case cases[] = {
+        {"empty store ignores the counter", 12, {}, "node00000", {"12"}},
+        {"first node placed, no counter", -1, {0}, "node00001", {"1"}},
+        {"first node placed, counter 0", 0, {0}, "node00001", {"1"}},
+        {"placed offer is passed over 100 further on", 3, {0, 4}, "node00104", {"104"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int n : c.placed) ASSERT_TRUE(is_new_part_of(N(n), A("root")));
+        set_counter("node", c.counter);
+        const Term node = V();
+        ASSERT_TRUE(is_new_model_class(node));
+        EXPECT_EQ(show(node), c.expected);
+        EXPECT_TRUE(struct_db().node_exists(node.as_atom()));
+        EXPECT_EQ(counter("node"), c.counter_after);
+    }
+}
+
+TEST_F(ContainmentTest, BoundIdentifierIsUsedWhateverTheStoreHolds) {
+    make_node(N(7), "variable", A("root"));
+    drain_log();
+    ASSERT_TRUE(is_new_model_class(N(7)));
+    // The record is made afresh: its class goes, and the log says so (the
+    // record's own removal and addition cancel).
+    EXPECT_FALSE(has_class(N(7), V()));
+    EXPECT_EQ(shown(drain_log()), (Strings{"remove(node_class(node00007,variable))"}));
+}
+
+TEST_F(ContainmentTest, IdentifierWithoutASlotIsRefusedAndLeftUnbound) {
+    ASSERT_TRUE(is_new_part_of(N(0), A("root")));
+    set_counter("node", 65534);
+    const Term node = V();
+    EXPECT_FALSE(is_new_model_class(node));
+    EXPECT_TRUE(node.is_var());
+}
+
+TEST_F(ContainmentTest, PartsComeNewestFirstAndEachPartKnowsItsContainer) {
+    make_node(N(1), "submodel", A("root"));
+    for (int n : {2, 3, 4}) make_node(N(n), "variable", N(1));
+    const Term part = V(), container = V(), holder = V();
+    EXPECT_EQ(each(part, [&](Cont k) { return has_part(N(1), part, k); }),
+              (Strings{"node00004", "node00003", "node00002"}));
+    ASSERT_TRUE(is_part_of(N(3), holder));
+    EXPECT_EQ(show(holder), "node00001");
+    EXPECT_EQ(each(F("p", {part, container}), [&](Cont k) { return is_part_of(part, container, k); }),
+              (Strings{"p(node00001,root)", "p(node00004,node00001)", "p(node00003,node00001)",
+                       "p(node00002,node00001)"}));
+
+    const Term parts = V(), containers = V();
+    ASSERT_TRUE(has_parts(N(1), parts));
+    EXPECT_EQ(show(parts), "[node00004,node00003,node00002]");
+    EXPECT_FALSE(has_parts(N(2), parts));  // no parts: fails, never []
+    ASSERT_TRUE(have_part(containers, N(2)));
+    EXPECT_EQ(show(containers), "[node00001]");
+    EXPECT_FALSE(have_part(V(), N(9)));
+}
+
+TEST_F(ContainmentTest, MovingANodeIsRemoveThenPlaceAndIsLogged) {
+    make_node(N(1), "submodel", A("root"));
+    make_node(N(2), "submodel", A("root"));
+    make_node(N(3), "variable", N(1));
+    drain_log();
+    ASSERT_TRUE(is_no_longer_part_of(N(3), N(1)));
+    ASSERT_TRUE(is_also_part_of(N(3), N(2)));
+    EXPECT_FALSE(has_parts(N(1), V()));
+    const Term container = V();
+    ASSERT_TRUE(is_part_of(N(3), container));
+    EXPECT_EQ(show(container), "node00002");
+    EXPECT_EQ(shown(drain_log()),
+              (Strings{"remove(subsystem(node00001,node00003))", "add(subsystem(node00002,node00003))"}));
+    // Taking a node out of a container that does not hold it changes nothing.
+    EXPECT_TRUE(is_no_longer_part_of(N(3), N(1)));
+    EXPECT_FALSE(anything_done());
+}
+
+TEST_F(ContainmentTest, TreeMembershipWalksUpToTheRoot) {
+    // root > node1 > node2; arc1 from node2 to node3 in node1 carries node4;
+    // node5 is a container outside the tree holding node6; arc2 from node6
+    // to node7 (both outside) carries node8.
+    make_node(N(1), "submodel", A("root"));
+    make_node(N(2), "variable", N(1));
+    make_node(N(3), "variable", N(1));
+    make_arc(Arc(1), N(2), N(3), "flow");
+    make_node(N(4), "function", Arc(1));
+    ASSERT_TRUE(is_new_model_class(N(5)));
+    make_node(N(6), "variable", N(5));
+    make_node(N(7), "variable", N(5));
+    make_arc(Arc(2), N(6), N(7), "flow");
+    make_node(N(8), "function", Arc(2));
+    const std::pair<Term, bool> cases[] = {{A("root"), true}, {N(1), true},  {N(2), true},  {N(4), true},
+                                           {N(5), false},     {N(6), false}, {N(8), false}, {N(9), false},
+                                           {Arc(1), false},   {V(), false},  {I(3), false}};
+    for (const auto& [node, in_tree] : cases) {
+        SCOPED_TRACE(show(node));
+        EXPECT_EQ(is_model_class(node), in_tree);
+    }
+    EXPECT_TRUE(is_root(A("root")));
+    EXPECT_FALSE(is_root(N(1)));
+}
+
+TEST_F(ContainmentTest, ContainmentCycleIsOutsideTheTree) {
+    // Only data stored without the vocabulary can hold a cycle.
+    for (int n : {1, 2}) ASSERT_TRUE(my_assert(F("is_node", {N(n)})));
+    ASSERT_TRUE(my_assert(F("subsystem", {N(1), N(2)})));
+    ASSERT_TRUE(my_assert(F("subsystem", {N(2), N(1)})));
+    EXPECT_FALSE(is_model_class(N(1)));
+}
+
+TEST_F(ContainmentTest, RemovingTheRecordLeavesItsPlacementToTheCaller) {
+    make_node(N(1), "variable", A("root"));
+    drain_log();
+    ASSERT_TRUE(is_no_longer_model_class(N(1)));
+    EXPECT_EQ(shown(drain_log()), (Strings{"remove(is_node(node00001))"}));
+    EXPECT_FALSE(struct_db().node_exists(N(1).as_atom()));
+}
+
+}  // namespace
+}  // namespace eng::testing
