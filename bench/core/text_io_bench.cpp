@@ -76,6 +76,13 @@ void ReadModelText(benchmark::State& state) {
     set_up_initial_state();
     const std::string& text = model_text();
     std::size_t records = 0;
+    {
+        // One read before the runs, so that they find the heap grown.
+        CodeStream warm(text);
+        std::vector<Term> terms;
+        read_all(warm, terms);
+        records = terms.size();
+    }
     for (auto _ : state) {
         // Loading the text and freeing what was read are not reading.
         state.PauseTiming();
@@ -116,8 +123,8 @@ void WriteModelText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-BENCHMARK(ReadModelText)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteModelText)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadModelText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WriteModelText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace eng

@@ -22,6 +22,9 @@ std::string escape_nasties(std::string_view text) {
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
+        // Tcl also ends a word at a vertical tab or form feed.
+        case '\v': out += "\\v"; break;
+        case '\f': out += "\\f"; break;
         case '"':
         case '{':
         case '}':

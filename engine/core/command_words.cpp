@@ -19,6 +19,21 @@ const Atom dq_atom("dq");
 const Atom write_atom("write");
 const Atom writeq_atom("writeq");
 
+// The float rule's text appended to out; false, with nothing appended, for a
+// value that is not finite.
+bool append_float_rule(std::string& out, double value) {
+    if (!std::isfinite(value)) return false;
+    const std::size_t start = out.size();
+    out.push_back(' ');
+    append_c_float(out, value, 'g', 14);
+    const std::string_view text = std::string_view(out).substr(start);
+    if (text.find('.') == std::string_view::npos) {
+        const std::size_t exp = text.find_first_of("eE");
+        out.insert(exp == std::string_view::npos ? out.size() : start + exp, ".0");
+    }
+    return true;
+}
+
 void word(std::string& out, const Term& t0);
 
 void bracketed(std::string& out, char open, const Term& inner, char close) {
@@ -57,12 +72,7 @@ void word(std::string& out, const Term& t0) {
         return;
     }
     if (t->is_nil() || t->is_var()) return;
-    if (t->is_float()) {
-        if (const auto text = trim_float(*t)) {
-            out.append(*text);
-            return;
-        }
-    }
+    if (t->is_float() && append_float_rule(out, t->as_float())) return;
     write_term(out, *t, {false, true, portray});
 }
 
@@ -75,25 +85,6 @@ std::string decode_command(const Term& command) {
     word(out, command);
     return out;
 }
-
-namespace {
-
-// The float rule's text appended to out; false, with nothing appended, for a
-// value that is not finite.
-bool append_float_rule(std::string& out, double value) {
-    if (!std::isfinite(value)) return false;
-    const std::size_t start = out.size();
-    out.push_back(' ');
-    append_c_float(out, value, 'g', 14);
-    const std::string_view text = std::string_view(out).substr(start);
-    if (text.find('.') == std::string_view::npos) {
-        const std::size_t exp = text.find_first_of("eE");
-        out.insert(exp == std::string_view::npos ? out.size() : start + exp, ".0");
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::string> trim_float(const Term& value) {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "code_lists.h"
 #include "error.h"
 #include "operator_lookup.h"
 
@@ -29,13 +30,6 @@ std::string describe(const Token& t) {
     case TokenKind::punct: return std::string("unexpected \"") + t.punct + "\"";
     default: return "operator expected";
     }
-}
-
-Term code_list_of(std::string_view codes) {
-    Term list(atoms::nil);
-    for (std::size_t i = codes.size(); i-- > 0;)
-        list = Term::cons(Term::integer(static_cast<unsigned char>(codes[i])), std::move(list));
-    return list;
 }
 
 }  // namespace
@@ -88,11 +82,10 @@ Term TermReader::parse() {
             case TokenKind::flt: values_.push_back(Term::flt(t.flt)); break;
             case TokenKind::variable: values_.push_back(variable(t.var_name)); break;
             case TokenKind::string:
-            case TokenKind::back_string: values_.push_back(code_list_of(t.chars)); break;
+            case TokenKind::back_string: values_.push_back(code_list(t.chars)); break;
             case TokenKind::punct: {
-                const std::size_t offset = t.offset;
                 if (t.punct == '(') {
-                    frames_.push_back({Frame::paren, max, 0, Atom(), 0, offset});
+                    frames_.push_back({Frame::paren, max, 0, Atom(), 0});
                     max = 1200;
                     expecting = true;
                 } else if (t.punct == '[') {
@@ -100,7 +93,7 @@ Term TermReader::parse() {
                         take();
                         values_.push_back(Term(atoms::nil));
                     } else {
-                        frames_.push_back({Frame::list, max, 0, Atom(), values_.size(), offset});
+                        frames_.push_back({Frame::list, max, 0, Atom(), values_.size()});
                         max = 999;
                         expecting = true;
                     }
@@ -109,7 +102,7 @@ Term TermReader::parse() {
                         take();
                         values_.push_back(Term(atoms::curly));
                     } else {
-                        frames_.push_back({Frame::curly, max, 0, Atom(), 0, offset});
+                        frames_.push_back({Frame::curly, max, 0, Atom(), 0});
                         max = 1200;
                         expecting = true;
                     }
@@ -120,10 +113,9 @@ Term TermReader::parse() {
             }
             case TokenKind::name: {
                 const Atom name = t.atom;
-                const std::size_t offset = t.offset;
                 if (t.functional) {
                     take();  // the "("
-                    frames_.push_back({Frame::args, max, 0, name, values_.size(), offset});
+                    frames_.push_back({Frame::args, max, 0, name, values_.size()});
                     max = 999;
                     expecting = true;
                     break;
@@ -149,7 +141,7 @@ Term TermReader::parse() {
                     }
                     if (!as_atom) {
                         if (def->priority > max) fault_at(current(), "operator priority clash");
-                        frames_.push_back({Frame::prefix, max, def->priority, name, 0, offset});
+                        frames_.push_back({Frame::prefix, max, def->priority, name, 0});
                         max = def->right_max();
                         expecting = true;
                         break;
@@ -175,9 +167,8 @@ Term TermReader::parse() {
             const Atom op = is_name ? next.atom : is_comma ? atoms::comma : bar_atom;
             const std::optional<OpDef> def = is_name ? entries.infix : is_comma ? comma_def : bar_def;
             if (def && def->priority <= max && left_prec <= def->left_max()) {
-                const std::size_t offset = next.offset;
                 take();
-                frames_.push_back({Frame::infix, max, def->priority, op, 0, offset});
+                frames_.push_back({Frame::infix, max, def->priority, op, 0});
                 max = def->right_max();
                 expecting = true;
                 continue;
@@ -255,6 +246,7 @@ Term TermReader::parse() {
 }
 
 ReadTerm TermReader::read() {
+    if (!stream_.is_open()) throw_existence_error("stream", Term::atom("code_stream"));
     lexer_ = Lexer(stream_.text(), stream_.position());
     has_lookahead_ = false;
     fault_at_end_ = false;

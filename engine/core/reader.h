@@ -62,7 +62,6 @@ private:
         int priority = 0;      // of an operator
         Atom name;             // of an operator or a compound
         std::size_t base = 0;  // first value of the construct on the value stack
-        std::size_t offset = 0;
     };
 
     Term parse();

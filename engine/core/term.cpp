@@ -119,6 +119,8 @@ Term Term::flt(double d) {
     return t;
 }
 
+uint64_t variable_age_now() { return next_var_age; }
+
 Term Term::var() {
     Term t(Kind::Var);
     t.v_.cell = new (allocate_cell(sizeof(VarCell))) VarCell(next_var_age++);

@@ -171,6 +171,10 @@ inline bool Term::known_ground() const {
     return d.tag_ == Kind::Compound ? d.compound_cell()->ground : d.tag_ != Kind::Var;
 }
 
+// The age the next variable made will have: every variable made from now
+// on is at least this old.
+uint64_t variable_age_now();
+
 // Elements of a proper list; false when `list` is not one (partial or improper).
 bool list_to_vector(const Term& list, std::vector<Term>& out);
 

@@ -2,48 +2,26 @@
 
 #include <vector>
 
+#include "command_words.h"
 #include "error.h"
 #include "format.h"
 #include "lexer.h"
 #include "unify.h"
 #include "writer.h"
-#include "command_words.h"
 
 namespace eng {
-namespace {
-
-WriteOptions plain_with_hook() { return {false, true, portray}; }
-
-}  // namespace
-
-Term code_list(std::string_view text) {
-    Term list(atoms::nil);
-    for (std::size_t i = text.size(); i-- > 0;)
-        list = Term::cons(Term::integer(static_cast<unsigned char>(text[i])), std::move(list));
-    return list;
-}
-
-std::optional<std::string> code_list_text(const Term& codes) {
-    std::string text;
-    const Term* p = &codes.deref();
-    for (; p->is_cons(); p = &p->arg(1).deref()) {
-        const Term& c = p->arg(0);
-        if (!c.is_int() || c.as_int() < 1 || c.as_int() > 255) return std::nullopt;
-        text.push_back(static_cast<char>(c.as_int()));
-    }
-    if (!p->is_nil()) return std::nullopt;
-    return text;
-}
 
 ReadTerm sys_read_from_chars(std::string_view codes) { return read_term_from_text(codes); }
 
-std::string sys_write_to_chars(const Term& t) { return term_text(t, plain_with_hook()); }
+std::string sys_write_to_chars(const Term& t) { return term_text(t, {false, true, portray}); }
 
 std::string sys_writeq_to_chars(const Term& t) { return term_text(t, {true, false, portray}); }
 
 std::string sys_format_to_chars(const Term& format, const Term& args) {
     std::string format_text;
-    if (format.is_atom()) {
+    if (format.is_nil()) {
+        // The empty list is the empty code list.
+    } else if (format.is_atom()) {
         format_text = format.as_atom().text();
     } else if (auto codes = code_list_text(format)) {
         format_text = std::move(*codes);

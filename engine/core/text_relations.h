@@ -7,17 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "code_lists.h"
 #include "code_stream.h"
 #include "function_ref.h"
 #include "reader.h"
 #include "term.h"
 
 namespace eng {
-
-// A text as a list of codes, and back.  code_list_text is empty unless the
-// term is a proper list of integers from 1 to 255.
-Term code_list(std::string_view text);
-std::optional<std::string> code_list_text(const Term& codes);
 
 // sys_read_from_chars/2: the first term of the text, which must be followed
 // by a full stop; variables become fresh ones (ReadTerm names them).  Only

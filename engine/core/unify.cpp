@@ -131,8 +131,11 @@ bool match(const Term& pattern, const Term& subject) {
 
 namespace {
 
+// Copies while each original variable is bound, on the trail, to its
+// fresh counterpart; a variable younger than the copy is such a counterpart.
+// The bindings are undone when the copy is done.
 struct Copier {
-    std::unordered_map<const VarCell*, Term> fresh;
+    uint64_t first_fresh_age = variable_age_now();
 
     Term copy(const Term& t) {
         Term result;
@@ -141,9 +144,12 @@ struct Copier {
         for (;;) {
             const Term& d = p->deref();
             if (d.tag() == Kind::Var) {
-                auto [it, added] = fresh.try_emplace(d.var_cell());
-                if (added) it->second = Term::var();
-                *slot = it->second;
+                if (d.var_cell()->age >= first_fresh_age) {
+                    *slot = d;
+                } else {
+                    *slot = Term::var();
+                    bind(d, *slot);
+                }
                 return result;
             }
             if (d.tag() != Kind::Compound || d.compound_cell()->ground) {
@@ -165,6 +171,7 @@ struct Copier {
 
 Term copy_term(const Term& t) {
     if (t.known_ground()) return t.deref();
+    TrailScope undo_links;
     Copier copier;
     return copier.copy(t);
 }

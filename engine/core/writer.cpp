@@ -150,7 +150,22 @@ struct Task {
 
 // One stack for every writer; a writer that a portray hook starts inside
 // another works above the outer one's tasks and leaves them as it found them.
-std::vector<Task> task_stack;
+class TaskStack {
+public:
+    std::size_t size() const { return size_; }
+    void push_back(const Task& task) {
+        if (size_ == tasks_.size()) tasks_.resize(std::max<std::size_t>(64, 2 * size_));
+        tasks_[size_++] = task;
+    }
+    Task pop() { return tasks_[--size_]; }
+    void truncate(std::size_t size) { size_ = size; }
+
+private:
+    std::vector<Task> tasks_;
+    std::size_t size_ = 0;
+};
+
+TaskStack task_stack;
 
 class Writer {
 public:
@@ -161,20 +176,20 @@ public:
         const std::size_t base = tasks_.size();
         // An exception (from a hook) leaves the stack as it was found.
         struct Truncate {
-            std::vector<Task>& tasks;
+            TaskStack& tasks;
             std::size_t base;
-            ~Truncate() { tasks.resize(base); }
+            ~Truncate() { tasks.truncate(base); }
         } truncate{tasks_, base};
         push_term(&t, 1200, false);
-        while (tasks_.size() > base) {
-            const Task task = tasks_.back();
-            tasks_.pop_back();
-            run(task);
-        }
+        while (tasks_.size() > base) run(tasks_.pop());
     }
 
 private:
-    void push_term(const Term* t, int max, bool operand) { tasks_.push_back({Task::term, operand, 0, max, t, Atom()}); }
+    void push_term(const Term* t, int max, bool operand) {
+        // The term is written later: start fetching its cell now.
+        if (t->tag() == Kind::Compound) __builtin_prefetch(t->compound_cell());
+        tasks_.push_back({Task::term, operand, 0, max, t, Atom()});
+    }
     void push_punct(char c) { tasks_.push_back({Task::punct, false, c, 0, nullptr, Atom()}); }
     void push_op(Task::Kind kind, Atom op) { tasks_.push_back({kind, false, 0, 0, nullptr, op}); }
 
@@ -389,7 +404,7 @@ private:
 
     std::string& out_;
     const WriteOptions& options_;
-    std::vector<Task>& tasks_ = task_stack;
+    TaskStack& tasks_ = task_stack;
     Last last_ = Last::none;
     bool after_prefix_op_ = false;
 };

@@ -99,6 +99,7 @@ TEST_F(Format, ArgumentListRule) {
         {a("~w"), Term::compound("f", {a("x")}), "f(x)"},
         {a("~w"), i(5), "5"},
         {s("~w!"), Term::list({a("x")}), "x!"},  // a format given as codes
+        {Term(atoms::nil), Term(atoms::nil), ""},  // the empty list is the empty code list
     };
     for (const auto& c : table) EXPECT_EQ(sys_format_to_chars(c.format, c.args), c.text) << c.text;
     EXPECT_THROW(sys_format_to_chars(a("~w-~w"), a("a")), EngineError);

@@ -222,6 +222,13 @@ TEST_F(Reader, StreamReadsTermAfterTermAndGoesOnAfterAFaultyOne) {
     EXPECT_EQ(debug_text(reader.read().term), "end_of_file");
 }
 
+TEST_F(Reader, ClosedStreamCannotBeRead) {
+    CodeStream stream("a.");
+    TermReader reader(stream);
+    stream.close();
+    EXPECT_THROW(reader.read(), EngineError);
+}
+
 TEST_F(Reader, StreamPositionIsBehindTheFullStop) {
     CodeStream stream("source(version= 10.2).\nrest of the file");
     TermReader reader(stream);

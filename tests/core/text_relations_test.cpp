@@ -28,6 +28,24 @@ TEST_F(TextRelations, WritersFixTheirOptions) {
     EXPECT_EQ(sys_writeq_to_chars(Term::list({Term::flt(1.0), Term::flt(-2.0)})), "[ 1.0, -2.0]");
 }
 
+// Model text records written as the model writer writes them come out as
+// they went in.
+TEST_F(TextRelations, ModelTextRecordsWriteBackAsTheyRead) {
+    const char* const records[] = {
+        "source(program='RYN',version= 9.4,date='Sun Dec 13 05:05:49 GMT 2026')",
+        "source(program='RYN',version=10,date='Sun Dec 13 05:05:49 GMT 2026')",
+        "node(node00001,submodel,[node00002],[],[bounding_box=[20,20,220,160],internal_extent=[0,0,400,300]])",
+        "properties([enum_types-[a,'B c']])",
+        "arc(arc00001,node00002,node00001,flow,[attached=[],label='X9bt'],[curve=[ 10.5, -2.0, 1.0e+20]])",
+        "node(node00003,variable,[],[equation=(x* 2.5+rate^2)/ 3.0,units=[kg= 1.0,s= -1.0]],[])",
+    };
+    for (const char* record : records) {
+        std::string text = record;
+        text += ".";
+        EXPECT_EQ(sys_writeq_to_chars(sys_read_from_chars(text).term), record);
+    }
+}
+
 TEST_F(TextRelations, ReadFromCharsNeedsTheFullStop) {
     const ReadTerm r = sys_read_from_chars("foo(X, bar).");
     EXPECT_EQ(r.term.name(), Atom("foo"));

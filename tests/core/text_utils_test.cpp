@@ -18,6 +18,7 @@ TEST(Argify, EscapesEveryCharacterSpecialToTcl) {
         {" ", "\\ "},
         {"a\nb", "a\\nb"},
         {"\r\t", "\\r\\t"},
+        {"\v\f", "\\v\\f"},
         {"[x]", "\\[x\\]"},
         {"a\\b", "a\\\\b"},
         {"$x;y", "\\$x\\;y"},
