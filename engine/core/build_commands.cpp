@@ -12,28 +12,10 @@ namespace {
 
 Term command(std::initializer_list<Term> words) { return Term::list(words); }
 
-// A list as one braced word of its elements' words, nested lists nested; a
-// term that is no list is one word of its own.  Elements are their printed
-// text, or windowized paths.
-void append_list_word(std::string& out, const Term& t, bool windowized) {
-    std::vector<Term> items;
-    const Term& d = t.deref();
-    if ((d.is_cons() || d.is_nil()) && list_to_vector(d, items)) {
-        out += '{';
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) out += ' ';
-            append_list_word(out, items[i], windowized);
-        }
-        out += '}';
-        return;
-    }
-    out += text_word_text(windowized ? windowized_text(d) : sys_write_to_chars(d));
-}
-
-Term list_word(const Term& t, bool windowized) {
-    std::string text;
-    append_list_word(text, t, windowized);
-    return chars_word(text);
+// A list of paths or names as one braced word, windowized where asked.
+Term path_list_word(const Term& t, bool windowized) {
+    if (!windowized) return bracketize(t);
+    return list_word(t, [](const Term& e) { return text_word_text(windowized_text(e)); });
 }
 
 }  // namespace
@@ -41,18 +23,18 @@ Term list_word(const Term& t, bool windowized) {
 std::optional<std::vector<std::string>> check_exec_fns_fresh(const Term& language, const Term& dir,
                                                              const Term& number, const Term& functions) {
     return chop_list(safe_tcl_eval(
-        command({Term::atom("CheckFnsFresh"), language, printed_word(dir), number, list_word(functions, false)})));
+        command({Term::atom("CheckFnsFresh"), language, printed_word(dir), number, path_list_word(functions, false)})));
 }
 
 Term compile_c_program(const Term& dir, const Term& libraries, const Term& flag) {
     return name_to_term(
-        safe_tcl_eval(command({Term::atom("compile_c"), windowized_word(dir), list_word(libraries, true), flag})));
+        safe_tcl_eval(command({Term::atom("compile_c"), windowized_word(dir), path_list_word(libraries, true), flag})));
 }
 
 bool load_executable(const Term& language, const Term& dir, const Term& program, const Term& model,
                      const Term& top, const Term& extras) {
     return !safe_tcl_eval(command({Term::atom("load_dll"), top, language, windowized_word(dir), program, model,
-                                   list_word(extras, false)}),
+                                   path_list_word(extras, false)}),
                           "0");
 }
 

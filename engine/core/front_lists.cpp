@@ -50,36 +50,19 @@ namespace {
 
 std::string printed(const Term& t) { return sys_write_to_chars(t); }
 
-void append_bracketized(std::string& out, const Term& t) {
+void append_list_word(std::string& out, const Term& t, FunctionRef<std::string(const Term&)> element_word) {
     std::vector<Term> items;
     const Term& d = t.deref();
     if ((d.is_cons() || d.is_nil()) && list_to_vector(d, items)) {
         out += '{';
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) out += ' ';
-            append_bracketized(out, items[i]);
+            append_list_word(out, items[i], element_word);
         }
         out += '}';
         return;
     }
-    // Braced as it stands, unless its braces do not pair up: then escaped,
-    // so that a value can never end the word early.
-    out += text_word_text(printed(d));
-}
-
-void append_safe(std::string& out, const Term& t) {
-    std::vector<Term> items;
-    const Term& d = t.deref();
-    if ((d.is_cons() || d.is_nil()) && list_to_vector(d, items)) {
-        out += '{';
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) out += ' ';
-            append_safe(out, items[i]);
-        }
-        out += '}';
-        return;
-    }
-    out += argify(printed(d));
+    out += element_word(d);
 }
 
 std::string strip_one_brace_pair(std::string element) {
@@ -90,16 +73,20 @@ std::string strip_one_brace_pair(std::string element) {
 
 }  // namespace
 
-Term bracketize(const Term& t) {
+Term list_word(const Term& t, FunctionRef<std::string(const Term&)> element_word) {
     std::string out;
-    append_bracketized(out, t);
+    append_list_word(out, t, element_word);
     return chars_word(out);
 }
 
+Term bracketize(const Term& t) {
+    // Braced as it stands, unless its braces do not pair up: then escaped,
+    // so that a value can never end the word early.
+    return list_word(t, [](const Term& e) { return text_word_text(printed(e)); });
+}
+
 Term safe_list(const Term& t) {
-    std::string out;
-    append_safe(out, t);
-    return chars_word(out);
+    return list_word(t, [](const Term& e) { return argify(printed(e)); });
 }
 
 std::vector<std::string> new_chop_list(std::string_view text) {

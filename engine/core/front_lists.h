@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "function_ref.h"
 #include "term.h"
 
 namespace eng {
@@ -20,6 +21,10 @@ std::optional<std::vector<std::string>> chop_list(std::string_view text);
 // get_elts_from_tcl/3: elements First .. Count-1 of the list held in the
 // front end's choppingForProlog.
 std::vector<std::string> get_elts_from_tcl(int64_t first, int64_t count);
+
+// A list as one braced word of its elements' words, nested lists nested;
+// a term that is no list is the one word element_word gives it.
+Term list_word(const Term& t, FunctionRef<std::string(const Term&)> element_word);
 
 // bracketize/2: a list gives the braced list of its bracketized elements,
 // [] gives {}, any other term its printed text in braces.

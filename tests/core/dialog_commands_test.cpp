@@ -22,18 +22,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct SendCase {
-    const char* what;
-    std::function<bool()> send;
-    const char* command;
-};
-
-void expect_sends(const SendCase& c) {
-    ScriptedFrontEnd fe(ScriptedFrontEnd::results(1));
-    EXPECT_TRUE(c.send()) << c.what;
-    EXPECT_EQ(fe.commands(), Strings{c.command}) << c.what;
-}
-
 TEST(ArrayTypes, LayersComeOffOutermostFirst) {
     const struct {
         const char* type;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,19 @@ inline Term T(const std::string& text) {
     static const bool ready = (set_up_initial_state(), true);
     (void)ready;
     return sys_read_from_chars(text + " .").term;
+}
+
+// One wrapper call that must succeed and send exactly one command text.
+struct SendCase {
+    const char* what;
+    std::function<bool()> send;
+    const char* command;
+};
+
+inline void expect_sends(const SendCase& c) {
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(1));
+    EXPECT_TRUE(c.send()) << c.what;
+    EXPECT_EQ(fe.commands(), std::vector<std::string>{c.command}) << c.what;
 }
 
 }  // namespace eng::testing

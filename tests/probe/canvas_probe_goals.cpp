@@ -19,12 +19,6 @@
 namespace eng::probe {
 namespace {
 
-Term code_lists(const std::vector<std::string>& texts) {
-    std::vector<Term> items;
-    for (const std::string& t : texts) items.push_back(code_list(t));
-    return Term::list(items);
-}
-
 bool unify_found(const Term& out, const std::optional<Term>& found) { return found && unify(out, *found); }
 
 void register_drawing_goals() {

@@ -15,12 +15,6 @@ Term codes_or_minus_one(const std::optional<std::string>& reply) {
     return reply ? code_list(*reply) : Term::integer(-1);
 }
 
-Term code_lists(const std::vector<std::string>& texts) {
-    std::vector<Term> items;
-    for (const std::string& t : texts) items.push_back(code_list(t));
-    return Term::list(items);
-}
-
 std::string text_of(const Term& t) {
     if (auto codes = code_list_text(t)) return *codes;
     return t.is_atom() ? t.as_atom().text() : sys_write_to_chars(t);

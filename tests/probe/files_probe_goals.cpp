@@ -13,12 +13,6 @@
 namespace eng::probe {
 namespace {
 
-Term code_lists(const std::vector<std::string>& texts) {
-    std::vector<Term> items;
-    for (const std::string& t : texts) items.push_back(code_list(t));
-    return Term::list(items);
-}
-
 // write_to_file(File, Mode, Writer, Terms): opens File through open_native,
 // writes each term with the named writer, closes the stream.  A writer's
 // exception passes on with the stream unclosed.

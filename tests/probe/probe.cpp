@@ -12,6 +12,12 @@ std::vector<void (*)()>& registrars() {
     return all;
 }
 
+Term code_lists(const std::vector<std::string>& texts) {
+    std::vector<Term> items;
+    for (const std::string& t : texts) items.push_back(code_list(t));
+    return Term::list(items);
+}
+
 ProbeArea::ProbeArea(void (*registrar)()) { registrars().push_back(registrar); }
 
 void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn) {

@@ -22,4 +22,7 @@ struct ProbeArea {
 };
 std::vector<void (*)()>& registrars();
 
+// Texts as a list of code lists, the form relations hand replies back in.
+Term code_lists(const std::vector<std::string>& texts);
+
 }  // namespace eng::probe
