@@ -5,15 +5,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <unordered_map>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/fact_store.h"
+#include "core/trail.h"
 #include "core/unify.h"
+#include "model/captions.h"
 #include "model/change_log.h"
+#include "model/class_catalogue.h"
 #include "model/database.h"
+#include "model/drawing_containment.h"
+#include "model/hosts_and_ghosts.h"
+#include "model/parameter_kinds.h"
+#include "model/reference_numbers.h"
 #include "model/struct_db.h"
+#include "model/submodel_kinds.h"
 
 namespace eng {
 namespace {
@@ -231,6 +241,164 @@ void BM_BuildDrainQueryUndo50k(benchmark::State& state) {
     state.counters["undo_ms"] = undo_ms / runs;
 }
 BENCHMARK(BM_BuildDrainQueryUndo50k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The model-graph queries on the same model, each asked about every
+// element it applies to, the way a drawing pass, an editing gesture or a
+// build asks them.  One relation link runs from each top-level submodel to
+// the next, so that every submodel but the first has a link to number.
+// Each group reports its time per pass and per call; a query that scanned
+// the store would cost milliseconds per call instead of microseconds.
+class QueryTimer {
+public:
+    explicit QueryTimer(benchmark::State& state) : state_(state) {}
+    // Runs `ask` once per pass, counting the calls it reports.
+    template <class Ask>
+    void group(const char* name, Ask&& ask) {
+        const auto t = std::chrono::steady_clock::now();
+        const std::size_t calls = ask();
+        Group& g = groups_[name];
+        g.ms += ms_since(t);
+        g.calls = calls;
+    }
+    void report() {
+        const double runs = static_cast<double>(state_.iterations());
+        for (const auto& [name, g] : groups_) {
+            state_.counters[name + "_ms"] = g.ms / runs;
+            state_.counters[name + "_ns_per_call"] = g.calls ? g.ms * 1e6 / runs / static_cast<double>(g.calls) : 0;
+        }
+    }
+
+private:
+    struct Group {
+        double ms = 0;
+        std::size_t calls = 0;
+    };
+    benchmark::State& state_;
+    std::map<std::string, Group> groups_;
+};
+
+std::size_t each_answer(FunctionRef<bool(Cont)> relation) {
+    std::size_t n = 0;
+    relation([&] {
+        ++n;
+        return false;
+    });
+    return n;
+}
+
+void BM_ModelQueries50k(benchmark::State& state) {
+    empty_tree(atom("dummy"));
+    clear_database();
+    drain();
+    const Ids ids;
+    if (!build(ids)) state.SkipWithError("a logged addition failed");
+    std::vector<Term> links;
+    char buf[16];
+    for (int s = 1; s < submodels; ++s) {
+        std::snprintf(buf, sizeof buf, "arc%05d", arc_count + s);
+        links.push_back(Term::atom(buf));
+        assert_model(fact("is_arc", {links.back()}));
+        assert_model(fact("connection", {ids.nodes[s], ids.nodes[s - 1], links.back()}));
+        assert_model(fact("arc_type", {links.back(), atom("relation")}));
+    }
+    drain();
+    std::vector<Term> elements(ids.nodes);
+    elements.insert(elements.end(), ids.arcs.begin(), ids.arcs.end());
+    const Term has_function = atom("has_function"), root = atom("root");
+    auto var = [] { return Term::var(); };
+    auto is_long_chain = [&](const Term& e) {
+        const std::string& id = e.as_atom().text();
+        return id.rfind("arc", 0) == 0 && std::stoi(id.substr(3)) % arcs_per_submodel == arcs_per_submodel - 1;
+    };
+    std::size_t answers = 0;
+    QueryTimer timer(state);
+    for (auto _ : state) {
+        // Each element's questions run in a trail scope, so that the first
+        // answers' bindings are undone before the next element.
+        timer.group("sorts", [&] {
+            for (const Term& e : elements) {
+                TrailScope undo;
+                answers += find_type(e, var()) + is_of_sort(e, has_function);
+            }
+            return 2 * elements.size();
+        });
+        timer.group("hosts", [&] {
+            for (const Term& e : elements) {
+                TrailScope undo;
+                answers += get_host(e, var()) + appears(e) + find_base(e, var());
+            }
+            return 3 * elements.size();
+        });
+        timer.group("ghosts", [&] {
+            for (const Term& e : elements) {
+                const Term g = var();
+                answers += is_ghost(e) + each_answer([&](Cont k) { return find_ghosts(e, g, k); });
+            }
+            return 2 * elements.size();
+        });
+        timer.group("parameter_kinds", [&] {
+            for (const Term& n : ids.nodes) {
+                TrailScope undo;
+                answers += is_parameter(n, var());
+            }
+            return ids.nodes.size();
+        });
+        timer.group("containers", [&] {
+            for (const Term& e : elements) {
+                TrailScope undo;
+                const Term c = var(), path = var();
+                answers += find_all_comps(var(), e) + each_answer([&](Cont k) { return contains(c, e, path, k); }) +
+                           contains(root, e);
+            }
+            return 3 * elements.size();
+        });
+        timer.group("contents", [&] {
+            for (int s = 0; s < submodels; ++s) {
+                const Term e = var(), l = var();
+                answers += each_answer([&](Cont k) { return find_all_comps(ids.nodes[s], e, k); }) +
+                           each_answer([&](Cont k) { return draws_inside(l, ids.nodes[s], k); });
+            }
+            return 2 * static_cast<std::size_t>(submodels);
+        });
+        // The relation chain through every submodel has 500 sections, and
+        // each section's caption looks at all of them for its name host.
+        timer.group("captions", [&] {
+            for (const Term& e : elements) {
+                if (is_long_chain(e)) continue;
+                TrailScope undo;
+                answers += caption_for(e, var()) + abs_path_for(e, var());
+            }
+            return 2 * (elements.size() - submodels);
+        });
+        timer.group("long_chain_captions", [&] {
+            for (int s = 0; s < submodels; ++s) {
+                TrailScope undo;
+                answers += caption_for(ids.arc(s, arcs_per_submodel - 1), var());
+            }
+            return static_cast<std::size_t>(submodels);
+        });
+        // The first pass appends each submodel's reference entry.
+        timer.group("references", [&] {
+            for (int s = 0; s < submodels; ++s) {
+                TrailScope undo;
+                answers += list_links(ids.nodes[s], var()) + is_conditional(ids.nodes[s]);
+            }
+            for (int s = 1; s < submodels; ++s) {
+                TrailScope undo;
+                answers += find_reference(ids.nodes[s], var(), links[s - 1]);
+            }
+            return 2 * static_cast<std::size_t>(submodels) + links.size();
+        });
+    }
+    timer.report();
+    state.counters["nodes"] = node_count;
+    state.counters["arcs"] = static_cast<double>(elements.size() - ids.nodes.size() + links.size());
+    state.counters["answers"] = static_cast<double>(answers);
+    drain();
+    empty_tree(atom("dummy"));
+    clear_database();
+}
+BENCHMARK(BM_ModelQueries50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "core/unify.h"
 #include "database.h"
 #include "mirror.h"
+#include "query_goals.h"
 #include "vocabulary_goals.h"
 
 namespace eng {
@@ -65,6 +66,7 @@ void register_model_store_goals() {
     register_goal("pack_term", 2, [](const Term& g) { return unify(g.arg(1), pack_term(g.arg(0))); });
     register_goal("unpack_term", 2, [](const Term& g) { return unify(g.arg(1), unpack_term(text_of(g.arg(0)))); });
     register_model_vocabulary_goals();
+    register_model_query_goals();
 }
 
 }  // namespace eng

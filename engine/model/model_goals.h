@@ -7,7 +7,8 @@ namespace eng {
 // retract_model/1, retractall_model/1, anything_done/0, fetch_update/1,
 // descendent/2, empty_tree/1, clear_database/0, clear_model/1,
 // tcl_assert/1, tcl_call/3, tcl_retract/1, pack_term/2 and unpack_term/2,
-// and the words of the model vocabulary (vocabulary_goals.h).
+// the words of the model vocabulary (vocabulary_goals.h) and the
+// model-graph queries (query_goals.h).
 // A goal gives its first answer.
 void register_model_store_goals();
 
