@@ -62,37 +62,10 @@ private:
         return id.deref();
     }
     void label_into(const Term& term, std::string& out) const {
-        const Term& t = term.deref();
-        if (t.is_atom()) {
-            auto it = labels_.find(t.as_atom().text());
-            out += it == labels_.end() ? t.as_atom().text() : it->second;
-            return;
-        }
-        if (!t.is_compound()) {
-            out += show(t);
-            return;
-        }
-        if (t.is_cons()) {
-            out += '[';
-            const Term* p = &t;
-            for (bool first = true; p->deref().is_cons(); p = &p->deref().arg(1), first = false) {
-                if (!first) out += ',';
-                label_into(p->deref().arg(0), out);
-            }
-            if (!p->deref().is_nil()) {
-                out += '|';
-                label_into(*p, out);
-            }
-            out += ']';
-            return;
-        }
-        out += t.name().text();
-        out += '(';
-        for (unsigned i = 0; i < t.arity(); ++i) {
-            if (i) out += ',';
-            label_into(t.arg(i), out);
-        }
-        out += ')';
+        show_into(term, out, [this](Atom a) {
+            auto it = labels_.find(a.text());
+            return it == labels_.end() ? a.text() : it->second;
+        });
     }
 
     std::map<std::string, std::string> labels_;

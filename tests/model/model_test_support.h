@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,15 @@ inline Term Ints(std::initializer_list<int64_t> values) {
     return Term::list(items);
 }
 
-// A term in plain text: lists in brackets, variables as _.
-inline void show_into(const Term& term, std::string& out) {
+// A term in plain text: lists in brackets, variables as _, each atom as
+// `atom_text` gives it (its own text when none is given).
+using AtomText = std::function<std::string(Atom)>;
+
+inline void show_into(const Term& term, std::string& out, const AtomText& atom_text = nullptr) {
     const Term& t = term.deref();
     switch (t.kind()) {
     case Kind::Var: out += '_'; return;
-    case Kind::Atom: out += t.as_atom().text(); return;
+    case Kind::Atom: out += atom_text ? atom_text(t.as_atom()) : t.as_atom().text(); return;
     case Kind::Int: out += std::to_string(t.as_int()); return;
     case Kind::Float: out += std::to_string(t.as_float()); return;
     case Kind::Compound: break;
@@ -44,11 +48,11 @@ inline void show_into(const Term& term, std::string& out) {
         const Term* p = &t;
         for (bool first = true; p->deref().is_cons(); p = &p->deref().arg(1), first = false) {
             if (!first) out += ',';
-            show_into(p->deref().arg(0), out);
+            show_into(p->deref().arg(0), out, atom_text);
         }
         if (!p->deref().is_nil()) {
             out += '|';
-            show_into(*p, out);
+            show_into(*p, out, atom_text);
         }
         out += ']';
         return;
@@ -57,7 +61,7 @@ inline void show_into(const Term& term, std::string& out) {
     out += '(';
     for (unsigned i = 0; i < t.arity(); ++i) {
         if (i) out += ',';
-        show_into(t.arg(i), out);
+        show_into(t.arg(i), out, atom_text);
     }
     out += ')';
 }
