@@ -134,7 +134,8 @@ FactStore::FactStore() = default;
 FactStore::~FactStore() = default;
 
 FactStore& facts() {
-    static FactStore instance;
+    // Never destroyed, like the atoms and the trail its facts refer to.
+    static FactStore& instance = *new FactStore;
     return instance;
 }
 

@@ -1,5 +1,6 @@
 #include "term.h"
 
+#include <array>
 #include <cstdlib>
 #include <new>
 
@@ -12,7 +13,8 @@ uint64_t next_var_age = 0;
 // recycled through free lists, one per size in steps of a Term's size.
 constexpr std::size_t pooled_slots = 8;
 constexpr std::size_t slot_bytes = sizeof(Term);
-std::vector<void*> free_cells[pooled_slots + 1];
+// Never destroyed: cells may be freed by static destructors at exit.
+std::array<std::vector<void*>, pooled_slots + 1>& free_cells = *new std::array<std::vector<void*>, pooled_slots + 1>;
 
 std::size_t size_class(std::size_t bytes) { return (bytes + slot_bytes - 1) / slot_bytes; }
 

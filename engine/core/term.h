@@ -108,7 +108,8 @@ struct VarCell : Cell {
     explicit VarCell(uint64_t a) : Cell(Kind::Var), age(a) {}
 };
 
-struct CompoundCell : Cell {
+// Aligned as a Term, since the arguments follow the cell in memory.
+struct alignas(Term) CompoundCell : Cell {
     Atom name;
     uint32_t arity;
     bool ground;  // every argument known ground when the cell was made

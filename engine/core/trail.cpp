@@ -3,7 +3,8 @@
 namespace eng {
 
 Trail& trail() {
-    static Trail instance;
+    // Never destroyed: bindings may still be undone by static destructors.
+    static Trail& instance = *new Trail;
     return instance;
 }
 
