@@ -12,23 +12,13 @@ namespace {
 using testing::Parsed;
 using testing::parse;
 using testing::term;
+using testing::raised;
 using testing::text;
 
 class AtomHelpers : public ::testing::Test {
 protected:
     void SetUp() override { set_up_initial_state(); }
 };
-
-// The text of the exception a call raises, or "" when it raises none.
-template <class F>
-std::string raised(F&& f) {
-    try {
-        f();
-    } catch (const EngineError& e) {
-        return text(e.term());
-    }
-    return "";
-}
 
 TEST_F(AtomHelpers, AppendAtomsWorksOutTheSoughtArgument) {
     const struct {

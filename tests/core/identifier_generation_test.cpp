@@ -15,6 +15,7 @@ namespace {
 using testing::Parsed;
 using testing::parse;
 using testing::term;
+using testing::raised;
 using testing::text;
 
 class IdentifierGeneration : public ::testing::Test {
@@ -24,17 +25,6 @@ protected:
 
 // The names taken so far: the closed front of the used list.
 std::string taken(const Term& used) { return text(*get_ground_part(used)); }
-
-// The text of the exception a call raises, or "" when it raises none.
-template <class F>
-std::string raised(F&& f) {
-    try {
-        f();
-    } catch (const EngineError& e) {
-        return text(e.term());
-    }
-    return "";
-}
 
 TEST_F(IdentifierGeneration, RepeatedTextGetsNumberedSuffixes) {
     const Term used = Term::var();

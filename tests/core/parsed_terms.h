@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/reader.h"
 #include "core/writer.h"
 
@@ -29,5 +30,16 @@ inline Term term(std::string_view text) { return parse(text).term; }
 
 // The quoted text of a term, as the writer gives it (no blanks after commas).
 inline std::string text(const Term& t) { return term_text(t, WriteOptions{.quoted = true}); }
+
+// The text of the exception a call raises, or "" when it raises none.
+template <class F>
+std::string raised(F&& f) {
+    try {
+        f();
+    } catch (const EngineError& e) {
+        return text(e.term());
+    }
+    return "";
+}
 
 }  // namespace eng::testing
