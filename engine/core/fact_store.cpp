@@ -8,11 +8,35 @@
 namespace eng {
 namespace {
 
+// A stored fact, shared by the relation's list, its index bucket and any
+// enumeration that has it in its snapshot.  One thread: a plain count.
 struct Record {
     Term fact;
     bool alive = true;
+    uint32_t refs = 0;
 };
-using RecordPtr = std::shared_ptr<Record>;
+
+class RecordPtr {
+public:
+    RecordPtr() = default;
+    explicit RecordPtr(Record* r) : r_(r) { ++r_->refs; }
+    RecordPtr(const RecordPtr& o) : r_(o.r_) {
+        if (r_) ++r_->refs;
+    }
+    RecordPtr(RecordPtr&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+    RecordPtr& operator=(RecordPtr o) noexcept {
+        std::swap(r_, o.r_);
+        return *this;
+    }
+    ~RecordPtr() {
+        if (r_ && --r_->refs == 0) delete r_;
+    }
+    Record* operator->() const { return r_; }
+    explicit operator bool() const { return r_ != nullptr; }
+
+private:
+    Record* r_ = nullptr;
+};
 
 // Facts in order: `front` holds those asserted at the front, newest last, so
 // the order is `front` reversed, then `back`.  Removal marks a record dead;
@@ -92,7 +116,7 @@ struct FactStore::Relation {
     std::size_t unkeyed = 0;  // live facts whose first argument is a variable
 
     void add(const Term& fact, bool at_front) {
-        auto rec = std::make_shared<Record>(Record{stored(fact)});
+        RecordPtr rec(new Record{stored(fact)});
         IndexKey key;
         const bool keyed = first_arg_key(rec->fact, key);
         if (!keyed) ++unkeyed;
