@@ -24,6 +24,7 @@ namespace eval fe {
     variable prefsdir ""
     variable startfile ""
     variable version 6.8
+    variable made_base ""
 }
 
 proc fe::note {line} {
@@ -40,10 +41,11 @@ proc fe::start {engine} {
     variable chan
     variable tmpdir
     variable prefsdir
+    variable made_base
     if {$tmpdir eq ""} {
-        set base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-[pid]-[clock clicks]]
-        set tmpdir [file join $base tmp]
-        set prefsdir [file join $base prefs]
+        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-[pid]-[clock clicks]]
+        set tmpdir [file join $made_base tmp]
+        set prefsdir [file join $made_base prefs]
         file mkdir $tmpdir $prefsdir
     }
     set chan [open |[list $engine 2>@stderr] r+]
@@ -145,6 +147,12 @@ proc fe::reap {} {
         }
     }
     set chan ""
+    # The folders this front end made for the engine go with it.
+    variable made_base
+    if {$made_base ne ""} {
+        file delete -force $made_base
+        set made_base ""
+    }
     return $status
 }
 
