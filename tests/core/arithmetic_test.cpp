@@ -11,10 +11,7 @@ namespace {
 using testing::term;
 using testing::text;
 
-class Arithmetic : public ::testing::Test {
-protected:
-    void SetUp() override { set_up_initial_state(); }
-};
+using Arithmetic = testing::TermsTest;
 
 // The value's text, or the formal part of the error raised.
 std::string outcome(const Term& expr) {

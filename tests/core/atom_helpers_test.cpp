@@ -15,10 +15,7 @@ using testing::term;
 using testing::raised;
 using testing::text;
 
-class AtomHelpers : public ::testing::Test {
-protected:
-    void SetUp() override { set_up_initial_state(); }
-};
+using AtomHelpers = testing::TermsTest;
 
 TEST_F(AtomHelpers, AppendAtomsWorksOutTheSoughtArgument) {
     const struct {

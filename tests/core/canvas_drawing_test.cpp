@@ -15,18 +15,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct DrawCase {
-    const char* what;
-    std::function<bool()> draw;
-    const char* command;
-};
-
-void expect_sends(const DrawCase& c) {
-    ScriptedFrontEnd fe(ScriptedFrontEnd::results(1));
-    EXPECT_TRUE(c.draw()) << c.what;
-    EXPECT_EQ(fe.commands(), Strings{c.command}) << c.what;
-}
-
 TEST(DrawShapes, BoxedShapesSendTheirCommandWithFloatsAfterTwoBlanks) {
     const Term w = T("w");
     const Term fbox = T("[10.0,20.0,60.0,50.0]");
@@ -35,7 +23,7 @@ TEST(DrawShapes, BoxedShapesSendTheirCommandWithFloatsAfterTwoBlanks) {
     const Term none = T("'{}'");
     const Term normal = T("normal");
     const Term tags = T("[node00003]");
-    const DrawCase cases[] = {
+    const SendCase cases[] = {
         {"compartment, float box", [&] { return compartment(w, fbox, T("1"), fat, none, normal, tags); },
          "PutRectangle w  10.0  20.0  60.0  50.0 1  100.0 {} normal {node00003}"},
         {"compartment, integer box", [&] { return compartment(w, ibox, T("1"), fat, none, normal, tags); },
@@ -72,7 +60,7 @@ TEST(DrawShapes, BoxedShapesSendTheirCommandWithFloatsAfterTwoBlanks) {
         {"start group", [&] { return start_drawing_group(w); }, "StartGroup w 0 0 1"},
         {"finish group", [&] { return finish_drawing_group(w); }, "EndGroup w 0 0 1"},
     };
-    for (const DrawCase& c : cases) expect_sends(c);
+    for (const SendCase& c : cases) expect_sends(c);
 }
 
 TEST(DrawLines, RoutesGoFromTheStartEndAndTheThinArrowsDifferInOneWord) {
@@ -81,7 +69,7 @@ TEST(DrawLines, RoutesGoFromTheStartEndAndTheThinArrowsDifferInOneWord) {
     const Term fat = T("100.0");
     const Term normal = T("normal");
     const Term tags = T("[arc00001]");
-    const DrawCase cases[] = {
+    const SendCase cases[] = {
         {"flow", [&] { return flow(w, route, T("2"), fat, normal, tags); },
          "PutFatArrow w {10 20 30 40} 2  100.0 normal {arc00001}"},
         {"flow, empty route", [&] { return flow(w, T("[]"), T("2"), fat, normal, tags); },
@@ -98,7 +86,7 @@ TEST(DrawLines, RoutesGoFromTheStartEndAndTheThinArrowsDifferInOneWord) {
          [&] { return influence(w, T("[[1.5,2.0],[0,0]]"), T("1"), fat, T("incomplete"), T("unfinished_line")); },
          "PutThinArrow w {0 0  1.5  2.0} 1  100.0 {} incomplete {unfinished_line}"},
     };
-    for (const DrawCase& c : cases) expect_sends(c);
+    for (const SendCase& c : cases) expect_sends(c);
 }
 
 TEST(DrawText, CaptionIsOneWordWithItsTextAndOptionsAreBracketized) {

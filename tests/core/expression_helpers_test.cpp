@@ -15,10 +15,7 @@ using testing::parse;
 using testing::term;
 using testing::text;
 
-class ExpressionHelpers : public ::testing::Test {
-protected:
-    void SetUp() override { set_up_initial_state(); }
-};
+using ExpressionHelpers = testing::TermsTest;
 
 TEST_F(ExpressionHelpers, PurgeRemovesWhatUnifiesWithRemove) {
     const struct {

@@ -18,10 +18,7 @@ using testing::term;
 using testing::raised;
 using testing::text;
 
-class IdentifierGeneration : public ::testing::Test {
-protected:
-    void SetUp() override { set_up_initial_state(); }
-};
+using IdentifierGeneration = testing::TermsTest;
 
 // The names taken so far: the closed front of the used list.
 std::string taken(const Term& used) { return text(*get_ground_part(used)); }

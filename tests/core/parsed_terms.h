@@ -2,11 +2,14 @@
 // results written back as quoted text for comparison.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "core/error.h"
+#include "core/operators.h"
 #include "core/reader.h"
 #include "core/writer.h"
 
@@ -41,5 +44,11 @@ std::string raised(F&& f) {
     }
     return "";
 }
+
+// Tests whose terms are read need the engine's operator table in force.
+class TermsTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_up_initial_state(); }
+};
 
 }  // namespace eng::testing

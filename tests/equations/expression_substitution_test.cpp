@@ -13,10 +13,7 @@ using testing::parse;
 using testing::term;
 using testing::text;
 
-class ExpressionSubstitution : public ::testing::Test {
-protected:
-    void SetUp() override { set_up_initial_state(); }
-};
+using ExpressionSubstitution = testing::TermsTest;
 
 TEST_F(ExpressionSubstitution, ReplacesMatchesOutermostFirst) {
     const struct {
