@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "core/command_layer_goals.h"
-#include "core/error.h"
-#include "core/fact_store.h"
-#include "core/messages.h"
-#include "core/operators.h"
-#include "core/protocol.h"
-#include "diagram/session_start.h"
+#include "frontend/command_layer_goals.h"
+#include "terms/error.h"
+#include "terms/fact_store.h"
+#include "frontend/messages.h"
+#include "text/operators.h"
+#include "frontend/protocol.h"
+#include "session/session_start.h"
 #include "model/database.h"
 #include "model/model_goals.h"
 

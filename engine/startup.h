@@ -1,7 +1,7 @@
 // The engine's main program: start-up, the session start, the idle loop.
 #pragma once
 
-#include "core/term.h"
+#include "terms/term.h"
 
 namespace eng {
 

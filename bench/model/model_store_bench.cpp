@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/fact_store.h"
-#include "core/trail.h"
-#include "core/unify.h"
+#include "terms/fact_store.h"
+#include "terms/trail.h"
+#include "terms/unify.h"
 #include "model/captions.h"
 #include "model/change_log.h"
 #include "model/class_catalogue.h"

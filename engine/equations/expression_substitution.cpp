@@ -1,6 +1,6 @@
 #include "expression_substitution.h"
 
-#include "core/expression_helpers.h"
+#include "support/expression_helpers.h"
 #include "subexpression_rewrite.h"
 
 namespace eng {

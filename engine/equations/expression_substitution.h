@@ -1,7 +1,7 @@
 // Substituting one sub-expression for another throughout an expression.
 #pragma once
 
-#include "core/term.h"
+#include "terms/term.h"
 
 namespace eng {
 

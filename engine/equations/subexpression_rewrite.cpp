@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/error.h"
-#include "core/trail.h"
+#include "terms/error.h"
+#include "terms/trail.h"
 
 namespace eng {
 namespace {

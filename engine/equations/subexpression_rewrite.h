@@ -2,8 +2,8 @@
 // tried on a term before its parts.
 #pragma once
 
-#include "core/function_ref.h"
-#include "core/term.h"
+#include "terms/function_ref.h"
+#include "terms/term.h"
 
 namespace eng {
 

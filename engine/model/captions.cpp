@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/atom_helpers.h"
-#include "core/unify.h"
+#include "support/atom_helpers.h"
+#include "terms/unify.h"
 #include "drawing_containment.h"
 #include "graph_reading.h"
 #include "hosts_and_ghosts.h"

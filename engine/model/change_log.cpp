@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "database.h"
 
 namespace eng {

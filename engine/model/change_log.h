@@ -10,7 +10,7 @@
 // the model relations exactly: autosave and session files hold them.
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

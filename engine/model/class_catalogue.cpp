@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "link_vocabulary.h"
 #include "node_vocabulary.h"
 #include "vocabulary_terms.h"

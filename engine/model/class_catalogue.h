@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

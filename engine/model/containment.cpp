@@ -3,9 +3,9 @@
 #include <unordered_set>
 
 #include "change_log.h"
-#include "core/answer_sets.h"
-#include "core/unify.h"
-#include "core/unique_names.h"
+#include "support/answer_sets.h"
+#include "terms/unify.h"
+#include "support/unique_names.h"
 #include "database.h"
 #include "identifiers.h"
 #include "vocabulary_terms.h"

@@ -4,10 +4,10 @@
 #include <limits>
 #include <optional>
 
-#include "core/error.h"
-#include "core/fact_store.h"
-#include "core/hooks.h"
-#include "core/unify.h"
+#include "terms/error.h"
+#include "terms/fact_store.h"
+#include "terms/hooks.h"
+#include "terms/unify.h"
 #include "struct_db.h"
 
 namespace eng {

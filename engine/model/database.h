@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 
 #include "class_catalogue.h"
 #include "containment.h"
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "graph_reading.h"
 #include "vocabulary_terms.h"
 

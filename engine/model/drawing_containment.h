@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/term.h"
+#include "terms/term.h"
 
 namespace eng::graph {
 

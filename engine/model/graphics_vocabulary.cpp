@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "change_log.h"
-#include "core/lists.h"
+#include "terms/lists.h"
 #include "database.h"
 #include "vocabulary_terms.h"
 

@@ -6,7 +6,7 @@
 // retract_model and retractall_model.
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

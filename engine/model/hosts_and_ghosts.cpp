@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "class_catalogue.h"
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "graph_reading.h"
 #include "link_chains.h"
 #include "node_vocabulary.h"

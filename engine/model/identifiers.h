@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/atom.h"
+#include "terms/atom.h"
 
 namespace eng {
 

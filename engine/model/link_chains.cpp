@@ -8,8 +8,8 @@
 
 #include "change_log.h"
 #include "containment.h"
-#include "core/order.h"
-#include "core/unify.h"
+#include "terms/order.h"
+#include "terms/unify.h"
 #include "database.h"
 #include "identifiers.h"
 #include "node_vocabulary.h"

@@ -12,7 +12,7 @@
 // logged assert_model and retract_model.
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

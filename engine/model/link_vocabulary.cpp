@@ -4,9 +4,9 @@
 
 #include "change_log.h"
 #include "containment.h"
-#include "core/answer_sets.h"
-#include "core/unify.h"
-#include "core/unique_names.h"
+#include "support/answer_sets.h"
+#include "terms/unify.h"
+#include "support/unique_names.h"
 #include "database.h"
 #include "graphics_vocabulary.h"
 #include "identifiers.h"

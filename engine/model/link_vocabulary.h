@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/command_door.h"
-#include "core/error.h"
-#include "core/front_lists.h"
-#include "core/text_relations.h"
-#include "core/unify.h"
-#include "core/writer.h"
+#include "frontend/command_door.h"
+#include "terms/error.h"
+#include "frontend/front_lists.h"
+#include "text/text_relations.h"
+#include "terms/unify.h"
+#include "text/writer.h"
 
 namespace eng {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "change_log.h"
-#include "core/error.h"
-#include "core/goals.h"
-#include "core/unify.h"
+#include "terms/error.h"
+#include "terms/goals.h"
+#include "terms/unify.h"
 #include "database.h"
 #include "mirror.h"
 #include "query_goals.h"

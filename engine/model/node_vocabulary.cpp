@@ -2,7 +2,7 @@
 
 #include "change_log.h"
 #include "containment.h"
-#include "core/error.h"
+#include "terms/error.h"
 #include "database.h"
 #include "vocabulary_terms.h"
 

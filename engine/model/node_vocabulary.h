@@ -6,7 +6,7 @@
 // retract_model.  A word that fails changes nothing.
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

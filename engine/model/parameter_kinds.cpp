@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "class_catalogue.h"
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "graph_reading.h"
 #include "hosts_and_ghosts.h"
 #include "vocabulary_terms.h"

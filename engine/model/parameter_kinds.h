@@ -10,7 +10,7 @@
 // has an implicit function node (yes or no).
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

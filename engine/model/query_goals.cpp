@@ -2,7 +2,7 @@
 
 #include "captions.h"
 #include "class_catalogue.h"
-#include "core/goals.h"
+#include "terms/goals.h"
 #include "drawing_containment.h"
 #include "hosts_and_ghosts.h"
 #include "parameter_kinds.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "graph_reading.h"
 #include "link_chains.h"
 #include "node_vocabulary.h"

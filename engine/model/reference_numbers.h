@@ -11,7 +11,7 @@
 // Entries are never reordered or removed here.
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

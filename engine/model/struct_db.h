@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/atom.h"
-#include "core/function_ref.h"
+#include "terms/atom.h"
+#include "terms/function_ref.h"
 #include "identifiers.h"
 
 namespace eng {

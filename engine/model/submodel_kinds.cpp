@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "class_catalogue.h"
-#include "core/order.h"
-#include "core/unify.h"
+#include "terms/order.h"
+#include "terms/unify.h"
 #include "graph_reading.h"
 #include "link_chains.h"
 #include "reference_numbers.h"

@@ -5,7 +5,7 @@
 // read here.  A submodel without the refinement has none of the kinds.
 #pragma once
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "vocabulary_goals.h"
 
 #include "containment.h"
-#include "core/goals.h"
+#include "terms/goals.h"
 #include "graphics_vocabulary.h"
 #include "link_chains.h"
 #include "link_vocabulary.h"

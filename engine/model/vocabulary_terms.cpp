@@ -1,6 +1,6 @@
 #include "vocabulary_terms.h"
 
-#include "core/unify.h"
+#include "terms/unify.h"
 #include "database.h"
 
 namespace eng::vocabulary {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "core/trail.h"
+#include "terms/trail.h"
 
 namespace eng::vocabulary {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/error.h"
-#include "core/operators.h"
+#include "terms/error.h"
+#include "text/operators.h"
 #include "equations/expression_substitution.h"
-#include "../core/parsed_terms.h"
+#include "helpers/parsed_terms.h"
 
 namespace eng {
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/code_stream.h"
+#include "text/code_stream.h"
 #include "equations/legibility.h"
 
 namespace eng {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/encoding_hooks.h"
-#include "core/error.h"
-#include "core/order.h"
-#include "core/unify.h"
+#include "text/encoding_hooks.h"
+#include "terms/error.h"
+#include "terms/order.h"
+#include "terms/unify.h"
 #include "equations/subexpression_rewrite.h"
 
 namespace eng {

@@ -2,9 +2,9 @@
 // sent, and the answers read back from a reply.
 #include "model/mirror.h"
 
-#include "core/command_words.h"
-#include "core/goals.h"
-#include "core/text_relations.h"
+#include "text/command_words.h"
+#include "terms/goals.h"
+#include "text/text_relations.h"
 #include "model/model_goals.h"
 
 #include "model_test_support.h"

@@ -1,8 +1,8 @@
 // Building a model through the vocabulary: the log a whole build leaves,
 // undoing it, and the words called as goals in their written form.
-#include "core/goals.h"
-#include "core/operators.h"
-#include "core/text_relations.h"
+#include "terms/goals.h"
+#include "text/operators.h"
+#include "text/text_relations.h"
 #include "model/model_goals.h"
 #include "vocabulary_test_support.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/fact_store.h"
-#include "core/order.h"
-#include "core/unify.h"
+#include "terms/error.h"
+#include "terms/fact_store.h"
+#include "terms/order.h"
+#include "terms/unify.h"
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/struct_db.h"

@@ -1,8 +1,8 @@
 // The catalogue and the model-graph queries called as goals in their
 // written form, each giving its first answer.
-#include "core/goals.h"
-#include "core/operators.h"
-#include "core/text_relations.h"
+#include "terms/goals.h"
+#include "text/operators.h"
+#include "text/text_relations.h"
 #include "model/model_goals.h"
 #include "model_query_test_support.h"
 

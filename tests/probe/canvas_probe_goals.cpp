@@ -1,19 +1,19 @@
 // Probe goals over the canvas, window and dialog commands, by the names
 // and arities the other subsystems call them by.  Texts handed back are
 // code lists.
-#include "core/array_types.h"
-#include "core/canvas_description.h"
-#include "core/canvas_drawing.h"
-#include "core/canvas_editing.h"
-#include "core/comma_separate.h"
-#include "core/command_words.h"
-#include "core/equation_dialog.h"
-#include "core/model_run_commands.h"
-#include "core/progress_box.h"
-#include "core/property_dialogs.h"
-#include "core/text_relations.h"
-#include "core/unify.h"
-#include "core/window_commands.h"
+#include "support/array_types.h"
+#include "frontend/canvas_description.h"
+#include "frontend/canvas_drawing.h"
+#include "frontend/canvas_editing.h"
+#include "support/comma_separate.h"
+#include "text/command_words.h"
+#include "frontend/equation_dialog.h"
+#include "frontend/model_run_commands.h"
+#include "frontend/progress_box.h"
+#include "frontend/property_dialogs.h"
+#include "text/text_relations.h"
+#include "terms/unify.h"
+#include "frontend/window_commands.h"
 #include "probe.h"
 
 namespace eng::probe {

@@ -1,11 +1,11 @@
 // Probe goals over the engine core.
-#include "core/command_door.h"
-#include "core/front_lists.h"
-#include "core/frontend_wrappers.h"
-#include "core/messages.h"
-#include "core/protocol.h"
-#include "core/text_relations.h"
-#include "core/unify.h"
+#include "frontend/command_door.h"
+#include "frontend/front_lists.h"
+#include "frontend/frontend_wrappers.h"
+#include "frontend/messages.h"
+#include "frontend/protocol.h"
+#include "text/text_relations.h"
+#include "terms/unify.h"
 #include "probe.h"
 
 namespace eng::probe {

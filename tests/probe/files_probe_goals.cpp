@@ -1,13 +1,13 @@
 // Probe goals over the engine's files and the file, path and build requests.
-#include "core/build_commands.h"
-#include "core/file_commands.h"
-#include "core/listing_commands.h"
-#include "core/native_files.h"
-#include "core/record_writing.h"
-#include "core/session_commands.h"
-#include "core/text_relations.h"
-#include "core/unify.h"
-#include "core/windowize.h"
+#include "frontend/build_commands.h"
+#include "frontend/file_commands.h"
+#include "frontend/listing_commands.h"
+#include "frontend/native_files.h"
+#include "text/record_writing.h"
+#include "frontend/session_commands.h"
+#include "text/text_relations.h"
+#include "terms/unify.h"
+#include "frontend/windowize.h"
 #include "probe.h"
 
 namespace eng::probe {

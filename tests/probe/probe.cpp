@@ -1,8 +1,8 @@
 #include "probe.h"
 
-#include "core/command_door.h"
-#include "core/protocol.h"
-#include "core/text_relations.h"
+#include "frontend/command_door.h"
+#include "frontend/protocol.h"
+#include "text/text_relations.h"
 #include "startup.h"
 
 namespace eng::probe {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/goals.h"
+#include "terms/goals.h"
 
 namespace eng::probe {
 

@@ -1,0 +1,161 @@
+#include "frontend/canvas_drawing.h"
+
+#include <limits>
+#include <vector>
+
+#include "frontend/command_door.h"
+#include "frontend/command_parts.h"
+#include "terms/error.h"
+#include "frontend/front_lists.h"
+
+namespace eng {
+namespace {
+
+bool send(std::initializer_list<Term> words) { return send_command(Term::list(words)); }
+
+bool group_command(const char* command, const Term& window) {
+    return send({Term::atom(command), window, Term::integer(0), Term::integer(0), Term::integer(1)});
+}
+
+// The shapes drawn in a box: the command, the window, the box's four
+// numbers, then the words that follow them.
+bool boxed(const char* command, const Term& window, const Term& box, std::initializer_list<Term> rest) {
+    const auto corners = fixed_list(box, 4);
+    if (!corners) return false;
+    std::vector<Term> words{Term::atom(command), window};
+    words.insert(words.end(), corners->begin(), corners->end());
+    words.insert(words.end(), rest.begin(), rest.end());
+    return send_command(Term::list(words));
+}
+
+bool boxed_shape(const char* command, const Term& window, const Term& box, const Term& code, const Term& fatness,
+                 const Term& density, const Term& flash, const Term& tags) {
+    return boxed(command, window, box, {code, fatness, density, flash, braced(tags)});
+}
+
+// The lines: the command, the window, the route's coordinates from its
+// start end in braces, then the words that follow them.
+bool routed(const char* command, const Term& window, const Term& route, std::initializer_list<Term> rest) {
+    const auto flat = unscramble_coords(route, Term(atoms::nil));
+    if (!flat) return false;
+    std::vector<Term> words{Term::atom(command), window, braced(*flat)};
+    words.insert(words.end(), rest.begin(), rest.end());
+    return send_command(Term::list(words));
+}
+
+bool thin_arrow(const Term& window, const Term& route, const Term& code, const Term& fatness, const char* style,
+                const Term& flash, const Term& tags) {
+    return routed("PutThinArrow", window, route, {code, fatness, Term::atom(style), flash, braced(tags)});
+}
+
+// Code + 100, computed before anything is sent (an integer code stays an
+// integer); a code that is no number raises as arithmetic would.
+Term valve_code(const Term& code) {
+    const Term& c = code.deref();
+    if (c.is_var()) throw_instantiation_error();
+    if (c.is_int()) {
+        if (c.as_int() > std::numeric_limits<int64_t>::max() - 100) throw_evaluation_error("int_overflow");
+        return Term::integer(c.as_int() + 100);
+    }
+    if (c.is_float()) return Term::flt(c.as_float() + 100.0);
+    throw_type_error("evaluable", c);
+}
+
+}  // namespace
+
+std::optional<Term> unscramble_coords(const Term& points, const Term& acc) {
+    std::vector<Term> route;
+    if (!list_to_vector(points, route)) return std::nullopt;
+    Term flat = acc;
+    for (const Term& point : route) {
+        const auto xy = fixed_list(point, 2);
+        if (!xy) return std::nullopt;
+        flat = Term::cons((*xy)[0], Term::cons((*xy)[1], flat));
+    }
+    return flat;
+}
+
+bool start_drawing_group(const Term& window) { return group_command("StartGroup", window); }
+
+bool finish_drawing_group(const Term& window) { return group_command("EndGroup", window); }
+
+bool compartment(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
+                 const Term& flash, const Term& tags) {
+    return boxed_shape("PutRectangle", window, box, code, fatness, density, flash, tags);
+}
+
+bool function(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
+              const Term& flash, const Term& tags) {
+    return boxed_shape("PutHexagon", window, box, code, fatness, density, flash, tags);
+}
+
+bool variable(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
+              const Term& flash, const Term& tags) {
+    return boxed_shape("PutCrossedCirc", window, box, code, fatness, density, flash, tags);
+}
+
+bool event(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
+           const Term& flash, const Term& tags) {
+    return boxed_shape("PutCrossedCirc", window, box, valve_code(code), fatness, density, flash, tags);
+}
+
+bool cloud(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
+           const Term& flash, const Term& tags) {
+    return boxed_shape("PutCloud", window, box, code, fatness, density, flash, tags);
+}
+
+bool channel(const Term& window, const Term& box, const Term&, const Term& fatness, const Term& channel_class,
+             const Term& flash, const Term& tags) {
+    return boxed("PutShape", window, box, {plain_value_word(channel_class), fatness, flash, braced(tags)});
+}
+
+bool submodel(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& fill_colour,
+              const Term& fill_image, const Term& image_posn, const Term& inner_x, const Term& inner_y,
+              const Term& window_colour, const Term& inner_fatness, const Term& flash, const Term& tags) {
+    // The colours and the image name come from the model file.
+    return boxed(
+        "PutRoundedRect", window, box,
+        {code, fatness, plain_value_word(fill_colour), plain_value_word(fill_image), plain_value_word(image_posn),
+         inner_x, inner_y, plain_value_word(window_colour), inner_fatness, flash, braced(tags)});
+}
+
+bool bowtie(const Term& window, const Term& box, const Term& fatness, const Term& density, const Term& flash,
+            const Term& tags) {
+    return boxed("PutBowTie", window, box, {fatness, density, flash, braced(tags)});
+}
+
+bool flow(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
+          const Term& tags) {
+    return routed("PutFatArrow", window, route, {code, fatness, flash, braced(tags)});
+}
+
+bool influence(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
+               const Term& tags) {
+    return thin_arrow(window, route, code, fatness, "{}", flash, tags);
+}
+
+bool broken_influence(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
+                      const Term& tags) {
+    return thin_arrow(window, route, code, fatness, "dashed", flash, tags);
+}
+
+bool ghost_link(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
+                const Term& tags) {
+    return thin_arrow(window, route, code, fatness, "gray50", flash, tags);
+}
+
+bool relation(const Term& window, const Term& route, const Term&, const Term& fatness, const Term& flash,
+              const Term& tags) {
+    return routed("PutRelation", window, route, {fatness, flash, braced(tags)});
+}
+
+bool text(const Term& window, const Term& point, const Term& kind, const Term& tags, const Term& size,
+          const Term& options, const Term& flash, const Term& caption) {
+    const auto anchor = fixed_list(point, 2);
+    if (!anchor) return false;
+    const Term caption_w = caption_word(caption);
+    return send({Term::atom("PutText"), window, braced(Term::list({(*anchor)[0], (*anchor)[1]})), braced(kind),
+                 braced(tags), size, bracketize(options), flash, caption_w});
+}
+
+}  // namespace eng

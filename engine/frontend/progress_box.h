@@ -1,0 +1,31 @@
+// The progress box the front end shows while the engine reads, builds or
+// writes: opened once, filled any number of times, closed once.  Its bar
+// shows how full the engine's table of atoms is; the key says what the
+// engine is doing.
+#pragma once
+
+#include <cstddef>
+
+#include "terms/term.h"
+
+namespace eng {
+
+// The number of atoms the progress bar counts as a full table.  Atoms are
+// never freed, so the share of this capacity in use is what the bar shows.
+constexpr std::size_t nominal_atom_capacity = std::size_t{1} << 20;
+
+// 100 x Used / (Used + Free), Free being what is left of the capacity
+// (none once Used reaches it, so the figure stops at 100).
+double atom_table_percent(std::size_t used, std::size_t capacity = nominal_atom_capacity);
+
+// tk_start_progress_dialogue/1: OpenProgressBox <win>.
+bool tk_start_progress_dialogue(const Term& window);
+
+// tk_update_infobox/2: FillProgressBox <key> <args> <percent>, the message
+// arguments made safe and the percentage of the atom table in use now.
+bool tk_update_infobox(const Term& key, const Term& args);
+
+// tk_finish_progress_dialogue/0: CloseProgressBox.
+bool tk_finish_progress_dialogue();
+
+}  // namespace eng

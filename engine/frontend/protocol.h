@@ -1,0 +1,58 @@
+// The line protocol with the front end.  The engine sends one command at a
+// time as a "send_tcl_cmd" line and waits for its result; while it waits,
+// the front end may send goals ("call:" lines), which run at once, nested
+// in the wait, and are answered before the wait goes on.  The idle loop is
+// the same wait with no command pending.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/reader.h"
+#include "terms/term.h"
+
+namespace eng {
+
+// The streams the protocol reads and writes: standard input and output,
+// unless a test hands others.
+void set_protocol_streams(std::FILE* in, std::FILE* out);
+
+// any_tcl_eval/3: sends the command term as one command line and waits for
+// its result: the reply text (internal encoding, line feeds restored), or
+// nothing (the result -1) for an "error:" line in a mode other than 1.  In
+// mode 1 an "error:" line raises its value; a "slipup:" line raises
+// slipup(Value) in every mode.  A command text that has no UTF-8 form
+// raises an instantiation error before anything is sent.
+std::optional<std::string> any_tcl_eval(const Term& command, int mode);
+
+// wait_for_tcl/2: reads lines until one settles the wait (see any_tcl_eval).
+std::optional<std::string> wait_for_tcl(int mode);
+
+// read_codes/1: one line of standard input without its line feed; empty at
+// the end of input (a read that can never succeed again).
+std::optional<std::string> read_codes();
+
+// convert_crs/2, both ways: every line feed as the six characters \u000a,
+// and back (scanning from the left).
+std::string convert_crs_forwards(std::string_view plain);
+std::string convert_crs_backwards(std::string_view escaped);
+
+// do_cmd/1: reads the goal text (with its full stop) as a term, runs it,
+// and writes its answer line: exit, fail, "slipup S", or "{E} calling Goal".
+void do_cmd(std::string_view goal_text);
+
+// tk_main_loop/0: answers "true.", then serves goals until a "result:" line
+// ends the idle wait.
+void tk_main_loop();
+
+// wind_up/0: ends the process at once with status 0.
+[[noreturn]] void wind_up();
+
+// The named variables of the goal that is running now (innermost), as the
+// reader gave them; the probe reports their bindings.
+const std::vector<VariableName>& current_goal_variables();
+
+}  // namespace eng

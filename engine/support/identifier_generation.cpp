@@ -1,0 +1,124 @@
+#include "support/identifier_generation.h"
+
+#include <string>
+#include <vector>
+
+#include "support/atom_helpers.h"
+#include "terms/error.h"
+#include "terms/order.h"
+#include "support/text_utils.h"
+#include "terms/trail.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+constexpr int64_t last_suffix = 100000;
+
+// The names already taken: the closed front of a used list and the tail
+// behind it (unbound when the list is open).
+struct TakenNames {
+    std::vector<Term> front;
+    Term tail;
+    bool ground = true;
+
+    explicit TakenNames(const Term& used) {
+        const Term* cell = &used.deref();
+        while (cell->is_cons()) {
+            front.push_back(cell->arg(0));
+            ground = ground && is_ground(cell->arg(0));
+            cell = &cell->arg(1).deref();
+        }
+        tail = *cell;
+        ground = ground && (tail.is_var() || is_ground(tail));
+    }
+
+    bool contains(const Term& name) const {
+        for (const Term& taken : front)
+            if (identical(taken, name)) return true;
+        return false;
+    }
+};
+
+[[noreturn]] void raise_variable_in_used_list(const Term& first) {
+    raise_exception(Term::list(
+        {Term::atom("Cannot generate unique name from"), first, Term::atom("with variable in used list!")}));
+}
+
+Term joined(const Term& a, const Term& b) {
+    const Term out = Term::var();
+    append_atoms(a, b, out);
+    return out.deref();
+}
+
+}  // namespace
+
+bool count_to(int64_t from, int64_t to, int64_t step, FunctionRef<bool(int64_t n)> k) {
+    for (int64_t n = from;;) {
+        if (k(n)) return true;
+        if (n >= to || __builtin_add_overflow(n, step, &n)) return false;
+    }
+}
+
+bool generate_name(const Term& lang, const Term& text, const Term& name, const Term& used, const Term& extensions) {
+    const Term& l = lang.deref();
+    if (!l.is_atom(Atom("c")) && !l.is_atom(Atom("tcl")) && !l.is_atom(Atom("prolog"))) return false;
+    return ensure_unused(Term(alphanumeric_only(text, l)), name, used, extensions);
+}
+
+bool ensure_unused(const Term& base, const Term& name, const Term& used, const Term& extensions) {
+    nuke_if_grounded(name);
+    // A name bound to part of a term never equals an atomic candidate.
+    if (!name.is_var()) return false;
+    std::vector<Term> extension_list;
+    if (!list_to_vector(extensions, extension_list)) return false;
+    const TakenNames taken(used);
+
+    // True when the suffix gives a free name, which is then taken.
+    auto take_if_free = [&](const Term& suffix) {
+        const Term candidate = joined(base, suffix);
+        std::vector<Term> forms{joined(candidate, Term(atoms::empty))};
+        for (const Term& extension : extension_list) forms.push_back(joined(candidate, extension));
+        if (!taken.ground) raise_variable_in_used_list(forms.front());
+        for (const Term& form : forms)
+            if (taken.contains(form)) return false;
+        if (!taken.tail.is_var()) return false;
+        bind(taken.tail, Term::list(forms, Term::var()));
+        return unify(name, candidate);
+    };
+
+    if (take_if_free(Term(atoms::empty))) return true;
+    // A closed list can take no name: trying further suffixes is vain.
+    if (!taken.tail.is_var()) return false;
+    return count_to(0, last_suffix, 1, [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
+}
+
+bool something_used_in(const Term& names, const Term& used) {
+    const TakenNames taken(used);
+    std::vector<Term> candidates;
+    if (!list_to_vector(names, candidates) || candidates.empty()) return false;
+    if (!taken.ground) raise_variable_in_used_list(candidates.front());
+    for (const Term& candidate : candidates) {
+        for (const Term& t : taken.front) {
+            TrailScope scope;
+            if (unify(candidate, t)) return true;
+        }
+    }
+    return false;
+}
+
+bool nuke_unless_grounded(const Term& names, const Term& used) {
+    if (is_ground(used)) return true;
+    const Term& n = names.deref();
+    if (!n.is_cons()) return false;
+    raise_variable_in_used_list(n.arg(0));
+}
+
+bool nuke_if_grounded(const Term& term) {
+    if (is_ground(term)) {
+        raise_exception(Term::list({Term::atom("Attempt to generate new name already instantiated to"), term}));
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,231 @@
+#include "text/file_streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "terms/error.h"
+#include "text/internal_encoding.h"
+
+namespace eng {
+namespace {
+
+constexpr std::size_t buffer_limit = 1 << 16;
+
+Term indicator(std::string_view name, int arity) {
+    return Term::compound("/", {Term::atom(name), Term::integer(arity)});
+}
+
+[[noreturn]] void raise_file_error(std::string_view action, std::string_view path, std::string_view predicate,
+                                   int arity, int error_number) {
+    throw EngineError(file_error(action, path, indicator(predicate, arity), error_number));
+}
+
+// The operating system's name of an internal path.  A name that holds a
+// zero byte would name another file, so it names none.
+std::string os_path(std::string_view path, std::string_view predicate, int arity) {
+    std::string bytes = all_ttfn_to_utf8_or_raise(path);
+    if (bytes.find('\0') != std::string::npos) raise_file_error("open", path, predicate, arity, EINVAL);
+    return bytes;
+}
+
+int open_retrying(const char* name, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = ::open(name, flags | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+// The file a whole write replaces: a symbolic link's file, not the link.
+std::string replaced_file(const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(name, ec)) return name;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, ec);
+    return ec ? name : resolved.string();
+}
+
+// Makes a new temporary file beside `target`, readable and writable as a
+// new file would be; its name goes to `name`.
+int make_temporary(const std::string& target, std::string& name) {
+    static unsigned counter = 0;
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    // Short enough that the name stays within a file name's limit.
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 100);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void sync_folder_of(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const int fd = open_retrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: the rename is already visible
+    ::close(fd);
+}
+
+}  // namespace
+
+Term file_error(std::string_view action, std::string_view path, const Term& predicate, int error_number) {
+    const Term name = Term::atom(path);
+    Term formal;
+    const bool opening = action == "open";
+    if (opening && (error_number == ENOENT || error_number == ENOTDIR)) {
+        formal = Term::compound("existence_error", {Term::atom("source_sink"), name});
+    } else if (opening && (error_number == EACCES || error_number == EPERM || error_number == EROFS)) {
+        formal = Term::compound("permission_error", {Term::atom("open"), Term::atom("source_sink"), name});
+    } else {
+        formal = Term::compound("io_error", {Term::atom(action), name});
+    }
+    return error_term(formal, Term::compound("context", {predicate, Term::atom(std::strerror(error_number))}));
+}
+
+FileOutput::FileOutput(std::string_view path, Mode mode) : path_(path), mode_(mode) {
+    const std::string name = os_path(path, "open", 3);
+    if (mode == Mode::append) {
+        fd_ = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+        if (fd_ < 0) raise_file_error("open", path_, "open", 3, errno);
+        return;
+    }
+    target_ = replaced_file(name);
+    struct stat old;
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) raise_file_error("open", path_, "open", 3, EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) {
+        fd_ = open_retrying(target_.c_str(), O_WRONLY | O_TRUNC);
+        if (fd_ < 0) raise_file_error("open", path_, "open", 3, errno);
+        return;
+    }
+    // A plain open would refuse a file that may not be written; so does this,
+    // although the rename alone would replace it.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) raise_file_error("open", path_, "open", 3, errno);
+    fd_ = make_temporary(target_, temporary_);
+    if (fd_ < 0) {
+        const int cause = errno;
+        temporary_.clear();
+        raise_file_error("open", path_, "open", 3, cause);
+    }
+    if (exists) ::fchmod(fd_, old.st_mode & 07777);
+}
+
+FileOutput::FileOutput(FileOutput&& other) noexcept
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      mode_(other.mode_),
+      fd_(other.fd_),
+      buffer_(std::move(other.buffer_)) {
+    other.fd_ = -1;
+    other.temporary_.clear();
+}
+
+FileOutput::~FileOutput() {
+    if (fd_ < 0) return;
+    if (temporary_.empty())
+        ::close(fd_);
+    else
+        discard();
+}
+
+void FileOutput::write(std::string_view bytes) {
+    if (fd_ < 0) throw_existence_error("stream", Term::atom(path_));
+    buffer_ += bytes;
+    // An appended record goes out at once, so that a crash loses none.
+    if (mode_ == Mode::append || buffer_.size() >= buffer_limit) flush();
+}
+
+void FileOutput::flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void FileOutput::discard() {
+    ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void FileOutput::fail(int error_number) {
+    discard();
+    raise_file_error("write", path_, "write", 2, error_number);
+}
+
+void FileOutput::close() {
+    if (fd_ < 0) return;
+    flush();
+    if (temporary_.empty()) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) raise_file_error("write", path_, "close", 1, errno);
+        return;
+    }
+    if (::fsync(fd_) != 0) fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int cause = errno;
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        raise_file_error("write", path_, "close", 1, cause);
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int cause = errno;
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        raise_file_error("write", path_, "close", 1, cause);
+    }
+    temporary_.clear();
+    sync_folder_of(target_);
+}
+
+void write_file_whole(std::string_view path, std::string_view bytes) {
+    FileOutput file(path, FileOutput::Mode::whole);
+    file.write(bytes);
+    file.close();
+}
+
+std::string read_file_whole(std::string_view path) {
+    const std::string name = os_path(path, "open", 3);
+    const int fd = open_retrying(name.c_str(), O_RDONLY);
+    if (fd < 0) raise_file_error("open", path, "open", 3, errno);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        raise_file_error("open", path, "open", 3, EISDIR);
+    }
+    std::string bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int cause = errno;
+            ::close(fd);
+            raise_file_error("read", path, "read", 2, cause);
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#include "text/name_conversion.h"
+
+#include "terms/error.h"
+#include "text/text_relations.h"
+
+namespace eng {
+
+Term name_to_term(std::string_view text) {
+    const Term atom = Term::atom(text);
+    if (text.empty()) return atom;
+    const Term number = Term::var();
+    try {
+        if (atom_number(atom, number)) return number.deref();
+    } catch (const EngineError&) {
+        // not a number: the atom it is
+    }
+    return atom;
+}
+
+}  // namespace eng
