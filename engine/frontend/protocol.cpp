@@ -131,14 +131,20 @@ std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
     return wait_for_tcl(mode);
 }
 
-void do_cmd(std::string_view goal_text) {
+Hook<void()> goal_succeeded("goal_succeeded", [] {});
+
+namespace {
+
+void answer_goal(std::string_view goal_text, bool from_front_end) {
     std::string answer;
     const TrailMark mark = trail().mark();
     const std::size_t depth = goal_variables.size();
     try {
         ReadTerm goal = sys_read_from_chars(goal_text);
         goal_variables.push_back(std::move(goal.variables));
-        answer = call_goal(goal.term) ? "exit" : "fail";
+        const bool succeeded = call_goal(goal.term);
+        if (succeeded && from_front_end) goal_succeeded();
+        answer = succeeded ? "exit" : "fail";
     } catch (const EngineError& e) {
         answer = answer_for(e.term(), goal_text);
     } catch (const std::bad_alloc&) {
@@ -151,8 +157,13 @@ void do_cmd(std::string_view goal_text) {
     write_line(answer);
 }
 
+}  // namespace
+
+void do_cmd(std::string_view goal_text) { answer_goal(goal_text, true); }
+
 void tk_main_loop() {
-    do_cmd("true.");
+    // The first answer only tells the front end that start-up is over.
+    answer_goal("true.", false);
     for (;;) {
         try {
             wait_for_tcl(1);

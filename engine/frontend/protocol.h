@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terms/hooks.h"
 #include "text/reader.h"
 #include "terms/term.h"
 
@@ -50,6 +51,11 @@ void tk_main_loop();
 
 // wind_up/0: ends the process at once with status 0.
 [[noreturn]] void wind_up();
+
+// Called after a goal from the front end succeeds, before its exit line is
+// written, with the goal's variables still bound (see
+// current_goal_variables); the probe fills it.
+extern Hook<void()> goal_succeeded;
 
 // The named variables of the goal that is running now (innermost), as the
 // reader gave them; the probe reports their bindings.

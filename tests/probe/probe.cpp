@@ -20,22 +20,21 @@ Term code_lists(const std::vector<std::string>& texts) {
 
 ProbeArea::ProbeArea(void (*registrar)()) { registrars().push_back(registrar); }
 
-void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn) {
-    register_goal(name, arity, [fn = std::move(fn)](const Term& goal) {
-        if (!fn(goal)) return false;
-        std::vector<Term> words{Term::atom("probe_bindings")};
-        for (const VariableName& v : current_goal_variables()) {
-            words.push_back(text_word(v.name));
-            words.push_back(text_word(sys_writeq_to_chars(v.variable)));
-        }
-        safe_tcl_eval(Term::list(words));
-        return true;
-    });
+void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn) { register_goal(name, arity, std::move(fn)); }
+
+void report_bindings() {
+    std::vector<Term> words{Term::atom("probe_bindings")};
+    for (const VariableName& v : current_goal_variables()) {
+        words.push_back(text_word(v.name));
+        words.push_back(text_word(sys_writeq_to_chars(v.variable)));
+    }
+    safe_tcl_eval(Term::list(words));
 }
 
 }  // namespace eng::probe
 
 int main() {
     for (auto registrar : eng::probe::registrars()) registrar();
+    eng::goal_succeeded.fill(eng::probe::report_bindings);
     return eng::engine_main();
 }

@@ -1,8 +1,9 @@
 // The probe: the engine plus goals that reach internal relations by their
-// own names, for end-to-end tests.  When a probe goal succeeds, the probe
-// sends the command probe_bindings with, for each named variable of the
-// goal (in order of first appearance), its name and its value written
-// quoted; then the goal is answered as usual.
+// own names, for end-to-end tests.  When any goal from the front end
+// succeeds (a probe goal, an engine goal or a conjunction), the probe sends
+// the command probe_bindings with, for each named variable of the goal (in
+// order of first appearance), its name and its value written quoted; then
+// the goal is answered as usual.
 #pragma once
 
 #include <string_view>
