@@ -6,14 +6,29 @@
 // the goal is answered as usual.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "terms/goals.h"
+#include "terms/trail.h"
 
 namespace eng::probe {
 
 void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn);
+
+// A relation with several answers: calls k once per answer, in order, with
+// that answer's bindings in force, and stops when k is satisfied.
+using RelationFn = std::function<bool(const Term& goal, Cont k)>;
+
+// Registers a relation with several answers: as a goal it gives its first
+// answer; findall/3 collects all of them.
+void register_probe_relation(std::string_view name, unsigned arity, RelationFn fn);
+
+// Every answer of goal, in order: a registered relation with several
+// answers gives each of its answers, any other goal its one answer.  k is
+// called per answer and stops the enumeration when satisfied.
+bool solve(const Term& goal, Cont k);
 
 // Each file of probe goals declares one of these at namespace scope:
 //   static const ProbeArea area(&register_my_probe_goals);
