@@ -1,6 +1,5 @@
 // The probe's shared tools, end to end: findall/3 collects answers with
 // their bindings, assertion refuses terms that are no facts.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "frontend_fixture.h"
@@ -9,7 +8,12 @@ namespace eng::testing {
 namespace {
 
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { puts "bindings: $args"; return "" }
+    # Unbound variables are reported by number; written here as _.
+    proc probe_bindings {args} {
+        regsub -all {(^| |\[|,|\()_[0-9]+} $args {\1_} shown
+        puts "bindings: $shown"
+        return ""
+    }
     fe::start $ENGINE
 )TCL";
 
@@ -21,12 +25,26 @@ TEST(ProbeTools, FindallCollectsEachAnswersTemplateOrTheEmptyList) {
         fe::finish
     )TCL", true);
     // C stays unbound: findall copies the template per answer.
-    EXPECT_THAT(run.output, ::testing::MatchesRegex("bindings: \n"
-                                                    "exit\n"
-                                                    "bindings: C _[0-9]+ L \\{\\[variable\\]\\}\n"
-                                                    "exit\n"
-                                                    "bindings: C _[0-9]+ L \\{\\[\\]\\}\n"
-                                                    "exit\n"));
+    EXPECT_EQ(run.output,
+              "bindings: \n"
+              "exit\n"
+              "bindings: C _ L {[variable]}\n"
+              "exit\n"
+              "bindings: C _ L {[]}\n"
+              "exit\n");
+}
+
+TEST(ProbeTools, FindallGivesEveryAnswerOfARelationInOrder) {
+    const auto run = run_front_end(prelude + R"TCL(
+        puts [fe::call {asserta(halo_is(side, 3))}]
+        puts [fe::call {findall(D-H, halo_is(D, H), L)}]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "bindings: \n"
+              "exit\n"
+              "bindings: D _ H _ L {[side-3,back-0,fwd-0]}\n"
+              "exit\n");
 }
 
 TEST(ProbeTools, AssertRefusesVariablesAndNumbers) {

@@ -19,8 +19,6 @@
 namespace eng::probe {
 namespace {
 
-bool unify_found(const Term& out, const std::optional<Term>& found) { return found && unify(out, *found); }
-
 void register_drawing_goals() {
     register_probe_goal("start_drawing_group", 1, [](const Term& g) { return start_drawing_group(g.arg(0)); });
     register_probe_goal("finish_drawing_group", 1, [](const Term& g) { return finish_drawing_group(g.arg(0)); });

@@ -2,6 +2,8 @@
 
 #include "frontend/command_door.h"
 #include "frontend/protocol.h"
+#include "terms/error.h"
+#include "terms/unify.h"
 #include "text/text_relations.h"
 #include "startup.h"
 
@@ -17,6 +19,32 @@ Term code_lists(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) items.push_back(code_list(t));
     return Term::list(items);
 }
+
+std::string text_arg(const Term& t) {
+    const Term& d = t.deref();
+    if (d.is_var()) throw_instantiation_error();
+    if (d.is_atom()) return d.as_atom().text();
+    if (auto text = code_list_text(d)) return *text;
+    throw_type_error("text", d);
+}
+
+int64_t int_arg(const Term& t) {
+    const Term& d = t.deref();
+    if (d.is_var()) throw_instantiation_error();
+    if (!d.is_int()) throw_type_error("integer", d);
+    return d.as_int();
+}
+
+Atom atom_arg(const Term& t) {
+    const Term& d = t.deref();
+    if (d.is_var()) throw_instantiation_error();
+    if (!d.is_atom()) throw_type_error("atom", d);
+    return d.as_atom();
+}
+
+bool unify_codes(const Term& out, std::string_view text) { return unify(out, code_list(text)); }
+
+bool unify_found(const Term& out, const std::optional<Term>& found) { return found && unify(out, *found); }
 
 ProbeArea::ProbeArea(void (*registrar)()) { registrars().push_back(registrar); }
 

@@ -6,7 +6,10 @@
 // the goal is answered as usual.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,5 +43,16 @@ std::vector<void (*)()>& registrars();
 
 // Texts as a list of code lists, the form relations hand replies back in.
 Term code_lists(const std::vector<std::string>& texts);
+
+// Arguments as C++ values.  An unbound argument raises an instantiation
+// error, one of another kind a type error.
+std::string text_arg(const Term& t);  // a code list or an atom
+int64_t int_arg(const Term& t);
+Atom atom_arg(const Term& t);
+
+// Outputs unified with a goal's argument: a text as its code list, an
+// optional that is empty fails.
+bool unify_codes(const Term& out, std::string_view text);
+bool unify_found(const Term& out, const std::optional<Term>& found);
 
 }  // namespace eng::probe
