@@ -26,6 +26,13 @@ const Atom question_atom("?");
 const Atom colon_atom(":");
 const Atom minus_atom("-");
 const Atom times_atom("*");
+const Atom real_atom("real");
+const Atom boolean_atom("boolean");
+const Atom cond_spec_atom("cond_spec");
+const Atom const_int_atom("const_int");
+const Atom member_atom("a");
+const Atom index_atom("n");
+const Atom class_template_atom("class_template");
 
 // The names the two targets give the operators and functions that they
 // write differently from the equation language.
@@ -117,11 +124,13 @@ Term make_expr(Language language, const Term& expr) {
 
 Term type_for_unit(const Term& type) {
     const Term& t = type.deref();
-    if (t.is_atom(Atom("real")) || get_conversion(Term::integer(1), t, t)) return Term::atom("double");
-    if (t.is_atom(Atom("boolean")) || t.is_atom(Atom("cond_spec"))) return Term::atom("BOOLEAN");
-    if (t.is_atom(Atom("const_int")) || t.is_compound(Atom("a"), 1) || t.is_compound(Atom("n"), 1))
+    // The unit algebra is asked only whether it knows the unit: any value
+    // serves, and the converted value is not used.
+    if (t.is_atom(real_atom) || get_conversion(Term::integer(1), t, t)) return Term::atom("double");
+    if (t.is_atom(boolean_atom) || t.is_atom(cond_spec_atom)) return Term::atom("BOOLEAN");
+    if (t.is_atom(const_int_atom) || t.is_compound(member_atom, 1) || t.is_compound(index_atom, 1))
         return Term::atom("int");
-    if (t.is_compound(Atom("class_template"), 2)) {
+    if (t.is_compound(class_template_atom, 2)) {
         const Term parts[] = {t.arg(0), type_for_unit(t.arg(1))};
         return Term::atom(format_to_chars("~a<~a>", parts));
     }
