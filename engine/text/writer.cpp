@@ -34,6 +34,14 @@ bool is_symbolic_name(const std::string& text) {
     return true;
 }
 
+// An operator name of letters and digits (ne, mod): a blank on each side.
+bool is_alphanumeric_name(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!is_alnum_char(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 bool compute_needs_quotes(const std::string& text) {
     if (text.empty()) return true;
     if (text == "[]" || text == "{}" || text == "!" || text == ";") return false;
@@ -243,7 +251,10 @@ private:
             punct(',');
             return;
         }
-        if (is_symbolic_name(op.text())) {
+        // Plain text (program expressions) writes every operator that is
+        // not a word without blanks: a!=b, a%b.
+        const std::string& name = op.text();
+        if (is_symbolic_name(name) || (!options_.quoted && !is_alphanumeric_name(name))) {
             atom(op);
             after_prefix_op_ = kind == Task::prefix_op;
             return;

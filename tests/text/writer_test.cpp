@@ -64,6 +64,10 @@ TEST_F(Writer, CompactLayoutAndOperators) {
         {f("?", {a("c"), f(":", {f("?", {a("d"), f(":", {a("e"), a("f")})}), a("g")})}), "c?(d?e:f):g"},
         {f("?", {a("c"), f(":", {a("a"), f("?", {a("d"), f(":", {a("e"), a("f")})})})}), "c?a:d?e:f"},
         {f("ne", {a("x"), a("\"NULL\"")}), "x ne \"NULL\""},
+        {f("!=", {a("p"), i(0)}), "p!=0"},
+        {f("!=", {a("a"), i(-1)}), "a!= -1"},
+        {f("%", {a("a"), a("b")}), "a%b"},
+        {f("%", {f("+", {a("a"), i(1)}), i(2)}), "(a+1)%2"},
         {f(">=", {i(10), a("i")}), "10>=i"},
         {f(">=", {i(10), a("$i")}), "10>= $i"},
         {read("a is_connector from b to c."), "a is_connector from b to c"},
@@ -115,6 +119,8 @@ TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
         {f("$VAR", {i(1)}), "'$VAR'(1)"},
         {f("+", {a("A"), a("B")}), "'A'+'B'"},
         {f("||", {a("A"), a("B")}), "'A' '||' 'B'"},
+        {f("!=", {a("a"), a("b")}), "a '!=' b"},
+        {f("%", {a("a"), a("b")}), "a '%' b"},
     };
     for (const Writing& w : table) EXPECT_EQ(quoted(w.term), w.text) << debug_text(w.term);
 }
