@@ -103,12 +103,13 @@ Term standard_name(const Term& unit) {
 }
 
 bool stands_for(const Term& name, TermAnswer k) {
-    const Term n = name.deref();
-    for (std::size_t i = unit_facts(baseline_a, n).size(); i > 0; --i)
-        if (k(n)) return true;
-    for (const Term& definition : unit_facts(unit_definition_a, n))
-        if (k(definition)) return true;
-    return false;
+    // Enumerated with the name as the pattern, so that an unbound name is
+    // bound to each fact's name in turn.
+    if (facts().enumerate(Term::compound(baseline_a, {name, Term::var()}), [&] { return k(name.deref()); }))
+        return true;
+    const Term definition = Term::var();
+    return facts().enumerate(Term::compound(unit_definition_a, {name, definition}),
+                             [&] { return k(definition.deref()); });
 }
 
 bool unit_expansion(const Term& name, TermAnswer k) {
@@ -131,8 +132,8 @@ bool unit_expansion(const Term& name, TermAnswer k) {
 
 bool defined_as_unit(const Term& name, TermAnswer k) {
     const Term standard = standard_name(name);
-    for (std::size_t i = unit_facts(baseline_a, standard).size(); i > 0; --i)
-        if (k(standard)) return true;
+    if (facts().enumerate(Term::compound(baseline_a, {standard, Term::var()}), [&] { return k(standard.deref()); }))
+        return true;
     return unit_expansion(standard, k);
 }
 

@@ -139,6 +139,8 @@ TEST_F(UnitNames, StandsForGivesTheNameForEachBaseFactThenDefinitions) {
     EXPECT_TRUE(same(all_answers(stands_for, term("min")), term("[60*s]")));
     EXPECT_TRUE(same(all_answers(stands_for, term("km")), term("[]")));
     EXPECT_TRUE(same(all_answers(stands_for, term("metres")), term("[]")));
+    // An unbound name is bound to each fact's name in turn.
+    EXPECT_TRUE(same(all_answers(stands_for, Term::var()), term("[q,kg,s,m,2*s,86400*s,60*s,10000*m^2]")));
 }
 
 TEST_F(UnitNames, DefinedAsUnitTriesBaseFactsThenExpansionsOfTheStandardName) {

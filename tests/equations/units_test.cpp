@@ -307,6 +307,7 @@ TEST_F(Units, ExtractUnitsRootKeepsWrittenFactorsAndReducesOnlyTheRest) {
         {"ha", 2, "r(m,10000.0)"},
         {"km*km", 2, "r(km,1.0)"},
         {"km*m", 2, "r(m,1000.0)"},
+        {"(km*km)*ha", 2, "r(m*km,10000.0)"},
         {"foo*foo", 2, "r(foo,1.0)"},
         {"(m*m)*m", 3, "r(m,1.0)"},
         {"(1/s)/s", 2, "r(1/s,1.0)"},
