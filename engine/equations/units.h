@@ -68,8 +68,9 @@ using ReductionAnswer = FunctionRef<bool(const Reduction& answer)>;
 // readings.  Answers: a number; each reading of an expansion of a name; a
 // product, quotient or power (that one answer alone); each base-unit fact
 // of a name (a cancelling one is the last answer); and last, always, Units
-// itself as the unreduced part.  Expressions nested deeper than
-// max_unit_depth raise units_too_deep(Limit).
+// itself as the unreduced part.  A name met again inside its own expansion
+// is not expanded again.  Expressions nested deeper than max_unit_depth
+// raise units_too_deep(Limit).
 bool add_conversion(const Term& units, Sign sign, const Term& so_far, const Term& result, ReductionAnswer k);
 
 constexpr int max_unit_depth = 1000;

@@ -222,7 +222,16 @@ TEST_F(Units, CheckAndReportOffersEachReadingOfANameInTurn) {
     EXPECT_TRUE(same(Term::list(reports), term("[b(m,0.001),b(mm,1.0),unreduced(mm)]")));
 }
 
-TEST_F(Units, DefinitionsThatReferToThemselvesEndAsUnreadable) {
+// A name met again inside its own expansion is not expanded again: without
+// that, a gram defined from a base kilogram would read kg as kilo-g, g as
+// 0.001*kg, that kg as kilo-g again, and so on for ever.
+TEST_F(Units, NamesMetInsideTheirOwnExpansionAreNotExpandedAgain) {
+    add_fact("unit_definition(g, 0.001*kg)");
+    EXPECT_TRUE(same(report_term(check_and_report_units(term("kg"))), term("b(kg,1.0)")));
+    const auto grams = get_conversion(term("v"), term("g"), term("kg"));
+    ASSERT_TRUE(grams);
+    EXPECT_TRUE(same(*grams, term("v*(0.001/1.0)")));
+
     add_fact("unit_definition(loop, 2*loop)");
     add_fact("unit_definition(ping, pong*m)");
     add_fact("unit_definition(pong, ping)");
