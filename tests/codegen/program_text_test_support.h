@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/target_language.h"
+#include "terms/fact_store.h"
 #include "helpers/parsed_terms.h"
 
 namespace eng::testing {
@@ -34,6 +35,15 @@ struct BothTargets {
     const char* tcl;
 };
 
-using ProgramTextTest = TermsTest;
+// The unit facts the program writer's tests rely on: m and s are base
+// units, so the unit algebra takes them as physical units.
+class ProgramTextTest : public TermsTest {
+protected:
+    void SetUp() override {
+        TermsTest::SetUp();
+        for (const char* unit : {"m", "s"}) facts().asserta(Term::compound("baseline", {a(unit), a(unit)}));
+    }
+    void TearDown() override { facts().retractall(Term::compound("baseline", {Term::var(), Term::var()})); }
+};
 
 }  // namespace eng::testing

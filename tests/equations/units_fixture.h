@@ -1,0 +1,51 @@
+// Unit tests run over the small units library in data/Functions/units.pl,
+// read as the function library loader reads it: UTF-8 into the internal
+// encoding, comments stripped, each unit fact added at the front of its
+// relation.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "equations/legibility.h"
+#include "helpers/parsed_terms.h"
+#include "terms/fact_store.h"
+#include "text/code_stream.h"
+#include "text/file_streams.h"
+#include "text/internal_encoding.h"
+
+namespace eng::testing {
+
+inline std::string units_library_path() {
+    return (std::filesystem::path(__FILE__).parent_path() / "data" / "Functions" / "units.pl").string();
+}
+
+inline void forget_unit_facts() {
+    for (const char* relation : {"baseline", "unit_definition", "longhand"})
+        facts().clear(Atom(relation), 2);
+}
+
+// Adds every record of the library file at the front of its relation.
+inline void load_units_library(const std::string& path) {
+    const auto text = all_utf8_to_ttfn(read_file_whole(path));
+    ASSERT_TRUE(text) << path << " is not UTF-8";
+    CodeStream stream(make_legible_for_prolog(*text, [] { return true; }));
+    TermReader reader(stream, ReadOptions{.full_stop = true, .source = "units"});
+    for (Term record = reader.read().term; !record.is_atom(Atom("end_of_file")); record = reader.read().term)
+        facts().asserta(record);
+}
+
+class UnitsTest : public TermsTest {
+protected:
+    void SetUp() override {
+        TermsTest::SetUp();
+        forget_unit_facts();
+        load_units_library(units_library_path());
+    }
+    void TearDown() override { forget_unit_facts(); }
+
+    // Adds one more fact, as a library loaded later would.
+    static void add_fact(std::string_view fact) { facts().asserta(term(fact)); }
+};
+
+}  // namespace eng::testing
