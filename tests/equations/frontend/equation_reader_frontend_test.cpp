@@ -151,12 +151,32 @@ TEST(EquationReaderFrontEnd, LongBeforeAndAfterAreCutTo255Characters) {
             lassign [last_format_words] before after
             puts "$n: [string length $before] [string range $before 0 4] [string length $after] [string range $after end-4 end]"
         }
+        # a cut never splits a character that the engine holds as several
+        # codes: 85 of these take 255 codes inside the engine
+        fe::call "get_term(\"[string repeat \u00d7 85] b\", _, _)"
+        lassign [last_format_words] before after
+        puts "[string length $before] [string range $before 0 4] [string range $before end-2 end]"
     )TCL");
     EXPECT_EQ(r.output,
               "252: 255 'aaaa 3 'b'\n"
               "253: 255 ...aa 3 'b'\n"
               "251: 0  255 aaaa'\n"
-              "252: 0  255 aa...\n");
+              "252: 0  255 aa...\n"
+              "88 ...\u00d7\u00d7 \u00d7' \n");
+}
+
+// The front end counts characters; a character the engine holds as an
+// escape of several codes is taken whole.
+TEST(EquationReaderFrontEnd, EatNumberCountIsInCharacters) {
+    const auto r = run(R"TCL(
+        proc EatNumber {sample} { return "7 [string length $sample]" }
+        puts [legible "2\u00d7 + 1"]
+        puts [sent EatNumber*]
+    )TCL");
+    EXPECT_EQ(r.output,
+              "7 + 7\n"
+              "> send_tcl_cmd EatNumber {2\u00d7}\n"
+              "> send_tcl_cmd EatNumber {1}\n");
 }
 
 TEST(EquationReaderFrontEnd, MessagesWithoutTheTextAndOtherErrors) {
