@@ -24,7 +24,7 @@ std::vector<std::string> answers(const Term& name, const Term& result = Term::va
     return out;
 }
 
-// The rows in table order as the specification of the language lists them;
+// The rows in table order, as the language defines them;
 // a row with T stands for one answer per value of T's range.
 struct Row {
     const char* name;
