@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "equations/macro_table.h"
 #include "frontend/command_layer_goals.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
@@ -51,6 +52,9 @@ namespace {
 
 void* run(void*) {
     set_up_initial_state();
+    // The built-in macros serve the equation reader from the start; the
+    // function library loader resets them again when it runs.
+    reset_macros();
     register_engine_goals();
     try {
         main_relation();

@@ -201,6 +201,33 @@ proc Query {message icon parent extra buttons} {
     return [lindex $buttons 0]
 }
 
+# Numbers in equation text: the longest number at the start of SAMPLE
+# (digits with an optional fraction and exponent, or a full stop and
+# digits) in normal form, a blank, and the count of characters it took.
+# Integers come back as plain decimals, other numbers as floats with a
+# digit on each side of the point.
+proc EatNumber {sample} {
+    lappend fe::calls [list EatNumber $sample]
+    set pattern {^(?:[0-9]+(\.[0-9]+)?|\.[0-9]+)([eE][-+]?[0-9]+)?}
+    if {![regexp $pattern $sample taken fraction exponent]} {
+        return -code error "no number at the start of \"$sample\""
+    }
+    if {$fraction eq "" && $exponent eq "" && [string index $taken 0] ne "."} {
+        set normal [string trimleft $taken 0]
+        if {$normal eq ""} { set normal 0 }
+    } else {
+        scan $taken %g normal
+        if {[string match -nocase *inf* $normal]} {
+            return -code error "number out of range: $taken"
+        }
+        # Tcl writes 1e+20 for 1.0e20: the point and a digit go back in.
+        if {[string first . $normal] < 0} {
+            regsub {^([-0-9]+)} $normal {\1.0} normal
+        }
+    }
+    return "$normal [string length $taken]"
+}
+
 # Console front end: answers every command of the front end's own with an
 # empty result, and shows each exchange.
 proc fe::console_unknown {args} {
