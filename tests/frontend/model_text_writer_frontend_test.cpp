@@ -100,5 +100,144 @@ TEST(ModelTextWriter, WholeSaveOfStockAndFlowIsTheGoldenText) {
     EXPECT_EQ(run.output, std::string("exit|") + stock_and_flow_text);
 }
 
+TEST(ModelTextWriter, SaveShowsWritingRootNodeAndArcInTurn) {
+    const auto run = run_front_end(prelude + stock_and_flow + R"TCL(
+        puts [fe::call {ryn_save('models/model.pl', node00000, d, no, yes)}]
+        foreach call $fe::calls {
+            if {[lindex $call 0] eq "FillProgressBox"} { puts [lrange $call 0 2] }
+        }
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit\n"
+              "FillProgressBox writing_root {}\n"
+              "FillProgressBox writing_node {}\n"
+              "FillProgressBox writing_arc {}\n");
+}
+
+TEST(ModelTextWriter, UnopenableFileAsksOnceAndTheSaveFails) {
+    const auto run = run_front_end(prelude + R"TCL(
+        do {is_new_part_of(node00000, root)}
+        proc GetSystemName {path} { return "\"/nonexistent-folder/model.pl\"." }
+        puts [fe::call {ryn_save('models/model.pl', node00000, d, no, yes)}]
+        puts [sent Query*]
+        puts [llength [sent FillProgressBox*]]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "fail\n"
+              "{> send_tcl_cmd Query {bad_access error(existence_error(source_sink,models/model.pl),"
+              "context(open/3,No\\ such\\ file\\ or\\ directory))} warning top {} {ok}}\n"
+              "0\n");
+}
+
+TEST(ModelTextWriter, SaveThatMeetsAClasslessNodeLeavesTheOldFileAndNothingElse) {
+    const auto run = run_front_end(prelude + stock_and_flow + R"TCL(
+        set f [open [file join $dir model.pl] wb]
+        puts -nonewline $f "old model\r\n"
+        close $f
+        do {is_new_part_of(node00009, node00000)}
+        puts [fe::call {ryn_save('models/model.pl', node00000, d, no, yes)}]
+        puts [string map [list \r\n |] [bytes model.pl]]
+        puts [listing]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output, "fail\nold model|\nmodel.pl\n");
+}
+
+TEST(ModelTextWriter, SelectionSaveOverAFunctionNodeHoldingAVariableEnds) {
+    const auto run = run_front_end(prelude + R"TCL(
+        foreach goal {
+            {is_new_part_of(node00000, root)}
+            {is_new_part_of(node00001, node00000)} {has_new_class(node00001, function)}
+            {is_new_part_of(node00002, node00001)} {has_new_class(node00002, variable)}
+            {is_new_part_of(node00003, node00000)} {has_new_class(node00003, variable)}
+            {has_new_graphical_attribute(node00003, centre of [10, 10])}
+            {assert(lit_obj_is(node00003, 0))}
+        } { do $goal }
+        puts [fe::call {ryn_save('models/clip.pl', node00000, d, yes, no)}]
+        puts -nonewline [bytes clip.pl]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit\n"
+              "source(program='RYN',version= 10.5,date=d).\n\n"
+              "roots([node00003]).\n\n"
+              "properties([]).\n\n"
+              "node(node00003,variable,[],[],[centre=[10,10]]).\n\n");
+}
+
+TEST(ModelTextWriter, ProbeReachesTheWritersRelationsAndServices) {
+    const auto run = run_front_end(prelude + stock_and_flow + R"TCL(
+        # Bindings of variables left unbound are not shown.
+        proc probe_bindings {args} {
+            set shown {}
+            foreach {name value} $args {
+                if {![string match _* $value]} { lappend shown $name $value }
+            }
+            puts "  $shown"
+            return ""
+        }
+        foreach goal {
+            {assert(lit_obj_is(node00005, 0)), get_highlit_obj(0, E)}
+            {is_toplevel(node00000)}
+            {is_toplevel(node00001)}
+            {go_with(node00006, yes)}
+            {go_with(node00001)}
+            {connects_leaver(arc00001)}
+            {save_node(node00005, Text, no, Triples)}
+            {save_arcs([(arc00003-node00006)-node00005], Text)}
+            {findall(N, arcmem([(arc00001-node00003)-node00001], N), Ns)}
+            {save_links(node00005, Text, no)}
+            {save_refs(node00005, Text, no)}
+            {check_ref_entry(node00005, ancestor(1), no, 0, W)}
+            {incr(4, M)}
+            {has_new_class_refinement(node00000, enum_types of [b-[x], a-[y]])}
+            {findall(T, ancestor_has_enum_type(node00005, T), Ts)}
+            {save_nodes([node00003], Nodes, no, Arcs)}
+        } { puts "$goal: [fe::call $goal]" }
+        fe::stub FillProgressBox ""
+        set fe::calls {}
+        puts [fe::call {reassure_user(reading_file, ['a b'])}]
+        puts [lrange [lindex $fe::calls 0] 0 2]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "  E node00005\n"
+              "assert(lit_obj_is(node00005, 0)), get_highlit_obj(0, E): exit\n"
+              "  \n"
+              "is_toplevel(node00000): exit\n"
+              "is_toplevel(node00001): fail\n"
+              "  \n"
+              "go_with(node00006, yes): exit\n"
+              "go_with(node00001): fail\n"
+              "  \n"
+              "connects_leaver(arc00001): exit\n"
+              "  Text {'node(node00005,variable,[],[name=rate],[centre=[85,40]]).\\n'}"
+              " Triples {[arc00003-node00006-node00005]}\n"
+              "save_node(node00005, Text, no, Triples): exit\n"
+              "  Text {'arc(arc00003,node00006,node00005,influence,[attached=[]],[]).\\n'}\n"
+              "save_arcs([(arc00003-node00006)-node00005], Text): exit\n"
+              "  Ns {[node00004]}\n"
+              "findall(N, arcmem([(arc00001-node00003)-node00001], N), Ns): exit\n"
+              "  Text ''\n"
+              "save_links(node00005, Text, no): exit\n"
+              "  Text ''\n"
+              "save_refs(node00005, Text, no): exit\n"
+              "  W ancestor(1)\n"
+              "check_ref_entry(node00005, ancestor(1), no, 0, W): exit\n"
+              "  M 5\n"
+              "incr(4, M): exit\n"
+              "  \n"
+              "has_new_class_refinement(node00000, enum_types of [b-[x], a-[y]]): exit\n"
+              "  Ts {[b-[x],a-[y]]}\n"
+              "findall(T, ancestor_has_enum_type(node00005, T), Ts): exit\n"
+              "  Nodes {'node(node00003,cloud,[],[],[centre=[40,120]]).\\n'} Arcs ''\n"
+              "save_nodes([node00003], Nodes, no, Arcs): exit\n"
+              "  \n"
+              "exit\n"
+              "FillProgressBox reading_file {a\\ b}\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
