@@ -1,6 +1,7 @@
 #include "modelfiles/model_text_writer.h"
 
 #include <deque>
+#include <unordered_set>
 
 #include "frontend/native_files.h"
 #include "frontend/windowize.h"
@@ -125,16 +126,23 @@ struct SavedContents {
     std::vector<Term> roots;
 };
 
+// A containment cycle, which only a store changed without the vocabulary's
+// checks can hold, stops the narrowing where it comes back.
 SavedContents narrowed(Term top, const Term& selection) {
+    std::unordered_set<Atom> passed{top.as_atom()};
     for (;;) {
         std::vector<Term> roots = going(parts_of(top), selection);
         sort_terms(roots, true);
-        const bool narrow = is_selection_save(selection) && roots.size() == 1 &&
-                            !hooks::get_highlit_obj(Term::integer(0), roots.front(), [] { return true; });
+        const bool narrow = is_selection_save(selection) && roots.size() == 1 && roots.front().is_atom() &&
+                            !hooks::get_highlit_obj(Term::integer(0), roots.front(), [] { return true; }) &&
+                            passed.insert(roots.front().as_atom()).second;
         if (!narrow) return {top, std::move(roots)};
         top = roots.front();
     }
 }
+
+// (Arc-From)-To.
+bool is_triple(const Term& t) { return t.is_compound(atoms::minus, 2) && t.arg(0).is_compound(atoms::minus, 2); }
 
 // The file under its windowized name; an error raised while opening fails
 // the save like a refusal does.
@@ -180,13 +188,14 @@ bool save_node(const Term& node, OutputStream& stream, const Term& selection, st
 
 bool save_arcs(std::span<const Term> triples, OutputStream& arc_buffer) {
     for (const Term& triple : triples)
-        if (!write_arc(triple, arc_buffer)) return false;
+        if (!is_triple(triple) || !write_arc(triple, arc_buffer)) return false;
     return true;
 }
 
 std::vector<Term> arcmem(std::span<const Term> triples) {
     std::vector<Term> placed;
     for (const Term& triple : triples) {
+        if (!is_triple(triple)) continue;
         std::vector<Term> parts = parts_of(triple.arg(0).arg(0));
         placed.insert(placed.end(), parts.begin(), parts.end());
     }
@@ -231,7 +240,10 @@ bool save_nodes(const Term& queue, OutputStream& stream, const Term& selection, 
     // Queues still to run, the last one first: a node's parts join the
     // front of the running queue; the nodes placed on its incoming arcs
     // form a queue of their own that waits until the running one is done.
+    // A node is written once, even where a store changed without the
+    // vocabulary's checks holds it in two containers or in a cycle.
     std::vector<std::deque<Term>> pending(1);
+    std::unordered_set<Atom> written_nodes;
     std::vector<Term> first;
     if (!list_to_vector(queue, first)) return false;
     pending.back().assign(first.begin(), first.end());
@@ -242,6 +254,7 @@ bool save_nodes(const Term& queue, OutputStream& stream, const Term& selection, 
         }
         const Term node = pending.back().front();
         pending.back().pop_front();
+        if (node.is_atom() && !written_nodes.insert(node.as_atom()).second) continue;
         auto written = write_node(node, stream, selection);
         if (!written || !save_arcs(written->triples, arc_buffer)) return false;
         save_links(node, stream, selection);

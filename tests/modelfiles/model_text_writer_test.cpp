@@ -234,6 +234,32 @@ TEST_F(WriterTest, SelectionFlagOtherThanYesOrNoFails) {
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
+TEST_F(WriterTest, NodeHeldAgainBelowItselfIsWrittenOnce) {
+    // Only a store changed without the vocabulary's checks holds a cycle.
+    const Term top = top_level(0);
+    const Term s = node_in(1, "submodel", top);
+    const Term x = node_in(2, "submodel", s);
+    const Term y = node_in(3, "submodel", x);
+    ASSERT_TRUE(is_also_part_of(x, y));
+    EXPECT_EQ(records(save(top, "no")),
+              "node(node00001,submodel,[node00002],[],[]).\n"
+              "node(node00002,submodel,[node00003],[],[]).\n"
+              "node(node00003,submodel,[node00002],[],[]).\n"
+              "\n");
+}
+
+TEST_F(WriterTest, MalformedTriplesAreRefusedOrPassedOver) {
+    const Term top = top_level(0);
+    const Term from = node_in(1, "variable", top), to = node_in(2, "variable", top);
+    const Term flow = arc_of(1, from, to, "flow");
+    node_in(3, "function", flow);
+    MemoryOutput out;
+    EXPECT_FALSE(save_arcs(std::vector<Term>{A("arc00001")}, out));
+    EXPECT_EQ(out.text(), "");
+    const std::vector<Term> triples{F("-", {A("x"), to}), F("-", {F("-", {flow, from}), to})};
+    EXPECT_EQ(shown(arcmem(triples)), (Strings{"node00003"}));
+}
+
 TEST_F(WriterTest, DeeplyNestedModelIsSavedWhole) {
     Term container = top_level(0);
     const int depth = 20000;

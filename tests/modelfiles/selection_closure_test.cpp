@@ -169,5 +169,24 @@ TEST_F(SelectionTest, FunctionNodeHoldingAVariableDoesNotMakeTheClosureCircle) {
     EXPECT_NE(save(m, "yes")->find("roots([node00001,node00003]).\n"), std::string::npos);
 }
 
+TEST_F(SelectionTest, NarrowingStopsWhereAContainmentCycleComesBack) {
+    // R is undrawn and goes with the influence from the selected variable
+    // e, which is placed on a flow; the model is then made a part of R, a
+    // cycle only a store changed without the vocabulary's checks holds.
+    const Term m = top_level(0);
+    const Term r = node_in(1, "submodel", m);
+    const Term p = drawn_node(2, "compartment", m), q = drawn_node(3, "compartment", m);
+    const Term flow = arc_of(1, p, q, "flow");
+    const Term e = node_in(4, "variable", flow);
+    place(e, "bounding_box", Ints({0, 0, 10, 10}));
+    arc_of(2, e, r, "influence");
+    ASSERT_TRUE(is_also_part_of(m, r));
+    select(e);
+    EXPECT_TRUE(go_with(r));
+    EXPECT_TRUE(go_with(m));
+    EXPECT_EQ(save(m, "yes"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
 }  // namespace
 }  // namespace eng::testing
