@@ -51,7 +51,7 @@ std::vector<Term> properties_of(std::string_view op, Query&& query, Keep&& keep)
 
 bool any_key(const Term&) { return true; }
 
-// The parts of a node (or the nodes placed on an arc), each once.
+// The parts of a node (or the nodes placed on an arc), in the store's order.
 std::vector<Term> parts_of(const Term& container) {
     std::vector<Term> parts;
     const Term part = Term::var();
@@ -78,9 +78,10 @@ struct WrittenNode {
 
 std::optional<WrittenNode> write_node(const Term& node, OutputStream& stream, const Term& selection) {
     const Term cls = Term::var();
-    if (!has_class(node, cls)) return std::nullopt;
+    if (!node.is_atom() || !has_class(node, cls)) return std::nullopt;
     WrittenNode written;
-    std::vector<Term> children = going(parts_of(node), selection);
+    std::vector<Term>& children = written.children;
+    children = going(parts_of(node), selection);
     sort_terms(children, true);
     const bool leave_out_complete = is_selection_save(selection);
     const Term refinements = sorted_set(properties_of(
@@ -100,7 +101,6 @@ std::optional<WrittenNode> write_node(const Term& node, OutputStream& stream, co
     for (const Term& arc_from : arcs)
         if (go_with(arc_from.arg(0), selection)) written.triples.push_back(pair("-", arc_from, node));
     sort_terms(written.triples, true);
-    written.children = std::move(children);
     return written;
 }
 

@@ -189,6 +189,13 @@ TEST_F(WriterTest, FailedSaveLeavesTheOldFileAsItWasAndMakesNoOther) {
          [](WriterTest&, const Term&) { EXPECT_TRUE(is_new_connector(Arc(7), ends(N(2), N(1)))); }, false},
         {"no front-end version", [](WriterTest&, const Term&) { set_version(nullptr); }, false},
         {"a version that is no number", [](WriterTest&, const Term&) { set_version("six"); }, true},
+        {"an error of the front end in the last progress message",
+         [](WriterTest&, const Term&) {
+             hooks::reassure_user.fill([](const Term& key, const Term&) {
+                 if (key.is_atom(Atom("writing_arc"))) throw EngineError(Term::atom("boom"));
+             });
+         },
+         true},
     };
     for (const FailureCase& c : cases) {
         SetUp();
