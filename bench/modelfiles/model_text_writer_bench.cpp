@@ -18,7 +18,7 @@
 #include "model/link_vocabulary.h"
 #include "model/node_vocabulary.h"
 #include "modelfiles/model_text_writer.h"
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 #include "session/highlight.h"
 #include "terms/fact_store.h"
 #include "text/code_lists.h"

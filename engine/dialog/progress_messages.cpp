@@ -1,7 +1,7 @@
 #include "dialog/progress_messages.h"
 
 #include "frontend/progress_box.h"
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 
 namespace eng {
 

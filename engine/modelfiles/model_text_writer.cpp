@@ -13,7 +13,7 @@
 #include "model/reference_numbers.h"
 #include "modelfiles/enum_type_scope.h"
 #include "modelfiles/selection_closure.h"
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 #include "support/arithmetic.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"

@@ -9,7 +9,7 @@
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/link_vocabulary.h"
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 
 namespace eng {
 namespace {

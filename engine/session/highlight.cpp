@@ -1,7 +1,7 @@
 #include "session/highlight.h"
 
 #include "model/containment.h"
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 #include "terms/fact_store.h"
 
 namespace eng {

@@ -16,7 +16,7 @@
 #include "helpers/scripted_front_end.h"
 #include "model/vocabulary_test_support.h"
 #include "modelfiles/model_text_writer.h"
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 #include "session/highlight.h"
 #include "text/operators.h"
 

@@ -1,4 +1,4 @@
-#include "modelfiles/writer_services.h"
+#include "modelfiles/service_hooks.h"
 
 namespace eng::hooks {
 

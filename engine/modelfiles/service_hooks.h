@@ -1,7 +1,7 @@
-// What model text writing asks of later subsystems: the progress box that
-// its caller opened, the current selection and whether a node is a
-// top-level model.  The providers (the equation dialog and the editing
-// session, or their stand-ins) fill these hooks at start-up.
+// What model text reading and writing ask of later subsystems: the
+// progress box that their caller opened, the current selection and whether
+// a node is a top-level model.  The providers (the equation dialog and the
+// editing session, or their stand-ins) fill these hooks at start-up.
 #pragma once
 
 #include "terms/hooks.h"
