@@ -12,6 +12,8 @@
 #include "text/operators.h"
 #include "frontend/protocol.h"
 #include "session/session_start.h"
+#include "session/highlight.h"
+#include "dialog/progress_messages.h"
 #include "model/database.h"
 #include "model/model_goals.h"
 
@@ -27,6 +29,8 @@ constexpr const char* runtime_identity = "engine 1.0";
 void register_engine_goals() {
     register_model_store_goals();
     register_command_layer_goals();
+    provide_progress_messages();
+    provide_highlight();
 }
 
 bool main_relation() {

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-// Registers every subsystem's goals for the front end.
+// Registers every subsystem's goals for the front end, and fills the hooks
+// through which earlier subsystems reach later ones.
 void register_engine_goals();
 
 // main/0: empties the store, forgets every window-to-model pair, writes the
