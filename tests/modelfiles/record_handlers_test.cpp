@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "node00102 in node00101 variable [] [] []",
                      "arc00001 node00102->node00003 relation [] [] []", "arc00005 node00001->node00002 - [] [] []"},
                     {}},
+        HandlerCase{"references/2 of an arc becomes its attribute, every entry mapped as an identifier", nullptr,
+                    "node00000",
+                    "roots([node00001,node00002]).\n"
+                    "references(arc00001,[node00001,node00002]).\n"
+                    "arc(arc00001,node00001,node00002,relation,[attached=[]],[]).\n",
+                    "copy",
+                    {top, "node00001 in node00000 - [] [] []", "node00002 in node00000 - [] [] []",
+                     "arc00001 node00001->node00002 relation [references=[node00001,node00002]] [] []"},
+                    {}},
         HandlerCase{"links/2 waits for its arcs, then the later one follows the earlier", nullptr, "node00000",
                     "roots([node00001,node00004]).\n"
                     "node(node00001,submodel,[node00002,node00003],[],[]).\n"

@@ -178,5 +178,38 @@ TEST(ModelTextReaderFrontEnd, VersionsAgainstRunningVersion61) {
               "node00007 has_model_refinement c_new of C: fail\n");
 }
 
+TEST(ModelTextReaderFrontEnd, HandlersAndMappingHelpersAnswerAsProbeGoals) {
+    const auto run = run_front_end(prelude + R"TCL(
+        foreach goal {
+            {roots([node00001, node00002], node00000, [node00002-node00002], M)}
+            {node(node00001, source, [node00005], [name=a], [centre=[1.6,2]], node00000, [node00001-node00001], M)}
+            {node(node00001, variable, [], [], [], node00000, [node00001-node00001], M)}
+            {findall(N, get_match(a, [a-x, b-y, a-z], N), L)}
+            {translate_all([n1, n2], [n2-m2, n1-m1], L)}
+            {update_locals([local(a1), obsolete], [a1-a7], L)}
+            {links(node00001, [arc00005-arc00009], node00000, copy, M)}
+            {findall(A, missing(A), L)}
+            {add_parameter(node00001, 1, c_new, 0)}
+            {node00001 has_model_refinement c_new of C}
+        } {
+            set fe::bindings {}
+            # Unbound variables print with a number that varies.
+            puts [regsub -all {_[0-9]+} "[fe::call $goal] $fe::bindings" _]
+        }
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit M {[node00001-node00001,node00002-node00002]}\n"
+              "exit M {[node00005-node00005,node00001-node00001]}\n"
+              "fail \n"
+              "exit N _ L {[x,z]}\n"
+              "exit L {[m1,m2]}\n"
+              "exit L {[local(a7),obsolete]}\n"
+              "fail \n"
+              "exit A _ L {[arc00005,arc00009]}\n"
+              "exit \n"
+              "exit C 0\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
