@@ -19,15 +19,15 @@ struct UpgradeStep {
     std::string_view version;  // the progress message's one argument, an atom
     StepArgument argument;
     bool (*step)(const Term& argument);
-    std::string_view name;  // the step's relation, for reports
+    // Files of program version 4.3 (strictly between 4.29 and 4.31 in
+    // floating point) skip the step although they lie below its threshold.
+    bool skips_4_3 = false;
 };
 
 // The steps in the order they are considered (the thresholds do not rise).
 std::span<const UpgradeStep> upgrade_steps();
 
-// Whether a step runs for a file of the given program version.  The step
-// to 8.3 skips files of program version 4.3, which lie strictly between
-// 4.29 and 4.31 in floating point.
+// Whether a step runs for a file of the given program version.
 bool step_applies(const UpgradeStep& step, double program_version);
 
 // Runs every step that applies, in order, each after its progress message;

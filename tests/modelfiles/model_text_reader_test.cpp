@@ -223,18 +223,22 @@ TEST_F(ModelTextReader, MisparsedRecordAnsweredOtherwiseFailsTheLoad) {
     EXPECT_TRUE(has_class(N(2), A("variable")));
 }
 
-TEST_F(ModelTextReader, SyntaxErrorInTheHeaderReachesTheCallerUnasked) {
-    make_top_level();
-    ScriptedFrontEnd fe({"result:\"" + write_file("source(program='RYN',version=.\nroots([]).\n") + "\".",
-                         "result:", "result:"});
-    try {
-        ryn_merge(A("node00000"), A("m"), A("yes"));
-        ADD_FAILURE() << "no error";
-    } catch (const EngineError& e) {
-        EXPECT_TRUE(e.term().is_compound(Atom("error"), 2));
-        EXPECT_TRUE(e.term().arg(0).is_compound(Atom("syntax_error"), 1));
+TEST_F(ModelTextReader, SyntaxErrorInTheHeaderOrTheFirstRecordReachesTheCallerUnasked) {
+    const std::string texts[] = {"source(program='RYN',version=.\nroots([]).\n",
+                                 "source(program='RYN',version= 10.5,date=d).\nroots([)].\nroots([]).\n"};
+    for (const std::string& text : texts) {
+        make_top_level();
+        ScriptedFrontEnd fe({"result:\"" + write_file(text) + "\".", "result:", "result:"});
+        std::string raised = "nothing";
+        try {
+            ryn_merge(A("node00000"), A("m"), A("yes"));
+        } catch (const EngineError& e) {
+            raised = sys_writeq_to_chars(e.term());
+        }
+        EXPECT_EQ(raised.rfind("error(syntax_error(", 0), 0u) << raised;
+        for (const std::string& c : fe.commands()) EXPECT_EQ(c.rfind("Query", 0), std::string::npos) << c;
+        ModelStoreTest::SetUp();
     }
-    for (const std::string& c : fe.commands()) EXPECT_EQ(c.rfind("Query", 0), std::string::npos) << c;
 }
 
 TEST_F(ModelTextReader, RecordsWithoutHandlerRaiseAndCallNothing) {
