@@ -3,6 +3,8 @@
 // misparsed records, records without handler, and the version check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model_text_test_support.h"
 #include "terms/error.h"
 #include "text/internal_encoding.h"
