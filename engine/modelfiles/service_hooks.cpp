@@ -1,8 +1,12 @@
 #include "modelfiles/service_hooks.h"
 
+#include "frontend/progress_box.h"
+
 namespace eng::hooks {
 
-Hook<void(const Term& key, const Term& arguments)> reassure_user("reassure_user");
+// Until the progress box's owner fills it, a message goes straight to the box.
+Hook<void(const Term& key, const Term& arguments)> reassure_user(
+    "reassure_user", [](const Term& key, const Term& arguments) { tk_update_infobox(key, arguments); });
 Hook<bool(const Term& level, const Term& element, Cont k)> get_highlit_obj("get_highlit_obj");
 Hook<bool(const Term& model)> is_toplevel("is_toplevel");
 

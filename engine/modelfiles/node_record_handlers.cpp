@@ -1,0 +1,148 @@
+// Handlers of the records roots/1, properties/1, node/5 and node/6, and the
+// id mapping helpers that every handler shares.
+#include "frontend/messages.h"
+#include "model/containment.h"
+#include "model/drawing_containment.h"
+#include "model/graphics_vocabulary.h"
+#include "model/node_vocabulary.h"
+#include "modelfiles/enum_type_scope.h"
+#include "modelfiles/record_handlers.h"
+#include "terms/unify.h"
+
+namespace eng {
+
+namespace {
+
+const Atom of_atom("of"), equals_atom("="), cloud_atom("cloud"), source_atom("source"), sink_atom("sink"),
+    name_atom("name"), enum_types_atom("enum_types");
+
+Term of(const Term& key, const Term& value) { return Term::compound(of_atom, {key, value}); }
+
+// The parts of Key=Value.
+bool key_value(const Term& t, Term& key, Term& value) {
+    const Term& d = t.deref();
+    if (!d.is_compound(equals_atom, 2)) return false;
+    key = d.arg(0);
+    value = d.arg(1);
+    return true;
+}
+
+// Adds every Key=Value element of a list with `word`; fails at the first
+// element that is no Key=Value or that the word refuses.
+bool add_each(const Term& node, const Term& list, bool (*word)(const Term&, const Term&)) {
+    std::vector<Term> items;
+    if (!list_to_vector(list, items)) return false;
+    for (const Term& item : items) {
+        Term key, value;
+        if (!key_value(item, key, value) || !word(node, of(key, value))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Atom> gen_equiv_nodes(const Term& old, const Term& parent) {
+    if (!old.is_atom()) return std::nullopt;
+    const Term fresh = container_of(old.as_atom()) ? Term::var() : old.deref();
+    if (!is_new_part_of(fresh, parent)) return std::nullopt;
+    return fresh.as_atom();
+}
+
+bool add_children(IdMapping& mode, const Term& parent, const Term& children) {
+    std::vector<Term> items;
+    if (!list_to_vector(children, items)) return false;
+    if (mode.is_copy()) {
+        for (const Term& child : items)
+            if (!is_new_part_of(child, parent)) return false;
+        return true;
+    }
+    std::vector<std::pair<Atom, Atom>> block;
+    for (const Term& child : items) {
+        const std::optional<Atom> fresh = gen_equiv_nodes(child, parent);
+        if (!fresh) return false;
+        block.emplace_back(child.as_atom(), *fresh);
+    }
+    for (auto it = block.rbegin(); it != block.rend(); ++it) mode.add(it->first, it->second);
+    return true;
+}
+
+bool roots(const Term& ids, const Term& target, IdMapping& mode) {
+    std::vector<Term> items;
+    if (!list_to_vector(ids, items) || !target.is_atom()) return false;
+    for (const Term& id : items) {
+        if (!id.is_atom()) return false;
+        if (const std::optional<Atom> mapped = mode.match(id.as_atom())) {
+            if (container_of(*mapped) == target.as_atom()) continue;
+            if (!is_new_part_of(Term(*mapped), target)) return false;
+            continue;
+        }
+        const std::optional<Atom> fresh = gen_equiv_nodes(id, target);
+        if (!fresh) return false;
+        mode.add(id.as_atom(), *fresh);
+    }
+    return true;
+}
+
+void merge_enum_types(const Term& types, const Term& target) {
+    std::vector<Term> items;
+    if (!list_to_vector(types, items) || !target.is_atom()) return;
+    for (const Term& item : items) {
+        const Term& type = item.deref();
+        if (!type.is_compound(atoms::minus, 2) || !type.arg(0).is_atom()) continue;
+        const Term& name = type.arg(0);
+        const Term& members = type.arg(1);
+        const Term held = Term::var();
+        if (ancestor_has_enum_type(target, Term::compound(atoms::minus, {name, held}))) {
+            TrailScope scope;
+            if (!unify(members, held))
+                query(Term::compound("lose_enum_type", {name, members, held}), "warning", "enumtype",
+                      Term::list({Term::atom("ok")}));
+            continue;
+        }
+        const Term old_types = Term::var();
+        if (has_class_refinement(target, of(Term(enum_types_atom), old_types)))
+            has_changed_class_refinement(target, of(Term(enum_types_atom), Term::cons(type, old_types)));
+        else
+            has_new_class_refinement(target, of(Term(enum_types_atom), Term::list({type})));
+    }
+}
+
+bool properties(const Term& pairs, const Term& target, IdMapping&) {
+    std::vector<Term> items;
+    if (!list_to_vector(pairs, items)) return false;
+    for (const Term& item : items) {
+        const Term& pair = item.deref();
+        if (!pair.is_compound(atoms::minus, 2)) return false;
+        const Term& key = pair.arg(0);
+        const Term& value = pair.arg(1);
+        if (key.is_atom(name_atom)) continue;
+        if (key.is_atom(enum_types_atom)) {
+            merge_enum_types(value, target);
+            continue;
+        }
+        bool held;
+        {
+            TrailScope scope;
+            held = has_class_refinement(target, of(key, Term::var()));
+        }
+        if (!(held ? has_changed_class_refinement(target, of(key, value))
+                   : has_new_class_refinement(target, of(key, value))))
+            return false;
+    }
+    return true;
+}
+
+bool node(const Term& id, const Term& cls, const Term& children, const Term& refinements, const Term& graphics,
+          const Term&, IdMapping& mode) {
+    if (!id.is_atom() || !cls.is_atom()) return false;
+    const std::optional<Atom> mapped = mode.match(id.as_atom());
+    if (!mapped || !container_of(*mapped)) return false;
+    const Term node_term(*mapped);
+    const Atom given = cls.as_atom();
+    const Atom store_class = given == source_atom || given == sink_atom ? cloud_atom : given;
+    return has_new_class(node_term, Term(store_class)) && add_children(mode, node_term, children) &&
+           add_each(node_term, refinements, has_new_class_refinement) &&
+           add_each(node_term, graphics, has_new_graphical_attribute);
+}
+
+}  // namespace eng

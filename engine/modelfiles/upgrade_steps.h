@@ -1,0 +1,21 @@
+// The steps of the upgrade chain: each brings content that an older program
+// wrote up to date with the next program version.  A step that fails makes
+// the load fail.
+#pragma once
+
+#include "terms/term.h"
+
+namespace eng {
+
+bool adjust_to_4();
+bool adjust_to_6(const Term& pending);
+bool adjust_to_8(const Term& mapping);
+bool adjust_to_8_3(const Term& mapping);
+bool adjust_to_8_8(const Term& mapping);
+bool adjust_to_9(const Term& mapping);
+bool adjust_to_9_5(const Term& target);
+bool adjust_to_9_8(const Term& target);
+bool adjust_to_10(const Term& target);
+bool adjust_to_10_1(const Term& target);
+
+}  // namespace eng
