@@ -14,6 +14,12 @@ namespace {
 using namespace block_atoms;
 
 const Atom nodep("nodep");
+const Atom set_name("set");
+const Atom loop_name("loop");
+const Atom pra_bound("pra_bound");
+const Atom vm_loop("vm_loop");
+const Atom startable("startable");
+const Atom can_enter("can_enter");
 
 Term block_reference(const Term& target) {
     return Term::compound(make, {target, Term::var(), Term::var(), Term::var(), Term::var()});
@@ -35,19 +41,19 @@ std::optional<Term> innermost(const Term& path, Wanted wanted) {
 std::vector<Term> loop_prerequisites(const Term& target, const Term& path) {
     std::vector<Term> added;
     const auto bound = innermost(path, [](const Term& e) -> std::optional<Term> {
-        if (!e.is_compound(Atom("set"), 2) || !e.arg(1).is_compound(Atom("loop"), 2)) return std::nullopt;
+        if (!e.is_compound(set_name, 2) || !e.arg(1).is_compound(loop_name, 2)) return std::nullopt;
         const Term& size = e.arg(1).arg(0);
-        if (!size.is_compound(Atom("pra_bound"), 2)) return std::nullopt;
+        if (!size.is_compound(pra_bound, 2)) return std::nullopt;
         return size.arg(1);
     });
-    if (bound) added.push_back(Term::compound("startable", {*bound}));
+    if (bound) added.push_back(Term::compound(startable, {*bound}));
     if (!target.is_compound(lastvalue, 1)) {
         const auto member_loop = innermost(path, [](const Term& e) -> std::optional<Term> {
-            if (!is_submodel_entry(e, Atom("vm_loop"), 4)) return std::nullopt;
+            if (!is_submodel_entry(e, vm_loop, 4)) return std::nullopt;
             return e.arg(0);
         });
         if (member_loop)
-            added.push_back(Term::compound(earlier, {Term::compound("can_enter", {*member_loop})}));
+            added.push_back(Term::compound(earlier, {Term::compound(can_enter, {*member_loop})}));
     }
     return added;
 }

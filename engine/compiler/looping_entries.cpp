@@ -13,7 +13,10 @@ namespace eng {
 
 namespace {
 
-bool is_glob(const Term& t) { return t.is_var() || t.is_compound(Atom("glob"), 2); }
+const Atom glob("glob");
+const Atom fm_loop("fm_loop");
+
+bool is_glob(const Term& t) { return t.is_var() || t.is_compound(glob, 2); }
 
 bool has_foreign_member(const Term& members) {
     for (Term m = members.deref(); m.is_cons(); m = m.arg(1).deref())
@@ -35,7 +38,7 @@ bool has_final_segment(const Term& list, const Term& segment) {
 
 bool open_separately(const Term& entry) {
     if (loops(entry)) return true;
-    if (!is_submodel_entry(entry, Atom("fm_loop"), 4)) return false;
+    if (!is_submodel_entry(entry, fm_loop, 4)) return false;
     const Term& kind = entry.deref().arg(3);
     return has_foreign_member(kind.arg(0)) || !kind.arg(2).is_var();
 }

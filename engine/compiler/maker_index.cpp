@@ -30,9 +30,11 @@ uint64_t mix(uint64_t x, uint64_t kind) {
 // Subterms a symbol is followed by in preorder.
 uint32_t subterms(const Symbol& s) { return s.arity == wildcard_arity ? 0 : s.arity; }
 
-std::vector<Symbol> shape(const Term& t) {
-    std::vector<Symbol> out;
-    std::vector<std::pair<const Term*, unsigned>> todo{{&t, 0}};
+// The shape of t into `out`, which is cleared first.
+void shape(const Term& t, std::vector<Symbol>& out) {
+    out.clear();
+    thread_local std::vector<std::pair<const Term*, unsigned>> todo;
+    todo.assign(1, {&t, 0});
     while (!todo.empty()) {
         auto [p, depth] = todo.back();
         todo.pop_back();
@@ -54,31 +56,45 @@ std::vector<Symbol> shape(const Term& t) {
         }
         }
     }
-    return out;
 }
 
 // For each position of a shape, the position just after its subterm.
-std::vector<std::size_t> subterm_ends(const std::vector<Symbol>& s) {
-    std::vector<std::size_t> ends(s.size());
+void subterm_ends(const std::vector<Symbol>& s, std::vector<std::size_t>& ends) {
+    ends.resize(s.size());
     for (std::size_t i = s.size(); i-- > 0;) {
         std::size_t at = i + 1;
         for (uint32_t k = 0; k < subterms(s[i]); ++k) at = ends[at];
         ends[i] = at;
     }
-    return ends;
 }
 
 }  // namespace
 
-std::size_t MakerIndex::EdgeHash::operator()(const Edge& e) const {
-    return mix(e.symbol.code ^ (uint64_t{e.parent} << 32), e.symbol.arity + 5);
+uint64_t MakerIndex::edge_hash(uint32_t parent, const Symbol& s) {
+    return mix(s.code ^ (uint64_t{parent} << 32), s.arity + 5);
 }
 
-MakerIndex::MakerIndex() : nodes_(1) {}
+MakerIndex::MakerIndex() : nodes_(1), edges_(64) {}
 
 uint32_t MakerIndex::child(uint32_t parent, const Symbol& s) const {
-    auto it = edges_.find(Edge{parent, s});
-    return it == edges_.end() ? 0 : it->second;
+    const std::size_t mask = edges_.size() - 1;
+    for (std::size_t at = edge_hash(parent, s) & mask;; at = (at + 1) & mask) {
+        const Edge& e = edges_[at];
+        if (e.child == 0) return 0;
+        if (e.parent == parent && e.symbol == s) return e.child;
+    }
+}
+
+void MakerIndex::grow_edges() {
+    std::vector<Edge> old(edges_.size() * 2);
+    old.swap(edges_);
+    const std::size_t mask = edges_.size() - 1;
+    for (const Edge& e : old) {
+        if (e.child == 0) continue;
+        std::size_t at = edge_hash(e.parent, e.symbol) & mask;
+        while (edges_[at].child != 0) at = (at + 1) & mask;
+        edges_[at] = e;
+    }
 }
 
 uint32_t MakerIndex::child_or_new(uint32_t parent, const Symbol& s) {
@@ -86,13 +102,20 @@ uint32_t MakerIndex::child_or_new(uint32_t parent, const Symbol& s) {
     const auto made = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back(Node{s, 0, nodes_[parent].first_child, {}});
     nodes_[parent].first_child = made;
-    edges_.emplace(Edge{parent, s}, made);
+    if (2 * (edge_count_ + 1) > edges_.size()) grow_edges();
+    const std::size_t mask = edges_.size() - 1;
+    std::size_t at = edge_hash(parent, s) & mask;
+    while (edges_[at].child != 0) at = (at + 1) & mask;
+    edges_[at] = Edge{s, parent, made};
+    ++edge_count_;
     return made;
 }
 
 void MakerIndex::add(const Term& target) {
     uint32_t node = 0;
-    for (const Symbol& s : shape(target)) node = child_or_new(node, s);
+    std::vector<Symbol> symbols;
+    shape(target, symbols);
+    for (const Symbol& s : symbols) node = child_or_new(node, s);
     nodes_[node].entries.push_back(static_cast<uint32_t>(count_++));
 }
 
@@ -125,9 +148,19 @@ void MakerIndex::gather(uint32_t node, const std::vector<Symbol>& query, std::si
 }
 
 bool MakerIndex::first_match(const Term& token, FunctionRef<bool(uint32_t)> candidate) const {
-    const std::vector<Symbol> query = shape(token);
-    std::vector<const std::vector<uint32_t>*> found;
-    gather(0, query, 0, subterm_ends(query), found);
+    // Scratch space kept between lookups: a build makes one per dependency.
+    thread_local std::vector<Symbol> query;
+    thread_local std::vector<std::size_t> ends;
+    thread_local std::vector<const std::vector<uint32_t>*> found;
+    shape(token, query);
+    subterm_ends(query, ends);
+    found.clear();
+    gather(0, query, 0, ends, found);
+    if (found.size() == 1) {
+        for (uint32_t number : *found[0])
+            if (candidate(number)) return true;
+        return false;
+    }
     // Merge the ascending lists of the shapes found, lowest number first.
     using Cursor = std::pair<uint32_t, std::pair<const std::vector<uint32_t>*, std::size_t>>;
     std::priority_queue<Cursor, std::vector<Cursor>, std::greater<>> heap;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "terms/function_ref.h"
@@ -44,14 +43,14 @@ private:
         uint32_t next_sibling = 0;
         std::vector<uint32_t> entries;  // targets whose shape ends here, ascending
     };
+    // The edges of the trie in one open-addressed table (child 0: free).
     struct Edge {
-        uint32_t parent;
         Symbol symbol;
-        bool operator==(const Edge&) const = default;
+        uint32_t parent = 0;
+        uint32_t child = 0;
     };
-    struct EdgeHash {
-        std::size_t operator()(const Edge& e) const;
-    };
+    static uint64_t edge_hash(uint32_t parent, const Symbol& s);
+    void grow_edges();
 
     uint32_t child(uint32_t parent, const Symbol& s) const;  // 0: none
     uint32_t child_or_new(uint32_t parent, const Symbol& s);
@@ -60,7 +59,8 @@ private:
     void skip(uint32_t node, uint32_t terms, std::vector<uint32_t>& out) const;
 
     std::vector<Node> nodes_;
-    std::unordered_map<Edge, uint32_t, EdgeHash> edges_;
+    std::vector<Edge> edges_;
+    std::size_t edge_count_ = 0;
     std::size_t count_ = 0;
 };
 

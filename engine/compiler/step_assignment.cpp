@@ -12,6 +12,8 @@ namespace {
 
 using namespace block_atoms;
 
+const Atom yes_flag("yes");
+
 int64_t integer_of(const Term& t) {
     const Term i = t.deref();
     if (i.is_var()) throw_instantiation_error();
@@ -24,7 +26,7 @@ struct Sweep {
     int64_t number;
     bool yes;
 
-    Sweep(const Term& s, const Term& flag) : step(s.deref()), number(integer_of(s)), yes(flag.is_atom(Atom("yes"))) {}
+    Sweep(const Term& s, const Term& flag) : step(s.deref()), number(integer_of(s)), yes(flag.is_atom(yes_flag)) {}
 };
 
 bool depends_on_step(const BlockView& b) {
@@ -119,10 +121,16 @@ void sort_assignments(const Term& blocks, const Term& last, const Term& flag) {
         if (blocks.is_var()) throw_instantiation_error();
         throw_type_error("list", blocks.deref());
     }
-    const Term yes = Term::atom("yes");
+    // Most blocks take a step in the first sweeps; the later ones look only
+    // at each block's step, held once here.
+    std::vector<const Term*> steps;
+    steps.reserve(all.size());
+    for (const Term& b : all) steps.push_back(converted_block(b).info_field(2));
+    const Term yes = Term(yes_flag);
     for (int64_t step = -2; step <= final_step; ++step) {
         const Sweep sweep(Term::integer(step), step == final_step ? flag : yes);
-        for (const Term& b : all) goes(b, sweep);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (steps[i]->is_var()) goes(all[i], sweep);
     }
 }
 
