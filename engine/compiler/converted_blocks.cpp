@@ -20,8 +20,15 @@ const Term* BlockView::info_field(unsigned n) const {
     }
 }
 
+// Errors name a misplaced term by its name and arity: it may hold blocks,
+// and those may be cyclic.
 BlockView converted_block(const Term& t) {
-    if (!is_block(t)) throw_type_error("converted_block", t.deref());
+    if (!is_block(t)) {
+        const Term d = t.deref();
+        if (d.is_var()) throw_instantiation_error();
+        throw_type_error("converted_block",
+                         d.is_compound() ? Term::compound("/", {Term(d.name()), Term::integer(d.arity())}) : d);
+    }
     BlockView view(t);
     // The info list names the fault; the block itself may be cyclic.
     if (!view.has_info()) throw_type_error("block_info", view.term().arg(3).deref());

@@ -65,14 +65,16 @@ TEST_F(AntecedentSearch, NeverVisitsTheEmptyBlockOfAMissingToken) {
 
 TEST_F(AntecedentSearch, SearchesDepthFirstAndMarksABlockEvenWhenItFailsTheTest) {
     // With loop nest [] and step 0 a block passes when its step is another
-    // and it has actions: x fails, p and y pass.  x is searched before s's
-    // next dependency y, and y, reached again from x, is found once.
-    auto blocks = linked("[make(s,[x,y],[],1,[]),make(x,[p,y],[],1,[]),make(p,[],[],1,[a]),make(y,[],[],1,[a])]");
+    // and it has actions: x and w fail, p, q and y pass.  The most recently
+    // reached block is searched first: w before the rest of x, x before
+    // the rest of s; y, reached from both s and q, is found once.
+    auto blocks = linked("[make(s,[x,y],[],1,[]),make(x,[w,q],[],1,[]),make(w,[p],[],1,[]),make(p,[],[],1,[a]),"
+                         "make(q,[y],[],1,[a]),make(y,[],[],1,[a])]");
     mark_eval(blocks);
-    for (const char* t : {"s", "x"}) unify(info(block_making(blocks, t), 2), Term::integer(0));
-    for (const char* t : {"p", "y"}) unify(info(block_making(blocks, t), 2), Term::integer(1));
-    const Term nest = term("[]-0");
-    EXPECT_EQ(answers(Term::list({blocks[0]}), "outside_loop", 1, nest), (std::vector<std::string>{"p", "y"}));
+    for (const char* t : {"s", "x", "w"}) unify(info(block_making(blocks, t), 2), Term::integer(0));
+    for (const char* t : {"p", "q", "y"}) unify(info(block_making(blocks, t), 2), Term::integer(1));
+    EXPECT_EQ(answers(Term::list({blocks[0]}), "outside_loop", 1, term("[]-0")),
+              (std::vector<std::string>{"p", "q", "y"}));
 }
 
 TEST_F(AntecedentSearch, MarksStayWhileAnAnswerIsUsedAndAreGoneAfterwards) {

@@ -89,7 +89,15 @@ TEST_F(StepAssignment, EachDependencyAdmitsTheStepByItsOwnRule) {
     EXPECT_EQ(steps_of(blocks), "[-2,3]");
 }
 
-TEST_F(StepAssignment, RefusesALastStepBelowTheFirstSweep) {
+TEST_F(StepAssignment, RefusesBadArgumentsWithFiniteErrors) {
+    // The error names a misplaced dependency without writing its blocks,
+    // which here form a cycle.
+    const auto cycle = linked("[make(a,[b],[],1,[]),make(b,[a],[],1,[])]");
+    EXPECT_EQ(error_of([&] {
+                  sort_assignments(Term::list({Term::compound("later", {cycle[0]})}), Term::integer(0), Term::atom("no"));
+              }),
+              "error(type_error(converted_block,later/1),A)");
+
     const auto blocks = linked("[make(a,[],[],1,[])]");
     EXPECT_EQ(error_of([&] { sort_assignments(Term::list(blocks), Term::integer(-3), Term::atom("no")); }),
               "error(domain_error(step,-3),A)");
