@@ -28,9 +28,7 @@ inline const Atom lastvalue("lastvalue");
 inline bool is_block(const Term& t) { return t.is_compound(block_atoms::make, 5); }
 
 // Read access to the fields of a converted block; every accessor follows
-// bindings.  The info fields of a block whose info list is shorter than
-// four elements read as the empty atom through `info_field`, and `has_info`
-// tells them apart.
+// bindings.
 class BlockView {
 public:
     explicit BlockView(const Term& block) : block_(block.deref()) {}

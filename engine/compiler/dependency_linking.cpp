@@ -63,7 +63,7 @@ Term open_list(std::initializer_list<Term> items) {
     return Term::list(std::span<const Term>(items.begin(), items.size()), Term::var());
 }
 
-bool is_missing_token_filled(const Term& token) {
+bool gets_empty_block(const Term& token) {
     return token.is_compound(lastvalue, 1) || token.is_compound(update, 1);
 }
 
@@ -132,7 +132,7 @@ bool ConvertedBlocks::add_to_deps(const Term& key) const {
     const bool found = makers_.first_match(token, [&](uint32_t i) { return unify(reference, blocks_[i]); });
     if (found) return true;
     if (maker_required) return false;
-    if (is_missing_token_filled(token)) return unify(reference, empty_block(token.deref()));
+    if (gets_empty_block(token)) return unify(reference, empty_block(token.deref()));
     raise_exception(Term::compound("cond_not_found", {token}));
 }
 

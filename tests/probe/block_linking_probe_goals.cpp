@@ -12,8 +12,6 @@
 namespace eng::probe {
 namespace {
 
-Term keys_list(const std::vector<Term>& keys) { return Term::list(keys); }
-
 void register_block_linking_probe_goals() {
     // Unification, so that a goal can name a block of a list it gets back
     // and set a field of it (a kind, a step) as later stages of a build do.
@@ -24,7 +22,7 @@ void register_block_linking_probe_goals() {
     });
     register_probe_goal("convert_form", 4, [](const Term& g) {
         const ConvertedForm form = convert_form(g.arg(0), g.arg(1));
-        return unify(g.arg(2), form.block) && unify(g.arg(3), keys_list(form.keys));
+        return unify(g.arg(2), form.block) && unify(g.arg(3), Term::list(form.keys));
     });
     register_probe_goal("handle_key_functors", 3, [](const Term& g) {
         const LinkedPrerequisite linked = handle_key_functors(g.arg(0));

@@ -22,13 +22,17 @@ TEST(BlockLinkingFrontEnd, ACycleOfBlocksIsLinkedAndItsBindingWrittenFinitely) {
     const auto run = run_front_end(prelude + R"TCL(
         puts [fe::call {set_free_phases([make(a,[b],[],1,[]),make(b,[a],[],_,[])], 3, L)}]
         puts [lrange [lindex $fe::calls end] 0 2]
+        puts [fe::call {(A = f(B), C = g(A, A, B))}]
         fe::finish
     )TCL", true);
+    // A term that shares a part without recurring is written as ever.
     EXPECT_EQ(unnumbered(run.output),
               "bindings: L {[make(a,[make(b,[make(a,'<cycle>',[],[_,1,_,_|_],[])]-[],[],[_,3,_,_|_],[])]-[],[],"
               "[_,1,_,_|_],[]),make(b,[make(a,'<cycle>',[],[_,1,_,_|_],[])]-[],[],[_,3,_,_|_],[])]}\n"
               "exit\n"
-              "FillProgressBox pl_xref {}\n");
+              "FillProgressBox pl_xref {}\n"
+              "bindings: A f(_) B _ C g(f(_),f(_),_)\n"
+              "exit\n");
 }
 
 TEST(BlockLinkingFrontEnd, StepsAndTheSearchRunOnLinkedBlocks) {
