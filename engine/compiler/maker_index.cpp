@@ -77,6 +77,7 @@ uint64_t MakerIndex::edge_hash(uint32_t parent, const Symbol& s) {
 MakerIndex::MakerIndex() : nodes_(1), edges_(64) {}
 
 uint32_t MakerIndex::child(uint32_t parent, const Symbol& s) const {
+    if (s == wildcard) return nodes_[parent].wildcard_child;
     const std::size_t mask = edges_.size() - 1;
     for (std::size_t at = edge_hash(parent, s) & mask;; at = (at + 1) & mask) {
         const Edge& e = edges_[at];
@@ -100,8 +101,12 @@ void MakerIndex::grow_edges() {
 uint32_t MakerIndex::child_or_new(uint32_t parent, const Symbol& s) {
     if (uint32_t c = child(parent, s)) return c;
     const auto made = static_cast<uint32_t>(nodes_.size());
-    nodes_.push_back(Node{s, 0, nodes_[parent].first_child, {}});
+    nodes_.push_back(Node{s, 0, nodes_[parent].first_child, 0, {}});
     nodes_[parent].first_child = made;
+    if (s == wildcard) {
+        nodes_[parent].wildcard_child = made;
+        return made;
+    }
     if (2 * (edge_count_ + 1) > edges_.size()) grow_edges();
     const std::size_t mask = edges_.size() - 1;
     std::size_t at = edge_hash(parent, s) & mask;

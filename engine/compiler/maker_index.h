@@ -41,9 +41,10 @@ private:
         Symbol symbol;               // the symbol on the edge into this node
         uint32_t first_child = 0;    // 0: none (the root is never a child)
         uint32_t next_sibling = 0;
+        uint32_t wildcard_child = 0;  // kept apart: every lookup asks for it
         std::vector<uint32_t> entries;  // targets whose shape ends here, ascending
     };
-    // The edges of the trie in one open-addressed table (child 0: free).
+    // The other edges of the trie in one open-addressed table (child 0: free).
     struct Edge {
         Symbol symbol;
         uint32_t parent = 0;
