@@ -10,12 +10,12 @@ Term BlockView::deps() const {
     return pair.arg(0).deref();
 }
 
-const Term* BlockView::info_field(unsigned n) const {
+BlockView::BlockView(const Term& block) : block_(block.deref()) {
     const Term* cell = &block_.arg(3);
-    for (unsigned i = 0;; ++i) {
+    for (const Term*& field : info_) {
         const Term& c = cell->deref();
-        if (!c.is_cons()) return nullptr;
-        if (i == n) return &c.arg(0);
+        if (!c.is_cons()) break;
+        field = &c.arg(0);
         cell = &c.arg(1);
     }
 }

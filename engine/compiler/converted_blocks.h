@@ -31,7 +31,7 @@ inline bool is_block(const Term& t) { return t.is_compound(block_atoms::make, 5)
 // bindings.
 class BlockView {
 public:
-    explicit BlockView(const Term& block) : block_(block.deref()) {}
+    explicit BlockView(const Term& block);
 
     const Term& term() const { return block_; }
     const Term& target() const { return block_.arg(0); }
@@ -44,8 +44,8 @@ public:
 
     // The info list's element: 0 kind, 1 phase, 2 step, 3 slot.  Null when
     // the list does not reach it.
-    const Term* info_field(unsigned n) const;
-    bool has_info() const { return info_field(3) != nullptr; }
+    const Term* info_field(unsigned n) const { return info_[n]; }
+    bool has_info() const { return info_[3] != nullptr; }
 
     // The info list itself, whose cell identifies the block among the
     // references to it.
@@ -53,6 +53,7 @@ public:
 
 private:
     Term block_;
+    const Term* info_[4] = {};  // into the info list's cells, which block_ keeps
 };
 
 // Raises a type error naming a converted block unless t is one with a

@@ -67,6 +67,27 @@ bool gets_empty_block(const Term& token) {
     return token.is_compound(lastvalue, 1) || token.is_compound(update, 1);
 }
 
+// Unifies a block reference with a block, field by field from the target
+// on; the reference's unset fields are bound to the block's directly, which
+// is all a reference made for a key needs.
+bool refer_to(const Term& reference, const Term& block) {
+    const Term r = reference.deref();
+    const Term b = block.deref();
+    if (!is_block(r)) return unify(r, b);
+    const TrailMark start = trail().mark();
+    for (unsigned i = 0; i < 5; ++i) {
+        const Term& field = r.arg(i).deref();
+        const Term& value = b.arg(i).deref();
+        if (field.is_var()) {
+            if (!value.is_var() || value.var_cell() != field.var_cell()) bind(field, value);
+        } else if (!unify(field, value)) {
+            trail().undo_to(start);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool unfinished_in(const Term& block, const Term& target) { return unify(block, block_reference(target)); }
@@ -129,10 +150,10 @@ bool ConvertedBlocks::add_to_deps(const Term& key) const {
     const bool maker_required = k.is_compound(nodep, 1);
     const Term reference = maker_required ? k.arg(0).deref() : k;
     const Term token = is_block(reference) ? reference.arg(0) : reference;
-    const bool found = makers_.first_match(token, [&](uint32_t i) { return unify(reference, blocks_[i]); });
+    const bool found = makers_.first_match(token, [&](uint32_t i) { return refer_to(reference, blocks_[i]); });
     if (found) return true;
     if (maker_required) return false;
-    if (gets_empty_block(token)) return unify(reference, empty_block(token.deref()));
+    if (gets_empty_block(token)) return refer_to(reference, empty_block(token.deref()));
     raise_exception(Term::compound("cond_not_found", {token}));
 }
 
