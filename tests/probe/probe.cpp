@@ -1,5 +1,7 @@
 #include "probe.h"
 
+#include "finite_form.h"
+
 #include "frontend/command_door.h"
 #include "frontend/protocol.h"
 #include "terms/error.h"
@@ -54,7 +56,7 @@ void report_bindings() {
     std::vector<Term> words{Term::atom("probe_bindings")};
     for (const VariableName& v : current_goal_variables()) {
         words.push_back(text_word(v.name));
-        words.push_back(text_word(sys_writeq_to_chars(v.variable)));
+        words.push_back(text_word(sys_writeq_to_chars(finite_form(v.variable))));
     }
     safe_tcl_eval(Term::list(words));
 }
