@@ -128,7 +128,8 @@ bool resolve_spec(const Term& component, const Term& spec, Quoting quoting, cons
                   const Term& types) {
     const Term s = spec.deref();
     if (s.is_var()) throw_instantiation_error();
-    if (s.is_atom(none_a)) return answer(sizes, dims, types, Term(atoms::nil), Term(atoms::nil), Term::list({Term(any_a)}));
+    if (s.is_atom(none_a))
+        return answer(sizes, dims, types, Term(atoms::nil), Term(atoms::nil), Term::list({Term(any_a)}));
     const Term value = Term::var(), type = Term::var();
     if (enum_type_ref(s, component, quoting, value, type, Term::var()))
         return answer(sizes, dims, types, Term::list({value}), Term::list({s}), Term::list({type}));

@@ -33,7 +33,7 @@ bool answer(const Term& value, const Term& type, const Term& code, const Term& v
 struct GridName {
     std::string_view name;
     std::string_view grid;       // the interpretation that makes it known
-    std::string_view index_type; // rect_nbr or hex_nbr
+    std::string_view index_type;  // rect_nbr or hex_nbr
     std::string_view code;
     int64_t value;
     bool is_type;  // the neighbourhood itself rather than a direction
@@ -145,7 +145,8 @@ bool read_spec_name(const Term& name, const Term& node, Quoting quoting, const T
                     const Term& code) {
     const Term n = name.deref();
     if (n.is_int()) return answer(value, type, code, n, Term(const_int_a), &n);
-    if (n.is_atom(var_a) || n.is_atom(pop_a) || n.is_atom(records_a)) return answer(value, type, code, n, Term(int_a), &n);
+    if (n.is_atom(var_a) || n.is_atom(pop_a) || n.is_atom(records_a))
+        return answer(value, type, code, n, Term(int_a), &n);
     if (n.is_float()) return answer(value, type, code, n, Term::integer(1), &n);
     if (n.is_var()) return false;
     if (quoting == Quoting::bare) return read_name(n, node, value, type, code);

@@ -19,7 +19,8 @@ public:
     void SetUp() override {
         ModelQueryTest::SetUp();
         top = named("Top", "submodel", A("root"));
-        refine(top, "enum_types", L({enumeration("colour", {"red", "green", "blue"}), enumeration("shape", {"square"})}));
+        refine(top, "enum_types",
+               L({enumeration("colour", {"red", "green", "blue"}), enumeration("shape", {"square"})}));
         sub = named("S", "submodel", top);
         refine(sub, "enum_types", L({enumeration("grade", {"low", "high"})}));
         x = named("x", "variable", sub);

@@ -118,7 +118,8 @@ TEST_F(DimensionSpecsTest, ChainsOfSizeSpecsEndAtASubmodelWhoseCountIsBeingRead)
     count(c, L({I(4)}));
     EXPECT_EQ(size_of(y, F("size", {A("A")})), "[4,2] [4,2] [const_int,const_int]");
 
-    EXPECT_TRUE(has_changed_class_refinement(c, of("multiplication_spec", L({setting("count", L({F("size", {A("A")})}))}))));
+    const Term back_to_a = L({setting("count", L({F("size", {A("A")})}))});
+    EXPECT_TRUE(has_changed_class_refinement(c, of("multiplication_spec", back_to_a)));
     EXPECT_EQ(size_of(y, F("size", {A("A")})), "error self_reference(A)");
     EXPECT_EQ(size_of(y, F("size", {A("B")})), "error self_reference(B)");
     count(d, L({F("size", {A("D")})}));
@@ -188,7 +189,8 @@ TEST_F(DimensionSpecsTest, NameMatchesFindsSubmodelsByCaptionWithinAModel) {
     EXPECT_EQ(labels(found, [&](Cont k) { return name_matches(found, top, A("Top"), k); }), (Strings{"Top"}));
     EXPECT_EQ(labels(found, [&](Cont k) { return name_matches(found, sub, A("x"), k); }), (Strings{}));
     const Term model = V();
-    EXPECT_EQ(labels(model, [&](Cont k) { return name_matches(twin, model, A("S"), k); }), (Strings{"S", "Top", "root"}));
+    EXPECT_EQ(labels(model, [&](Cont k) { return name_matches(twin, model, A("S"), k); }),
+              (Strings{"S", "Top", "root"}));
     EXPECT_FALSE(name_matches(sub, top, A("T")));
 }
 
