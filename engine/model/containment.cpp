@@ -43,6 +43,10 @@ std::optional<Atom> container_of(Atom node) {
 
 bool is_root(const Term& x) { return x.is_atom(names::root); }
 
+bool is_toplevel(const Term& node, Cont k) { return is_part_of(node, Term(names::root), k); }
+
+bool is_toplevel(const Term& node) { return is_toplevel(node, [] { return true; }); }
+
 bool is_new_model_class(const Term& node) {
     TrailScope scope;
     if (node.is_var()) {

@@ -26,6 +26,11 @@ std::optional<Atom> container_of(Atom node);
 // X is_root: X is the atom `root`.
 bool is_root(const Term& x);
 
+// is_toplevel(N): N is a top-level model, a part of `root`; with N unbound
+// each of them, as is_part_of gives them.
+bool is_toplevel(const Term& node, Cont k);
+bool is_toplevel(const Term& node);
+
 // N is_new_model_class: makes a node record.  A bound N is used as it is.
 // Otherwise N is node00000 while no node is placed, else the first name
 // that the unique-name service offers for the prefix `node` that is not a

@@ -200,6 +200,12 @@ std::vector<Atom> enclosing(Atom element) {
     return out;
 }
 
+std::optional<Atom> toplevel_model(Atom element) {
+    for (Atom a : enclosing(element))
+        if (is_toplevel(Term(a))) return a;
+    return std::nullopt;
+}
+
 bool contains(const Term& container, const Term& element, const Term& path, Cont k) {
     if (offer([&] { return unify(container, element) && unify(path, Term(atoms::nil)); }, k)) return true;
     if (auto e = atom_of(element)) {

@@ -56,6 +56,10 @@ bool contains(const Term& container, const Term& element, Cont k);
 bool contains(const Term& container, const Term& element);
 // The element, then everything that contains it, in contains/3's order.
 std::vector<Atom> enclosing(Atom element);
+// The top-level model an element lies in: the first of the element and
+// the containers above it that is a part of `root`.  Empty for `root`
+// itself and for an element cut off from it.
+std::optional<Atom> toplevel_model(Atom element);
 
 // get_chain(Node, Start, Common, Path, Climbed): Common is the nearest of
 // Start and the containers above it that contains Node, Path is Node's

@@ -164,7 +164,7 @@ std::optional<Term> model_text_version() {
 }
 
 Term saved_properties(const Term& top, const Term& selection) {
-    if (selection.is_atom(no_a) && hooks::is_toplevel(top)) {
+    if (selection.is_atom(no_a) && is_toplevel(top)) {
         std::vector<Term> refinements = properties_of(
             "-", [&](const Term& p, Cont k) { return has_class_refinement(top, p, k); }, any_key);
         if (!refinements.empty()) return sorted_set(std::move(refinements));

@@ -8,6 +8,5 @@ namespace eng::hooks {
 Hook<void(const Term& key, const Term& arguments)> reassure_user(
     "reassure_user", [](const Term& key, const Term& arguments) { tk_update_infobox(key, arguments); });
 Hook<bool(const Term& level, const Term& element, Cont k)> get_highlit_obj("get_highlit_obj");
-Hook<bool(const Term& model)> is_toplevel("is_toplevel");
 
 }  // namespace eng::hooks

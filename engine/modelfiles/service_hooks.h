@@ -1,6 +1,5 @@
 // What model text reading and writing ask of later subsystems: the
-// progress box that their caller opened, the current selection and whether
-// a node is a top-level model.  The providers (the equation dialog and the
+// progress box that their caller opened and the current selection.  The providers (the equation dialog and the
 // editing session, or their stand-ins) fill these hooks at start-up.
 #pragma once
 
@@ -17,7 +16,5 @@ extern Hook<void(const Term& key, const Term& arguments)> reassure_user;
 // (level 0 is the selection); with Element bound a test.
 extern Hook<bool(const Term& level, const Term& element, Cont k)> get_highlit_obj;
 
-// is_toplevel/1 (Model): Model is a part of `root`.
-extern Hook<bool(const Term& model)> is_toplevel;
 
 }  // namespace eng::hooks

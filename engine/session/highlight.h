@@ -13,8 +13,6 @@ namespace eng {
 bool get_highlit_obj(const Term& level, const Term& element, Cont k);
 bool get_highlit_obj(const Term& level, const Term& element);  // the first answer, its bindings kept
 
-// is_toplevel/1 (Model): Model is a part of `root`.
-bool is_toplevel(const Term& model);
 
 // Start-up: model text writing reads the selection and the top-level
 // models through these relations.

@@ -76,7 +76,6 @@ void register_model_text_writer_probe_goals() {
     register_probe_goal("reassure_user", 2, [](const Term& g) { return reassure_user(g.arg(0), g.arg(1)); });
     register_probe_relation("get_highlit_obj", 2,
                             [](const Term& g, Cont k) { return get_highlit_obj(g.arg(0), g.arg(1), k); });
-    register_probe_goal("is_toplevel", 1, [](const Term& g) { return is_toplevel(g.arg(0)); });
 }
 
 const ProbeArea area(&register_model_text_writer_probe_goals);
