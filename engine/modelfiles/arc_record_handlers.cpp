@@ -5,6 +5,7 @@
 #include "model/link_chains.h"
 #include "model/link_vocabulary.h"
 #include "model/node_vocabulary.h"
+#include "modelfiles/record_fields.h"
 #include "modelfiles/record_handlers.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -14,11 +15,10 @@ namespace eng {
 
 namespace {
 
-const Atom of_atom("of"), from_atom("from"), to_atom("to"), equals_atom("="), attached_atom("attached"),
+const Atom from_atom("from"), to_atom("to"), attached_atom("attached"),
     children_atom("children"), function_atom("function"), local_atom("local"), missing_atom("missing"),
     references_atom("references"), has_ghosts_atom("has_ghosts"), is_ghost_atom("is_ghost");
 
-Term of(const Term& key, const Term& value) { return Term::compound(of_atom, {key, value}); }
 Term ends(const Term& from, const Term& to) {
     return Term::compound(to_atom, {Term::compound(from_atom, {from}), to});
 }
@@ -28,23 +28,6 @@ bool has_ends(const Term& arc) {
     if (!arc.is_atom()) return false;
     TrailScope scope;
     return is_connector(arc, ends(Term::var(), Term::var()));
-}
-
-// The parts of Key=Value.
-bool key_value(const Term& t, Term& key, Term& value) {
-    const Term& d = t.deref();
-    if (!d.is_compound(equals_atom, 2)) return false;
-    key = d.arg(0);
-    value = d.arg(1);
-    return true;
-}
-
-bool add_each(const Term& element, const std::vector<Term>& items, bool (*word)(const Term&, const Term&)) {
-    for (const Term& item : items) {
-        Term key, value;
-        if (!key_value(item, key, value) || !word(element, of(key, value))) return false;
-    }
-    return true;
 }
 
 // The mapped identifier of a file identifier, as a term.

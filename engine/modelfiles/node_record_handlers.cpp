@@ -6,6 +6,7 @@
 #include "model/graphics_vocabulary.h"
 #include "model/node_vocabulary.h"
 #include "modelfiles/enum_type_scope.h"
+#include "modelfiles/record_fields.h"
 #include "modelfiles/record_handlers.h"
 #include "terms/unify.h"
 
@@ -13,31 +14,8 @@ namespace eng {
 
 namespace {
 
-const Atom of_atom("of"), equals_atom("="), cloud_atom("cloud"), source_atom("source"), sink_atom("sink"),
+const Atom cloud_atom("cloud"), source_atom("source"), sink_atom("sink"),
     name_atom("name"), enum_types_atom("enum_types");
-
-Term of(const Term& key, const Term& value) { return Term::compound(of_atom, {key, value}); }
-
-// The parts of Key=Value.
-bool key_value(const Term& t, Term& key, Term& value) {
-    const Term& d = t.deref();
-    if (!d.is_compound(equals_atom, 2)) return false;
-    key = d.arg(0);
-    value = d.arg(1);
-    return true;
-}
-
-// Adds every Key=Value element of a list with `word`; fails at the first
-// element that is no Key=Value or that the word refuses.
-bool add_each(const Term& node, const Term& list, bool (*word)(const Term&, const Term&)) {
-    std::vector<Term> items;
-    if (!list_to_vector(list, items)) return false;
-    for (const Term& item : items) {
-        Term key, value;
-        if (!key_value(item, key, value) || !word(node, of(key, value))) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -140,9 +118,11 @@ bool node(const Term& id, const Term& cls, const Term& children, const Term& ref
     const Term node_term(*mapped);
     const Atom given = cls.as_atom();
     const Atom store_class = given == source_atom || given == sink_atom ? cloud_atom : given;
-    return has_new_class(node_term, Term(store_class)) && add_children(mode, node_term, children) &&
-           add_each(node_term, refinements, has_new_class_refinement) &&
-           add_each(node_term, graphics, has_new_graphical_attribute);
+    std::vector<Term> refinement_fields, graphic_fields;
+    return list_to_vector(refinements, refinement_fields) && list_to_vector(graphics, graphic_fields) &&
+           has_new_class(node_term, Term(store_class)) && add_children(mode, node_term, children) &&
+           add_each(node_term, refinement_fields, has_new_class_refinement) &&
+           add_each(node_term, graphic_fields, has_new_graphical_attribute);
 }
 
 }  // namespace eng
