@@ -93,10 +93,15 @@ std::string convert_crs_backwards(std::string_view escaped) {
     return out;
 }
 
+Hook<void()> end_of_input("end_of_input", [] { wind_up(); });
+
 std::optional<std::string> wait_for_tcl(int mode) {
     for (;;) {
         const std::optional<std::string> raw = read_codes();
-        if (!raw) wind_up();
+        if (!raw) {
+            end_of_input();
+            wind_up();
+        }
         const std::optional<std::string> converted = all_utf8_to_ttfn(*raw);
         if (!converted) continue;  // not UTF-8: dropped without notice
         std::string_view line = *converted;

@@ -49,6 +49,11 @@ void do_cmd(std::string_view goal_text);
 // ends the idle wait.
 void tk_main_loop();
 
+// Called when the front end's channel ends (end of input or a read error);
+// by default the engine winds up.  In-process tests fill it with a loud
+// failure: there, nothing may wait on a front end that is not there.
+extern Hook<void()> end_of_input;
+
 // wind_up/0: ends the process at once with status 0.
 [[noreturn]] void wind_up();
 

@@ -1,13 +1,11 @@
 // Unit tests run over the small units library in data/Functions/units.pl,
 // read as the function library loader reads it: UTF-8 into the internal
-// encoding, comments stripped, each unit fact added at the front of its
-// relation.
+// encoding, each unit fact added at the front of its relation.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "equations/legibility.h"
 #include "helpers/parsed_terms.h"
 #include "terms/fact_store.h"
 #include "text/code_stream.h"
@@ -29,7 +27,9 @@ inline void forget_unit_facts() {
 inline void load_units_library(const std::string& path) {
     const auto text = all_utf8_to_ttfn(read_file_whole(path));
     ASSERT_TRUE(text) << path << " is not UTF-8";
-    CodeStream stream(make_legible_for_prolog(*text, [] { return true; }));
+    // The plain reader: the library pre-pass would ask the front end to read
+    // numbers, and an in-process test has none.
+    CodeStream stream(*text);
     TermReader reader(stream, ReadOptions{.full_stop = true, .source = "units"});
     for (Term record = reader.read().term; !record.is_atom(Atom("end_of_file")); record = reader.read().term)
         facts().asserta(record);
