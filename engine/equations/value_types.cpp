@@ -1,7 +1,7 @@
 #include "equations/value_types.h"
 
 #include <initializer_list>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "equations/units.h"
@@ -58,12 +58,8 @@ bool fits_as_real(const Term& p, const Term& wanted, const Term& shared, const T
     TrailScope scope;
     if (!unify(wanted, Term(names().real))) return false;
     const Term unit = one();
-    std::optional<Term> factor;
-    if (unify(p, shared)) {
-        factor = shared.is_var() ? std::optional<Term>(unit) : get_conversion(unit, p, shared);
-    } else {
-        factor = get_conversion(unit, p, shared);
-    }
+    const bool joined = unify(p, shared);
+    const std::optional<Term> factor = joined && shared.is_var() ? unit : get_conversion(unit, p, shared);
     if (!factor || !unify(scale, *factor)) return false;
     scope.keep();
     return true;
