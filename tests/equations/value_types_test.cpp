@@ -188,7 +188,8 @@ TEST_F(ValueTypes, ArgumentUnitsFitParameterTypes) {
 TEST_F(ValueTypes, FitAsARealEndsTheAnswersOfOneArgument) {
     const Term g = term("W-S-C");
     const Term units = Term::atom("const_int");
-    EXPECT_EQ(each_answer(g, [&](Cont k) { return promote_arg(units, g.arg(0).arg(0), g.arg(0).arg(1), g.arg(1), k); }),
+    const Term &wanted = g.arg(0).arg(0), &shared = g.arg(0).arg(1), &scale = g.arg(1);
+    EXPECT_EQ(each_answer(g, [&](Cont k) { return promote_arg(units, wanted, shared, scale, k); }),
               (Strings{"const_int-_A-1", "int-_A-1", "real-1-1"}));
 }
 
@@ -205,7 +206,8 @@ TEST_F(ValueTypes, CallsMatchTheirSignatures) {
         {"try_units(real, [real, real], [const_int, m], R, S)", "fails"},
         {"try_units(real, [real, real], [m, const_int], R, S)", "fails"},
         {"try_units(real, [real, real], [m, s], R, S)", "fails"},
-        {"try_units(real, [real, real], [const_int, int], R, S)", "try_units(real,[real,real],[const_int,int],1,[1,1])"},
+        {"try_units(real, [real, real], [const_int, int], R, S)",
+         "try_units(real,[real,real],[const_int,int],1,[1,1])"},
         {"try_units(real, [real, real], [real, m], R, S)", "try_units(real,[real,real],[real,m],m,[1,1])"},
         {"try_units(real, [], [], R, S)", "try_units(real,[],[],1,[])"},
         {"try_units(real, [real], [any], R, S)", "try_units(real,[real],[any],1,[1])"},
