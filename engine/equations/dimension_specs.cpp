@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "equations/submodel_dimensions.h"
-#include "equations/unit_services_stand_in.h"
+#include "equations/value_types.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
