@@ -2,6 +2,7 @@
 
 #include "codegen/line_renderer.h"
 #include "codegen/references.h"
+#include "codegen/statement_text.h"
 #include "support/identifier_generation.h"
 #include "terms/error.h"
 
@@ -19,9 +20,7 @@ const Atom namespace_atom("namespace");
 // with an unbound element, raises.
 Term fresh_counter(Language language, const Term& used) {
     const Term counter = Term::var();
-    const Term lang = Term::atom(language == Language::c ? "c" : "tcl");
-    if (!generate_name(lang, Term(loop_atom), counter, used))
-        throw_type_error("partial_list", used);
+    if (!generate_name(language_term(language), Term(loop_atom), counter, used)) throw_type_error("partial_list", used);
     return counter.deref();
 }
 

@@ -165,8 +165,7 @@ bool write_procedure_call(Language language, const Term& data, int64_t indent, O
 void declare(Language language, const Term& name, const Term& base, const Term& type, const Term& used,
              int64_t indent, OutputStream& stream) {
     if (name.is_var()) {
-        const Term lang = Term::atom(language == Language::c ? "c" : "tcl");
-        if (!generate_name(lang, base, name, used)) throw_type_error("partial_list", used);
+        if (!generate_name(language_term(language), base, name, used)) throw_type_error("partial_list", used);
     } else if (declared_in(name, used)) {
         return;
     }

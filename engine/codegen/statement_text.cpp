@@ -12,6 +12,8 @@ const Atom equals_atom("=");
 
 }  // namespace
 
+Term language_term(Language language) { return Term::atom(language == Language::c ? "c" : "tcl"); }
+
 std::string blanks(int64_t indent) { return std::string(indent > 0 ? static_cast<std::size_t>(indent) : 0, ' '); }
 
 std::string atom_directive(const Term& t) { return format_to_chars("~a", std::span<const Term>(&t, 1)); }

@@ -14,6 +14,9 @@
 
 namespace eng {
 
+// The atom naming a target: c or tcl.
+Term language_term(Language language);
+
 // Indent blanks; an indent is a count of blanks, never below 0.
 std::string blanks(int64_t indent);
 

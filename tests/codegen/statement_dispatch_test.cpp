@@ -119,6 +119,9 @@ TEST_F(StatementDispatch, CommentTextsStayComments) {
         {"end(while)", "'a\nb'", 0, "}; /* end(while,a b) */\n", "} ;# end(while,a b)\n"},
         {"else_clause", "'*/\n'", 4, "    } else { /* * /  */\n", "    } else { ;# */ \n"},
         {"case_end", "'x\\\\'", 0, "break; // end(case,x\\)\n", "} ;# end(case,x\\)\n"},
+        // The other target's text inside a comment.
+        {"global_declaration", "[int, 'a*/b', []]", 0, "/* global a* /b\n */\n", "global a*/b\n"},
+        {"procedure_defn", "[int, 'f(x)\nend\\\\']", 0, "int f(x)\nend\\;\n", ";# int f(x) end\\;\n\n"},
     };
     expect_texts(table);
 }

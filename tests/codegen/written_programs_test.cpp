@@ -103,7 +103,9 @@ protected:
     static void write_steps(Language language, std::span<const Step> steps, const Term& used, OutputStream& out) {
         for (const Step& s : steps) {
             const Parsed data = parse(language == tcl && s.tcl ? s.tcl : s.cxx);
-            if (const auto it = data.vars.find("Used"); it != data.vars.end()) ASSERT_TRUE(unify(it->second, used));
+            if (const auto it = data.vars.find("Used"); it != data.vars.end()) {
+                ASSERT_TRUE(unify(it->second, used));
+            }
             excrete(language, term(s.kind), data.term, s.indent, out);
         }
     }
