@@ -52,6 +52,7 @@ TEST(RewritingFrontEnd, ReplaceSubexpsCallsItsCallbackThroughTheGoalTable) {
         {replace_subexps([a|T], m, swap_matches, x = y, top_down, P, N)}
         {replace_subexps(g(x), m, swap_matches, x = y, sideways, P, N)}
         {replace_subexps(g(x), m, no_such_callback, x = y, top_down, P, N)}
+        {replace_subexps(g(x), m, 3, x = y, top_down, P, N)}
         {replace_all_subexps([x, f(x), y], m, swap_matches, x = z, top_down, P, N)}
         {replace_all_subexps([], m, swap_matches, x = z, top_down, P, N)}
         {clobber_local_vars([var_pair(x, a), var_pair(y, b), var_pair(V, c)], x, K)}
@@ -67,6 +68,7 @@ TEST(RewritingFrontEnd, ReplaceSubexpsCallsItsCallbackThroughTheGoalTable) {
               "exit\n"
               "{error(existence_error(procedure,no_such_callback/4),no_such_callback/4)} calling "
               "replace_subexps(g(x), m, no_such_callback, x = y, top_down, P, N).\n"
+              "{error(type_error(atom,3),_)} calling replace_subexps(g(x), m, 3, x = y, top_down, P, N).\n"
               "bindings: P {[var_pair(x,z),var_pair(x,z)]} N {[z,f(z),y]}\n"
               "exit\n"
               "bindings: P {[]} N {[]}\n"
