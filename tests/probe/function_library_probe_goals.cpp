@@ -44,7 +44,8 @@ void register_loader_goals() {
         CodeStream stream(text);
         return unify(g.arg(4), Term::list(read_funcs(g.arg(0), stream, text, g.arg(3))));
     });
-    for (const auto& [name, arity] : {std::pair{"function", 4u}, {"sample", 1u}, {"fragment_expansion", 5u}})
+    for (const auto& [name, arity] : {std::pair{"function", 4u}, {"sample", 1u}, {"fragment_expansion", 5u},
+                                      {"use_pref_dir", 1u}})
         register_probe_relation(name, arity, [](const Term& g, Cont k) { return facts().enumerate(g, k); });
 }
 
