@@ -244,5 +244,37 @@ TEST(FunctionLibraryFrontEnd, FrontEndErrorForTheInstallationFolderPassesOn) {
               "{can't read \"::VORELA_PATH\": no such variable} calling read_library_funx(D).\n");
 }
 
+TEST(FunctionLibraryFrontEnd, ProbeReachesTheLoaderAndFragmentRelationsByName) {
+    EXPECT_EQ(run(R"TCL(
+        lib local maths/extra.pl {function(hypot, real, [real, real]).}
+        set root "$fe::prefsdir/Functions/"
+        goal "read_func_tree('$root', '${root}maths', 'Local', D)"
+        goal "read_func_file('${root}maths/extra.pl', '$root', 'Built-in', D)"
+        goal "read_func_file('${root}maths/extra.pl', '/elsewhere/', 'Local', D)"
+        goal {read_funcs(hidden, _, "'sample'('s', 'int', []).\n'two'(X) --> X.\n", 'Local', D)}
+        goal "load_fragment_macro('${root}a/f,Y.r,X.i.vrl', '$root', 'Local', D)"
+        goal {findall(N/P, fragment_expansion(_, _, N, _, P), L)}
+        goal {findall(N, sample(N), L)}
+        goal {split_into_list("a,,b", 44, P)}
+        goal {match_to_pl_vars("r2", M, T, X), match_to_pl_vars("r02", M, _, Y), X = shared}
+        goal {convert_formal_params(["In", "i2"], _, C, T)}
+        goal {spell_out([_, list(_)], 1)}
+        goal {Ts = [_, list(_)], spell_out(Ts, 4), make_arg_list(Ts, C), sys_atom_chars(A, C)}
+    )TCL"),
+              "exit D {['{Local {maths/extra}} procedure hypot (real, real) returns real']}\n"
+              "exit D {['{Built-in {maths/extra}} procedure hypot (real, real) returns real']}\n"
+              "fail \n"
+              "exit D {['{Local {hidden}} procedure s () returns int','{Local {hidden}} macro two']}\n"
+              "exit D {['{Local {a}} fragment f (int) returns real']}\n"
+              "exit N _ P _ L {[f/['X']]}\n"
+              "exit N _ L {[s]}\n"
+              "exit P {[[97],[],[98]]}\n"
+              "exit M {[tie(5,'2',shared)|_]} T real X shared Y shared\n"
+              "exit C 'In' T int\n"
+              "exit \n"
+              "exit Ts {[type4,list(type5)]} C {[116,121,112,101,52,44,32,108,105,115,116,40,116,121,112,101,53,41]}"
+              " A {'type4, list(type5)'}\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
