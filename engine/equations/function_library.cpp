@@ -108,6 +108,18 @@ void handle_record(const Term& relative_name, const Term& record, const Term& ca
 
 std::string text_of(const Term& t) { return file_name_text(t); }
 
+// The pattern that lists a folder's entries: the folder's own characters
+// taken literally by glob, so that a folder named "maths [old]" lists its
+// own entries and no others.
+std::string entries_pattern(std::string_view folder) {
+    std::string pattern;
+    for (char c : folder) {
+        if (std::string_view("*?[]{}\\").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "/*";
+}
+
 }  // namespace
 
 std::vector<Term> read_funcs(const Term& relative_name, CodeStream& stream, std::string_view text,
@@ -166,7 +178,7 @@ std::vector<Term> read_func_tree(const Term& root, const Term& path, const Term&
     }
     if (read) return *read;
     std::vector<Term> descriptions;
-    const std::optional<std::vector<Term>> entries = list_matching_files(Term::atom(path_text + "/*"));
+    const std::optional<std::vector<Term>> entries = list_matching_files(Term::atom(entries_pattern(path_text)));
     for (const Term& entry : entries.value_or(std::vector<Term>{})) {
         std::vector<Term> below = read_func_tree(root, entry, category);
         descriptions.insert(descriptions.end(), below.begin(), below.end());

@@ -26,8 +26,8 @@ std::optional<std::vector<Term>> read_library_funx();
 // read_func_tree/4: walks one entry below the library root.  A path ending
 // exactly in ".pl" is read as a library file, one ending in ".vrl" as a
 // fragment file; when that reader fails, or the path has neither ending,
-// the entry is listed as a folder (glob of Path/*) and every listed entry
-// is walked in the listing's order.  A missing folder gives nothing.
+// the entry is listed as a folder (glob of Path/*, the characters of Path
+// taken literally) and every listed entry is walked in the listing's order.  A missing folder gives nothing.
 std::vector<Term> read_func_tree(const Term& root, const Term& path, const Term& category);
 
 // read_func_file/4: reads one library file through the legibility pre-pass

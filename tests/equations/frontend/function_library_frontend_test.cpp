@@ -196,6 +196,16 @@ TEST(FunctionLibraryFrontEnd, FilesThatCannotBeReadContributeNothing) {
               "exit N _ L {[inner]}\n");
 }
 
+TEST(FunctionLibraryFrontEnd, FolderNamedWithGlobCharactersListsOnlyItsOwnEntries) {
+    EXPECT_EQ(run(R"TCL(
+        lib local {maths [old]/x.pl} {function(old, int, []).}
+        lib local {maths o/y.pl} {function(other, int, []).}
+        load
+    )TCL"),
+              "exit D {['{Local {maths [old]/x}} procedure old () returns int',"
+              "'{Local {maths o/y}} procedure other () returns int']}\n");
+}
+
 TEST(FunctionLibraryFrontEnd, MacrosAreDescribedAndTheFirstReadWins) {
     EXPECT_EQ(run(R"TCL(
         lib built-in logic.pl {twice(X) --> X + X.}
