@@ -154,15 +154,15 @@ std::vector<Term> read_funcs(const Term& relative_name, CodeStream& stream, std:
 std::optional<std::vector<Term>> read_func_file(const Term& path, const Term& root, const Term& category) {
     const std::string path_text = text_of(path);
     const std::string root_text = text_of(root);
-    if (!path_text.starts_with(root_text)) return std::nullopt;
+    std::string_view relative = path_text;
+    if (relative.ends_with(library_ending)) relative.remove_suffix(library_ending.size());
+    if (!relative.starts_with(root_text)) return std::nullopt;
+    relative.remove_prefix(root_text.size());
     std::optional<NativeStream> file = open_native(path, OpenMode::read);
     if (!file) return std::nullopt;
     std::optional<CodeStream> stream = reopen_stream_internally_formatted(file->input(), legible_library_text);
     file->close();
     if (!stream) return std::nullopt;
-    std::string_view relative = path_text;
-    if (relative.ends_with(library_ending)) relative.remove_suffix(library_ending.size());
-    relative.remove_prefix(root_text.size());
     const std::string text = stream->text();
     return read_funcs(Term::atom(relative), *stream, text, category);
 }
@@ -187,13 +187,13 @@ std::vector<Term> read_func_tree(const Term& root, const Term& path, const Term&
 }
 
 std::optional<std::vector<Term>> read_library_funx() {
+    const Term preferences = Term::var();
+    if (!facts().first(Term::compound("use_pref_dir", {preferences}))) return std::nullopt;
     reset_macros();
     const std::string installation = safe_tcl_eval(Term::list({Term::atom("set ::VORELA_PATH")}));
     const Term built_in_root = Term::atom(installation + std::string(library_folder));
     std::vector<Term> descriptions = read_func_tree(built_in_root, built_in_root, Term::atom("Built-in"));
 
-    const Term preferences = Term::var();
-    if (!facts().first(Term::compound("use_pref_dir", {preferences}))) return std::nullopt;
     const Term local_root = Term::atom(text_of(preferences) + std::string(library_folder));
     std::vector<Term> local = read_func_tree(local_root, local_root, Term::atom("Local"));
     descriptions.insert(descriptions.end(), local.begin(), local.end());

@@ -149,6 +149,16 @@ function(after, real, []). % 5 % 6
               "exit N _ L {[before,after]}\n");
 }
 
+TEST(FunctionLibraryFrontEnd, LastRecordWithoutItsFullStopIsWarnedOnce) {
+    EXPECT_EQ(run(R"TCL(
+        lib local tail.pl {function(whole, int, []).
+function(cut, int}
+        load
+    )TCL"),
+              "exit D {['{Local {tail}} procedure whole () returns int']}\n"
+              "  Query user_fn_misparse|tail|unexpected end of file at [] / warning user_defns ok\n");
+}
+
 // A library file is outside input: a record whose parts could stand for
 // every name or unit, or that would run as something else, is refused.
 TEST(FunctionLibraryFrontEnd, RecordsThatWouldAnswerForEverythingAreRefused) {
