@@ -84,5 +84,58 @@ TEST(ContextPathsFrontEnd, TheAlgebraAnswersUnderItsOwnNames) {
               "bindings: I _ J _ C {[cond_section(c),set(_,loop(5,int))]}\nexit\n");
 }
 
+
+TEST(ContextPathsFrontEnd, OperandHelpersAnswerUnderTheirOwnNames) {
+    EXPECT_EQ(transcript(R"TCL(
+        {raise_units(m, 2, R)}
+        {raise_units(m, -1, R)}
+        {raise_units(m, 0.5, R)}
+        {apply_scale_factor(1.0, x, S)}
+        {inherently_bound(a(colour))}
+        {members_of_type(n(colour), M)}
+        {(type_ind(5, A), type_ind(boolean, B), type_ind(colour, C), type_ind(records, D), type_ind(_, E))}
+        {index_types(ind_spec(o, 1, pop, none), T)}
+        {make_choose_form([a,b,c], S, 1, F)}
+        {make_choose_form([], S, 1, F)}
+        {assertz(function(lib, sum, real, [real]))}
+        {assertz(builtin(aggregate, sum, real, [list(real)]))}
+        {findall(C-R-A, fn_or_op(sum, C, R, A), All)}
+        {findall(C, fn_or_op('Sum', C, R, A), None)}
+    )TCL"),
+              "bindings: R 1*m*m\nexit\n"
+              "bindings: R 1/m\nexit\n"
+              "{error(type_error(integer,0.5),_)} calling raise_units(m, 0.5, R).\n"
+              "bindings: S { 1.0*x}\nexit\n"
+              "bindings: \nexit\n"
+              "bindings: M a(colour)\nexit\n"
+              "bindings: A int B boolean C a(colour) D int E _\nexit\n"
+              "bindings: T int\nexit\n"
+              "bindings: S _ F choose(_==1,a,choose(_==2,b,c))\nexit\n"
+              "fail\n"
+              "bindings: \nexit\n"
+              "bindings: \nexit\n"
+              "bindings: C _ R _ A _ All {[sum-real-[real],sum-real-[list(real)]]}\nexit\n"
+              "bindings: C _ R _ A _ None {[]}\nexit\n");
+}
+
+TEST(ContextPathsFrontEnd, PathHelpersAnswerUnderTheirOwnNames) {
+    EXPECT_EQ(transcript(R"TCL(
+        {swap_vars(switch(x1, target), x1, R, Again)}
+        {swap_back([a,b,c,d], path_substitution([b,c],[e],R), P, F)}
+        {swap_back([a,b,c,d], path_substitution([b,c],[e],R), P, no_dim)}
+        {indices_for(sm(s,O,P,vm_loop(M,[int,int],B,Ph)), I, T)}
+        {trim_one_multi_instance([set(I,loop(3,int)),sm(s,O,P,vm_loop(pop,[],[],Ph)),sm(top,this,Q,fm_loop([],[],A,Ph2))], C)}
+        {trim_one_multi_instance([sm(top,this,Q,fm_loop([],[],A,Ph2))], C)}
+        {with_capt(C, S, nowhere, x)}
+    )TCL"),
+              "bindings: R target Again 0\nexit\n"
+              "bindings: R _ P {[a,e,d]} F new_dim\nexit\n"
+              "bindings: R _ P {[a,b,c,d]}\nexit\n"
+              "bindings: O _ P _ M _ B _ Ph _ I {[ind(_,0),ind(_,1)]} T {[int,int]}\nexit\n"
+              "bindings: I _ O _ P _ Ph _ Q _ A _ Ph2 _ C {[sm(top,this,_,fm_loop([],[],_,_))]}\nexit\n"
+              "{no_preceding_instance} calling trim_one_multi_instance([sm(top,this,Q,fm_loop([],[],A,Ph2))], C).\n"
+              "fail\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
