@@ -175,6 +175,11 @@ TEST_F(ContextPaths, ExtraDependenciesAreSortedDistinctAndPrecedeTheOthers) {
     const Term out = Term::var();
     ASSERT_TRUE(add_extra_dependencies(p.term.arg(0), p.term.arg(1), term("[time]"), out));
     EXPECT_EQ(shown(out), "[enumerate(a),enumerate(b),time]");
+    // Open submodel fields sort by the age of their variables, the oldest first.
+    const Parsed q = parse("f(Older, Younger, [sm(Younger,o,p,vm_loop(pop,[],[],E)),sm(Older,o,q,vm_loop(pop,[],[],E))])");
+    const Term by_age = Term::var();
+    ASSERT_TRUE(add_extra_dependencies(q.term.arg(2), term("[]"), term("[]"), by_age));
+    EXPECT_EQ(shown(Term::list({q["Older"], q["Younger"], by_age})), "[A,B,[enumerate(A),enumerate(B)]]");
     expect_outcomes({
         {"add_extra_dependencies([sm(c,this,o,progen)],[sm(c,this,o,progen)],[x],D)",
          "add_extra_dependencies([sm(c,this,o,progen)],[sm(c,this,o,progen)],[x],[x])"},
