@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "equations/subexpression_rewrite.h"
 #include "path_goals.h"
 
 namespace eng::testing {
@@ -15,6 +16,13 @@ TEST_F(PathHelpers, SwapVarsReplacesOnlyBoundSubterms) {
         {"swap_vars(switch(f(X),target),f(y),R,A)", "swap_vars(switch(f(y),target),f(y),target,0)"},
         {"swap_vars(other,x1,R,A)", "fails"},
     });
+}
+
+TEST_F(PathHelpers, SwapVarsRenamesAStorageNameThroughoutABlockList) {
+    const Parsed p = parse("[make(arr(P,x1,[]),[x1],C,1,[assign(x1,x1+y*x1)]),make(z,[X],C,1,[])]");
+    const Term renamed = replace_subexps(p.term, swap_vars, term("switch(x1,target)"));
+    EXPECT_EQ(shown(renamed), "[make(arr(A,target,[]),[target],B,1,[assign(target,target+y*target)]),make(z,[C],B,1,[])]");
+    EXPECT_TRUE(p["X"].is_var());
 }
 
 TEST_F(PathHelpers, SwapBackPutsTheNewRunInPlaceOfTheOld) {
