@@ -1,5 +1,6 @@
 #include "expressions/context_paths.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "terms/order.h"
@@ -164,16 +165,14 @@ bool get_model_and_loops(const Term& context, const Term& path, const Term& loop
     TrailScope undo;
     const std::vector<Term> reference_tails = submodel_tails(path);
     // The split: entries before `split` are the loops, the rest the chain.
-    std::size_t split = entries->size();
+    std::size_t split = 0;
     Term found_chain(atoms::nil);
-    Term tail = context.deref();
-    for (std::size_t i = 0; i < entries->size() && split == entries->size(); ++i, tail = tail.arg(1).deref()) {
-        for (const Term& r : reference_tails) {
-            if (unify(tail, r)) {
-                split = i;
-                found_chain = tail;
-                break;
-            }
+    for (Term tail = context.deref(); tail.is_cons(); tail = tail.arg(1).deref(), ++split) {
+        const auto joined = std::find_if(reference_tails.begin(), reference_tails.end(),
+                                         [&](const Term& r) { return unify(tail, r); });
+        if (joined != reference_tails.end()) {
+            found_chain = tail;
+            break;
         }
     }
     std::vector<Term> front(entries->begin(), entries->begin() + static_cast<std::ptrdiff_t>(split));
