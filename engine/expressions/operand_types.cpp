@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "equations/builtin_functions.h"
 #include "equations/operator_signatures.h"
 #include "expressions/context_paths.h"
 #include "support/arithmetic.h"
@@ -28,7 +29,6 @@ const Atom pop("pop");
 const Atom records("records");
 const Atom pra_bound("pra_bound");
 const Atom function("function");
-const Atom builtin("builtin");
 constexpr uint64_t max_unit_power = 1000000;
 
 bool is_int_index_spec(const Term& spec) {
@@ -47,12 +47,13 @@ std::string answered_name(const Term& row_name) {
     return text;
 }
 
-// Offers each row of a fact relation Name(_, C, Result, Args) in order.
-bool fact_rows(Atom relation, const Term& wanted, const Term& canonical, const Term& result, const Term& args,
-               Cont k) {
+// Offers, in order, each row of a signature table whose name answers to
+// `wanted`, with Canonical bound to the row's own name.  `rows(RowName, k)`
+// enumerates the table with the row's name bound to RowName.
+template <class Rows>
+bool rows_named(const Term& wanted, const Term& canonical, Rows&& rows, Cont k) {
     const Term row_name = Term::var();
-    const Term pattern = Term::compound(relation, {Term::var(), row_name, result, args});
-    return facts().enumerate(pattern, [&] {
+    return rows(row_name, [&] {
         if (!row_name.is_atom() || answered_name(row_name) != wanted.as_atom().text()) return false;
         return offer([&] { return unify(canonical, row_name); }, k);
     });
@@ -113,13 +114,17 @@ bool make_choose_form(const Term& values, const Term& selector, const Term& firs
 bool fn_or_op(const Term& name, const Term& canonical, const Term& result_type, const Term& arg_types, Cont k) {
     if (name.is_var()) return offer([&] { return unify(canonical, name); }, k);
     if (!name.is_atom()) return false;
-    if (fact_rows(function, name, canonical, result_type, arg_types, k)) return true;
-    if (fact_rows(builtin, name, canonical, result_type, arg_types, k)) return true;
-    const Term row_name = Term::var();
-    return operator_(row_name, result_type, arg_types, [&] {
-        if (!row_name.is_atom() || answered_name(row_name) != name.as_atom().text()) return false;
-        return offer([&] { return unify(canonical, row_name); }, k);
-    });
+    const auto user_rows = [&](const Term& row_name, Cont each) {
+        return facts().enumerate(Term::compound(function, {Term::var(), row_name, result_type, arg_types}), each);
+    };
+    const auto builtin_rows = [&](const Term& row_name, Cont each) {
+        return builtin(Term::var(), row_name, result_type, arg_types, each);
+    };
+    const auto operator_rows = [&](const Term& row_name, Cont each) {
+        return operator_(row_name, result_type, arg_types, each);
+    };
+    return rows_named(name, canonical, user_rows, k) || rows_named(name, canonical, builtin_rows, k) ||
+           rows_named(name, canonical, operator_rows, k);
 }
 
 }  // namespace eng

@@ -35,10 +35,12 @@ public:
 
     explicit Hook(const char* name) : name_(name) {}
     // The fallback serves until the hook is filled.
-    Hook(const char* name, Function fallback) : name_(name), fn_(std::move(fallback)) {}
+    Hook(const char* name, Function fallback) : name_(name), fallback_(fallback), fn_(std::move(fallback)) {}
 
     // Fills the slot, replacing what was there (a stand-in, or a fallback).
     void fill(Function fn) { fn_ = std::move(fn); }
+    // Empties the slot again, back to the fallback if there is one.
+    void reset() { fn_ = fallback_; }
     bool filled() const { return static_cast<bool>(fn_); }
     const char* name() const { return name_; }
 
@@ -49,6 +51,7 @@ public:
 
 private:
     const char* name_;
+    Function fallback_;
     Function fn_;
 };
 

@@ -78,18 +78,15 @@ protected:
         OperandTypes::SetUp();
         facts().assertz(term("function(library, sum, real, [real, real])"));
         facts().assertz(term("function(library, 'Area', real, [real])"));
-        facts().assertz(term("builtin(aggregate, sum, real, [list(real)])"));
-        facts().assertz(term("builtin(maths, 'Graph', real, [real, real])"));
+        facts().assertz(term("function(library, 'Graph', real, [real, real])"));
     }
-    void TearDown() override {
-        facts().clear(Atom("function"), 4);
-        facts().clear(Atom("builtin"), 4);
-    }
+    void TearDown() override { facts().clear(Atom("function"), 4); }
 };
 
 TEST_F(FunctionTables, UserFunctionsComeBeforeBuiltInsAndOperatorsLast) {
     EXPECT_EQ(answers_of("fn_or_op(sum,C,R,A)"),
-              (std::vector<std::string>{"fn_or_op(sum,sum,real,[real,real])", "fn_or_op(sum,sum,real,[list(real)])"}));
+              (std::vector<std::string>{"fn_or_op(sum,sum,real,[real,real])",
+                                        "fn_or_op(sum,sum,numeric,[array_or_list_of_numerics])"}));
     EXPECT_EQ(answers_of("fn_or_op(graph,C,R,A)"),
               (std::vector<std::string>{"fn_or_op(graph,'Graph',real,[real,real])", "fn_or_op(graph,graph,1,[1])"}));
     EXPECT_EQ(answers_of("fn_or_op(area,C,R,A)"), (std::vector<std::string>{"fn_or_op(area,'Area',real,[real])"}));
@@ -102,8 +99,8 @@ TEST_F(FunctionTables, OnlyTheCandidatesCapitalsAreLowered) {
 }
 
 TEST_F(FunctionTables, SignaturesGivenNarrowTheAnswers) {
-    EXPECT_EQ(answers_of("fn_or_op(sum,C,R,[list(T)])"),
-              (std::vector<std::string>{"fn_or_op(sum,sum,real,[list(real)])"}));
+    EXPECT_EQ(answers_of("fn_or_op(sum,C,R,[array_or_list_of_numerics])"),
+              (std::vector<std::string>{"fn_or_op(sum,sum,numeric,[array_or_list_of_numerics])"}));
     EXPECT_EQ(answers_of("fn_or_op(loses,C,R,[boolean,T])"),
               (std::vector<std::string>{"fn_or_op(loses,loses,boolean,[boolean,const_int])"}));
 }

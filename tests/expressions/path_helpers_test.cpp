@@ -20,8 +20,9 @@ TEST_F(PathHelpers, SwapVarsReplacesOnlyBoundSubterms) {
 
 TEST_F(PathHelpers, SwapVarsRenamesAStorageNameThroughoutABlockList) {
     const Parsed p = parse("[make(arr(P,x1,[]),[x1],C,1,[assign(x1,x1+y*x1)]),make(z,[X],C,1,[])]");
-    const Term renamed = replace_subexps(p.term, swap_vars, term("switch(x1,target)"));
-    EXPECT_EQ(shown(renamed), "[make(arr(A,target,[]),[target],B,1,[assign(target,target+y*target)]),make(z,[C],B,1,[])]");
+    const std::optional<Term> renamed = replace_subexps(p.term, swap_vars, term("switch(x1,target)"));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(shown(*renamed), "[make(arr(A,target,[]),[target],B,1,[assign(target,target+y*target)]),make(z,[C],B,1,[])]");
     EXPECT_TRUE(p["X"].is_var());
 }
 

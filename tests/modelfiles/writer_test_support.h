@@ -40,7 +40,7 @@ public:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        hooks::reassure_user.fill([](const Term&, const Term&) {});  // forgets this fixture
+        hooks::reassure_user.reset();  // forgets this fixture
         facts().retractall(F("lit_obj_is", {V(), V()}));
         std::filesystem::remove_all(folder);
         VocabularyTest::TearDown();

@@ -98,7 +98,6 @@ TEST(ContextPathsFrontEnd, OperandHelpersAnswerUnderTheirOwnNames) {
         {make_choose_form([a,b,c], S, 1, F)}
         {make_choose_form([], S, 1, F)}
         {assertz(function(lib, sum, real, [real]))}
-        {assertz(builtin(aggregate, sum, real, [list(real)]))}
         {findall(C-R-A, fn_or_op(sum, C, R, A), All)}
         {findall(C, fn_or_op('Sum', C, R, A), None)}
     )TCL"),
@@ -113,8 +112,7 @@ TEST(ContextPathsFrontEnd, OperandHelpersAnswerUnderTheirOwnNames) {
               "bindings: S _ F choose(_==1,a,choose(_==2,b,c))\nexit\n"
               "fail\n"
               "bindings: \nexit\n"
-              "bindings: \nexit\n"
-              "bindings: C _ R _ A _ All {[sum-real-[real],sum-real-[list(real)]]}\nexit\n"
+              "bindings: C _ R _ A _ All {[sum-real-[real],sum-numeric-[array_or_list_of_numerics]]}\nexit\n"
               "bindings: C _ R _ A _ None {[]}\nexit\n");
 }
 
