@@ -18,12 +18,13 @@ protected:
     // saved text, or "failed".
     std::string load_and_save(const std::string& text) {
         make_top_level();
-        if (!load(text).result) return "failed";
+        if (!load(text).result) return "load failed";
         const std::string path = write_file("", "saved.pl");
         std::vector<std::string> replies{"result:\"" + path + "\"."};  // the native name, then progress
         replies.resize(16, "result:");
         ScriptedFrontEnd front_end(replies);
-        if (!ryn_save(A(path), A("node00000"), A("Mon Jan 05 10:00:00 GMT 2026"), A("no"), A("yes"))) return "failed";
+        // The path in the engine's internal text: a folder name may hold an X.
+        if (!ryn_save(A(latin1_to_ttfn(path)), A("node00000"), A("Mon Jan 05 10:00:00 GMT 2026"), A("no"), A("yes"))) return "save failed";
         std::ifstream in(path, std::ios::binary);
         std::stringstream saved;
         saved << in.rdbuf();
