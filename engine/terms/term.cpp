@@ -4,36 +4,102 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CELLS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CELLS_UNDER_ASAN 1
+#endif
+#endif
+#if defined(CELLS_UNDER_ASAN)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace eng {
+
+// The arguments of a compound follow its 16-byte header; a variable takes
+// two slots.
+static_assert(sizeof(CompoundCell) == 16 && sizeof(VarCell) == 32);
+
 namespace {
 
 uint64_t next_var_age = 0;
 
-// Cells are made and freed by the million on every hot path; small ones are
-// recycled through free lists, one per size in steps of a Term's size.
+// Cells are made and freed by the million on every hot path.  Small ones,
+// in size classes of a Term's size, are carved from large slabs and
+// recycled through a free list per class threaded through the freed cells
+// themselves; the slabs stay with the process, as a running engine needs
+// them again at the next read.  Under AddressSanitizer a free cell is
+// poisoned, so that a use after free is still caught.
 constexpr std::size_t pooled_slots = 8;
 constexpr std::size_t slot_bytes = sizeof(Term);
-// Never destroyed: cells may be freed by static destructors at exit.
-std::array<std::vector<void*>, pooled_slots + 1>& free_cells = *new std::array<std::vector<void*>, pooled_slots + 1>;
+constexpr std::size_t slab_bytes = std::size_t{256} << 10;
+
+struct FreeCell {
+    FreeCell* next;
+};
+
+struct SizeClass {
+    FreeCell* free = nullptr;
+    char* next = nullptr;  // the unused rest of the newest slab
+    char* end = nullptr;
+};
+
+// Each slab begins with a link to the slab made before it, so that every
+// slab stays reachable from the pool.
+struct CellPool {
+    std::array<SizeClass, pooled_slots + 1> classes;
+    void* newest_slab = nullptr;
+};
+
+// Constant-initialized and trivially destroyed: cells may be made while
+// other files are still being initialized and freed by static destructors.
+constinit CellPool pool;
 
 std::size_t size_class(std::size_t bytes) { return (bytes + slot_bytes - 1) / slot_bytes; }
 
+void* take_from_slab(SizeClass& c, std::size_t cell_bytes) {
+    if (static_cast<std::size_t>(c.end - c.next) < cell_bytes) {
+        auto* slab = static_cast<char*>(::operator new(slab_bytes));
+        new (slab) void*(pool.newest_slab);
+        pool.newest_slab = slab;
+        c.next = slab + slot_bytes;
+        c.end = c.next + (slab_bytes - slot_bytes) / cell_bytes * cell_bytes;
+        ASAN_POISON_MEMORY_REGION(c.next, c.end - c.next);
+    }
+    void* mem = c.next;
+    c.next += cell_bytes;
+    return mem;
+}
+
 void* allocate_cell(std::size_t bytes) {
     const std::size_t k = size_class(bytes);
-    if (k <= pooled_slots && !free_cells[k].empty()) {
-        void* mem = free_cells[k].back();
-        free_cells[k].pop_back();
-        return mem;
+    if (k > pooled_slots) return ::operator new(k * slot_bytes);
+    SizeClass& c = pool.classes[k];
+    void* mem;
+    if (FreeCell* f = c.free) {
+        ASAN_UNPOISON_MEMORY_REGION(f, k * slot_bytes);
+        c.free = f->next;
+        mem = f;
+    } else {
+        mem = take_from_slab(c, k * slot_bytes);
+        ASAN_UNPOISON_MEMORY_REGION(mem, k * slot_bytes);
     }
-    return ::operator new(k * slot_bytes);
+    return mem;
 }
 
 void release_cell(void* mem, std::size_t bytes) {
     const std::size_t k = size_class(bytes);
-    if (k <= pooled_slots)
-        free_cells[k].push_back(mem);
-    else
+    if (k > pooled_slots) {
         ::operator delete(mem);
+        return;
+    }
+    SizeClass& c = pool.classes[k];
+    c.free = new (mem) FreeCell{c.free};
+    ASAN_POISON_MEMORY_REGION(mem, k * slot_bytes);
 }
 
 // Cells whose count reached zero and that still have to release their parts.
@@ -131,7 +197,7 @@ Term Term::var() {
 
 CompoundCell* CompoundCell::make(Atom name, uint32_t arity) {
     void* mem = allocate_cell(sizeof(CompoundCell) + arity * sizeof(Term));
-    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), name, arity, true};
+    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), true, name, arity};
     for (uint32_t i = 0; i < arity; ++i) new (&c->args()[i]) Term();
     return c;
 }

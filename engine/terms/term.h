@@ -109,10 +109,12 @@ struct VarCell : Cell {
 };
 
 // Aligned as a Term, since the arguments follow the cell in memory.
+// `ground` comes first so that it fills the base cell's padding and the
+// arguments start 16 bytes in.
 struct alignas(Term) CompoundCell : Cell {
+    bool ground;  // every argument known ground when the cell was made
     Atom name;
     uint32_t arity;
-    bool ground;  // every argument known ground when the cell was made
     Term* args() { return reinterpret_cast<Term*>(this + 1); }
     const Term* args() const { return reinterpret_cast<const Term*>(this + 1); }
 
