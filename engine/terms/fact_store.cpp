@@ -1,7 +1,10 @@
 #include "terms/fact_store.h"
 
+#include <algorithm>
 #include <bit>
+#include <deque>
 
+#include "terms/address_sanitizer.h"
 #include "terms/error.h"
 #include "terms/unify.h"
 
@@ -14,7 +17,35 @@ struct Record {
     Term fact;
     bool alive = true;
     uint32_t refs = 0;
+
+    // Facts come and go by the hundred thousand as models are built and
+    // undone: records are recycled through a free list of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* mem);
 };
+
+union FreeRecord {
+    FreeRecord* next;
+    alignas(Record) unsigned char bytes[sizeof(Record)];
+};
+
+// Trivially destroyed: records may be freed by static destructors at exit.
+constinit FreeRecord* free_records = nullptr;
+
+void* Record::operator new(std::size_t size) {
+    if (size != sizeof(Record) || !free_records) return ::operator new(sizeof(FreeRecord));
+    FreeRecord* r = free_records;
+    ASAN_UNPOISON_MEMORY_REGION(r, sizeof(FreeRecord));
+    free_records = r->next;
+    return r;
+}
+
+void Record::operator delete(void* mem) {
+    auto* r = static_cast<FreeRecord*>(mem);
+    r->next = free_records;
+    free_records = r;
+    ASAN_POISON_MEMORY_REGION(r, sizeof(FreeRecord));
+}
 
 class RecordPtr {
 public:
@@ -56,12 +87,12 @@ struct OrderedList {
         return false;
     }
 
-    void snapshot(std::vector<RecordPtr>& out) const {
-        out.reserve(live());
-        each([&](const RecordPtr& r) {
-            out.push_back(r);
-            return false;
-        });
+    // Drops the dead records of a list with none alive; the lists keep
+    // their room for the facts to come.
+    void empty_out() {
+        front.clear();
+        back.clear();
+        dead = 0;
     }
 
     void note_removal() {
@@ -79,10 +110,61 @@ struct IndexKey {
     bool operator==(const IndexKey&) const = default;
 };
 
-struct IndexKeyHash {
-    std::size_t operator()(const IndexKey& k) const noexcept {
-        return std::hash<uint64_t>()(k.value * 0x9E3779B97F4A7C15ULL ^ k.shape);
+uint64_t hash_of(const IndexKey& k) {
+    uint64_t h = (k.value ^ (k.shape << 59) ^ (k.shape >> 5)) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 31);
+}
+
+// The lists of facts by first argument: an open-addressing table of keys
+// with linear probing over a vector of lists.  A key keeps its list when
+// the list empties (ready for the next fact with that key, which undo and
+// redo bring back), so keys are never taken out of the table.
+class FirstArgIndex {
+public:
+    OrderedList* find(const IndexKey& key) {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
+            const Slot& s = slots_[at];
+            if (s.list == no_list) return nullptr;
+            if (s.key == key) return &lists_[s.list];
+        }
     }
+    const OrderedList* find(const IndexKey& key) const { return const_cast<FirstArgIndex*>(this)->find(key); }
+
+    OrderedList& operator[](const IndexKey& key) {
+        if ((lists_.size() + 1) * 4 > slots_.size() * 3) grow();
+        for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
+            Slot& s = slots_[at];
+            if (s.list == no_list) {
+                s = {key, static_cast<uint32_t>(lists_.size())};
+                return lists_.emplace_back();
+            }
+            if (s.key == key) return lists_[s.list];
+        }
+    }
+
+private:
+    static constexpr uint32_t no_list = UINT32_MAX;
+    struct Slot {
+        IndexKey key{};
+        uint32_t list = no_list;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
+        old.swap(slots_);
+        for (const Slot& s : old) {
+            if (s.list == no_list) continue;
+            std::size_t at = hash_of(s.key) & mask();
+            while (slots_[at].list != no_list) at = (at + 1) & mask();
+            slots_[at] = s;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::deque<OrderedList> lists_;  // a deque: a list stays put while the table grows
 };
 
 // The index key of a term's first argument; false when that argument is an
@@ -100,6 +182,12 @@ bool first_arg_key(const Term& t, IndexKey& key) {
     return false;
 }
 
+// Never destroyed, like the fact store.
+std::vector<RecordPtr>& snapshot_stack() {
+    static std::vector<RecordPtr>& stack = *new std::vector<RecordPtr>;
+    return stack;
+}
+
 uint64_t relation_key(const Term& t) { return (uint64_t{t.name().index()} << 32) | t.arity(); }
 
 // The stored form of a fact: independent of the caller's variables.
@@ -112,7 +200,7 @@ Term answer_form(const Term& fact) { return fact.known_ground() ? fact : copy_te
 
 struct FactStore::Relation {
     OrderedList all;
-    std::unordered_map<IndexKey, OrderedList, IndexKeyHash> by_first;
+    FirstArgIndex by_first;
     std::size_t unkeyed = 0;  // live facts whose first argument is a variable
 
     void add(const Term& fact, bool at_front) {
@@ -133,10 +221,7 @@ struct FactStore::Relation {
     // pattern's first argument is bound and every fact has a keyed one.
     const OrderedList* candidates(const Term& pattern) const {
         IndexKey key;
-        if (unkeyed == 0 && first_arg_key(pattern, key)) {
-            auto it = by_first.find(key);
-            return it == by_first.end() ? nullptr : &it->second;
-        }
+        if (unkeyed == 0 && first_arg_key(pattern, key)) return by_first.find(key);
         return &all;
     }
 
@@ -144,9 +229,9 @@ struct FactStore::Relation {
         rec->alive = false;
         IndexKey key;
         if (first_arg_key(rec->fact, key)) {
-            auto it = by_first.find(key);
-            it->second.note_removal();
-            if (it->second.live() == 0) by_first.erase(it);
+            OrderedList& list = *by_first.find(key);
+            list.note_removal();
+            if (list.live() == 0) list.empty_out();
         } else {
             --unkeyed;
         }
@@ -227,10 +312,24 @@ bool FactStore::enumerate(const Term& pattern, Cont k) {
     if (!rel) return false;
     const OrderedList* list = rel->candidates(pattern);
     if (!list) return false;
-    std::vector<RecordPtr> answers;
-    list->snapshot(answers);
-    for (const RecordPtr& r : answers)
+    // The snapshot goes on a stack shared by every enumeration: one that
+    // runs inside k stacks its own above this one and takes it off again.
+    std::vector<RecordPtr>& stack = snapshot_stack();
+    const std::size_t base = stack.size();
+    struct Release {
+        std::vector<RecordPtr>& stack;
+        std::size_t base;
+        ~Release() { stack.resize(base); }
+    } release{stack, base};
+    list->each([&](const RecordPtr& r) {
+        stack.push_back(r);
+        return false;
+    });
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) {
+        const Record* r = stack[i].operator->();  // the stack keeps it alive
         if (offer([&] { return unify(pattern, answer_form(r->fact)); }, k)) return true;
+    }
     return false;
 }
 
