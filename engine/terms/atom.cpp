@@ -1,7 +1,11 @@
 #include "terms/atom.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -37,7 +41,7 @@ uint64_t text_hash(std::string_view text) {
 class AtomTable {
 public:
     AtomTable() {
-        slots_.resize(1 << 14);
+        slots_ = SlotArray(1 << 14);
         intern("");  // index 0: the default Atom
     }
 
@@ -57,17 +61,64 @@ public:
 
 private:
     struct Slot {
-        uint32_t hash = 0;
-        uint32_t index_plus_one = 0;  // 0 for an empty slot
+        uint32_t hash;
+        uint32_t index_plus_one;  // 0 for an empty slot
     };
-    static constexpr unsigned chunk_bits = 12;
+
+    // Zeroed slots.  A table of millions of atoms spans many megabytes that
+    // are read at random: it asks for huge pages, so that a lookup costs
+    // one cache miss and no walk through the page tables.
+    class SlotArray {
+    public:
+        SlotArray() = default;
+        explicit SlotArray(std::size_t count) : count_(count) {
+            const std::size_t bytes = count * sizeof(Slot);
+            if (bytes >= huge_page) {
+                slots_ = static_cast<Slot*>(std::aligned_alloc(huge_page, bytes));
+                ::madvise(slots_, bytes, MADV_HUGEPAGE);
+            } else {
+                slots_ = static_cast<Slot*>(std::malloc(bytes));
+            }
+            if (!slots_) throw std::bad_alloc();
+            std::memset(slots_, 0, bytes);
+        }
+        SlotArray(SlotArray&& o) noexcept : slots_(std::exchange(o.slots_, nullptr)), count_(std::exchange(o.count_, 0)) {}
+        SlotArray& operator=(SlotArray&& o) noexcept {
+            std::swap(slots_, o.slots_);
+            std::swap(count_, o.count_);
+            return *this;
+        }
+        ~SlotArray() { std::free(slots_); }
+        std::size_t size() const { return count_; }
+        Slot& operator[](std::size_t i) { return slots_[i]; }
+        const Slot* begin() const { return slots_; }
+        const Slot* end() const { return slots_ + count_; }
+
+    private:
+        Slot* slots_ = nullptr;
+        std::size_t count_ = 0;
+    };
+    static constexpr std::size_t huge_page = std::size_t{2} << 20;
+    // A chunk of texts fills one huge page.
+    static constexpr unsigned chunk_bits = 16;
     static constexpr uint32_t chunk_mask = (1u << chunk_bits) - 1;
 
     std::size_t mask() const { return slots_.size() - 1; }
 
+    // Chunks live as long as the process.
+    static std::string* new_chunk() {
+        constexpr std::size_t count = std::size_t{1} << chunk_bits;
+        void* mem = std::aligned_alloc(huge_page, count * sizeof(std::string));
+        if (!mem) throw std::bad_alloc();
+        ::madvise(mem, count * sizeof(std::string), MADV_HUGEPAGE);
+        auto* texts = static_cast<std::string*>(mem);
+        for (std::size_t i = 0; i < count; ++i) new (&texts[i]) std::string();
+        return texts;
+    }
+
     uint32_t add(std::string_view text, uint32_t hash, std::size_t at) {
         const uint32_t index = count_;
-        if ((index & chunk_mask) == 0) chunks_.push_back(std::make_unique<std::string[]>(std::size_t{1} << chunk_bits));
+        if ((index & chunk_mask) == 0) chunks_.push_back(new_chunk());
         chunks_.back()[index & chunk_mask].assign(text);
         slots_[at] = {hash, index + 1};
         ++count_;
@@ -76,8 +127,8 @@ private:
     }
 
     void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
+        SlotArray old(slots_.size() * 2);
+        std::swap(old, slots_);
         for (const Slot& s : old) {
             if (s.index_plus_one == 0) continue;
             std::size_t at = s.hash & mask();
@@ -86,8 +137,8 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
-    std::vector<std::unique_ptr<std::string[]>> chunks_;
+    SlotArray slots_;
+    std::vector<std::string*> chunks_;
     uint32_t count_ = 0;
 };
 

@@ -96,39 +96,38 @@ void release_cell(void* mem, std::size_t bytes) {
 std::vector<Cell*> doomed;
 bool freeing = false;
 
+// The parts of a freed cell are let go of without running ~Term on them:
+// the cell's memory goes back as a whole.
+void drop_part(const Term& part) {
+    if (part.tag() == Kind::Var || part.tag() == Kind::Compound) {
+        Cell* inner = part.tag() == Kind::Var ? static_cast<Cell*>(part.var_cell())
+                                              : static_cast<Cell*>(part.compound_cell());
+        if (--inner->refs == 0) doomed.push_back(inner);
+    }
+}
+
 void free_one(Cell* cell) {
-    auto drop = [](Term& part) {
-        if (part.tag() == Kind::Var || part.tag() == Kind::Compound) {
-            Cell* inner = part.tag() == Kind::Var ? static_cast<Cell*>(part.var_cell())
-                                                  : static_cast<Cell*>(part.compound_cell());
-            new (&part) Term();  // forget the reference without running ~Term
-            if (--inner->refs == 0) doomed.push_back(inner);
-        }
-    };
     if (cell->kind == Kind::Var) {
         auto* v = static_cast<VarCell*>(cell);
-        drop(v->value);
-        v->~VarCell();
+        drop_part(v->value);
         release_cell(v, sizeof(VarCell));
         return;
     }
     auto* c = static_cast<CompoundCell*>(cell);
-    Term* args = c->args();
-    for (uint32_t i = 0; i < c->arity; ++i) {
-        drop(args[i]);
-        args[i].~Term();
-    }
-    const std::size_t bytes = sizeof(CompoundCell) + c->arity * sizeof(Term);
-    c->~CompoundCell();
-    release_cell(c, bytes);
+    const Term* args = c->args();
+    for (uint32_t i = 0; i < c->arity; ++i) drop_part(args[i]);
+    release_cell(c, sizeof(CompoundCell) + c->arity * sizeof(Term));
 }
 
 }  // namespace
 
 void destroy_cell(Cell* cell) {
-    doomed.push_back(cell);
-    if (freeing) return;
+    if (freeing) {
+        doomed.push_back(cell);
+        return;
+    }
     freeing = true;
+    free_one(cell);
     while (!doomed.empty()) {
         Cell* next = doomed.back();
         doomed.pop_back();
@@ -196,29 +195,41 @@ Term CompoundCell::wrap(CompoundCell* cell) {
     return t;
 }
 
+namespace {
+
+// A part as stored: known ground unless it is, or holds, a variable.
+bool part_ground(const Term& a) {
+    return a.tag() != Kind::Var && (a.tag() != Kind::Compound || a.compound_cell()->ground);
+}
+
+}  // namespace
+
 void CompoundCell::refresh_ground() {
     ground = true;
     // Looks at the arguments as stored, not through bindings: a bound
     // variable inside can be unbound again by undo.
-    for (uint32_t i = 0; i < arity && ground; ++i) {
-        const Term& a = args()[i];
-        ground = a.tag() != Kind::Var && (a.tag() != Kind::Compound || a.compound_cell()->ground);
-    }
+    for (uint32_t i = 0; i < arity && ground; ++i) ground = part_ground(args()[i]);
 }
 
 Term Term::compound(Atom name, std::span<const Term> args) {
     if (args.empty()) return Term(name);
-    CompoundCell* c = CompoundCell::make(name, static_cast<uint32_t>(args.size()));
-    for (std::size_t i = 0; i < args.size(); ++i) c->args()[i] = args[i];
-    c->refresh_ground();
+    const auto arity = static_cast<uint32_t>(args.size());
+    void* mem = allocate_cell(sizeof(CompoundCell) + arity * sizeof(Term));
+    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), true, name, arity};
+    bool ground = true;
+    for (uint32_t i = 0; i < arity; ++i) {
+        new (&c->args()[i]) Term(args[i]);
+        ground = ground && part_ground(args[i]);
+    }
+    c->ground = ground;
     return CompoundCell::wrap(c);
 }
 
 Term Term::cons(Term head, Term tail) {
-    CompoundCell* c = CompoundCell::make(atoms::dot, 2);
-    c->args()[0] = std::move(head);
-    c->args()[1] = std::move(tail);
-    c->refresh_ground();
+    void* mem = allocate_cell(sizeof(CompoundCell) + 2 * sizeof(Term));
+    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), part_ground(head) && part_ground(tail), atoms::dot, 2};
+    new (&c->args()[0]) Term(std::move(head));
+    new (&c->args()[1]) Term(std::move(tail));
     return CompoundCell::wrap(c);
 }
 

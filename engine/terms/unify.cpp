@@ -28,8 +28,35 @@ void bind_older(const Term& x, const Term& y) {
         bind(x, y);
 }
 
+// Pairs of arguments still to unify, last in first out: on the machine
+// stack while few, so that unifying a small term allocates nothing.
+class PairStack {
+public:
+    bool empty() const { return count_ == 0; }
+    void emplace_back(const Term* a, const Term* b) {
+        if (count_ < local_size)
+            local_[count_] = {a, b};
+        else
+            more_.emplace_back(a, b);
+        ++count_;
+    }
+    std::pair<const Term*, const Term*> back() const {
+        return count_ > local_size ? more_.back() : local_[count_ - 1];
+    }
+    void pop_back() {
+        if (count_ > local_size) more_.pop_back();
+        --count_;
+    }
+
+private:
+    static constexpr std::size_t local_size = 32;
+    std::pair<const Term*, const Term*> local_[local_size];
+    std::vector<std::pair<const Term*, const Term*>> more_;
+    std::size_t count_ = 0;
+};
+
 bool unify_pairs(const Term& a0, const Term& b0) {
-    std::vector<std::pair<const Term*, const Term*>> todo;
+    PairStack todo;
     const Term* pa = &a0;
     const Term* pb = &b0;
     for (;;) {
