@@ -1,7 +1,7 @@
-// Marks for AddressSanitizer in the term library's own allocators, which
-// recycle memory without handing it back: memory on a free list is
-// poisoned, so that a use after free is still caught.  Without the
-// sanitizer the marks cost nothing.
+// AddressSanitizer and the term library's own allocators, which recycle
+// memory without handing it back: under the sanitizer, memory on a free
+// list is poisoned (or not pooled at all), so that a use after free is
+// still caught.  Without the sanitizer the marks cost nothing.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -11,6 +11,14 @@
 #define ENGINE_UNDER_ASAN 1
 #endif
 #endif
+
+namespace eng {
+#if defined(ENGINE_UNDER_ASAN)
+inline constexpr bool under_asan = true;
+#else
+inline constexpr bool under_asan = false;
+#endif
+}  // namespace eng
 
 #if defined(ENGINE_UNDER_ASAN)
 #include <sanitizer/asan_interface.h>

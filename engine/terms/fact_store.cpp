@@ -32,19 +32,23 @@ union FreeRecord {
 // Trivially destroyed: records may be freed by static destructors at exit.
 constinit FreeRecord* free_records = nullptr;
 
+// Under AddressSanitizer every record is a heap block of its own, so that
+// the sanitizer sees each free and each use after it.
 void* Record::operator new(std::size_t size) {
-    if (size != sizeof(Record) || !free_records) return ::operator new(sizeof(FreeRecord));
+    if (under_asan || size != sizeof(Record) || !free_records) return ::operator new(sizeof(FreeRecord));
     FreeRecord* r = free_records;
-    ASAN_UNPOISON_MEMORY_REGION(r, sizeof(FreeRecord));
     free_records = r->next;
     return r;
 }
 
 void Record::operator delete(void* mem) {
+    if (under_asan) {
+        ::operator delete(mem);
+        return;
+    }
     auto* r = static_cast<FreeRecord*>(mem);
     r->next = free_records;
     free_records = r;
-    ASAN_POISON_MEMORY_REGION(r, sizeof(FreeRecord));
 }
 
 class RecordPtr {
