@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
 
 #include "terms/address_sanitizer.h"
 #include "terms/error.h"
@@ -119,39 +118,43 @@ uint64_t hash_of(const IndexKey& k) {
     return h ^ (h >> 31);
 }
 
-// The lists of facts by first argument: an open-addressing table of keys
-// with linear probing over a vector of lists.  A key keeps its list when
-// the list empties (ready for the next fact with that key, which undo and
-// redo bring back), so keys are never taken out of the table.
+// The lists of facts by first argument: an open-addressing table with
+// linear probing whose slots hold the lists themselves, so that a lookup
+// reaches a list's records in one step.  A key keeps its slot when its list
+// empties (ready for the next fact with that key, which undo and redo bring
+// back), so keys are never taken out of the table.  A list found is used
+// before the next addition, which may move the slots.
 class FirstArgIndex {
 public:
     OrderedList* find(const IndexKey& key) {
         if (slots_.empty()) return nullptr;
         for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
-            const Slot& s = slots_[at];
-            if (s.list == no_list) return nullptr;
-            if (s.key == key) return &lists_[s.list];
+            Slot& s = slots_[at];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.list;
         }
     }
     const OrderedList* find(const IndexKey& key) const { return const_cast<FirstArgIndex*>(this)->find(key); }
 
     OrderedList& operator[](const IndexKey& key) {
-        if ((lists_.size() + 1) * 4 > slots_.size() * 3) grow();
+        if ((used_ + 1) * 4 > slots_.size() * 3) grow();
         for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
             Slot& s = slots_[at];
-            if (s.list == no_list) {
-                s = {key, static_cast<uint32_t>(lists_.size())};
-                return lists_.emplace_back();
+            if (!s.used) {
+                s.key = key;
+                s.used = true;
+                ++used_;
+                return s.list;
             }
-            if (s.key == key) return lists_[s.list];
+            if (s.key == key) return s.list;
         }
     }
 
 private:
-    static constexpr uint32_t no_list = UINT32_MAX;
     struct Slot {
         IndexKey key{};
-        uint32_t list = no_list;
+        bool used = false;
+        OrderedList list;
     };
 
     std::size_t mask() const { return slots_.size() - 1; }
@@ -159,16 +162,16 @@ private:
     void grow() {
         std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
         old.swap(slots_);
-        for (const Slot& s : old) {
-            if (s.list == no_list) continue;
+        for (Slot& s : old) {
+            if (!s.used) continue;
             std::size_t at = hash_of(s.key) & mask();
-            while (slots_[at].list != no_list) at = (at + 1) & mask();
-            slots_[at] = s;
+            while (slots_[at].used) at = (at + 1) & mask();
+            slots_[at] = std::move(s);
         }
     }
 
     std::vector<Slot> slots_;
-    std::deque<OrderedList> lists_;  // a deque: a list stays put while the table grows
+    std::size_t used_ = 0;
 };
 
 // The index key of a term's first argument; false when that argument is an

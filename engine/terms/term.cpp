@@ -136,44 +136,6 @@ void destroy_cell(Cell* cell) {
     freeing = false;
 }
 
-Term& Term::operator=(const Term& o) {
-    if (this != &o) {
-        // `o` may live inside the cell this term lets go of: read it first.
-        o.retain();
-        const Kind tag = o.tag_;
-        const auto value = o.v_;
-        release();
-        tag_ = tag;
-        v_ = value;
-    }
-    return *this;
-}
-
-Term& Term::operator=(Term&& o) noexcept {
-    if (this != &o) {
-        const Kind tag = o.tag_;
-        const auto value = o.v_;
-        o.tag_ = Kind::Atom;
-        o.v_.atom = 0;
-        release();
-        tag_ = tag;
-        v_ = value;
-    }
-    return *this;
-}
-
-Term Term::integer(int64_t i) {
-    Term t(Kind::Int);
-    t.v_.i = i;
-    return t;
-}
-
-Term Term::flt(double d) {
-    Term t(Kind::Float);
-    t.v_.d = d;
-    return t;
-}
-
 uint64_t variable_age_now() { return next_var_age; }
 
 Term Term::var() {

@@ -136,6 +136,44 @@ inline void Term::release() {
     if (has_cell() && --v_.cell->refs == 0) destroy_cell(v_.cell);
 }
 
+inline Term& Term::operator=(const Term& o) {
+    if (this != &o) {
+        // `o` may live inside the cell this term lets go of: read it first.
+        o.retain();
+        const Kind tag = o.tag_;
+        const auto value = o.v_;
+        release();
+        tag_ = tag;
+        v_ = value;
+    }
+    return *this;
+}
+
+inline Term& Term::operator=(Term&& o) noexcept {
+    if (this != &o) {
+        const Kind tag = o.tag_;
+        const auto value = o.v_;
+        o.tag_ = Kind::Atom;
+        o.v_.atom = 0;
+        release();
+        tag_ = tag;
+        v_ = value;
+    }
+    return *this;
+}
+
+inline Term Term::integer(int64_t i) {
+    Term t(Kind::Int);
+    t.v_.i = i;
+    return t;
+}
+
+inline Term Term::flt(double d) {
+    Term t(Kind::Float);
+    t.v_.d = d;
+    return t;
+}
+
 inline const Term& Term::deref() const {
     const Term* t = this;
     while (t->tag_ == Kind::Var) {

@@ -37,11 +37,12 @@ public:
         if (count_ < local_size)
             local_[count_] = {a, b};
         else
-            more_.emplace_back(a, b);
+            more_.push_back({a, b});
         ++count_;
     }
     std::pair<const Term*, const Term*> back() const {
-        return count_ > local_size ? more_.back() : local_[count_ - 1];
+        const Pair& p = count_ > local_size ? more_.back() : local_[count_ - 1];
+        return {p.a, p.b};
     }
     void pop_back() {
         if (count_ > local_size) more_.pop_back();
@@ -49,9 +50,13 @@ public:
     }
 
 private:
+    struct Pair {
+        const Term* a;
+        const Term* b;
+    };
     static constexpr std::size_t local_size = 32;
-    std::pair<const Term*, const Term*> local_[local_size];
-    std::vector<std::pair<const Term*, const Term*>> more_;
+    Pair local_[local_size];  // left uninitialized: only the pushed pairs are read
+    std::vector<Pair> more_;
     std::size_t count_ = 0;
 };
 
