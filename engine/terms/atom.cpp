@@ -64,31 +64,45 @@ private:
         uint32_t hash;
         uint32_t index_plus_one;  // 0 for an empty slot
     };
+    static constexpr std::size_t huge_page = std::size_t{2} << 20;
+    // A chunk of texts fills one huge page.
+    static constexpr unsigned chunk_bits = 16;
+    static constexpr uint32_t chunk_mask = (1u << chunk_bits) - 1;
 
     // Zeroed slots.  A table of millions of atoms spans many megabytes that
-    // are read at random: it asks for huge pages, so that a lookup costs
-    // one cache miss and no walk through the page tables.
+    // are read at random: it is mapped on its own and asks for huge pages,
+    // so that a lookup costs one cache miss and no walk through the page
+    // tables (fresh mappings come zeroed).
     class SlotArray {
     public:
         SlotArray() = default;
         explicit SlotArray(std::size_t count) : count_(count) {
             const std::size_t bytes = count * sizeof(Slot);
             if (bytes >= huge_page) {
-                slots_ = static_cast<Slot*>(std::aligned_alloc(huge_page, bytes));
-                ::madvise(slots_, bytes, MADV_HUGEPAGE);
+                void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (mem == MAP_FAILED) throw std::bad_alloc();
+                ::madvise(mem, bytes, MADV_HUGEPAGE);
+                slots_ = static_cast<Slot*>(mem);
+                mapped_ = true;
             } else {
-                slots_ = static_cast<Slot*>(std::malloc(bytes));
+                slots_ = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
+                if (!slots_) throw std::bad_alloc();
             }
-            if (!slots_) throw std::bad_alloc();
-            std::memset(slots_, 0, bytes);
         }
-        SlotArray(SlotArray&& o) noexcept : slots_(std::exchange(o.slots_, nullptr)), count_(std::exchange(o.count_, 0)) {}
+        SlotArray(SlotArray&& o) noexcept
+            : slots_(std::exchange(o.slots_, nullptr)), count_(std::exchange(o.count_, 0)), mapped_(o.mapped_) {}
         SlotArray& operator=(SlotArray&& o) noexcept {
             std::swap(slots_, o.slots_);
             std::swap(count_, o.count_);
+            std::swap(mapped_, o.mapped_);
             return *this;
         }
-        ~SlotArray() { std::free(slots_); }
+        ~SlotArray() {
+            if (mapped_)
+                ::munmap(slots_, count_ * sizeof(Slot));
+            else
+                std::free(slots_);
+        }
         std::size_t size() const { return count_; }
         Slot& operator[](std::size_t i) { return slots_[i]; }
         const Slot* begin() const { return slots_; }
@@ -97,11 +111,8 @@ private:
     private:
         Slot* slots_ = nullptr;
         std::size_t count_ = 0;
+        bool mapped_ = false;
     };
-    static constexpr std::size_t huge_page = std::size_t{2} << 20;
-    // A chunk of texts fills one huge page.
-    static constexpr unsigned chunk_bits = 16;
-    static constexpr uint32_t chunk_mask = (1u << chunk_bits) - 1;
 
     std::size_t mask() const { return slots_.size() - 1; }
 
