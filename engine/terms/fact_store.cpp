@@ -121,9 +121,11 @@ uint64_t hash_of(const IndexKey& k) {
 // The lists of facts by first argument: an open-addressing table with
 // linear probing whose slots hold the lists themselves, so that a lookup
 // reaches a list's records in one step.  A key keeps its slot when its list
-// empties (ready for the next fact with that key, which undo and redo bring
-// back), so keys are never taken out of the table.  A list found is used
-// before the next addition, which may move the slots.
+// empties, ready for the next fact with that key (undo and redo bring the
+// same facts back and forth); when the table is full and at least half of
+// its keys have emptied lists, it is made again without them instead of
+// growing.  A list found is used before the next addition, which may move
+// the slots.
 class FirstArgIndex {
 public:
     OrderedList* find(const IndexKey& key) {
@@ -137,7 +139,12 @@ public:
     const OrderedList* find(const IndexKey& key) const { return const_cast<FirstArgIndex*>(this)->find(key); }
 
     OrderedList& operator[](const IndexKey& key) {
-        if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
+            if (emptied_ * 2 >= used_ && emptied_ > 0)
+                compact();
+            else
+                grow();
+        }
         for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
             Slot& s = slots_[at];
             if (!s.used) {
@@ -146,9 +153,15 @@ public:
                 ++used_;
                 return s.list;
             }
-            if (s.key == key) return s.list;
+            if (s.key == key) {
+                if (s.list.front.empty() && s.list.back.empty()) --emptied_;
+                return s.list;
+            }
         }
     }
+
+    // Called when the list of a key has been emptied.
+    void note_emptied() { ++emptied_; }
 
 private:
     struct Slot {
@@ -159,19 +172,33 @@ private:
 
     std::size_t mask() const { return slots_.size() - 1; }
 
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
+    void grow() { rehash(std::max<std::size_t>(16, slots_.size() * 2), false); }
+
+    void compact() {
+        std::size_t size = 16;
+        while ((used_ - emptied_ + 1) * 4 > size * 3) size *= 2;
+        rehash(size, true);
+    }
+
+    // A used slot whose list is empty is an emptied one: a key's first
+    // fact is added as soon as its slot is taken.
+    void rehash(std::size_t size, bool drop_emptied) {
+        std::vector<Slot> old(size);
         old.swap(slots_);
+        used_ = 0;
         for (Slot& s : old) {
-            if (!s.used) continue;
+            if (!s.used || (drop_emptied && s.list.front.empty() && s.list.back.empty())) continue;
             std::size_t at = hash_of(s.key) & mask();
             while (slots_[at].used) at = (at + 1) & mask();
             slots_[at] = std::move(s);
+            ++used_;
         }
+        if (drop_emptied) emptied_ = 0;
     }
 
     std::vector<Slot> slots_;
-    std::size_t used_ = 0;
+    std::size_t used_ = 0;     // slots holding a key
+    std::size_t emptied_ = 0;  // of those, the keys whose list was emptied
 };
 
 // The index key of a term's first argument; false when that argument is an
@@ -238,7 +265,10 @@ struct FactStore::Relation {
         if (first_arg_key(rec->fact, key)) {
             OrderedList& list = *by_first.find(key);
             list.note_removal();
-            if (list.live() == 0) list.empty_out();
+            if (list.live() == 0) {
+                list.empty_out();
+                by_first.note_emptied();
+            }
         } else {
             --unkeyed;
         }

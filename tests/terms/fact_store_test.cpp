@@ -154,6 +154,33 @@ TEST_F(FactStoreTest, ManyDistinctFirstArgumentsEachFindTheirOwnFacts) {
     EXPECT_EQ(answers(q(Term::compound("c", {i(1), i(2)}), Term::var())).size(), 0u) << "c/2 is not c/1";
 }
 
+TEST_F(FactStoreTest, KeysWhoseFactsAllWentGiveWayToNewKeys) {
+    // Most keys lose all their facts; then new keys come in, enough for the
+    // index to fill up and drop the keys without facts.
+    for (int n = 0; n < 5000; ++n) store.assertz(q(i(n), i(n)));
+    for (int n = 0; n < 5000; ++n) {
+        if (n % 100 != 0) {
+            ASSERT_TRUE(store.retract(q(i(n), Term::var())));
+        }
+    }
+    for (int n = 10'000; n < 20'000; ++n) {
+        store.assertz(q(i(n), i(n)));
+        ASSERT_TRUE(store.retract(q(i(n), i(n))));
+    }
+    for (int n = 0; n < 5000; n += 50) EXPECT_EQ(answers(q(i(n), Term::var())).size(), n % 100 == 0 ? 1u : 0u) << n;
+    EXPECT_TRUE(answers(q(i(15'000), Term::var())).empty());
+    store.assertz(q(i(150), i(-150)));
+    store.asserta(q(i(7000), i(-7000)));
+    store.assertz(q(i(100), i(-100)));
+    EXPECT_TRUE(identical(Term::list(answers(q(i(100), Term::var()))), Term::list({q(i(100), i(100)), q(i(100), i(-100))})));
+    EXPECT_EQ(answers(q(i(150), Term::var())).size(), 1u);
+    const auto all = answers(q(Term::var(), Term::var()));
+    ASSERT_EQ(all.size(), 53u);
+    EXPECT_TRUE(identical(all.front(), q(i(7000), i(-7000))));
+    EXPECT_TRUE(identical(all[1], q(i(0), i(0))));
+    EXPECT_TRUE(identical(all.back(), q(i(100), i(-100))));
+}
+
 TEST_F(FactStoreTest, NestedEnumerationsEachKeepTheirOwnSnapshot) {
     for (int n = 1; n <= 3; ++n) store.assertz(q(a("k"), i(n)));
     const Term x = Term::var(), y = Term::var();
