@@ -98,6 +98,7 @@ private:
             return *this;
         }
         ~SlotArray() {
+            if (!slots_) return;
             if (mapped_)
                 ::munmap(slots_, count_ * sizeof(Slot));
             else
@@ -138,8 +139,7 @@ private:
     }
 
     void grow() {
-        SlotArray old(slots_.size() * 2);
-        std::swap(old, slots_);
+        SlotArray old = std::exchange(slots_, SlotArray(slots_.size() * 2));
         for (const Slot& s : old) {
             if (s.index_plus_one == 0) continue;
             std::size_t at = s.hash & mask();
