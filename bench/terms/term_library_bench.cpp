@@ -1,7 +1,9 @@
 // Speed of the term library on the engine's hot paths.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "terms/fact_store.h"
 #include "terms/trail.h"
@@ -10,18 +12,54 @@
 namespace eng {
 namespace {
 
-void BM_InternNewAtom(benchmark::State& state) {
-    uint64_t n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Atom("fresh_atom_" + std::to_string(n++)));
+// The interning benchmarks run at growing sizes of the atom table: the
+// time per atom should stay flat as the table grows to millions.  The
+// table only grows, so each size's pair runs before the next size fills it.
+void fill_atom_table(std::size_t size) {
+    static uint64_t filled = 0;
+    char buf[32];
+    while (interned_atom_count() < size) {
+        std::snprintf(buf, sizeof buf, "filler_%llu", static_cast<unsigned long long>(filled++));
+        Atom a(buf);
+    }
 }
-BENCHMARK(BM_InternNewAtom);
 
-void BM_InternKnownAtom(benchmark::State& state) {
-    const std::string text = "has_graphical_attribute";
-    Atom first(text);
-    for (auto _ : state) benchmark::DoNotOptimize(Atom(text));
+// A new atom each time; a fixed number of them, so that the table keeps
+// about the size it is measured at.
+void BM_InternNewAtom(benchmark::State& state) {
+    fill_atom_table(static_cast<std::size_t>(state.range(0)));
+    static uint64_t n = 0;
+    char buf[32];
+    for (auto _ : state) {
+        std::snprintf(buf, sizeof buf, "fresh_atom_%llu", static_cast<unsigned long long>(n++));
+        benchmark::DoNotOptimize(Atom(buf));
+    }
+    state.counters["atoms"] = static_cast<double>(interned_atom_count());
 }
-BENCHMARK(BM_InternKnownAtom);
+
+// Known atoms spread over the whole table, taken in turn.
+void BM_InternKnownAtom(benchmark::State& state) {
+    fill_atom_table(static_cast<std::size_t>(state.range(0)));
+    const std::size_t atoms = interned_atom_count();
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 4096; ++i) texts.push_back(Atom::from_index(static_cast<uint32_t>(i * atoms / 4096)).text());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Atom(texts[next]));
+        next = (next + 1) % texts.size();
+    }
+    state.counters["atoms"] = static_cast<double>(atoms);
+}
+
+constexpr int64_t new_atoms_per_size = 5'000;
+BENCHMARK(BM_InternNewAtom)->Arg(10'000)->Iterations(new_atoms_per_size);
+BENCHMARK(BM_InternKnownAtom)->Arg(10'000);
+BENCHMARK(BM_InternNewAtom)->Arg(100'000)->Iterations(new_atoms_per_size);
+BENCHMARK(BM_InternKnownAtom)->Arg(100'000);
+BENCHMARK(BM_InternNewAtom)->Arg(1'000'000)->Iterations(new_atoms_per_size);
+BENCHMARK(BM_InternKnownAtom)->Arg(1'000'000);
+BENCHMARK(BM_InternNewAtom)->Arg(2'000'000)->Iterations(new_atoms_per_size);
+BENCHMARK(BM_InternKnownAtom)->Arg(2'000'000);
 
 // A term of about `nodes` nodes: a list of f(I, X) cells, X a variable
 // (or the integer I when `ground`).

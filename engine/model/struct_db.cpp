@@ -25,10 +25,17 @@ private:
 
 StructDb::StructDb() : nodes_(slot_count), arcs_(slot_count) {}
 
-StructDb& struct_db() {
-    static StructDb instance;
-    return instance;
+namespace detail {
+
+// Never destroyed, like the atoms its records name.
+constinit StructDb* the_struct_db = nullptr;
+
+StructDb& make_struct_db() {
+    if (!the_struct_db) the_struct_db = new StructDb;
+    return *the_struct_db;
 }
+
+}  // namespace detail
 
 int StructDb::empty_tree(Atom root) {
     std::fill(nodes_.begin(), nodes_.end(), NodeRecord{});

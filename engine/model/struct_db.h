@@ -166,6 +166,14 @@ private:
 };
 
 // The engine's one node and arc store.
-StructDb& struct_db();
+namespace detail {
+extern constinit StructDb* the_struct_db;  // made at the first use
+StructDb& make_struct_db();
+}  // namespace detail
+
+inline StructDb& struct_db() {
+    StructDb* db = detail::the_struct_db;
+    return db ? *db : detail::make_struct_db();
+}
 
 }  // namespace eng

@@ -1,33 +1,161 @@
 #include "terms/atom.h"
 
-#include <deque>
-#include <unordered_map>
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
 
-struct AtomTable {
-    // A deque keeps every stored string at a fixed address, so the map's
-    // string_view keys stay valid as the table grows.
-    std::deque<std::string> texts;
-    std::unordered_map<std::string_view, uint32_t> index;
+// A hash of a text, eight bytes at a time: names are short, and every name
+// the reader meets is hashed.
+uint64_t text_hash(std::string_view text) {
+    uint64_t hash = text.size() * 0x9e3779b97f4a7c15ull;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, left);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 29);
+}
 
+// The texts are kept in fixed chunks that never move, so a text's address
+// holds for the life of the process (short texts sit inside their chunk).
+// They are found through an open-addressing table of (hash, index) slots
+// with linear probing; the stored hash spares most text comparisons and
+// lets the table grow without looking at a text again.
+class AtomTable {
+public:
     AtomTable() {
-        index.reserve(1 << 14);
+        slots_ = SlotArray(1 << 14);
         intern("");  // index 0: the default Atom
     }
 
     uint32_t intern(std::string_view text) {
-        if (auto it = index.find(text); it != index.end()) return it->second;
-        const auto id = static_cast<uint32_t>(texts.size());
-        const std::string& stored = texts.emplace_back(text);
-        index.emplace(stored, id);
-        return id;
+        const uint64_t full = text_hash(text);
+        const auto hash = static_cast<uint32_t>(full);
+        for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
+            const Slot s = slots_[at];
+            if (s.index_plus_one == 0) return add(text, hash, at);
+            if (s.hash == hash && this->text(s.index_plus_one - 1) == text) return s.index_plus_one - 1;
+        }
     }
+
+    const std::string& text(uint32_t index) const { return chunks_[index >> chunk_bits][index & chunk_mask]; }
+
+    std::size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        uint32_t hash;
+        uint32_t index_plus_one;  // 0 for an empty slot
+    };
+    static constexpr std::size_t huge_page = std::size_t{2} << 20;
+    // A chunk of texts fills one huge page.
+    static constexpr unsigned chunk_bits = 16;
+    static constexpr uint32_t chunk_mask = (1u << chunk_bits) - 1;
+
+    // Zeroed slots.  A table of millions of atoms spans many megabytes that
+    // are read at random: it is mapped on its own and asks for huge pages,
+    // so that a lookup costs one cache miss and no walk through the page
+    // tables (fresh mappings come zeroed).
+    class SlotArray {
+    public:
+        SlotArray() = default;
+        explicit SlotArray(std::size_t count) : count_(count) {
+            const std::size_t bytes = count * sizeof(Slot);
+            if (bytes >= huge_page) {
+                void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (mem == MAP_FAILED) throw std::bad_alloc();
+                ::madvise(mem, bytes, MADV_HUGEPAGE);
+                slots_ = static_cast<Slot*>(mem);
+                mapped_ = true;
+            } else {
+                slots_ = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
+                if (!slots_) throw std::bad_alloc();
+            }
+        }
+        SlotArray(SlotArray&& o) noexcept
+            : slots_(std::exchange(o.slots_, nullptr)), count_(std::exchange(o.count_, 0)), mapped_(o.mapped_) {}
+        SlotArray& operator=(SlotArray&& o) noexcept {
+            std::swap(slots_, o.slots_);
+            std::swap(count_, o.count_);
+            std::swap(mapped_, o.mapped_);
+            return *this;
+        }
+        ~SlotArray() {
+            if (!slots_) return;
+            if (mapped_)
+                ::munmap(slots_, count_ * sizeof(Slot));
+            else
+                std::free(slots_);
+        }
+        std::size_t size() const { return count_; }
+        Slot& operator[](std::size_t i) { return slots_[i]; }
+        const Slot* begin() const { return slots_; }
+        const Slot* end() const { return slots_ + count_; }
+
+    private:
+        Slot* slots_ = nullptr;
+        std::size_t count_ = 0;
+        bool mapped_ = false;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    // Chunks live as long as the process.
+    static std::string* new_chunk() {
+        constexpr std::size_t count = std::size_t{1} << chunk_bits;
+        void* mem = std::aligned_alloc(huge_page, count * sizeof(std::string));
+        if (!mem) throw std::bad_alloc();
+        ::madvise(mem, count * sizeof(std::string), MADV_HUGEPAGE);
+        auto* texts = static_cast<std::string*>(mem);
+        for (std::size_t i = 0; i < count; ++i) new (&texts[i]) std::string();
+        return texts;
+    }
+
+    uint32_t add(std::string_view text, uint32_t hash, std::size_t at) {
+        const uint32_t index = count_;
+        if ((index & chunk_mask) == 0) chunks_.push_back(new_chunk());
+        chunks_.back()[index & chunk_mask].assign(text);
+        slots_[at] = {hash, index + 1};
+        ++count_;
+        if (count_ * 4 > slots_.size() * 3) grow();
+        return index;
+    }
+
+    void grow() {
+        SlotArray old = std::exchange(slots_, SlotArray(slots_.size() * 2));
+        for (const Slot& s : old) {
+            if (s.index_plus_one == 0) continue;
+            std::size_t at = s.hash & mask();
+            while (slots_[at].index_plus_one != 0) at = (at + 1) & mask();
+            slots_[at] = s;
+        }
+    }
+
+    SlotArray slots_;
+    std::vector<std::string*> chunks_;
+    uint32_t count_ = 0;
 };
 
 AtomTable& table() {
-    static AtomTable instance;
+    // Never destroyed: atoms are read by static destructors at exit.
+    static AtomTable& instance = *new AtomTable;
     return instance;
 }
 
@@ -35,9 +163,9 @@ AtomTable& table() {
 
 Atom::Atom(std::string_view text) : index_(table().intern(text)) {}
 
-const std::string& Atom::text() const { return table().texts[index_]; }
+const std::string& Atom::text() const { return table().text(index_); }
 
-std::size_t interned_atom_count() { return table().texts.size(); }
+std::size_t interned_atom_count() { return table().size(); }
 
 namespace atoms {
 const Atom empty{""};

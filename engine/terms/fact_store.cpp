@@ -1,7 +1,9 @@
 #include "terms/fact_store.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "terms/address_sanitizer.h"
 #include "terms/error.h"
 #include "terms/unify.h"
 
@@ -14,7 +16,39 @@ struct Record {
     Term fact;
     bool alive = true;
     uint32_t refs = 0;
+
+    // Facts come and go by the hundred thousand as models are built and
+    // undone: records are recycled through a free list of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* mem);
 };
+
+union FreeRecord {
+    FreeRecord* next;
+    alignas(Record) unsigned char bytes[sizeof(Record)];
+};
+
+// Trivially destroyed: records may be freed by static destructors at exit.
+constinit FreeRecord* free_records = nullptr;
+
+// Under AddressSanitizer every record is a heap block of its own, so that
+// the sanitizer sees each free and each use after it.
+void* Record::operator new(std::size_t size) {
+    if (under_asan || size != sizeof(Record) || !free_records) return ::operator new(sizeof(FreeRecord));
+    FreeRecord* r = free_records;
+    free_records = r->next;
+    return r;
+}
+
+void Record::operator delete(void* mem) {
+    if (under_asan) {
+        ::operator delete(mem);
+        return;
+    }
+    auto* r = static_cast<FreeRecord*>(mem);
+    r->next = free_records;
+    free_records = r;
+}
 
 class RecordPtr {
 public:
@@ -56,12 +90,12 @@ struct OrderedList {
         return false;
     }
 
-    void snapshot(std::vector<RecordPtr>& out) const {
-        out.reserve(live());
-        each([&](const RecordPtr& r) {
-            out.push_back(r);
-            return false;
-        });
+    // Drops the dead records of a list with none alive; the lists keep
+    // their room for the facts to come.
+    void empty_out() {
+        front.clear();
+        back.clear();
+        dead = 0;
     }
 
     void note_removal() {
@@ -79,10 +113,92 @@ struct IndexKey {
     bool operator==(const IndexKey&) const = default;
 };
 
-struct IndexKeyHash {
-    std::size_t operator()(const IndexKey& k) const noexcept {
-        return std::hash<uint64_t>()(k.value * 0x9E3779B97F4A7C15ULL ^ k.shape);
+uint64_t hash_of(const IndexKey& k) {
+    uint64_t h = (k.value ^ (k.shape << 59) ^ (k.shape >> 5)) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 31);
+}
+
+// The lists of facts by first argument: an open-addressing table with
+// linear probing whose slots hold the lists themselves, so that a lookup
+// reaches a list's records in one step.  A key keeps its slot when its list
+// empties, ready for the next fact with that key (undo and redo bring the
+// same facts back and forth); when the table is full and at least half of
+// its keys have emptied lists, it is made again without them instead of
+// growing.  A list found is used before the next addition, which may move
+// the slots.
+class FirstArgIndex {
+public:
+    OrderedList* find(const IndexKey& key) {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
+            Slot& s = slots_[at];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.list;
+        }
     }
+    const OrderedList* find(const IndexKey& key) const { return const_cast<FirstArgIndex*>(this)->find(key); }
+
+    OrderedList& operator[](const IndexKey& key) {
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
+            if (emptied_ * 2 >= used_ && emptied_ > 0)
+                compact();
+            else
+                grow();
+        }
+        for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
+            Slot& s = slots_[at];
+            if (!s.used) {
+                s.key = key;
+                s.used = true;
+                ++used_;
+                return s.list;
+            }
+            if (s.key == key) {
+                if (s.list.front.empty() && s.list.back.empty()) --emptied_;
+                return s.list;
+            }
+        }
+    }
+
+    // Called when the list of a key has been emptied.
+    void note_emptied() { ++emptied_; }
+
+private:
+    struct Slot {
+        IndexKey key{};
+        bool used = false;
+        OrderedList list;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    void grow() { rehash(std::max<std::size_t>(16, slots_.size() * 2), false); }
+
+    void compact() {
+        std::size_t size = 16;
+        while ((used_ - emptied_ + 1) * 4 > size * 3) size *= 2;
+        rehash(size, true);
+    }
+
+    // A used slot whose list is empty is an emptied one: a key's first
+    // fact is added as soon as its slot is taken.
+    void rehash(std::size_t size, bool drop_emptied) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        used_ = 0;
+        for (Slot& s : old) {
+            if (!s.used || (drop_emptied && s.list.front.empty() && s.list.back.empty())) continue;
+            std::size_t at = hash_of(s.key) & mask();
+            while (slots_[at].used) at = (at + 1) & mask();
+            slots_[at] = std::move(s);
+            ++used_;
+        }
+        if (drop_emptied) emptied_ = 0;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;     // slots holding a key
+    std::size_t emptied_ = 0;  // of those, the keys whose list was emptied
 };
 
 // The index key of a term's first argument; false when that argument is an
@@ -100,6 +216,12 @@ bool first_arg_key(const Term& t, IndexKey& key) {
     return false;
 }
 
+// Never destroyed, like the fact store.
+std::vector<RecordPtr>& snapshot_stack() {
+    static std::vector<RecordPtr>& stack = *new std::vector<RecordPtr>;
+    return stack;
+}
+
 uint64_t relation_key(const Term& t) { return (uint64_t{t.name().index()} << 32) | t.arity(); }
 
 // The stored form of a fact: independent of the caller's variables.
@@ -112,7 +234,7 @@ Term answer_form(const Term& fact) { return fact.known_ground() ? fact : copy_te
 
 struct FactStore::Relation {
     OrderedList all;
-    std::unordered_map<IndexKey, OrderedList, IndexKeyHash> by_first;
+    FirstArgIndex by_first;
     std::size_t unkeyed = 0;  // live facts whose first argument is a variable
 
     void add(const Term& fact, bool at_front) {
@@ -133,10 +255,7 @@ struct FactStore::Relation {
     // pattern's first argument is bound and every fact has a keyed one.
     const OrderedList* candidates(const Term& pattern) const {
         IndexKey key;
-        if (unkeyed == 0 && first_arg_key(pattern, key)) {
-            auto it = by_first.find(key);
-            return it == by_first.end() ? nullptr : &it->second;
-        }
+        if (unkeyed == 0 && first_arg_key(pattern, key)) return by_first.find(key);
         return &all;
     }
 
@@ -144,9 +263,12 @@ struct FactStore::Relation {
         rec->alive = false;
         IndexKey key;
         if (first_arg_key(rec->fact, key)) {
-            auto it = by_first.find(key);
-            it->second.note_removal();
-            if (it->second.live() == 0) by_first.erase(it);
+            OrderedList& list = *by_first.find(key);
+            list.note_removal();
+            if (list.live() == 0) {
+                list.empty_out();
+                by_first.note_emptied();
+            }
         } else {
             --unkeyed;
         }
@@ -227,10 +349,24 @@ bool FactStore::enumerate(const Term& pattern, Cont k) {
     if (!rel) return false;
     const OrderedList* list = rel->candidates(pattern);
     if (!list) return false;
-    std::vector<RecordPtr> answers;
-    list->snapshot(answers);
-    for (const RecordPtr& r : answers)
+    // The snapshot goes on a stack shared by every enumeration: one that
+    // runs inside k stacks its own above this one and takes it off again.
+    std::vector<RecordPtr>& stack = snapshot_stack();
+    const std::size_t base = stack.size();
+    struct Release {
+        std::vector<RecordPtr>& stack;
+        std::size_t base;
+        ~Release() { stack.resize(base); }
+    } release{stack, base};
+    list->each([&](const RecordPtr& r) {
+        stack.push_back(r);
+        return false;
+    });
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) {
+        const Record* r = stack[i].operator->();  // the stack keeps it alive
         if (offer([&] { return unify(pattern, answer_form(r->fact)); }, k)) return true;
+    }
     return false;
 }
 

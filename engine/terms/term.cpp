@@ -4,36 +4,90 @@
 #include <cstdlib>
 #include <new>
 
+#include "terms/address_sanitizer.h"
+
 namespace eng {
+
+// The arguments of a compound follow its 16-byte header; a variable takes
+// two slots.
+static_assert(sizeof(CompoundCell) == 16 && sizeof(VarCell) == 32);
+
 namespace {
 
 uint64_t next_var_age = 0;
 
-// Cells are made and freed by the million on every hot path; small ones are
-// recycled through free lists, one per size in steps of a Term's size.
+// Cells are made and freed by the million on every hot path.  Small ones,
+// in size classes of a Term's size, are carved from large slabs and
+// recycled through a free list per class threaded through the freed cells
+// themselves; the slabs stay with the process, as a running engine needs
+// them again at the next read.  Under AddressSanitizer a free cell is
+// poisoned, so that a use after free is still caught.
 constexpr std::size_t pooled_slots = 8;
 constexpr std::size_t slot_bytes = sizeof(Term);
-// Never destroyed: cells may be freed by static destructors at exit.
-std::array<std::vector<void*>, pooled_slots + 1>& free_cells = *new std::array<std::vector<void*>, pooled_slots + 1>;
+constexpr std::size_t slab_bytes = std::size_t{256} << 10;
+
+struct FreeCell {
+    FreeCell* next;
+};
+
+struct SizeClass {
+    FreeCell* free = nullptr;
+    char* next = nullptr;  // the unused rest of the newest slab
+    char* end = nullptr;
+};
+
+// Each slab begins with a link to the slab made before it, so that every
+// slab stays reachable from the pool.
+struct CellPool {
+    std::array<SizeClass, pooled_slots + 1> classes;
+    void* newest_slab = nullptr;
+};
+
+// Constant-initialized and trivially destroyed: cells may be made while
+// other files are still being initialized and freed by static destructors.
+constinit CellPool pool;
 
 std::size_t size_class(std::size_t bytes) { return (bytes + slot_bytes - 1) / slot_bytes; }
 
+void* take_from_slab(SizeClass& c, std::size_t cell_bytes) {
+    if (static_cast<std::size_t>(c.end - c.next) < cell_bytes) {
+        auto* slab = static_cast<char*>(::operator new(slab_bytes));
+        new (slab) void*(pool.newest_slab);
+        pool.newest_slab = slab;
+        c.next = slab + slot_bytes;
+        c.end = c.next + (slab_bytes - slot_bytes) / cell_bytes * cell_bytes;
+        ASAN_POISON_MEMORY_REGION(c.next, c.end - c.next);
+    }
+    void* mem = c.next;
+    c.next += cell_bytes;
+    return mem;
+}
+
 void* allocate_cell(std::size_t bytes) {
     const std::size_t k = size_class(bytes);
-    if (k <= pooled_slots && !free_cells[k].empty()) {
-        void* mem = free_cells[k].back();
-        free_cells[k].pop_back();
-        return mem;
+    if (k > pooled_slots) return ::operator new(k * slot_bytes);
+    SizeClass& c = pool.classes[k];
+    void* mem;
+    if (FreeCell* f = c.free) {
+        ASAN_UNPOISON_MEMORY_REGION(f, k * slot_bytes);
+        c.free = f->next;
+        mem = f;
+    } else {
+        mem = take_from_slab(c, k * slot_bytes);
+        ASAN_UNPOISON_MEMORY_REGION(mem, k * slot_bytes);
     }
-    return ::operator new(k * slot_bytes);
+    return mem;
 }
 
 void release_cell(void* mem, std::size_t bytes) {
     const std::size_t k = size_class(bytes);
-    if (k <= pooled_slots)
-        free_cells[k].push_back(mem);
-    else
+    if (k > pooled_slots) {
         ::operator delete(mem);
+        return;
+    }
+    SizeClass& c = pool.classes[k];
+    c.free = new (mem) FreeCell{c.free};
+    ASAN_POISON_MEMORY_REGION(mem, k * slot_bytes);
 }
 
 // Cells whose count reached zero and that still have to release their parts.
@@ -42,83 +96,44 @@ void release_cell(void* mem, std::size_t bytes) {
 std::vector<Cell*> doomed;
 bool freeing = false;
 
+// The parts of a freed cell are let go of without running ~Term on them:
+// the cell's memory goes back as a whole.
+void drop_part(const Term& part) {
+    if (part.tag() == Kind::Var || part.tag() == Kind::Compound) {
+        Cell* inner = part.tag() == Kind::Var ? static_cast<Cell*>(part.var_cell())
+                                              : static_cast<Cell*>(part.compound_cell());
+        if (--inner->refs == 0) doomed.push_back(inner);
+    }
+}
+
 void free_one(Cell* cell) {
-    auto drop = [](Term& part) {
-        if (part.tag() == Kind::Var || part.tag() == Kind::Compound) {
-            Cell* inner = part.tag() == Kind::Var ? static_cast<Cell*>(part.var_cell())
-                                                  : static_cast<Cell*>(part.compound_cell());
-            new (&part) Term();  // forget the reference without running ~Term
-            if (--inner->refs == 0) doomed.push_back(inner);
-        }
-    };
     if (cell->kind == Kind::Var) {
         auto* v = static_cast<VarCell*>(cell);
-        drop(v->value);
-        v->~VarCell();
+        drop_part(v->value);
         release_cell(v, sizeof(VarCell));
         return;
     }
     auto* c = static_cast<CompoundCell*>(cell);
-    Term* args = c->args();
-    for (uint32_t i = 0; i < c->arity; ++i) {
-        drop(args[i]);
-        args[i].~Term();
-    }
-    const std::size_t bytes = sizeof(CompoundCell) + c->arity * sizeof(Term);
-    c->~CompoundCell();
-    release_cell(c, bytes);
+    const Term* args = c->args();
+    for (uint32_t i = 0; i < c->arity; ++i) drop_part(args[i]);
+    release_cell(c, sizeof(CompoundCell) + c->arity * sizeof(Term));
 }
 
 }  // namespace
 
 void destroy_cell(Cell* cell) {
-    doomed.push_back(cell);
-    if (freeing) return;
+    if (freeing) {
+        doomed.push_back(cell);
+        return;
+    }
     freeing = true;
+    free_one(cell);
     while (!doomed.empty()) {
         Cell* next = doomed.back();
         doomed.pop_back();
         free_one(next);
     }
     freeing = false;
-}
-
-Term& Term::operator=(const Term& o) {
-    if (this != &o) {
-        // `o` may live inside the cell this term lets go of: read it first.
-        o.retain();
-        const Kind tag = o.tag_;
-        const auto value = o.v_;
-        release();
-        tag_ = tag;
-        v_ = value;
-    }
-    return *this;
-}
-
-Term& Term::operator=(Term&& o) noexcept {
-    if (this != &o) {
-        const Kind tag = o.tag_;
-        const auto value = o.v_;
-        o.tag_ = Kind::Atom;
-        o.v_.atom = 0;
-        release();
-        tag_ = tag;
-        v_ = value;
-    }
-    return *this;
-}
-
-Term Term::integer(int64_t i) {
-    Term t(Kind::Int);
-    t.v_.i = i;
-    return t;
-}
-
-Term Term::flt(double d) {
-    Term t(Kind::Float);
-    t.v_.d = d;
-    return t;
 }
 
 uint64_t variable_age_now() { return next_var_age; }
@@ -131,7 +146,7 @@ Term Term::var() {
 
 CompoundCell* CompoundCell::make(Atom name, uint32_t arity) {
     void* mem = allocate_cell(sizeof(CompoundCell) + arity * sizeof(Term));
-    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), name, arity, true};
+    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), true, name, arity};
     for (uint32_t i = 0; i < arity; ++i) new (&c->args()[i]) Term();
     return c;
 }
@@ -142,29 +157,41 @@ Term CompoundCell::wrap(CompoundCell* cell) {
     return t;
 }
 
+namespace {
+
+// A part as stored: known ground unless it is, or holds, a variable.
+bool part_ground(const Term& a) {
+    return a.tag() != Kind::Var && (a.tag() != Kind::Compound || a.compound_cell()->ground);
+}
+
+}  // namespace
+
 void CompoundCell::refresh_ground() {
     ground = true;
     // Looks at the arguments as stored, not through bindings: a bound
     // variable inside can be unbound again by undo.
-    for (uint32_t i = 0; i < arity && ground; ++i) {
-        const Term& a = args()[i];
-        ground = a.tag() != Kind::Var && (a.tag() != Kind::Compound || a.compound_cell()->ground);
-    }
+    for (uint32_t i = 0; i < arity && ground; ++i) ground = part_ground(args()[i]);
 }
 
 Term Term::compound(Atom name, std::span<const Term> args) {
     if (args.empty()) return Term(name);
-    CompoundCell* c = CompoundCell::make(name, static_cast<uint32_t>(args.size()));
-    for (std::size_t i = 0; i < args.size(); ++i) c->args()[i] = args[i];
-    c->refresh_ground();
+    const auto arity = static_cast<uint32_t>(args.size());
+    void* mem = allocate_cell(sizeof(CompoundCell) + arity * sizeof(Term));
+    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), true, name, arity};
+    bool ground = true;
+    for (uint32_t i = 0; i < arity; ++i) {
+        new (&c->args()[i]) Term(args[i]);
+        ground = ground && part_ground(args[i]);
+    }
+    c->ground = ground;
     return CompoundCell::wrap(c);
 }
 
 Term Term::cons(Term head, Term tail) {
-    CompoundCell* c = CompoundCell::make(atoms::dot, 2);
-    c->args()[0] = std::move(head);
-    c->args()[1] = std::move(tail);
-    c->refresh_ground();
+    void* mem = allocate_cell(sizeof(CompoundCell) + 2 * sizeof(Term));
+    auto* c = new (mem) CompoundCell{Cell(Kind::Compound), part_ground(head) && part_ground(tail), atoms::dot, 2};
+    new (&c->args()[0]) Term(std::move(head));
+    new (&c->args()[1]) Term(std::move(tail));
     return CompoundCell::wrap(c);
 }
 

@@ -109,10 +109,12 @@ struct VarCell : Cell {
 };
 
 // Aligned as a Term, since the arguments follow the cell in memory.
+// `ground` comes first so that it fills the base cell's padding and the
+// arguments start 16 bytes in.
 struct alignas(Term) CompoundCell : Cell {
+    bool ground;  // every argument known ground when the cell was made
     Atom name;
     uint32_t arity;
-    bool ground;  // every argument known ground when the cell was made
     Term* args() { return reinterpret_cast<Term*>(this + 1); }
     const Term* args() const { return reinterpret_cast<const Term*>(this + 1); }
 
@@ -132,6 +134,44 @@ inline void Term::retain() const {
 
 inline void Term::release() {
     if (has_cell() && --v_.cell->refs == 0) destroy_cell(v_.cell);
+}
+
+inline Term& Term::operator=(const Term& o) {
+    if (this != &o) {
+        // `o` may live inside the cell this term lets go of: read it first.
+        o.retain();
+        const Kind tag = o.tag_;
+        const auto value = o.v_;
+        release();
+        tag_ = tag;
+        v_ = value;
+    }
+    return *this;
+}
+
+inline Term& Term::operator=(Term&& o) noexcept {
+    if (this != &o) {
+        const Kind tag = o.tag_;
+        const auto value = o.v_;
+        o.tag_ = Kind::Atom;
+        o.v_.atom = 0;
+        release();
+        tag_ = tag;
+        v_ = value;
+    }
+    return *this;
+}
+
+inline Term Term::integer(int64_t i) {
+    Term t(Kind::Int);
+    t.v_.i = i;
+    return t;
+}
+
+inline Term Term::flt(double d) {
+    Term t(Kind::Float);
+    t.v_.d = d;
+    return t;
 }
 
 inline const Term& Term::deref() const {

@@ -2,11 +2,17 @@
 
 namespace eng {
 
-Trail& trail() {
-    // Never destroyed: bindings may still be undone by static destructors.
-    static Trail& instance = *new Trail;
-    return instance;
+namespace detail {
+
+// Never destroyed: bindings may still be undone by static destructors.
+constinit Trail* the_trail = nullptr;
+
+Trail& make_trail() {
+    if (!the_trail) the_trail = new Trail;
+    return *the_trail;
 }
+
+}  // namespace detail
 
 void Trail::bind(VarCell* var, const Term& value) {
     var->bound = true;

@@ -26,7 +26,17 @@ private:
     std::vector<VarCell*> entries_;  // each holds one reference to its cell
 };
 
-Trail& trail();
+namespace detail {
+extern constinit Trail* the_trail;  // made at the first use, never destroyed
+Trail& make_trail();
+}  // namespace detail
+
+// The engine's one trail.  Asked for on every binding: a plain load once
+// it is made.
+inline Trail& trail() {
+    Trail* t = detail::the_trail;
+    return t ? *t : detail::make_trail();
+}
 
 // Binds an unbound variable term to a value, on the trail.
 inline void bind(const Term& var, const Term& value) { trail().bind(var.deref().var_cell(), value); }

@@ -28,8 +28,40 @@ void bind_older(const Term& x, const Term& y) {
         bind(x, y);
 }
 
+// Pairs of arguments still to unify, last in first out: on the machine
+// stack while few, so that unifying a small term allocates nothing.
+class PairStack {
+public:
+    bool empty() const { return count_ == 0; }
+    void emplace_back(const Term* a, const Term* b) {
+        if (count_ < local_size)
+            local_[count_] = {a, b};
+        else
+            more_.push_back({a, b});
+        ++count_;
+    }
+    std::pair<const Term*, const Term*> back() const {
+        const Pair& p = count_ > local_size ? more_.back() : local_[count_ - 1];
+        return {p.a, p.b};
+    }
+    void pop_back() {
+        if (count_ > local_size) more_.pop_back();
+        --count_;
+    }
+
+private:
+    struct Pair {
+        const Term* a;
+        const Term* b;
+    };
+    static constexpr std::size_t local_size = 32;
+    Pair local_[local_size];  // left uninitialized: only the pushed pairs are read
+    std::vector<Pair> more_;
+    std::size_t count_ = 0;
+};
+
 bool unify_pairs(const Term& a0, const Term& b0) {
-    std::vector<std::pair<const Term*, const Term*>> todo;
+    PairStack todo;
     const Term* pa = &a0;
     const Term* pb = &b0;
     for (;;) {

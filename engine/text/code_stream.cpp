@@ -38,6 +38,15 @@ void CodeStream::require_open() const {
 
 std::string swallow_to_chars(std::istream& file) {
     std::string bytes;
+    // A file on disk says how long it is: its bytes then go in one piece.
+    auto* on_disk = dynamic_cast<std::ifstream*>(&file);
+    if (on_disk && on_disk->good()) {
+        const auto here = on_disk->tellg();
+        const auto end = here == -1 ? here : on_disk->seekg(0, std::ios::end).tellg();
+        if (end != -1 && end > here) bytes.reserve(static_cast<std::size_t>(end - here));
+        on_disk->clear();  // a stream that cannot seek reads on from where it was
+        if (here != -1) on_disk->seekg(here);
+    }
     char buffer[1 << 16];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
         bytes.append(buffer, static_cast<std::size_t>(file.gcount()));

@@ -19,9 +19,11 @@ inline uint8_t class_of(char c) { return char_classes[static_cast<unsigned char>
 
 // Names repeat a great deal in model text: a small direct-mapped cache in
 // front of the atom table saves most of its lookups.  Atom texts never move,
-// so an entry may point at its atom's text.
+// so an entry may point at its atom's text; the entry's hash is compared
+// first, so that a name that is not the entry's does not fetch its text.
 Atom intern(std::string_view text) {
     struct Entry {
+        uint64_t hash = 0;
         const char* data = nullptr;
         std::size_t size = 0;
         Atom atom;
@@ -44,7 +46,9 @@ Atom intern(std::string_view text) {
         hash ^= hash >> 32;
     }
     Entry& e = cache[(hash ^ (hash >> 17)) & (cache.size() - 1)];
-    if (e.data && e.size == text.size() && std::memcmp(e.data, text.data(), text.size()) == 0) return e.atom;
+    if (e.hash == hash && e.data && e.size == text.size() && std::memcmp(e.data, text.data(), text.size()) == 0)
+        return e.atom;
+    e.hash = hash;
     e.atom = Atom(text);
     const std::string& stored = e.atom.text();
     e.data = stored.data();

@@ -46,37 +46,37 @@ int OpDef::right_max() const {
     }
 }
 
+std::optional<OpDef>& OperatorTable::entry(Atom name, OpClass cls) {
+    const uint32_t i = name.index();
+    if (i >= slot_of_.size()) slot_of_.resize(i + 1, 0);
+    if (slot_of_[i] == 0) {
+        slot_of_[i] = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    OperatorEntries& e = entries_[slot_of_[i]];
+    switch (cls) {
+    case OpClass::prefix: return e.prefix;
+    case OpClass::infix: return e.infix;
+    default: return e.postfix;
+    }
+}
+
 void OperatorTable::declare(int priority, OpType type, Atom name) {
     ++version_;
-    auto& slot = table_[name].of[static_cast<int>(op_class(type))];
+    auto& slot = entry(name, op_class(type));
     if (priority == 0)
         slot.reset();
     else
         slot = OpDef{priority, type};
 }
 
-std::optional<OpDef> OperatorTable::prefix(Atom name) const {
-    auto it = table_.find(name);
-    return it == table_.end() ? std::nullopt : it->second.of[static_cast<int>(OpClass::prefix)];
-}
+std::optional<OpDef> OperatorTable::prefix(Atom name) const { return entries(name).prefix; }
 
-std::optional<OpDef> OperatorTable::infix(Atom name) const {
-    auto it = table_.find(name);
-    return it == table_.end() ? std::nullopt : it->second.of[static_cast<int>(OpClass::infix)];
-}
+std::optional<OpDef> OperatorTable::infix(Atom name) const { return entries(name).infix; }
 
-std::optional<OpDef> OperatorTable::postfix(Atom name) const {
-    auto it = table_.find(name);
-    return it == table_.end() ? std::nullopt : it->second.of[static_cast<int>(OpClass::postfix)];
-}
+std::optional<OpDef> OperatorTable::postfix(Atom name) const { return entries(name).postfix; }
 
-bool OperatorTable::is_operator(Atom name) const {
-    auto it = table_.find(name);
-    if (it == table_.end()) return false;
-    for (const auto& e : it->second.of)
-        if (e) return true;
-    return false;
-}
+bool OperatorTable::is_operator(Atom name) const { return entries(name).any(); }
 
 namespace {
 
@@ -95,7 +95,8 @@ void apply(OperatorTable& table, std::initializer_list<Declaration> declarations
 
 void OperatorTable::reset_to_standard() {
     ++version_;
-    table_.clear();
+    slot_of_.clear();
+    entries_.assign(1, OperatorEntries{});
     using enum OpType;
     apply(*this, {
         {1200, xfx, {":-", "-->"}},

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "terms/atom.h"
 
@@ -24,6 +24,12 @@ struct OpDef {
     int right_max() const;
 };
 
+// The entries of one name, one per class.
+struct OperatorEntries {
+    std::optional<OpDef> prefix, infix, postfix;
+    bool any() const { return prefix || infix || postfix; }
+};
+
 class OperatorTable {
 public:
     // Declares (or, with priority 0, removes) the entry of name's class.
@@ -32,16 +38,24 @@ public:
     std::optional<OpDef> infix(Atom name) const;
     std::optional<OpDef> postfix(Atom name) const;
     bool is_operator(Atom name) const;  // of any class and priority
+    // Every class's entry of name; empty entries for a name never declared.
+    // The reference holds until the next declaration.
+    const OperatorEntries& entries(Atom name) const {
+        const uint32_t i = name.index();
+        return entries_[i < slot_of_.size() ? slot_of_[i] : 0];
+    }
     void reset_to_standard();           // the standard table and nothing else
     // Changes with every declaration, so that readers of the table can keep
     // what they looked up for as long as it stays the same.
     uint64_t version() const { return version_; }
 
 private:
-    struct Entries {
-        std::optional<OpDef> of[3];
-    };
-    std::unordered_map<Atom, Entries> table_;
+    std::optional<OpDef>& entry(Atom name, OpClass cls);
+
+    // Names that were ever declared have a slot in entries_; every other
+    // name, however many atoms the engine makes, maps to the empty slot 0.
+    std::vector<uint32_t> slot_of_;  // by atom index
+    std::vector<OperatorEntries> entries_{OperatorEntries{}};
     uint64_t version_ = 0;
 };
 

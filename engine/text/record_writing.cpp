@@ -1,7 +1,7 @@
 #include "text/record_writing.h"
 
+#include "text/command_words.h"
 #include "text/internal_encoding.h"
-#include "text/text_relations.h"
 #include "terms/unify.h"
 #include "text/writer.h"
 
@@ -14,19 +14,64 @@ void write_plain_line(const Term& t, OutputStream& stream) {
     stream.write(line);
 }
 
+void append_record(std::string& out, const Term& t) {
+    write_term(out, t, WriteOptions{true, false, portray});
+    end_record(out);
+    out += '\n';
+}
+
+// Text that reads the same in UTF-8: no byte from 128 up and no escape.
+bool is_plain_ascii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 128 || c == 'X') return false;
+    return true;
+}
+
+// Files are written record by record: each record's text is made in a
+// buffer kept from one record to the next.  A record written while another
+// is being made (from a portray hook) finds the buffer taken and makes its
+// own.
+class RecordBuffer {
+public:
+    RecordBuffer() { text_.swap(spare()); }
+    ~RecordBuffer() {
+        text_.clear();
+        spare().swap(text_);
+    }
+    RecordBuffer(const RecordBuffer&) = delete;
+    RecordBuffer& operator=(const RecordBuffer&) = delete;
+    std::string& text() { return text_; }
+
+private:
+    static std::string& spare() {
+        static std::string buffer;
+        return buffer;
+    }
+    std::string text_;
+};
+
 }  // namespace
 
 std::string record_text(const Term& t) {
-    std::string text = sys_writeq_to_chars(t);
-    end_record(text);
-    text += '\n';
+    std::string text;
+    append_record(text, t);
     return text;
 }
 
-void write_with_breaks(OutputStream& stream, const Term& t) { stream.write(record_text(t)); }
+void write_with_breaks(OutputStream& stream, const Term& t) {
+    RecordBuffer buffer;
+    append_record(buffer.text(), t);
+    stream.write(buffer.text());
+}
 
 void export_with_breaks(OutputStream& stream, const Term& t) {
-    stream.write(all_ttfn_to_utf8_or_raise(record_text(t)));
+    RecordBuffer buffer;
+    std::string& text = buffer.text();
+    append_record(text, t);
+    if (is_plain_ascii(text))
+        stream.write(text);
+    else
+        stream.write(all_ttfn_to_utf8_or_raise(text));
 }
 
 bool do_writing(const Term& terms, OutputStream& stream) {

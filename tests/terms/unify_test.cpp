@@ -129,6 +129,55 @@ TEST(TermVariables, EachOnceInOrder) {
     EXPECT_EQ(vars[1].var_cell(), x.var_cell());
 }
 
+TEST(Unify, WideAndDeepTermsUnifyArgumentByArgument) {
+    // More arguments wait to be unified than the small stack holds.
+    std::vector<Term> vars, values;
+    for (int n = 0; n < 200; ++n) {
+        vars.push_back(Term::var());
+        values.push_back(Term::compound("g", {i(n), Term::list({i(n), a("x")})}));
+    }
+    // One argument is given on both sides, deep down a clash can happen.
+    constexpr int given = 150;
+    vars[given] = values[given];
+    const Atom f("f");
+    const Term open = Term::compound(f, vars), closed = Term::compound(f, values);
+    {
+        TrailScope undo;
+        ASSERT_TRUE(unify(open, closed));
+        for (int n = 0; n < 200; ++n) EXPECT_TRUE(identical(vars[n], values[n])) << n;
+    }
+    // A clash deep in one argument undoes the bindings made for the others.
+    std::vector<Term> clashing(values);
+    clashing[given] = Term::compound("g", {i(given), Term::list({i(given), a("y")})});
+    const TrailMark m = trail().mark();
+    EXPECT_FALSE(unify(open, Term::compound(f, clashing)));
+    EXPECT_EQ(trail().mark(), m);
+    for (int n = 0; n < 200; ++n) {
+        if (n != given) {
+            EXPECT_TRUE(vars[n].is_var()) << n;
+        }
+    }
+}
+
+TEST(TermLifetime, PartsOutliveTheTermsTheyWereTakenFrom) {
+    const Term x = Term::var();
+    Term part;
+    {
+        // Cells of every size, freed and made again while a part is held.
+        std::vector<Term> churn;
+        for (unsigned arity = 1; arity <= 12; ++arity) churn.push_back(Term::compound(Atom("w"), std::vector<Term>(arity, i(arity))));
+        const Term whole = Term::list({Term::compound("f", {x, i(1)}), Term::compound("g", {a("y")})});
+        part = whole.arg(0);
+        churn.clear();
+        for (unsigned arity = 1; arity <= 12; ++arity) churn.push_back(Term::compound(Atom("v"), std::vector<Term>(arity, a("z"))));
+    }
+    ASSERT_TRUE(part.is_compound(Atom("f"), 2));
+    EXPECT_TRUE(identical(part.arg(1), i(1)));
+    TrailScope undo;
+    ASSERT_TRUE(unify(x, a("bound")));
+    EXPECT_TRUE(part.arg(0).is_atom(Atom("bound"))) << "the held part still shares its variable";
+}
+
 TEST(TermLifetime, HugeTermsAreFreedWithoutDeepRecursion) {
     // A recursive free of three million cells would overflow the stack and
     // kill the test program.

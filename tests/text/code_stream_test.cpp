@@ -118,5 +118,26 @@ TEST(CodeStream, SwallowReadsLargeInputWhole) {
     EXPECT_EQ(swallow_to_chars(in), big);
 }
 
+TEST(CodeStream, SwallowTakesTheRestOfAFileOnDisk) {
+    std::string big(200000, 'x');
+    big[123456] = 'y';
+    const TempFile file(big);
+    {
+        std::ifstream in(file.path(), std::ios::binary);
+        EXPECT_EQ(swallow_to_chars(in), big);
+        EXPECT_FALSE(in.is_open());
+    }
+    {
+        std::ifstream in(file.path(), std::ios::binary);
+        char skipped[10];
+        ASSERT_TRUE(in.read(skipped, sizeof skipped));
+        EXPECT_EQ(swallow_to_chars(in), big.substr(sizeof skipped)) << "only what was not read yet";
+    }
+    {
+        std::ifstream in(file.path() / "missing", std::ios::binary);
+        EXPECT_EQ(swallow_to_chars(in), "");
+    }
+}
+
 }  // namespace
 }  // namespace eng

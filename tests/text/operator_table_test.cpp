@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "text/operators.h"
 
 namespace eng {
@@ -68,6 +70,35 @@ TEST(OperatorTable, RedeclaringReplacesAndZeroRemoves) {
     EXPECT_EQ(table.infix(Atom("tight"))->priority, 300);
     table.declare(0, OpType::yfx, Atom("tight"));
     EXPECT_FALSE(table.is_operator(Atom("tight")));
+}
+
+TEST(OperatorTable, NamesNeverDeclaredHaveNoEntriesHoweverManyAtomsThereAre) {
+    OperatorTable table;
+    table.reset_to_standard();
+    const Atom early("has_no_entries_early");
+    for (int n = 0; n < 5000; ++n) Atom("operator_table_filler_" + std::to_string(n));
+    const Atom late("declared_late_as_infix");
+    const Atom later("made_after_every_declaration");
+    EXPECT_FALSE(table.entries(early).any());
+    EXPECT_FALSE(table.is_operator(later));
+
+    const uint64_t version = table.version();
+    table.declare(650, OpType::xfx, late);
+    EXPECT_NE(table.version(), version);
+    const OperatorEntries& entries = table.entries(late);
+    ASSERT_TRUE(entries.infix);
+    EXPECT_EQ(entries.infix->priority, 650);
+    EXPECT_FALSE(entries.prefix || entries.postfix);
+    EXPECT_FALSE(table.entries(early).any());
+    EXPECT_FALSE(table.entries(later).any());
+    EXPECT_EQ(table.infix(Atom("+"))->priority, 500) << "the standard entries stay";
+
+    table.declare(0, OpType::xfx, late);
+    EXPECT_FALSE(table.is_operator(late));
+    table.declare(200, OpType::fy, late);
+    table.reset_to_standard();
+    EXPECT_FALSE(table.is_operator(late)) << "a reset forgets every declaration of its own";
+    EXPECT_EQ(table.prefix(Atom("-"))->priority, 200);
 }
 
 TEST(OperatorTable, OperandPriorities) {

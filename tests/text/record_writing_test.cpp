@@ -101,6 +101,10 @@ TEST_F(Records, ExportOfTextWithoutUtf8FormRaisesBeforeWritingAnything) {
     MemoryOutput out;
     EXPECT_THROW(export_with_breaks(out, Term::compound("f", {Term::atom("aX")})), EngineError);
     EXPECT_EQ(out.text(), "");
+    // The records after a refused one are written whole, and only they.
+    export_with_breaks(out, read("g(b)."));
+    write_with_breaks(out, read("h(c)."));
+    EXPECT_EQ(out.text(), "g(b).\nh(c).\n");
 }
 
 TEST_F(Records, PlainLines) {
