@@ -1,5 +1,7 @@
 #include "support/array_types.h"
 
+#include "terms/trail.h"
+
 namespace eng {
 namespace {
 
@@ -25,6 +27,29 @@ ArrayLayers analyze_array(const Term& type) {
     }
     layers.base = *t;
     return layers;
+}
+
+Term build_array(const Term& base, const std::vector<Term>& sizes) {
+    Term type = base;
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
+        const Term& size = it->deref();
+        type = size.is_atom(var_atom) ? Term::compound(list_atom, {type}) : Term::compound(array_atom, {type, size});
+    }
+    return type;
+}
+
+std::optional<Term> build_array(const Term& base, const Term& sizes) {
+    TrailScope scope;
+    std::vector<Term> items;
+    const Term* rest = &sizes.deref();
+    for (; rest->is_cons(); rest = &rest->arg(1).deref()) {
+        const Term& size = rest->arg(0).deref();
+        if (size.is_var()) bind(size, Term(var_atom));
+        items.push_back(size);
+    }
+    if (!rest->is_nil() && !rest->is_var()) return std::nullopt;
+    scope.keep();
+    return build_array(base, items);
 }
 
 }  // namespace eng
