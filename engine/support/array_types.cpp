@@ -8,6 +8,7 @@ namespace {
 const Atom array_atom("array");
 const Atom list_atom("list");
 const Atom var_atom("var");
+const Atom braces("{}");
 
 }  // namespace
 
@@ -50,6 +51,26 @@ std::optional<Term> build_array(const Term& base, const Term& sizes) {
     if (!rest->is_nil() && !rest->is_var()) return std::nullopt;
     scope.keep();
     return build_array(base, items);
+}
+
+std::optional<Term> get_solo_list_depth(const Term& name) {
+    // The layers outermost first: true for braces (a list), false for a
+    // one-element list (an array).
+    std::vector<bool> braced;
+    const Term* t = &name.deref();
+    for (;;) {
+        if (t->is_cons() && t->arg(1).deref().is_nil()) braced.push_back(false);
+        else if (t->is_compound(braces, 1)) braced.push_back(true);
+        else break;
+        t = &t->arg(0).deref();
+    }
+    if (!t->is_atom()) return std::nullopt;
+    const std::string& text = t->as_atom().text();
+    if (text.empty() || text[0] == '"') return std::nullopt;
+    Term skeleton = Term::var();
+    for (auto it = braced.rbegin(); it != braced.rend(); ++it)
+        skeleton = *it ? Term::compound(list_atom, {skeleton}) : Term::compound(array_atom, {skeleton, Term::var()});
+    return skeleton;
 }
 
 }  // namespace eng

@@ -33,4 +33,14 @@ Term build_array(const Term& base, const std::vector<Term>& sizes);
 // Empty when Sizes is not a list.
 std::optional<Term> build_array(const Term& base, const Term& sizes);
 
+// get_solo_list_depth/2: the type skeleton a parameter name in bracket
+// syntax demands.  A plain name (an atom, neither '' nor beginning with a
+// double quote) gives an unbound type; [Name] gives array(T, _) and {Name}
+// list(T), T being Name's skeleton.  Every size and the base are fresh
+// variables, so matching the skeleton against a type compares only the
+// number and kinds of layers.  Empty for a malformed name: '', a quoted
+// text, a number, a variable, a list of other than one element, any other
+// compound, or brackets around any of these.
+std::optional<Term> get_solo_list_depth(const Term& name);
+
 }  // namespace eng
