@@ -243,17 +243,6 @@ std::optional<Term> logged_addition(const Term& f) {
     return copy_term(f);
 }
 
-const Atom is_node_a("is_node"), is_arc_a("is_arc");
-
-// For a journal: what removing a node or arc record takes out, in the
-// order it goes back (the record, its class or type, its geometry); asked
-// before the removal.  Empty for any other fact.
-std::vector<Term> record_before_removal(const Term& fact) {
-    const Term& f = fact.deref();
-    if (!edit_journal_open() || !(f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1))) return {};
-    return replaced_facts(f);
-}
-
 }  // namespace
 
 void withdraw_log_entry(LogSide side, std::size_t slot) { change_log().side(side).withdraw(slot); }
@@ -275,11 +264,10 @@ bool assert_model(const Term& fact) {
 void retract_from_current(const Term& fact) { change_log().log_removal(copy_term(fact)); }
 
 bool retract_model(const Term& fact, Cont k) {
-    const std::vector<Term> record = record_before_removal(fact);
+    const RemovalContext context = edit_journal_open() ? context_of_removal(fact) : RemovalContext{};
     return retract_routed(fact, [&](bool changed) {
         if (changed) {
-            if (edit_journal_open())
-                journal_store_removal(record.empty() ? std::vector<Term>{copy_term(fact)} : record);
+            if (edit_journal_open()) journal_store_removal(fact, context);
             retract_from_current(fact);
         }
         return k();

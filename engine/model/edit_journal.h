@@ -4,9 +4,11 @@
 // facts a removal took out) and the change to the log (an entry entered,
 // or a pending entry that the change cancelled).  Taking back reverses
 // those records newest first without logging, so the store holds the same
-// facts and the log the same pending entries, in the same order, as when
-// the journal was opened.  A fact put back into the fact store goes to the
-// end of its relation, as the undo of a move puts it.
+// facts, the parts of each node in the same order, and the log the same
+// pending entries in the same order, as when the journal was opened.  A
+// fact put back into the fact store goes to the end of its relation, and
+// an arc put back to the end of the arc lists of its ends, as the undo of a
+// move puts them.
 //
 // Journals nest: each open gives a mark, and closing or taking back
 // concerns only what was recorded after it.  Unique-name counters and
@@ -40,9 +42,17 @@ bool edit_journal_open();
 // The fact now stored, and the facts it replaced (in the order in which
 // they are to be put back).
 void journal_store_addition(const Term& stored, std::vector<Term> replaced);
-// The facts a removal took out of the store, in the order in which they are
-// to be put back.
-void journal_store_removal(std::vector<Term> removed);
+// What a removal changes besides the fact itself, asked just before it:
+// for a node or arc record, the record with its class or type and geometry
+// (in the order they go back); for a part, the parts of its parent in their
+// order (a part put back goes first among them otherwise).
+struct RemovalContext {
+    std::vector<Term> record;
+    std::vector<Term> siblings;
+};
+RemovalContext context_of_removal(const Term& fact);
+// The fact a removal took out, with its context.
+void journal_store_removal(const Term& removed, const RemovalContext& context);
 void journal_log_entered(LogSide side, std::size_t slot);
 void journal_log_cancelled(LogSide side, std::size_t slot, const Term& fact);
 

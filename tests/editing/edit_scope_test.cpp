@@ -100,6 +100,19 @@ TEST_F(EditScopeTest, DeletedComponentComesBackWithItsClassGeometryAndProperties
     EXPECT_TRUE(drain_log().empty());
 }
 
+TEST_F(EditScopeTest, PartTakenOutComesBackInItsPlaceAmongItsSiblings) {
+    make_node(N(3), "variable", N(0));
+    drain_log();
+    const Strings before = model_snapshot();
+    as_one_edit([&] {
+        EXPECT_TRUE(is_no_longer_part_of(N(2), N(0)));
+        EXPECT_TRUE(is_also_part_of(N(2), N(3)));
+        return false;
+    });
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_TRUE(drain_log().empty());
+}
+
 TEST_F(EditScopeTest, ScopesNest) {
     const Term units = of("units", A("kg")), comment = of("comment", A("c"));
     // An inner success is taken back with the outer failure.
