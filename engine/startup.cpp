@@ -14,6 +14,7 @@
 #include "session/session_start.h"
 #include "session/highlight.h"
 #include "dialog/progress_messages.h"
+#include "dialog/type_descriptions.h"
 #include "model/database.h"
 #include "model/model_goals.h"
 
@@ -30,6 +31,7 @@ void register_engine_goals() {
     register_model_store_goals();
     register_command_layer_goals();
     provide_progress_messages();
+    provide_type_descriptions();
     provide_highlight();
 }
 

@@ -201,6 +201,13 @@ proc Query {message icon parent extra buttons} {
     return [lindex $buttons 0]
 }
 
+# Folder listings come sorted, so that whatever walks them does so in a
+# known order.
+rename ::glob ::fe::tcl_glob
+proc glob {args} {
+    return [lsort [fe::tcl_glob {*}$args]]
+}
+
 # Numbers in equation text: the longest number at the start of SAMPLE
 # (digits with an optional fraction and exponent, or a full stop and
 # digits) in normal form, a blank, and the count of characters it took.
