@@ -7,6 +7,7 @@
 
 #include "terms/unify.h"
 #include "database.h"
+#include "edit_journal.h"
 
 namespace eng {
 namespace {
@@ -53,16 +54,23 @@ class Side {
 public:
     bool empty() const { return live_ == 0; }
 
-    void enter(const Term& fact, bool may_reset) {
+    // Gives the entry's slot.
+    std::size_t enter(const Term& fact, bool may_reset) {
         if (live_ == 0 && may_reset && !facts_.empty()) reset();
         facts_.push_back(fact);
         alive_.push_back(1);
         ++live_;
+        return facts_.size() - 1;
     }
 
+    struct Cancelled {
+        std::size_t slot;
+        Term fact;
+    };
+
     // Takes out the oldest entry whose fact unifies with `fact`.
-    bool cancel(const Term& fact) {
-        if (live_ == 0) return false;
+    std::optional<Cancelled> cancel(const Term& fact) {
+        if (live_ == 0) return std::nullopt;
         index_pending();
         std::optional<std::size_t> oldest;
         if (is_ground(fact)) {
@@ -87,9 +95,32 @@ public:
             for (std::size_t at = head_; at < facts_.size() && !oldest; ++at)
                 if (alive_[at] && unifiable(fact, facts_[at])) oldest = at;
         }
-        if (!oldest) return false;
+        if (!oldest) return std::nullopt;
+        Cancelled out{*oldest, facts_[*oldest]};
         take(*oldest);
-        return true;
+        return out;
+    }
+
+    // Takes an entry out again, unless it has left already.
+    void withdraw(std::size_t at) {
+        if (at < facts_.size() && alive_[at]) take(at);
+    }
+
+    // Makes a cancelled entry pending again in its old place.  Its slot
+    // has kept its links in the hash chains (only reset cuts them, and no
+    // reset happens while a journal is open); the chain's head may have
+    // moved past it.
+    void revive(std::size_t at, const Term& fact) {
+        if (at >= facts_.size() || alive_[at]) return;
+        facts_[at] = fact;
+        alive_[at] = 1;
+        ++live_;
+        head_ = std::min(head_, at);
+        if (at >= indexed_ || !is_ground(fact)) return;
+        if (auto it = chains_.find(term_hash(fact)); it != chains_.end()) {
+            Chain& chain = it->second;
+            if (chain.first == no_entry || chain.first > at) chain.first = static_cast<uint32_t>(at);
+        }
     }
 
     // Offers the entries present now, oldest first, each wrapped as
@@ -163,12 +194,10 @@ class ChangeLog {
 public:
     bool empty() const { return adds_.empty() && removes_.empty(); }
 
-    void log_addition(const Term& fact) {
-        if (!removes_.cancel(fact)) adds_.enter(fact, fetching_ == 0);
-    }
-    void log_removal(const Term& fact) {
-        if (!adds_.cancel(fact)) removes_.enter(fact, fetching_ == 0);
-    }
+    void log_addition(const Term& fact) { log(fact, removes_, adds_, LogSide::additions); }
+    void log_removal(const Term& fact) { log(fact, adds_, removes_, LogSide::removals); }
+
+    Side& side(LogSide which) { return which == LogSide::additions ? adds_ : removes_; }
 
     bool fetch(const Term& entry, Cont k) {
         ++fetching_;  // a side is not reset under a running fetch
@@ -182,6 +211,19 @@ public:
     }
 
 private:
+    // A change cancels a pending opposite entry or enters itself; an open
+    // edit journal hears which, and keeps the slots stable meanwhile.
+    void log(const Term& fact, Side& opposite, Side& own, LogSide own_side) {
+        const bool journal = edit_journal_open();
+        if (auto cancelled = opposite.cancel(fact)) {
+            if (journal) journal_log_cancelled(other(own_side), cancelled->slot, cancelled->fact);
+            return;
+        }
+        const std::size_t slot = own.enter(fact, fetching_ == 0 && !journal);
+        if (journal) journal_log_entered(own_side, slot);
+    }
+    static LogSide other(LogSide s) { return s == LogSide::additions ? LogSide::removals : LogSide::additions; }
+
     Side adds_, removes_;
     int fetching_ = 0;
 };
@@ -203,21 +245,31 @@ std::optional<Term> logged_addition(const Term& f) {
 
 }  // namespace
 
+void withdraw_log_entry(LogSide side, std::size_t slot) { change_log().side(side).withdraw(slot); }
+
+void revive_log_entry(LogSide side, std::size_t slot, const Term& fact) { change_log().side(side).revive(slot, fact); }
+
 bool assert_model(const Term& fact) {
     const Term& f = fact.deref();
     const std::vector<Term> replaced = f.is_var() ? std::vector<Term>{} : replaced_facts(f);
     if (!my_assert(f)) return false;
     ChangeLog& log = change_log();
+    const std::optional<Term> entry = logged_addition(f);
+    if (entry && edit_journal_open()) journal_store_addition(*entry, replaced);
     for (const Term& old : replaced) log.log_removal(old);
-    if (auto entry = logged_addition(f)) log.log_addition(*entry);
+    if (entry) log.log_addition(*entry);
     return true;
 }
 
 void retract_from_current(const Term& fact) { change_log().log_removal(copy_term(fact)); }
 
 bool retract_model(const Term& fact, Cont k) {
+    const RemovalContext context = edit_journal_open() ? context_of_removal(fact) : RemovalContext{};
     return retract_routed(fact, [&](bool changed) {
-        if (changed) retract_from_current(fact);
+        if (changed) {
+            if (edit_journal_open()) journal_store_removal(fact, context);
+            retract_from_current(fact);
+        }
         return k();
     });
 }

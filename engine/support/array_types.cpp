@@ -1,5 +1,7 @@
 #include "support/array_types.h"
 
+#include "terms/trail.h"
+
 namespace eng {
 namespace {
 
@@ -28,19 +30,47 @@ ArrayLayers analyze_array(const Term& type) {
     return layers;
 }
 
-std::optional<Term> get_solo_list_depth(const Term& term) {
-    const Term& t = term.deref();
-    if (t.is_atom()) {
-        const std::string& text = t.as_atom().text();
-        if (text.empty() || text[0] == '"') return std::nullopt;
-        return Term::var();
+Term build_array(const Term& base, const std::vector<Term>& sizes) {
+    Term type = base;
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
+        const Term& size = it->deref();
+        type = size.is_atom(var_atom) ? Term::compound(list_atom, {type}) : Term::compound(array_atom, {type, size});
     }
-    const bool bracketed = t.is_cons() && t.arg(1).is_nil();
-    if (!bracketed && !t.is_compound(braces, 1)) return std::nullopt;
-    const std::optional<Term> inner = get_solo_list_depth(t.arg(0));
-    if (!inner) return std::nullopt;
-    if (bracketed) return Term::compound(array_atom, {*inner, Term::var()});
-    return Term::compound(list_atom, {*inner});
+    return type;
+}
+
+std::optional<Term> build_array(const Term& base, const Term& sizes) {
+    TrailScope scope;
+    std::vector<Term> items;
+    const Term* rest = &sizes.deref();
+    for (; rest->is_cons(); rest = &rest->arg(1).deref()) {
+        const Term& size = rest->arg(0).deref();
+        if (size.is_var()) bind(size, Term(var_atom));
+        items.push_back(size);
+    }
+    if (!rest->is_nil() && !rest->is_var()) return std::nullopt;
+    scope.keep();
+    return build_array(base, items);
+}
+
+std::optional<Term> get_solo_list_depth(const Term& name) {
+    // The layers outermost first: true for braces (a list), false for a
+    // one-element list (an array).
+    std::vector<bool> braced;
+    const Term* t = &name.deref();
+    for (;;) {
+        if (t->is_cons() && t->arg(1).deref().is_nil()) braced.push_back(false);
+        else if (t->is_compound(braces, 1)) braced.push_back(true);
+        else break;
+        t = &t->arg(0).deref();
+    }
+    if (!t->is_atom()) return std::nullopt;
+    const std::string& text = t->as_atom().text();
+    if (text.empty() || text[0] == '"') return std::nullopt;
+    Term skeleton = Term::var();
+    for (auto it = braced.rbegin(); it != braced.rend(); ++it)
+        skeleton = *it ? Term::compound(list_atom, {skeleton}) : Term::compound(array_atom, {skeleton, Term::var()});
+    return skeleton;
 }
 
 }  // namespace eng

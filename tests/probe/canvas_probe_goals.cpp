@@ -1,7 +1,6 @@
 // Probe goals over the canvas, window and dialog commands, by the names
 // and arities the other subsystems call them by.  Texts handed back are
 // code lists.
-#include "support/array_types.h"
 #include "frontend/canvas_description.h"
 #include "frontend/canvas_drawing.h"
 #include "frontend/canvas_editing.h"
@@ -152,10 +151,6 @@ void register_dialog_goals() {
     register_probe_goal("tk_do_text_item_dialog", 5, [](const Term& g) {
         const auto answer = tk_do_text_item_dialog(g.arg(0), g.arg(1), g.arg(2));
         return answer && unify(g.arg(3), code_list(answer->first)) && unify(g.arg(4), code_lists(answer->rest));
-    });
-    register_probe_goal("analyze_array", 3, [](const Term& g) {
-        const ArrayLayers layers = analyze_array(g.arg(0));
-        return unify(g.arg(1), layers.base) && unify(g.arg(2), Term::list(layers.sizes));
     });
     register_probe_goal("comma_separate", 2, [](const Term& g) {
         const auto text = comma_separate(g.arg(0));

@@ -1,0 +1,140 @@
+#include "model/edit_journal.h"
+
+#include <utility>
+
+#include "model/database.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+struct Step {
+    enum class Kind : unsigned char { stored, removed, entered, cancelled };
+    explicit Step(Kind k) : kind(k) {}
+    Kind kind;
+    LogSide side = LogSide::additions;
+    std::size_t slot = 0;
+    Term fact;                   // stored: the fact added; cancelled: the entry
+    std::vector<Term> facts;     // stored: what it replaced; removed: what went out
+    std::vector<Term> siblings;  // removed part: its parent's parts, in order
+};
+
+const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
+
+struct Journal {
+    std::vector<Step> steps;
+    std::size_t depth = 0;
+};
+
+Journal& journal() {
+    static Journal instance;
+    return instance;
+}
+
+void put_back(const std::vector<Term>& facts) {
+    for (const Term& f : facts) my_assert(f);
+}
+
+// The parts of a node, newest first, as subsystem facts.
+std::vector<Term> parts_of(const Term& parent) {
+    std::vector<Term> parts;
+    const Term part = Term::var();
+    const Term pattern = Term::compound(subsystem_a, {parent, part});
+    query_model(pattern, [&] {
+        parts.push_back(Term::compound(subsystem_a, {parent, part.deref()}));
+        return false;
+    });
+    return parts;
+}
+
+// Gives a parent its parts again in the order they had: each is taken out
+// and added again, oldest first, so that the newest ends first.
+void restore_parts(const std::vector<Term>& siblings) {
+    for (const Term& part : parts_of(siblings.front().arg(0))) my_retract(part);
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) my_assert(*it);
+}
+
+void reverse(const Step& step) {
+    switch (step.kind) {
+    case Step::Kind::stored:
+        my_retract(step.fact);
+        put_back(step.facts);
+        break;
+    case Step::Kind::removed:
+        if (step.siblings.empty()) put_back(step.facts);
+        else restore_parts(step.siblings);
+        break;
+    case Step::Kind::entered: withdraw_log_entry(step.side, step.slot); break;
+    case Step::Kind::cancelled: revive_log_entry(step.side, step.slot, step.fact); break;
+    }
+}
+
+void record(Step step) {
+    if (journal().depth > 0) journal().steps.push_back(std::move(step));
+}
+
+void close_one() {
+    Journal& j = journal();
+    if (j.depth > 0) --j.depth;
+    if (j.depth == 0) j.steps.clear();
+}
+
+}  // namespace
+
+std::size_t open_edit_journal() {
+    Journal& j = journal();
+    ++j.depth;
+    return j.steps.size();
+}
+
+void close_edit_journal() { close_one(); }
+
+void take_back_edit_journal(std::size_t mark) {
+    Journal& j = journal();
+    while (j.steps.size() > mark) {
+        const Step step = std::move(j.steps.back());
+        j.steps.pop_back();
+        reverse(step);
+    }
+    close_one();
+}
+
+bool edit_journal_open() { return journal().depth > 0; }
+
+void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
+    Step step{Step::Kind::stored};
+    step.fact = stored;
+    step.facts = std::move(replaced);
+    record(std::move(step));
+}
+
+RemovalContext context_of_removal(const Term& fact) {
+    const Term& f = fact.deref();
+    if (f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1)) return {replaced_facts(f), {}};
+    if (f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom()) return {{}, parts_of(f.arg(0).deref())};
+    return {};
+}
+
+void journal_store_removal(const Term& removed, const RemovalContext& context) {
+    Step step{Step::Kind::removed};
+    step.facts = context.record.empty() ? std::vector<Term>{copy_term(removed)} : context.record;
+    step.siblings = context.siblings;
+    record(std::move(step));
+}
+
+void journal_log_entered(LogSide side, std::size_t slot) {
+    Step step{Step::Kind::entered};
+    step.side = side;
+    step.slot = slot;
+    record(std::move(step));
+}
+
+void journal_log_cancelled(LogSide side, std::size_t slot, const Term& fact) {
+    Step step{Step::Kind::cancelled};
+    step.side = side;
+    step.slot = slot;
+    step.fact = fact;
+    record(std::move(step));
+}
+
+}  // namespace eng

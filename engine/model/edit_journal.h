@@ -1,0 +1,65 @@
+// The edit journal: what a failed edit must take back.  While a journal is
+// open every logged change of the model also records how to reverse it:
+// the change to the store (a fact added with the facts it replaced, or the
+// facts a removal took out) and the change to the log (an entry entered,
+// or a pending entry that the change cancelled).  Taking back reverses
+// those records newest first without logging, so the store holds the same
+// facts, the parts of each node in the same order, and the log the same
+// pending entries in the same order, as when the journal was opened.  A
+// fact put back into the fact store goes to the end of its relation, and
+// an arc put back to the end of the arc lists of its ends, as the undo of a
+// move puts them.
+//
+// Journals nest: each open gives a mark, and closing or taking back
+// concerns only what was recorded after it.  Unique-name counters and
+// commands already sent to the front end are not model changes and stay.
+// Draining the log (fetch_update) inside an open journal is not supported:
+// the editing verbs never do it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "terms/term.h"
+
+namespace eng {
+
+// The two halves of the change log.
+enum class LogSide : unsigned char { additions, removals };
+
+// Opens a journal, nested in any that is open, and gives its mark.
+std::size_t open_edit_journal();
+// Keeps what was recorded since the innermost open; an enclosing journal
+// still holds it and may take it back.
+void close_edit_journal();
+// Reverses, newest first, what was recorded since mark, then closes it.
+void take_back_edit_journal(std::size_t mark);
+
+// True while a journal is open.
+bool edit_journal_open();
+
+// Recorded by the change log while a journal is open.
+// The fact now stored, and the facts it replaced (in the order in which
+// they are to be put back).
+void journal_store_addition(const Term& stored, std::vector<Term> replaced);
+// What a removal changes besides the fact itself, asked just before it:
+// for a node or arc record, the record with its class or type and geometry
+// (in the order they go back); for a part, the parts of its parent in their
+// order (a part put back goes first among them otherwise).
+struct RemovalContext {
+    std::vector<Term> record;
+    std::vector<Term> siblings;
+};
+RemovalContext context_of_removal(const Term& fact);
+// The fact a removal took out, with its context.
+void journal_store_removal(const Term& removed, const RemovalContext& context);
+void journal_log_entered(LogSide side, std::size_t slot);
+void journal_log_cancelled(LogSide side, std::size_t slot, const Term& fact);
+
+// The change log's half of taking back (change_log.cpp): an entered entry
+// leaves the log unless it has left already; a cancelled entry is pending
+// again in its old place.
+void withdraw_log_entry(LogSide side, std::size_t slot);
+void revive_log_entry(LogSide side, std::size_t slot, const Term& fact);
+
+}  // namespace eng
