@@ -205,8 +205,8 @@ TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
                   "}\n"
                   "set ::indices {-1}\n"
                   "puts \"made [pond<>::get_pointer 2 {}]\"\n"
-                  "puts \"[namespace exists pond<>] [info procs fishmaker] [info procs pond<>::cellmaker]\"\n");
-    EXPECT_EQ(output_of("tclsh " + script), "Fish fish 0\nCell cell<0> 0\nDepth x(1,2) 0\nmade cellmade\n1  ::pond<>::cellmaker\n")
+                  "puts \"[namespace exists pond<>] [info procs pond<>::fishmaker] [info procs pond<>::cellmaker]\"\n");
+    EXPECT_EQ(output_of("tclsh " + script), "Fish fish 0\nCell cell<0> 0\nDepth x(1,2) 0\nmade cellmade\n1 ::pond<>::fishmaker ::pond<>::cellmaker\n")
         << text;
 }
 
