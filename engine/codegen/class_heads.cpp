@@ -105,14 +105,15 @@ Lines tcl_maker(const Term& target, int64_t indent) {
     return lines;
 }
 
-// One namespace per instance, inside a counting loop per dimension.
-Lines tcl_namespace_loops(const Term& node, const Term& target, int64_t indent) {
+// One namespace per instance, inside a counting loop per dimension; no
+// rule when the count cannot be read.
+std::optional<Lines> tcl_namespace_loops(const Term& node, const Term& target, int64_t indent) {
     const Term sizes = Term::var();
-    if (!get_node_size(node, sizes, Term::var(), Term::var())) return {};
+    if (!get_node_size(node, sizes, Term::var(), Term::var())) return std::nullopt;
     const auto loops = make_array_assignment(Language::tcl, indent, sizes, Term::var());
-    if (!loops) return {};
+    if (!loops) return std::nullopt;
     const auto name = make_indexed_namespace(Language::tcl, target, Term::list(loops->index_refs));
-    if (!name) return {};
+    if (!name) return std::nullopt;
     Lines lines = loops->open;
     append(lines, declare_namespace(*name, indent));
     append(lines, loops->close);
@@ -123,6 +124,7 @@ std::optional<Lines> tcl_class_declaration(const Term& data, int64_t indent) {
     const auto fields = instance_fields(data);
     if (!fields) return std::nullopt;
     if (!fields->kind.is_atom(submodel_atom)) return Lines{};
+    if (!fields->target.is_atomic()) return std::nullopt;
     if (is_list_of_instances(fields->node) || is_made_one_by_one(fields->node))
         return tcl_maker(fields->target, indent);
     return tcl_namespace_loops(fields->node, fields->target, indent);
@@ -149,7 +151,7 @@ std::optional<std::vector<Term>> class_declaration_lines(Language language, cons
 std::optional<std::vector<Term>> public_cons_dest_lines(Language language, const Term& instance, int64_t indent) {
     if (language != Language::c) return std::nullopt;
     const auto s = submodel_fields(instance);
-    if (!s || s.value().fields.node.is_var()) return std::nullopt;
+    if (!s || s->fields.node.is_var()) return std::nullopt;
     auto members = children_of(s->fields.expr);
     if (!members) return std::nullopt;
     if (builtin_nbr_refs(s->fields.node, Term::var())) {

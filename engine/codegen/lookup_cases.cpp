@@ -15,7 +15,6 @@ namespace {
 const Atom instance_atom("instance");
 const Atom submodel_atom("submodel");
 const Atom elt_atom("elt");
-const Atom dash_atom("-");
 const Atom minus_atom("-");
 const Atom instanceid_atom("instanceid");
 const Atom return_atom("return");
@@ -33,7 +32,7 @@ std::optional<Instance> instance_fields(const Term& t) {
     const Term& target = i.arg(3).deref();
     const Term name = target.is_compound(elt_atom, 3) ? target.arg(1).deref() : target;
     const Term& fifth = i.arg(4).deref();
-    const Term dims = fifth.is_compound(dash_atom, 2) ? fifth.arg(1).deref() : Term(atoms::nil);
+    const Term dims = fifth.is_compound(minus_atom, 2) ? fifth.arg(1).deref() : Term(atoms::nil);
     return Instance{i.arg(0).deref(), i.arg(1).deref(), name, dims};
 }
 

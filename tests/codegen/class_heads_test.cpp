@@ -134,6 +134,7 @@ TEST_F(ClassHeadsTest, OnlySubmodelsOfTheRightShapeHaveAClass) {
     const Term odd_expr = F("instance", {A("submodel"), lake, A("none"), A("lake"), term("laketype-[]")});
     EXPECT_EQ(declaration(c, odd_expr), Lines{"(no rule)"});
     EXPECT_EQ(declaration(c, A("lake")), Lines{"(no rule)"});
+    EXPECT_EQ(declaration(tcl, F("instance", {A("submodel"), fish, V(), V(), V()})), Lines{"(no rule)"});
 }
 
 TEST_F(ClassHeadsTest, TclMakerProcedureForInstancesMadeOneByOne) {
@@ -167,11 +168,13 @@ TEST_F(ClassHeadsTest, TclNamespacePerInstanceOfAFixedArray) {
               (Lines{"namespace eval lake<> {", "submodel_decls", "proc_decls", "} ;# end(namespace,lake<>)"}));
 }
 
-TEST_F(ClassHeadsTest, TclCountOfVariableSizeRaises) {
+TEST_F(ClassHeadsTest, TclErrorsOfTheCountPassThrough) {
     const Term odd = submodel("Odd", model, "[count = [var]]");
     name_node(odd, A("Odd"));
     EXPECT_EQ(raised([&] { render(tcl, A("class_declaration"), instance(odd, "odd"), 0); }),
               "submodel_size_variable('Odd')");
+    const Term unread = submodel("Unread", model, "[count = [nonsense]]");
+    EXPECT_NE(raised([&] { render(tcl, A("class_declaration"), instance(unread, "unread"), 0); }), "");
 }
 
 TEST_F(ClassHeadsTest, MembersAreMadeAndFreedByHowTheyAreKept) {

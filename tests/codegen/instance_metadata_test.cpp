@@ -163,12 +163,14 @@ TEST_F(InstanceMetadataTest, GhostsAreSortedPairsOfNodeConstants) {
 }
 
 TEST_F(InstanceMetadataTest, SomeInstancesGetNoRow) {
+    const Term breed = named("Breed", "reproduction", fish);
     const Term classless = node("Nothing", "submodel", model);
     EXPECT_TRUE(no_longer_has_class(classless, A("submodel")));
     const Term none[] = {
         instance("internal", growth, A("growth_int"), "real"),
         instance("loss", growth, A("growth_loss"), "real"),
         instance("init_function", arrive, A("arrive"), "real"),
+        instance("init_function", breed, A("breed"), "real"),
         instance("variable", classless, A("nothing"), "real"),
     };
     for (const Term& inst : none) {
@@ -236,12 +238,15 @@ TEST_F(InstanceMetadataTest, NumericBoundsReplaceTheDefaults) {
     set(growth_fn, "max_val", A("high"));
     set(count, "min_val", Term::flt(-2.5));
     set(count, "max_val", I(99));
+    set(alert_fn, "min_val", A("5"));  // a text, though it reads as a number
     declared(c, instance("variable", growth, A("growth"), "real"), used_names());
     declared(c, instance("variable", count, A("count"), "int"), used_names());
+    declared(c, instance("event", alert, A("alert"), "real"), used_names());
     const auto recorded = rows();
-    ASSERT_EQ(recorded.size(), 2u);
+    ASSERT_EQ(recorded.size(), 3u);
     EXPECT_EQ(kinds_and_bounds(recorded[0]), "['REAL','DERIVED',0,1.0e+100,'VARIABLE']");
     EXPECT_EQ(kinds_and_bounds(recorded[1]), "['INTEGER','INPUT',-2.5,99,'VARIABLE']");
+    EXPECT_EQ(kinds_and_bounds(recorded[2]), "['REAL','LIMIT',-1.0e+100,1.0e+100,'EVENT']");
 }
 
 TEST_F(InstanceMetadataTest, IndexTypesAndPathEndInZero) {
