@@ -56,10 +56,13 @@ struct Reference {
 // empty when Dims is no proper list.
 std::optional<Reference> reference_to(Language language, const Instance& in, const Term& pointer, OutputStream& out) {
     const bool is_submodel = in.kind.is_atom(submodel_atom);
-    if ((is_submodel && variable_size(in.node)) || (language == Language::tcl && in.name.is_atom(instanceid_atom)))
-        return Reference{in.name, false};
     std::vector<Term> dims;
     if (!list_to_vector(in.dims, dims)) return std::nullopt;
+    // A submodel derived from a value without dimensions has no index to
+    // take, as one whose members come and go: both are reached by name.
+    if ((is_submodel && (variable_size(in.node) || (dims.empty() && from_value(in.node)))) ||
+        (language == Language::tcl && in.name.is_atom(instanceid_atom)))
+        return Reference{in.name, false};
     const int64_t count = by_record(in.node) ? 1 : static_cast<int64_t>(dims.size());
     std::vector<Term> subscripts;
     if (count > 0 && language == Language::c) {

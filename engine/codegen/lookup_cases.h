@@ -23,12 +23,14 @@ bool generate_all_case_entries(Language language, int64_t first, const Term& ins
 
 // generate_case_entry/4: the case numbered Number for one instance:
 //   case N:  then the index taking, return(&(Reference));  break;
-// A submodel whose instances come and go (and, in Tcl, the instanceid
-// member) is reached by its name alone.  The other instances take one
-// index when their submodel is made by records, else one per dimension.
-// A submodel made by records or from a value that took an index first asks
-// requests_record_count whether the caller wants its count of members
-// made, Namemade.  False for a term that is no instance.
+// A submodel whose instances come and go (also when it is made by
+// records), one derived from a value without dimensions, and in Tcl the
+// instanceid member are reached by their name alone.  The other instances
+// take one index when their submodel is made by records, else one per
+// dimension.  A submodel made by records or from a value that took an
+// index first asks requests_record_count whether the caller wants its count
+// of members made, Namemade.  False for a term that is no instance or whose
+// dimensions are no proper list; nothing of the case is written then.
 bool generate_case_entry(Language language, int64_t number, const Term& instance, OutputStream& stream);
 
 // make_subscript_list/4: the dereferences of Pointer-Count ... Pointer-1,

@@ -106,10 +106,11 @@ TEST_F(LookupCasesTest, InstancesReachedByNameAlone) {
         {instance("submodel", lake, A("lake"), "[]"),
          "        case 1:\n        return(&(lake));\n        break; // end(case,1)\n",
          "        1 {\n        return lake<>\n        } ;# end(case,1)\n"},
-        // Derived without dimensions takes no index, so it has no test of one.
+        // Derived without dimensions takes no index: reached by name, with
+        // no test of an index.
         {instance("submodel", crop, A("crop"), "[]"),
          "        case 1:\n        return(&(crop));\n        break; // end(case,1)\n",
-         "        1 {\n        return crop<>\n        } ;# end(case,1)\n"},
+         "        1 {\n        return crop\n        } ;# end(case,1)\n"},
     };
     for (const auto& [inst, cxx, tcl_text] : table) {
         SCOPED_TRACE(show(inst));
@@ -127,6 +128,8 @@ TEST_F(LookupCasesTest, PopulationThatIsAlsoRecordsIsReachedByName) {
     const Term both = submodel("Both", "[type = population, type = records]");
     EXPECT_EQ(cases(c, 1, {instance("submodel", both, A("both"), "[]")}),
               "        case 1:\n        return(&(both));\n        break; // end(case,1)\n");
+    EXPECT_EQ(cases(tcl, 1, {instance("submodel", both, A("both"), "[var]")}),
+              "        1 {\n        return both\n        } ;# end(case,1)\n");
 }
 
 TEST_F(LookupCasesTest, CasesAreNumberedInListOrderFromTheFirstNumber) {
