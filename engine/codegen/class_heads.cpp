@@ -96,7 +96,8 @@ std::optional<Lines> cxx_class_declaration(const Submodel& s, int64_t indent) {
 // full name.
 Lines tcl_maker(const Term& target, int64_t indent) {
     const Term maker = Term::atom(plain_text(target) + "maker");
-    const Term head = Term::compound(call_atom, {Term::var(), maker, Term::list({Term::var(), Term::atom("instance")})});
+    const Term parameter = Term::list({Term::var(), Term::atom("instance")});
+    const Term head = Term::compound(call_atom, {Term::var(), maker, parameter});
     Lines lines = rendered(Language::tcl, Term::atom("procedure_start"), head, indent);
     Lines frame = declare_namespace(refer_value(Language::tcl, Term::atom("instance")), indent);
     frame.insert(frame.end() - 1, Term::atom(blanks(indent + 4) + "return [namespace current]"));

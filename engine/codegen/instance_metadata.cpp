@@ -318,8 +318,8 @@ std::optional<Term> make_runtime_enum_data(Language language, const Term& name, 
     for (const Term& declaration : declarations) declare_variable(language, declaration, stream);
     const Term count = Term::integer(static_cast<int64_t>(members.size()));
     const std::vector<Term> member_ids(ids.begin() + 1, ids.end());
-    declare_variable(language, Term::list({atom_term("char*"), member_array, Term::list({count}), Term::list(member_ids)}),
-                     stream);
+    declare_variable(language,
+                     Term::list({atom_term("char*"), member_array, Term::list({count}), Term::list(member_ids)}), stream);
     return Term::list({count, ids.front(), member_array});
 }
 
@@ -336,7 +336,8 @@ Term make_runtime_string(Language language, const Term& name, const Term& used, 
 
 Term templatify(Language language, std::string_view text, const Term& identifier) {
     const std::string utf8 = all_ttfn_to_utf8_or_raise(text);
-    return Term::list({atom_term("char"), identifier, atom_term("void"), *make_constant_string(language, Term::atom(utf8))});
+    const Term constant = *make_constant_string(language, Term::atom(utf8));
+    return Term::list({atom_term("char"), identifier, atom_term("void"), constant});
 }
 
 }  // namespace eng

@@ -44,7 +44,8 @@ Term text_atom(const std::optional<std::string>& text) { return Term::atom(*text
 
 // The call [step_list $dims 2], one index taken from the Tcl index stream.
 Term tcl_step(const Term& pointer) {
-    return text_atom(make_procedure_call_chars(Language::tcl, Term::list({Term(step_list_atom), pointer, Term::integer(2)})));
+    const Term call = Term::list({Term(step_list_atom), pointer, Term::integer(2)});
+    return text_atom(make_procedure_call_chars(Language::tcl, call));
 }
 
 struct Reference {

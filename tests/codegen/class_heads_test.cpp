@@ -122,7 +122,8 @@ TEST_F(ClassHeadsTest, NestedClassKeepsMemberLinesAtEightAndClosingAtColumnZero)
 TEST_F(ClassHeadsTest, ClassWithoutNodeHasNoBaseAndNoConstructor) {
     const Term unknown = F("instance", {A("submodel"), V(), V(), A("note"), term("notetype-[]")});
     EXPECT_EQ(declaration(c, unknown, 2),
-              (Lines{"submodel_decls", "", "  class notetype {", "public:", "proc_decls", "}; /* end(class,notetype) */"}));
+              (Lines{"submodel_decls", "", "  class notetype {", "public:", "proc_decls",
+                     "}; /* end(class,notetype) */"}));
 }
 
 TEST_F(ClassHeadsTest, OnlySubmodelsOfTheRightShapeHaveAClass) {

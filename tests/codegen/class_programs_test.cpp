@@ -111,8 +111,8 @@ protected:
         EXPECT_TRUE(rows && rows->size() == 3);
         excrete(language, A("variable_declaration"),
                 L({A("int"), A("nodecount"), L({}), I(static_cast<int64_t>(rows->size()))}), 0, out);
-        excrete(language, A("variable_declaration"), L({A("node_data_line"), A("nodedata"), A("void"), Term::list(*rows)}),
-                0, out);
+        const Term table = L({A("node_data_line"), A("nodedata"), A("void"), Term::list(*rows)});
+        excrete(language, A("variable_declaration"), table, 0, out);
         return out.text();
     }
 
@@ -193,7 +193,9 @@ TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
     const std::string script =
         saved("model.tcl",
               "set indices {}\n"
-              "proc step_list {dims n} { set i [lindex $::indices 0]; set ::indices [lrange $::indices 1 end]; return $i }\n"
+              "proc step_list {dims n} {\n"
+              "    set i [lindex $::indices 0]; set ::indices [lrange $::indices 1 end]; return $i\n"
+              "}\n"
               "proc requests_record_count {dims} { expr {[lindex $::indices 0] < 0} }\n" +
                   text +
                   "set given {{} {0} {1 2}}\n"
@@ -206,7 +208,8 @@ TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
                   "set ::indices {-1}\n"
                   "puts \"made [pond<>::get_pointer 2 {}]\"\n"
                   "puts \"[namespace exists pond<>] [info procs pond<>::fishmaker] [info procs pond<>::cellmaker]\"\n");
-    EXPECT_EQ(output_of("tclsh " + script), "Fish fish 0\nCell cell<0> 0\nDepth x(1,2) 0\nmade cellmade\n1 ::pond<>::fishmaker ::pond<>::cellmaker\n")
+    EXPECT_EQ(output_of("tclsh " + script),
+              "Fish fish 0\nCell cell<0> 0\nDepth x(1,2) 0\nmade cellmade\n1 ::pond<>::fishmaker ::pond<>::cellmaker\n")
         << text;
 }
 

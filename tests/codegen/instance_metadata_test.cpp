@@ -95,8 +95,8 @@ protected:
     }
     static std::string id(const Term& node) { return show(node); }
 
-    Term model, cells, pool, far_ghost, source, near_ghost, fish, births, births_fn, arrive, growth, growth_fn, count, alert, alert_fn, rec, grid, hex,
-        ring;
+    Term model, cells, pool, far_ghost, source, near_ghost, fish, births, births_fn, arrive, growth, growth_fn;
+    Term count, alert, alert_fn, rec, grid, hex, ring;
 };
 
 // The used-names list the metadata section extends: the reserved words
