@@ -72,7 +72,7 @@ Term base_class(const Term& node) {
     return Term::atom(variable_size(node) ? "vm_submodeltype" : "submodeltype");
 }
 
-std::optional<Lines> cxx_class_declaration(const Submodel& s, int64_t indent) {
+std::optional<Lines> cxx_class_declaration(const Term& instance, const Submodel& s, int64_t indent) {
     Lines lines{Term::atom("submodel_decls"), Term::atom("")};
     if (s.fields.node.is_var()) {
         const Term args[] = {s.cls};
@@ -81,8 +81,6 @@ std::optional<Lines> cxx_class_declaration(const Submodel& s, int64_t indent) {
     } else {
         const Term args[] = {s.cls, base_class(s.fields.node)};
         lines.push_back(Term::atom(format_indented(indent, "class ~w : public ~a {", args)));
-        const Term instance = Term::compound(instance_atom, {s.fields.kind, s.fields.node, s.fields.expr,
-                                                             s.fields.target, s.fields.fifth});
         const auto body = public_cons_dest_lines(Language::c, instance, indent);
         if (!body) return std::nullopt;
         append(lines, *body);
@@ -146,7 +144,7 @@ std::optional<std::vector<Term>> class_declaration_lines(Language language, cons
     if (language == Language::tcl) return tcl_class_declaration(instance, indent);
     const auto s = submodel_fields(instance);
     if (!s) return std::nullopt;
-    return cxx_class_declaration(*s, indent);
+    return cxx_class_declaration(instance, *s, indent);
 }
 
 std::optional<std::vector<Term>> public_cons_dest_lines(Language language, const Term& instance, int64_t indent) {
