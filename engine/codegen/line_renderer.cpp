@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "codegen/class_heads.h"
 #include "codegen/expression_syntax.h"
 #include "codegen/language_fragments.h"
 #include "codegen/lists_and_calls.h"
@@ -25,6 +26,8 @@ const Atom break_atom("break");
 const Atom release_memory_atom("release_memory");
 const Atom assign_space_atom("assign_space");
 const Atom release_space_atom("release_space");
+const Atom class_declaration_atom("class_declaration");
+const Atom public_cons_dest_atom("public_cons_dest");
 const Atom call_atom("call");
 const Atom at_least_atom(">=");
 
@@ -121,6 +124,8 @@ std::optional<Lines> render_kind(Language language, const Term& kind, const Term
     if (name == release_memory_atom) return release_memory(language, data, indent);
     if (language == Language::c && name == assign_space_atom) return assign_space(data, indent);
     if (language == Language::c && name == release_space_atom) return release_space(data, indent);
+    if (name == class_declaration_atom) return class_declaration_lines(language, data, indent);
+    if (name == public_cons_dest_atom) return public_cons_dest_lines(language, data, indent);
     return std::nullopt;
 }
 
