@@ -12,6 +12,7 @@
 #include "text/operators.h"
 #include "frontend/protocol.h"
 #include "session/session_start.h"
+#include "session/drawing_style.h"
 #include "session/highlight.h"
 #include "dialog/progress_messages.h"
 #include "dialog/type_descriptions.h"
@@ -33,6 +34,7 @@ void register_engine_goals() {
     provide_progress_messages();
     provide_type_descriptions();
     provide_highlight();
+    provide_drawing_style();
 }
 
 bool main_relation() {

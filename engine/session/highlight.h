@@ -1,6 +1,6 @@
 // The highlight as the model files read it: which elements are lit at
 // which level (0 is the selection), held as lit_obj_is(Element, Level)
-// facts, and which nodes are top-level models.  Stands in for the editing
+// facts.  Stands in for the editing
 // session's highlight until that subsystem provides it.
 #pragma once
 
@@ -13,9 +13,7 @@ namespace eng {
 bool get_highlit_obj(const Term& level, const Term& element, Cont k);
 bool get_highlit_obj(const Term& level, const Term& element);  // the first answer, its bindings kept
 
-
-// Start-up: model text writing reads the selection and the top-level
-// models through these relations.
+// Start-up: model text writing reads the selection through this relation.
 void provide_highlight();
 
 }  // namespace eng
