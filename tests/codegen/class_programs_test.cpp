@@ -4,12 +4,9 @@
 // builds the C++ text and tclsh runs the Tcl text, each with a few
 // declarations of the run-time support; walking the table's rows through
 // get_pointer must reach every member.
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "scratch_programs.h"
 #include "codegen/class_heads.h"
 #include "codegen/instance_metadata.h"
 #include "codegen/line_renderer.h"
@@ -22,8 +19,6 @@
 
 namespace eng::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A top-level pond holding a population fish, a records submodel cell and
 // a two-dimensional variable Depth, held as x.
@@ -39,12 +34,8 @@ protected:
         cell = named("Cell", "submodel", pond);
         EXPECT_TRUE(has_new_class_refinement(cell, of("multiplication_spec", term("[type = records]"))));
         x = named("Depth", "variable", pond);
-        char pattern[] = "/tmp/class_programs_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
     }
     void TearDown() override {
-        fs::remove_all(folder);
         facts().retractall(F("node_data", {V()}));
         ModelQueryTest::TearDown();
     }
@@ -116,31 +107,15 @@ protected:
         return out.text();
     }
 
-    static std::string output_of(const std::string& command) {
-        std::string out;
-        if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-            pclose(pipe);
-        }
-        return out;
-    }
-    std::string saved(const char* name, const std::string& text) const {
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
 
     Term pond, fish, cell, x;
-    fs::path folder;
+    ScratchPrograms scratch;
 };
 
 // The run-time support the generated text names, reduced to what these
 // members need: requests_record_count asks for the count of members made
 // when the index taken is negative.
 const char* const support_header = R"(#include <cstddef>
-#include <cstdio>
 struct InstanceOfModel {};
 struct submodeltype { virtual ~submodeltype() {} };
 struct vm_submodeltype : submodeltype {};
@@ -181,17 +156,17 @@ int main() {
 TEST_F(ClassProgramsTest, GxxBuildsTheClassAndItsRowsReachEveryMember) {
     const std::string text = program(c);
     ASSERT_NE(text.find("class pondtype : public submodeltype {"), std::string::npos) << text;
-    const std::string source = saved("model.cpp", support_header + text + walk_rows);
-    const std::string binary = (folder / "model").string();
-    ASSERT_EQ(output_of("g++ -std=c++17 -Wall -o " + binary + " " + source), "") << text;
-    EXPECT_EQ(output_of(binary), "Fish 1 0\nCell 1 1\nDepth 1 2\nmade 1\n") << text;
+    const std::string source = scratch.saved("model.cpp", support_header + text + walk_rows);
+    const std::string binary = scratch.path("model");
+    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -Wall -o " + binary + " " + source), "") << text;
+    EXPECT_EQ(scratch.output_of(binary), "Fish 1 0\nCell 1 1\nDepth 1 2\nmade 1\n") << text;
 }
 
 TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
     const std::string text = program(tcl);
     ASSERT_NE(text.find("namespace eval pond<> {"), std::string::npos) << text;
     const std::string script =
-        saved("model.tcl",
+        scratch.saved("model.tcl",
               "set indices {}\n"
               "proc step_list {dims n} {\n"
               "    set i [lindex $::indices 0]; set ::indices [lrange $::indices 1 end]; return $i\n"
@@ -208,7 +183,7 @@ TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
                   "set ::indices {-1}\n"
                   "puts \"made [pond<>::get_pointer 2 {}]\"\n"
                   "puts \"[namespace exists pond<>] [info procs pond<>::fishmaker] [info procs pond<>::cellmaker]\"\n");
-    EXPECT_EQ(output_of("tclsh " + script),
+    EXPECT_EQ(scratch.output_of("tclsh " + script),
               "Fish fish 0\nCell cell<0> 0\nDepth x(1,2) 0\nmade cellmade\n1 ::pond<>::fishmaker ::pond<>::cellmaker\n")
         << text;
 }

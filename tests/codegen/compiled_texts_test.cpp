@@ -1,11 +1,8 @@
 // Program texts as the target languages read them: expressions and string
 // constants made here, compiled by g++ and run, or run by tclsh.
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "scratch_programs.h"
 #include "codegen/expression_syntax.h"
 #include "codegen/string_constants.h"
 #include "program_text_test_support.h"
@@ -13,55 +10,29 @@
 namespace eng::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 class CompiledTexts : public ProgramTextTest {
 protected:
-    void SetUp() override {
-        ProgramTextTest::SetUp();
-        char pattern[] = "/tmp/program_text_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    // What `command` prints on its standard output (its error output too).
-    static std::string output_of(const std::string& command) {
-        std::string out;
-        if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-            pclose(pipe);
-        }
-        return out;
-    }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
 
     std::string run_cxx(const std::string& body) const {
-        const std::string source = write("model.cpp",
+        const std::string source = scratch_.saved("model.cpp",
                                          "#include <cmath>\n#include <cstdio>\n#include <cstring>\n"
                                          "int main() {\n" + body + "    return 0;\n}\n");
-        const std::string program = (folder_ / "model").string();
-        const std::string compiled = output_of("g++ -std=c++17 -o " + program + " " + source);
+        const std::string program = scratch_.path("model");
+        const std::string compiled = scratch_.output_of("g++ -std=c++17 -o " + program + " " + source);
         EXPECT_EQ(compiled, "") << body;
-        return output_of(program);
+        return scratch_.output_of(program);
     }
 
     std::string run_tcl(const std::string& script) const {
-        return output_of("tclsh " + write("model.tcl", "fconfigure stdout -translation binary\n" + script));
+        return scratch_.output_of("tclsh " + scratch_.saved("model.tcl", "fconfigure stdout -translation binary\n" + script));
     }
 
     static std::string expr(Language language, const char* op, std::string_view arguments) {
         return w(*combine(language, Atom(op), args(arguments)));
     }
 
-    fs::path folder_;
+    ScratchPrograms scratch_;
 };
 
 TEST_F(CompiledTexts, DivisionsAndRemaindersComputeAsInCxx) {

@@ -1,12 +1,9 @@
 // A program made of every statement kind, written through excrete/5 in both
 // targets: g++ reads the C++ text and tclsh runs the Tcl script, each with
 // a few declarations and stub procedures of the run-time support.
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "scratch_programs.h"
 #include "codegen/array_frames.h"
 #include "codegen/declarations.h"
 #include "model/model_query_test_support.h"
@@ -14,8 +11,6 @@
 
 namespace eng::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Data in the term syntax, for C++ and for Tcl (nullptr: as for C++).  The
 // variable Used stands for the procedure's one used-names list.
@@ -91,13 +86,6 @@ protected:
         fish = node("Fish", "submodel", model);
         cells = node("Cells", "submodel", model);
         EXPECT_TRUE(has_new_class_refinement(fish, of("multiplication_spec", term("[type = population]"))));
-        char pattern[] = "/tmp/statement_writer_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
-        ModelQueryTest::TearDown();
     }
 
     static void write_steps(Language language, std::span<const Step> steps, const Term& used, OutputStream& out) {
@@ -132,31 +120,15 @@ protected:
         return out.text();
     }
 
-    static std::string output_of(const std::string& command) {
-        std::string out;
-        if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-            pclose(pipe);
-        }
-        return out;
-    }
-
-    std::string saved(const char* name, const std::string& text) const {
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
 
     Term fish, cells;
-    fs::path folder;
+    ScratchPrograms scratch;
 };
 
 TEST_F(WrittenPrograms, GxxReadsTheCxxText) {
     const std::string text = program(c);
     ASSERT_NE(text.find("celltype **fishmeta;"), std::string::npos) << text;
-    const std::string source = saved("model.cpp",
+    const std::string source = scratch.saved("model.cpp",
                                      "#include <cstddef>\n"
                                      "typedef int BOOLEAN;\n"
                                      "struct InstanceOfModel {};\n"
@@ -164,13 +136,13 @@ TEST_F(WrittenPrograms, GxxReadsTheCxxText) {
                                      "inline void abort_check(void*) {}\n"
                                      "inline void note(int) {}\n" +
                                          text);
-    EXPECT_EQ(output_of("g++ -std=c++17 -fsyntax-only -Wall " + source), "") << text;
+    EXPECT_EQ(scratch.output_of("g++ -std=c++17 -fsyntax-only -Wall " + source), "") << text;
 }
 
 TEST_F(WrittenPrograms, TclshRunsTheTclScript) {
     const std::string text = program(tcl);
     ASSERT_NE(text.find("variable fishmeta"), std::string::npos) << text;
-    const std::string script = saved("model.tcl",
+    const std::string script = scratch.saved("model.tcl",
                                      "proc abort_check {instance} { incr ::checks }\n"
                                      "proc note {x} { puts \"note $x\" }\n"
                                      "proc cellmaker {name} { namespace eval ::$name {}; return ::$name }\n"
@@ -181,7 +153,7 @@ TEST_F(WrittenPrograms, TclshRunsTheTclScript) {
                                          "puts [model::get_pointer 1 {}][model::get_pointer 2 {}]\n"
                                          "model::do_exitmodel\n"
                                          "puts [namespace exists ::model]\n");
-    EXPECT_EQ(output_of("tclsh " + script),
+    EXPECT_EQ(scratch.output_of("tclsh " + script),
               "note 1\nnote 2\nnote 33\nnote 6\n"
               "checks 4 00\n"
               "cellsNULL\n"
