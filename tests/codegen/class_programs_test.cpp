@@ -5,7 +5,6 @@
 // declarations of the run-time support; walking the table's rows through
 // get_pointer must reach every member.
 
-
 #include "scratch_programs.h"
 #include "codegen/class_heads.h"
 #include "codegen/instance_metadata.h"
@@ -116,6 +115,7 @@ protected:
 // members need: requests_record_count asks for the count of members made
 // when the index taken is negative.
 const char* const support_header = R"(#include <cstddef>
+#include <cstdio>
 struct InstanceOfModel {};
 struct submodeltype { virtual ~submodeltype() {} };
 struct vm_submodeltype : submodeltype {};

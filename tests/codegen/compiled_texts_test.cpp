@@ -1,7 +1,6 @@
 // Program texts as the target languages read them: expressions and string
 // constants made here, compiled by g++ and run, or run by tclsh.
 
-
 #include "scratch_programs.h"
 #include "codegen/expression_syntax.h"
 #include "codegen/string_constants.h"

@@ -2,7 +2,6 @@
 // targets: g++ reads the C++ text and tclsh runs the Tcl script, each with
 // a few declarations and stub procedures of the run-time support.
 
-
 #include "scratch_programs.h"
 #include "codegen/array_frames.h"
 #include "codegen/declarations.h"
