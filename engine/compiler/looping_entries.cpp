@@ -57,10 +57,14 @@ Term remove_non_loopers(const Term& path) {
     return Term::list(loopers);
 }
 
+bool runs_inside_loops(const Term& block, const Term& loopers) {
+    return has_final_segment(remove_non_loopers(converted_block(block).context()).deref(), loopers);
+}
+
 bool outside_loop(const Term& block, const Term& loopers, const Term& step) {
     const BlockView b = converted_block(block);
     if (!identical(*b.info_field(2), step) && !b.actions().is_atom(atoms::nil)) return true;
-    return !has_final_segment(remove_non_loopers(b.context()).deref(), loopers);
+    return !runs_inside_loops(block, loopers);
 }
 
 }  // namespace eng

@@ -16,6 +16,11 @@ bool open_separately(const Term& entry);
 // not a finished list.
 Term remove_non_loopers(const Term& path);
 
+// The looping entries `loopers` unify with a final segment of the block's
+// own looping entries: the block runs inside every loop they open.  Leaves
+// nothing bound.
+bool runs_inside_loops(const Term& block, const Term& loopers);
+
 // outside_loop/2: the block lies outside the loop nest given by `loopers`
 // (the looping entries of the block in question) and `step` (its step):
 // either its step is not identical to `step` and it has actions, or
