@@ -1,5 +1,6 @@
 #include "compiler/update_instructions.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/converted_blocks.h"
@@ -21,6 +22,42 @@ const Atom happens("happens");
 const Atom tipped("tipped");
 const Atom checked("checked");
 
+// Whether a term, with its bindings followed, is finite.  Iterative: the
+// compound terms on the way down are a stack.
+bool acyclic(const Term& t) {
+    std::unordered_set<const CompoundCell*> open, done;
+    std::vector<std::pair<const CompoundCell*, uint32_t>> stack;
+    auto enter = [&](const Term& x) {
+        const Term& d = x.deref();
+        if (!d.is_compound() || d.compound_cell()->ground || done.count(d.compound_cell())) return true;
+        if (!open.insert(d.compound_cell()).second) return false;
+        stack.emplace_back(d.compound_cell(), 0);
+        return true;
+    };
+    if (!enter(t)) return false;
+    while (!stack.empty()) {
+        auto& [cell, next] = stack.back();
+        if (next == cell->arity) {
+            open.erase(cell);
+            done.insert(cell);
+            stack.pop_back();
+            continue;
+        }
+        if (!enter(cell->args()[next++])) return false;
+    }
+    return true;
+}
+
+// Unifies two sides of an assignment, unless that makes them infinite: an
+// index I unified with I-1 is a shift, not a value that stays as it is.
+bool unifies_finitely(const Term& a, const Term& b) {
+    const TrailMark m = trail().mark();
+    if (!unify(a, b)) return false;
+    if (acyclic(a)) return true;
+    trail().undo_to(m);
+    return false;
+}
+
 // The one action of the list, when it holds exactly one.
 const Term* only_action(const Term& actions) {
     const Term& a = actions.deref();
@@ -28,17 +65,17 @@ const Term* only_action(const Term& actions) {
     return &a.arg(0);
 }
 
-// The four tests of an update instruction, in their order.  The first
-// unifies and keeps what it binds, as a value assigned to itself joins its
+// The four tests of an update instruction, in their order.  The first two
+// unify and keep what they bind, as a value assigned to itself joins its
 // two sides.
 bool is_update_instruction(const BlockView& b) {
     const Term* action = only_action(b.actions());
     if (!action || !action->is_compound(assign, 2)) return false;
     const Term& lhs = action->deref().arg(0);
     const Term& expr = action->deref().arg(1).deref();
-    if (unify(expr, lhs)) return true;
+    if (unifies_finitely(expr, lhs)) return true;
     if (expr.is_compound(plus, 2) && expr.arg(1).is_compound() && expr.arg(1).name() == stage_incr &&
-        unify(expr.arg(0), lhs))
+        unifies_finitely(expr.arg(0), lhs))
         return true;
     if (expr.is_compound(choose, 3) && expr.arg(0).is_compound(happens, 1)) return true;
     return b.target().is_compound(tipped, 1);

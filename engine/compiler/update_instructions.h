@@ -18,7 +18,8 @@ namespace eng {
 // choose(happens(_), _, _), or the block's target is tipped(_).  The answer
 // is [Block] for an update, [] for an evaluation.  A block whose kind is
 // already eval gives []; one already update (or anything else) that is no
-// update instruction makes it fail.
+// update instruction makes it fail.  A unification that would make the
+// sides infinite (an index I against I-1) does not count and binds nothing.
 std::optional<Term> mark_update_insts(const Term& block);
 
 // mark_limit_checks/2: [Block] when the block's target is checked(_), else [].

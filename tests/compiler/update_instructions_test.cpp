@@ -33,6 +33,9 @@ TEST_F(UpdateInstructions, ABlockIsAnUpdateOnlyWithOneAssignmentOfTheFourForms) 
         {"another action", "make(x,[],[],1,[insert_to_pipe(p,1,x)])", "eval"},
         {"a value assigned to itself", "make(x,[],[],1,[assign(x,x)])", "update"},
         {"a value assigned to a term it unifies with", "make(x,[],[],1,[assign(arr(P,x,[]),arr(Q,x,[]))])", "update"},
+        {"a shifted index", "make(x,[],[],1,[assign(arr(P,x,[I]),arr(P,x,[I-1]))])", "eval"},
+        {"an increment of a shifted index", "make(x,[],[],1,[assign(arr(P,x,[I]),arr(P,x,[I-1])+stage_incr(r,1,c,0,0,0))])",
+         "eval"},
         {"a plain value", "make(x,[],[],1,[assign(x,y)])", "eval"},
         {"an increment of six arguments", "make(x,[],[],1,[assign(x,x+stage_incr(r,1,c,0,0,0))])", "update"},
         {"an increment of seven arguments", "make(x,[],[],1,[assign(x,x+stage_incr(r,1,c,0,0,0,3))])", "update"},
@@ -58,6 +61,10 @@ TEST_F(UpdateInstructions, TheTestsBindOnlyWhatASelfAssignmentJoins) {
     const Term same = linked("[make(x,[],[],1,[assign(arr(P,x,[I]),arr(Q,x,[J]))])]").front();
     mark_update_insts(same);
     EXPECT_EQ(shown(same.arg(4)), "[assign(arr(A,x,[B]),arr(A,x,[B]))]");
+    const Term shift = linked("[make(x,[],[],1,[assign(arr(P,x,[I]),arr(P,x,[I-1])+stage_incr(r,1,c,0,0,0))])]").front();
+    mark_update_insts(shift);
+    ASSERT_EQ(shown(info(shift, 0)), "eval");  // before the actions are shown: they would be infinite
+    EXPECT_EQ(shown(shift.arg(4)), "[assign(arr(A,x,[B]),arr(A,x,[B-1])+stage_incr(r,1,c,0,0,0))]");
     const Term choice = linked("[make(x,[],[],1,[assign(arr(P,x,[]),choose(C,arr(Q,y,[]),0))])]").front();
     mark_update_insts(choice);
     EXPECT_EQ(shown(choice.arg(4)), "[assign(arr(A,x,[]),choose(B,arr(C,y,[]),0))]");
