@@ -90,6 +90,14 @@ const Term* marked_block(const Term& entry) {
     return nullptr;
 }
 
+// A step to give: an integer.
+const Term& step_value(const Term& step) {
+    const Term& s = step.deref();
+    if (s.is_var()) throw_instantiation_error();
+    if (!s.is_int()) throw_type_error("integer", s);
+    return s;
+}
+
 // Gives the entry's block the step when it has none; true when it did.
 bool step_unstepped(const Term& entry, const Term& step, Term& block) {
     const Term* named = marked_block(entry);
@@ -124,11 +132,13 @@ Term mark_limit_checks(const Term& block) {
 }
 
 Term mark_unstepped(const Term& entry, const Term& step) {
+    step_value(step);
     Term block;
     return step_unstepped(entry, step, block) ? Term::list({block}) : Term(atoms::nil);
 }
 
 void update_antes_to_step(const Term& work, const Term& step) {
+    step_value(step);
     std::vector<Term> start;
     if (!list_to_vector(work, start)) {
         if (work.is_var()) throw_instantiation_error();

@@ -28,7 +28,8 @@ Term mark_limit_checks(const Term& block);
 // mark_unstepped/4 without its pass argument, which changes nothing: an entry
 // that is a block, later(Block) or this_step(Block), whose block has no step
 // yet, gives that block `step` and is answered with [Block]; any other entry
-// (a token, earlier(_), a block with a step) gives [].
+// (a token, earlier(_), a block with a step) gives [].  The step must be
+// an integer.
 Term mark_unstepped(const Term& entry, const Term& step);
 
 // update_antes_to_step/2: a worklist from the blocks of `work`: the first

@@ -105,6 +105,10 @@ TEST_F(UpdateInstructions, MarkingStepsOnlyAnUnsteppedBlockNamedPlainlyOrWaitedF
               "[7,7,7,A]");
     EXPECT_EQ(targets_in(mark_unstepped(blocks[1], Term::integer(8))), "[]");
     EXPECT_EQ(info(blocks[1], 2).as_int(), 7);
+    EXPECT_EQ(error_of([&] { mark_unstepped(blocks[4], Term::var()); }), "error(instantiation_error,A)");
+    EXPECT_EQ(error_of([&] { update_antes_to_step(Term::list({blocks[0]}), term("next")); }),
+              "error(type_error(integer,next),A)");
+    EXPECT_TRUE(info(blocks[4], 2).is_var());
 }
 
 struct WalkCase {
