@@ -249,10 +249,10 @@ bool membership_depends(const Term& a, const Term& b) {
         pending.pop_back();
         std::vector<Atom> above = containers_of(z);
         for (Atom origin : relation_origins_ending_at(z)) above.push_back(origin);
-        for (Atom up : above) {
-            if (up == *ancestor) return true;
-            if (seen.insert(up).second) pending.push_back(up);
-        }
+        if (std::find(above.begin(), above.end(), *ancestor) != above.end()) return true;
+        // Pushed in reverse, so that containers are climbed from first.
+        for (auto it = above.rbegin(); it != above.rend(); ++it)
+            if (seen.insert(*it).second) pending.push_back(*it);
     }
     return false;
 }

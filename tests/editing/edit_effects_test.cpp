@@ -150,7 +150,7 @@ TEST_F(EditEffects, FinishFullTakesBowTiesOriginsAndBordersIntoAccount) {
         {"a flow whose chain starts at a cloud", "flow", from_cloud, false},
         {"a flow from a compartment without a function node: a parameter", "flow", fb, false},
         {"a flow starting at a border where it is continued", "flow", fl2, true},
-        {"an influence from a variable with a function node", "influence", cf, true},
+        {"an influence from a compartment with a function node", "influence", cf, true},
         {"a component", "influence", v, false},
     };
     for (const auto& c : cases) EXPECT_EQ(finish_full(A(c.type), c.element), c.full) << c.name;

@@ -38,7 +38,7 @@ public:
         drain_log();
     }
     void TearDown() override {
-        change_style(A("sd"));
+        facts().retractall(F("drawing_style_is", {V()}));
         ModelQueryTest::TearDown();
     }
 
