@@ -66,6 +66,8 @@ TEST_F(EditEffects, PresenceAffectsBasesHostsAndGhostLinkEnds) {
     EXPECT_TRUE(has(presence(s), "st"));
     // The last section of a relation: the submodel it ends at.
     EXPECT_EQ(presence(rel), (Strings{"r3", "Q"}));
+    // A condition: the component that holds it.
+    EXPECT_EQ(presence(cd), Strings{"T"});
     // An element in a ghost link: its origin, then its end.
     EXPECT_EQ(presence(gl), (Strings{"v", "g"}));
     // A flow section stands for its chain's bow-tie section.
