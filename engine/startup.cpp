@@ -16,6 +16,7 @@
 #include "session/highlight.h"
 #include "dialog/progress_messages.h"
 #include "dialog/type_descriptions.h"
+#include "diagram/completeness_stand_in.h"
 #include "model/database.h"
 #include "model/model_goals.h"
 
@@ -35,6 +36,7 @@ void register_engine_goals() {
     provide_type_descriptions();
     provide_highlight();
     provide_drawing_style();
+    provide_completeness_stand_in();
 }
 
 bool main_relation() {
