@@ -130,6 +130,30 @@ TEST_F(InstanceTree, ChannelsOfAPopulationBelongToTheLevelHoldingIt) {
     EXPECT_FALSE(counts_as_outside(inner));
 }
 
+TEST_F(InstanceTree, OutsideComponentsOfTheTopStandOnlyInTheRootAndMeetTheTreesInstances) {
+    // The creation reads p: its pattern meets p's instance inside the tree.
+    const Term p = parameter("p", top);
+    const Term birth = named("birth", "creation", top);
+    arc("feed", p, birth, "influence");
+    EXPECT_EQ(root_of(top), "model([instance(creation,birth,function,elt([sm(A,this,B,fm_loop([],[],C,D))],E,"
+                            "-(int,[])),-(int,[]))],[instance(submodel,Top,xrefs(model([instance(function,p,2,"
+                            "elt([sm(A,this,B,fm_loop([],[],C,D))],E,-(int,[])),-(int,[]))],[]),[],[]),A,-(F,[]))])");
+}
+
+TEST_F(InstanceTree, ASubmodelSizedByRecordsHangsItsBoundFromItsOwnIdentifier) {
+    const Term records = named("R", "submodel", top);
+    refine(records, "multiplication_spec", L({setting("type", A("records"))}));
+    parameter("p", records);
+    const Term root = V();
+    ASSERT_TRUE(instantiate_all(top, root));
+    const Term child = root.deref().arg(1).deref().arg(0).deref().arg(2).deref().arg(0).deref().arg(1).deref().arg(0);
+    bind(child.deref().arg(3), A("r_id"));
+    const Term level = child.deref().arg(2).deref().arg(0);
+    EXPECT_EQ(lettered(level),
+              "model([instance(function,p,2,elt([sm(r_id,A,B,fm_loop([C],[int],D,E)),set(C,loop(pra_bound(A,r_id),F)),"
+              "sm(G,this,A,fm_loop([],[],H,I))],J,-(int,[])),-(int,[]))],[])");
+}
+
 TEST_F(InstanceTree, AChildLevelTakesTheEnclosingPathAndItsOwnSection) {
     const Term fixed = named("F", "submodel", top);
     refine(fixed, "multiplication_spec", L({setting("count", L({I(3)}))}));
