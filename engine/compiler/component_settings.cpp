@@ -95,8 +95,8 @@ bool try_conversion(const Term& value, const Term& from, const Term& to, const T
 bool generate_input_pair(const Term& node, const Term& kind, const Term& pair, Cont k) {
     const Term source = Term::var(), relation = Term::var(), arc = Term::var(), location = Term::var();
     const Term texts = Term::var(), name = Term::var(), source_type = Term::var(), use_type = Term::var();
-    const Term link =
-        Term::compound(input_link, {Term::compound(id, {arc, Term::var(), location}), texts, name, source_type, use_type});
+    const Term link_id = Term::compound(id, {arc, Term::var(), location});
+    const Term link = Term::compound(input_link, {link_id, texts, name, source_type, use_type});
     return get_all_links(node, kind, Term::compound(ids, {source, relation}), link, [&] {
         return offer(
             [&] {

@@ -149,8 +149,9 @@ bool contents(const Term& submodel, const Term& component, Cont k) {
     return false;
 }
 
-bool make_base_refs(const Term& submodel, const Term& links, const Term& refs) {
-    (void)submodel;
+// The submodel is part of the relation's form; the links alone give the
+// references.
+bool make_base_refs(const Term& /*submodel*/, const Term& links, const Term& refs) {
     const auto items = elements(links);
     if (!items) return false;
     TrailScope undo;
@@ -337,6 +338,16 @@ std::optional<Term> count_source(const Term& s, const Term& specs) {
     return only.arg(0).deref();
 }
 
+// The count of instances made for a submodel, read from the value stored
+// at Target and kept in the enclosing level.
+Term count_instance(const Term& submodel, const Term& path, const Term& target) {
+    const Term int_units = Term::compound(minus, {Term(int_), Term(atoms::nil)});
+    const Term read = Term::compound(input, {Term(in_hierarchy), target, Term(none), Term(int_)});
+    return Term::compound(instance, {Term(function_class), Term::compound(n_made, {submodel}),
+                                     Term::compound(max_name, {Term::integer(0), read}),
+                                     Term::compound(elt, {path, Term::var(), int_units}), int_units});
+}
+
 }  // namespace
 
 bool instantiate_trees(const Term& submodels, const Term& instances, const Term& nmade, const Term& path,
@@ -359,13 +370,7 @@ bool instantiate_trees(const Term& submodels, const Term& instances, const Term&
         std::vector<Term>& own = level_extras[i];
         if (const auto v = count_source(level.submodel, level.specs)) {
             const Term t = Term::var();
-            const Term int_units = Term::compound(minus, {Term(int_), Term(atoms::nil)});
-            counts[i] = Term::compound(
-                instance,
-                {Term(function_class), Term::compound(n_made, {level.submodel}),
-                 Term::compound(max_name,
-                                {Term::integer(0), Term::compound(input, {Term(in_hierarchy), t, Term(none), Term(int_)})}),
-                 Term::compound(elt, {path, Term::var(), int_units}), int_units});
+            counts[i] = count_instance(level.submodel, path, t);
             own.push_back(counts[i]);
             own.push_back(Term::compound(instance, {Term::var(), *v, Term::var(), t, Term::var()}));
         }

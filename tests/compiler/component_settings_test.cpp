@@ -159,10 +159,15 @@ TEST_F(InputPairs, ADiscreteInputIsNamedByItsRoleTextsAndSharesItsTarget) {
 
 TEST_F(InputPairs, AnIdentifiedInputIsConvertedToItsUnitsOfUse) {
     EXPECT_EQ(pairs("identified"), Strings());
-    EXPECT_TRUE(has_new_attribute(reading, of("role", L({F("use", {A("none"), A("in_hierarchy"), A("xs"), A("km")})}))));
-    EXPECT_EQ(pairs("identified"), Strings({"input_pair(xs,x,A,*(input(in_hierarchy,A,none,km),/(1.000000,1000.000000)))"}));
+    const Term use = F("use", {A("none"), A("in_hierarchy"), A("xs"), A("km")});
+    EXPECT_TRUE(has_new_attribute(reading, of("role", L({use}))));
+    const Strings in_km{"input_pair(xs,x,A,*(input(in_hierarchy,A,none,km),/(1.000000,1000.000000)))"};
+    EXPECT_EQ(pairs("identified"), in_km);
     EXPECT_TRUE(has_new_attribute(reading, of("use_sofar", I(0))));
-    EXPECT_EQ(pairs("identified"), Strings({"input_pair(xs,x,A,*(input(in_hierarchy,A,none,km),/(1.000000,1000.000000)))"}));
+    EXPECT_EQ(pairs("identified"), in_km);
+    // The continuous reading of the same link is that pair too; the event
+    // is no continuous input.
+    EXPECT_EQ(pairs("continuous"), in_km);
 }
 
 }  // namespace
