@@ -87,6 +87,22 @@ TEST_F(ComponentDispatch, EachKindOfComponentReachesItsAlternative) {
     (void)valve;
 }
 
+// A flow chain across two submodel borders whose middle section carries
+// the value: the other sections are aliases of it.
+TEST_F(ComponentDispatch, SectionsOfAFlowChainShareTheBowTieSection) {
+    const Term s1 = named("S1", "submodel", top), s2 = named("S2", "submodel", top);
+    const Term from = named("a", "compartment", s1), b1 = node("b1", "border", s1);
+    const Term b2 = node("b2", "border", s2), to = named("b", "compartment", s2);
+    const Term sections[] = {arc("f1", from, b1, "flow"), arc("f2", s1, s2, "flow"), arc("f3", b2, to, "flow")};
+    for (int i = 0; i < 3; ++i) node("fn" + std::to_string(i + 1), "function", sections[i]);
+    tie(sections[0], sections[1]);
+    tie(sections[1], sections[2]);
+    refine(fn_of(sections[1]), "value", I(3));
+    EXPECT_EQ(dispatched(sections[0]), "r([instance(variable,f1,A,B,C)],[instance(D,f2,E,B,C)])");
+    EXPECT_EQ(dispatched(sections[1]), "r([instance(flow,f2,A,B,C)],[instance(function,fn2,D,B,C)])");
+    EXPECT_EQ(dispatched(sections[2]), "r([instance(variable,f3,A,B,C)],[instance(D,f2,E,B,C)])");
+}
+
 TEST_F(ComponentDispatch, AParameterWithoutAnyDefaultFails) {
     const Term p = named("p", "variable", top);
     refine(p, "units", A("m"));
