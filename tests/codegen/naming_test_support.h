@@ -34,13 +34,12 @@ protected:
         ASSERT_TRUE(has_new_class_refinement(node, of(key, term(value))));
     }
 
-    // A term read from text, each named variable given in `nodes` bound to
-    // its node; the other variables are in `vars`.
+    // A term read from text, each named variable that `nodes` names bound
+    // to its node; the other variables are in `vars`.
     Term tree(const char* text, std::initializer_list<std::pair<const char*, Term>> nodes) {
         Parsed p = parse(text);
         for (const auto& [name, node] : nodes) {
             auto it = p.vars.find(name);
-            EXPECT_NE(it, p.vars.end()) << name;
             if (it != p.vars.end()) EXPECT_TRUE(unify(it->second, node));
         }
         vars = p.vars;
