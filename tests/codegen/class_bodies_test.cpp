@@ -363,5 +363,27 @@ TEST_F(ClassBodies, AnInstanceOfAnotherShapeWritesNothing) {
     }
 }
 
+TEST_F(ClassBodies, MembersAreTheChildrenThenTheMemberKindsInTheirOrder) {
+    const auto members = extract_instances(
+        term("model([instance(series, s, e, elt(p, s1, real-[]), real-[]), instance(variable, v, e, x, real-[]),"
+             " instance(fp_compartment, f, e, y, real-[]), instance(constant, k, e, z, real-[]),"
+             " instance(function, g, e, w, real-[])], [instance(submodel, sub, e, n, t-[])])"));
+    ASSERT_TRUE(members);
+    EXPECT_EQ(text(Term::list(*members)),
+              "[instance(submodel,sub,e,n,t-[]),instance(series,s,e,elt(p,s1,real-[]),real-[]),"
+              "instance(fp_compartment,f,e,y,real-[]),instance(function,g,e,w,real-[])]");
+    const auto picked = pick_types(term("[instance(loss, a, e, e, e), instance(limit, b, e, e, e), x,"
+                                        " instance(loss, c, e, e, e)]"),
+                                   term("[loss]"));
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(text(Term::list(*picked)), "[instance(loss,a,e,e,e),instance(loss,c,e,e,e)]");
+    EXPECT_FALSE(extract_instances(term("model([a | _], [])")));
+    EXPECT_FALSE(pick_types(term("[]"), term("loss")));
+}
+
+TEST_F(ClassBodies, TheNeighbourListTypeNamesTheClassInAngleBrackets) {
+    EXPECT_EQ(plain_text(template_type(A("nbrlist"), A("Cell"))), "nbrlist <Celltype> *");
+}
+
 }  // namespace
 }  // namespace eng::testing
