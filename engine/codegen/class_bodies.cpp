@@ -71,7 +71,8 @@ std::optional<AddedMembers> added_members(const Submodel& s) {
             added.declared_only.push_back(
                 member(internal_atom, Term::atom("baseptrs"), "baseptrs", Term::atom("submodeltype*"),
                        {Term::integer(pointers)}));
-        if (population) added.declared_only.push_back(member(system_atom, Term::var(), "channelId", Term::atom("int"), {}));
+        if (population)
+            added.declared_only.push_back(member(system_atom, Term::var(), "channelId", Term::atom("int"), {}));
         added.numbered.push_back(member(system_atom, Term::atom("next"), "next", atom_with(s.type, "*"), {}));
         added.numbered.push_back(
             member(system_atom, Term::atom("ids"), "instanceid", Term::atom("int"), {Term::integer(ids)}));

@@ -60,7 +60,8 @@ struct Case {
 TEST_F(ClassBodies, EachKindOfSubmodelGetsItsMembersAndCases) {
     const Case cases[] = {
         {"a level without children",
-         "instance(submodel, Patch, xrefs(model([instance(function, n1, _, elt(p, rate, real-[]), real-[])], []), [], []),"
+         "instance(submodel, Patch, xrefs(model([instance(function, n1, _, elt(p, rate, real-[]), real-[])], []),"
+         " [], []),"
          " patch, patchtype-[])",
          "\n"
          "class patchtype : public submodeltype {\n"
@@ -93,7 +94,8 @@ TEST_F(ClassBodies, EachKindOfSubmodelGetsItsMembersAndCases) {
          "\n",
          "} ;# end(namespace,patch<>)\n"},
         {"a population",
-         "instance(submodel, Fish, xrefs(model([instance(function, Size, _, elt(p, size, real-[]), real-[])], []), [], []),"
+         "instance(submodel, Fish, xrefs(model([instance(function, Size, _, elt(p, size, real-[]), real-[])], []),"
+         " [], []),"
          " fish, fishtype-[])",
          "\n"
          "class fishtype : public vm_submodeltype {\n"
@@ -244,7 +246,8 @@ TEST_F(ClassBodies, TheRootNestsItsTypesAndHandsBackItsClosingLines) {
         "instance(submodel, root, xrefs(model([instance(function, n9, _, elt([], out, int-[]), int-[]),"
         " instance(variable, n8, _, elt([], alias, real-[]), real-[])],"
         " [instance(submodel, Pond, xrefs(model([instance(limit, n2, _, elt(p, cap, real-[]), real-[])],"
-        " [instance(submodel, Patch, xrefs(model([], []), [], []), patch, patchtype-[])]), [], []), pond, pondtype-[])]),"
+        " [instance(submodel, Patch, xrefs(model([], []), [], []), patch, patchtype-[])]), [], []), pond,"
+        " pondtype-[])]),"
         " [], _), 'RYN_model', 'RYN_model'-[])");
     const Written cxx = written(c, root), script = written(tcl, root);
     ASSERT_TRUE(cxx.ok && script.ok);

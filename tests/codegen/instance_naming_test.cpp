@@ -91,7 +91,8 @@ TEST_F(InstanceNaming, AnExtraTakenEarlierInTheWalkPushesTheSubmodelOn) {
     const Term patch = named("Patch", "submodel", m);
     const Term rate = named("Rate", "variable", m);
     const Term level = one_level(
-        "[instance(submodel, A, xrefs(model([instance(function, X, _, elt(p, XN, real-[]), real-[])], []), [], []), _, _),"
+        "[instance(submodel, A, xrefs(model([instance(function, X, _, elt(p, XN, real-[]), real-[])], []), [], []),"
+        " _, _),"
         " instance(submodel, P, xrefs(model([], []), [], []), PN, _)]",
         "[instance(function, R, _, elt(p, RN, real-[]), real-[])]");
     ASSERT_TRUE(unify(vars["A"], first) && unify(vars["X"], clash) && unify(vars["P"], patch) &&
@@ -117,10 +118,12 @@ TEST_F(InstanceNaming, BasePointersNameTheChainUpToTheLevelThatHoldsTheSubmodel)
 TEST_F(InstanceNaming, ABaseChainThatCannotBeNamedFailsAndTakesNothingBack) {
     const Term cell = named("Cell", "submodel", m), nbrs = named("Nbrs", "submodel", m);
     // nowhere is in no container: its chain never meets Nbrs.
-    for (const char* bases : {"[base(C, C, [])]", "[base(C, C, [A, B])]", "[base(nowhere, C, _)]", "[base(C, C, [p])]"}) {
+    for (const char* bases :
+         {"[base(C, C, [])]", "[base(C, C, [A, B])]", "[base(nowhere, C, _)]", "[base(C, C, [p])]"}) {
         SCOPED_TRACE(bases);
         used = initial_used_names({});
-        const std::string text_of_level = std::string("[instance(submodel, S, xrefs(model([], []), ") + bases + ", []), SN, _)]";
+        const std::string text_of_level =
+            std::string("[instance(submodel, S, xrefs(model([], []), ") + bases + ", []), SN, _)]";
         const Term level = one_level(text_of_level);
         ASSERT_TRUE(unify(vars["S"], nbrs) && unify(vars["C"], cell));
         if (std::string(bases).find("[p]") != std::string::npos) {

@@ -43,22 +43,37 @@ const std::string prelude = R"TCL(
         set answer [fe::call $goal]
         if {$answer ne "exit"} { puts "$goal: $answer" }
     }
-    set ::tree {Tree = model([], [instance(submodel, node00000, xrefs(model([instance(function, n_made(node00001), _, elt(p, Made, int-[]), int-[])], [instance(submodel, node00001, xrefs(model([instance(function, node00002, _, elt(p, Size, real-[]), real-[])], []), [], []), Fish, FishT-[]), instance(submodel, node00004, xrefs(model([], []), [base(node00003, node00003, Ptrs)], []), Nbrs, _-[])]), [], []), Pond, PondT-[])])}
+    set ::tree {Tree = model([], [instance(submodel, node00000, xrefs(model(\
+        [instance(function, n_made(node00001), _, elt(p, Made, int-[]), int-[])],\
+        [instance(submodel, node00001, xrefs(model(\
+            [instance(function, node00002, _, elt(p, Size, real-[]), real-[])], []), [], []), Fish, FishT-[]),\
+         instance(submodel, node00004, xrefs(model([], []), [base(node00003, node00003, Ptrs)], []), Nbrs, _-[])]),\
+        [], []), Pond, PondT-[])])}
 )TCL";
 
 TEST(InstanceNamingFrontEnd, NamingAndClassBodiesUnderTheirOwnNames) {
     const auto run = run_front_end(prelude + R"TCL(
         puts [fe::call "initial_used_names(\[\], U), $::tree, declare_structure(c, Tree, U, G)"]
-        puts [fe::call "initial_used_names(\[\], U), $::tree, declare_structure(tcl, Tree, U, _), output_of(S, generate_main_decls(tcl, instance(submodel, node00001, xrefs(model(\[instance(function, node00002, _, elt(p, z, real-\[\]), real-\[\])\], \[\]), \[\], \[\]), fish, fishtype-\[\]), Rest, S), T)"]
+        puts [fe::call "initial_used_names(\[\], U), $::tree, declare_structure(tcl, Tree, U, _),\
+            output_of(S, generate_main_decls(tcl, instance(submodel, node00001, xrefs(model(\
+                \[instance(function, node00002, _, elt(p, z, real-\[\]), real-\[\])\], \[\]), \[\], \[\]),\
+                fish, fishtype-\[\]), Rest, S), T)"]
         puts -nonewline [text_of T]
-        puts [fe::call {output_of(S, generate_main_decls(c, instance(submodel, node00003, xrefs(model([], []), [], []), cell, celltype-[]), 1, S), _)}]
-        puts [fe::call {name_components(c, [instance(function, node00002, _, elt(p, A, real-[]), real-[]), instance(internal, st(node00002), _, elt(p, B, diffs-[]), diffs-[])], [a|U], G)}]
-        puts [fe::call {name_components(c, [instance(function, n_made(node00001), _, elt(p, _, int-[]), int-[])], [a|_], _)}]
+        puts [fe::call {output_of(S, generate_main_decls(c,\
+            instance(submodel, node00003, xrefs(model([], []), [], []), cell, celltype-[]), 1, S), _)}]
+        puts [fe::call {name_components(c, [instance(function, node00002, _, elt(p, A, real-[]), real-[]),\
+            instance(internal, st(node00002), _, elt(p, B, diffs-[]), diffs-[])], [a|U], G)}]
+        puts [fe::call {name_components(c, [instance(function, n_made(node00001), _, elt(p, _, int-[]), int-[])],\
+            [a|_], _)}]
         puts [fe::call {invent_ptr_names(c, 'Cell', node00003, node00004, [a|_], P)}]
         puts [fe::call {make_assoc_loop_names(c, node00004, [a|_], [base(node00003, node00003, [P1, P2])])}]
-        puts [fe::call {declare_submodel_structures(tcl, [instance(submodel, node00001, xrefs(model([], []), [], []), N, NT-[])], ['Fish'|U], G)}]
-        puts [fe::call {extract_instances(model([instance(limit, l, e, x, real-[]), instance(variable, v, e, y, real-[])], [instance(submodel, s, e, z, t-[])]), M), pick_types([instance(limit, l, e, x, r), k], [limit, loss], P)}]
-        puts [fe::call {template_type(nbrlist, 'Cell', Type), index_names_and_sizes(ind_spec(a, 1, 5, none), Name, Index)}]
+        puts [fe::call {declare_submodel_structures(tcl,\
+            [instance(submodel, node00001, xrefs(model([], []), [], []), N, NT-[])], ['Fish'|U], G)}]
+        puts [fe::call {extract_instances(model([instance(limit, l, e, x, real-[]),\
+            instance(variable, v, e, y, real-[])], [instance(submodel, s, e, z, t-[])]), M),\
+            pick_types([instance(limit, l, e, x, r), k], [limit, loss], P)}]
+        puts [fe::call {template_type(nbrlist, 'Cell', Type),\
+            index_names_and_sizes(ind_spec(a, 1, 5, none), Name, Index)}]
         puts [error_of [fe::call {template_type(_, a, _)}]]
         fe::finish
     )TCL", true);
@@ -81,7 +96,8 @@ TEST(InstanceNamingFrontEnd, NamingAndClassBodiesUnderTheirOwnNames) {
               "Nbrs = 'Nbrs'\n"
               "Pond = 'Pond'\n"
               "PondT = 'Pondtype'\n"
-              "Rest = ['    return [namespace current]','} ;# end(namespace,$instance)','} ;# end(procedure,fishmaker)']\n"
+              "Rest = ['    return [namespace current]','} ;# end(namespace,$instance)',"
+              "'} ;# end(procedure,fishmaker)']\n"
               "exit\n"
               "proc fishmaker  {instance} {\n"
               "namespace eval $instance {\n"
@@ -130,11 +146,15 @@ TEST(InstanceNamingFrontEnd, NamingAndClassBodiesUnderTheirOwnNames) {
 
 TEST(InstanceNamingFrontEnd, MetadataTableUnderItsOwnNames) {
     const auto run = run_front_end(prelude + R"TCL(
-        puts [fe::call "initial_used_names(\[\], U), $::tree, declare_structure(c, Tree, U, _), output_of(S, insert_metadata(c, Tree, U, S), T)"]
+        puts [fe::call "initial_used_names(\[\], U), $::tree, declare_structure(c, Tree, U, _),\
+            output_of(S, insert_metadata(c, Tree, U, S), T)"]
         puts -nonewline [text_of T]
         puts [lmap call $fe::calls {lrange $call 0 2}]
-        puts [fe::call {output_of(S, generate_metadata(tcl, instance(function, node00002, _, elt(p, size, real-[2]), real-[2]), [1, 1, -1], 3, [size|_], S), _), make_constant_list(tcl, Rows)}]
-        puts [error_of [fe::call {output_of(S, generate_metadata(c, instance(function, node00002, _, elt(p, size, real-[]), real-[]), [], three, [size|_], S), _)}]]
+        puts [fe::call {output_of(S, generate_metadata(tcl,\
+            instance(function, node00002, _, elt(p, size, real-[2]), real-[2]), [1, 1, -1], 3, [size|_], S), _),\
+            make_constant_list(tcl, Rows)}]
+        puts [error_of [fe::call {output_of(S, generate_metadata(c,\
+            instance(function, node00002, _, elt(p, size, real-[]), real-[]), [], three, [size|_], S), _)}]]
         fe::finish
     )TCL", true);
     EXPECT_EQ(run.output,
@@ -161,7 +181,8 @@ TEST(InstanceNamingFrontEnd, MetadataTableUnderItsOwnNames) {
               " {\"node00004\", VALUELESS, 0, NULL, 0, NULL, BLOCK, {0},\n"
               " {1, 2, 0}, 109, 0, 0, SUBMODEL, {Nbrs_name, NULL, NULL, NULL}}};\n"
               "{ControlDraw {engine 1.0}} {FillProgressBox pl_meta {}}\n"
-              "Rows = ['{node00002 REAL 0 NULL 0 NULL INPUT {2 0} {1 1 -1 3 0} 1  -1.0e+100  1.0e+100 VARIABLE {size_name NULL NULL NULL size}}']\n"
+              "Rows = ['{node00002 REAL 0 NULL 0 NULL INPUT {2 0} {1 1 -1 3 0} 1  -1.0e+100  1.0e+100 VARIABLE "
+              "{size_name NULL NULL NULL size}}']\n"
               "exit\n"
               "error(type_error(integer,three),_)\n");
 }
