@@ -40,7 +40,9 @@ protected:
         Parsed p = parse(text);
         for (const auto& [name, node] : nodes) {
             auto it = p.vars.find(name);
-            if (it != p.vars.end()) EXPECT_TRUE(unify(it->second, node));
+            if (it != p.vars.end()) {
+                EXPECT_TRUE(unify(it->second, node));
+            }
         }
         vars = p.vars;
         return p.term;
