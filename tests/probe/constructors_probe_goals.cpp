@@ -14,6 +14,7 @@
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
 #include "terms/error.h"
+#include "terms/fact_store.h"
 #include "terms/unify.h"
 #include "probe.h"
 
@@ -112,7 +113,17 @@ void register_stand_in_goals() {
     });
 }
 
+// The facts the session stand-ins record, read as they are stored.
+void register_session_fact_goals() {
+    for (const auto& [name, arity] : {std::pair<const char*, unsigned>{"autosave_file_is", 2},
+                                      {"translation_info", 2},
+                                      {"box_size_is", 5}}) {
+        register_probe_relation(name, arity, [](const Term& g, Cont k) { return facts().enumerate(g, k); });
+    }
+}
+
 void register_constructors_probe_goals() {
+    register_session_fact_goals();
     register_component_goals();
     register_implicit_function_goals();
     register_border_goals();
