@@ -156,5 +156,182 @@ TEST(ConstructorsFrontEnd, ALinkGetsOnlyItsCaptionAndARefusedOneStoresNothing) {
               "  > ExpandMessage relation_abbrev\n");
 }
 
+TEST(ConstructorsFrontEnd, InStyleSdEachHostGetsItsFunctionNodeWithDefaultUnits) {
+    EXPECT_EQ(run(R"TCL(
+        fe::call {(assertz(baseline(m, m)), assertz(baseline(s, s)), assertz(longhand(mtr, m)))}
+        fe::call {(node00000 is_new_part_of root, node00000 has_new_class submodel)}
+        foreach {n class} {1 compartment 2 variable 3 alarm 4 condition 5 compartment 6 cloud 7 cloud 8 state 9 state 10 compartment} {
+            fe::call "make_node(node00000, $class, node[format %05d $n])"
+        }
+        clear_log
+        puts "-- compartment"
+        show {add_implicit_function(node00001, F)}
+        drain
+        puts "-- variable, alarm, condition"
+        foreach n {2 3 4} { show "add_implicit_function(node0000$n, F)"; drain }
+        puts "-- flows between compartments of units 1 and between clouds"
+        show {new_line(flow, [], node00001, node00005, L)}
+        drain
+        show {new_line(flow, [], node00006, node00007, L)}
+        drain
+        puts "-- a squirt between states of units mtr"
+        fe::call {(add_implicit_function(node00008, F), F has_new_class_refinement units of mtr)}
+        fe::call {(add_implicit_function(node00009, F), F has_new_class_refinement units of mtr)}
+        show {(new_line(squirt, [], node00008, node00009, L), implicit_function(L, F), F has_class_refinement units of U)}
+        puts "-- a flow between incompatible ends"
+        fe::call {(add_implicit_function(node00010, F), F has_changed_class_refinement units of s)}
+        clear_log
+        show {(new_line(flow, [], node00001, node00010, L), implicit_function(L, F))}
+        drain
+        show {units_match_context(arc00011, 1/day, [], R)}
+        show {(implicit_function(arc00005, F), units_match_context(F, 1/day, [], R))}
+    )TCL"),
+              "-- compartment\n"
+              "exit F node00101\n"
+              "  add(is_node(node00101))\n"
+              "  add(subsystem(node00000,node00101))\n"
+              "  add(node_class(node00101,function))\n"
+              "  add(node_refinement(node00101,name,'Fn1'))\n"
+              "  add(is_arc(arc00001))\n"
+              "  add(connection(node00001,node00101,arc00001))\n"
+              "  add(arc_type(arc00001,influence))\n"
+              "  add(arc_info(arc00001,name,'I1'))\n"
+              "  add(node_refinement(node00101,units,1))\n"
+              "-- variable, alarm, condition\n"
+              "exit F node00102\n"
+              "  add(is_node(node00102))\n"
+              "  add(subsystem(node00000,node00102))\n"
+              "  add(node_class(node00102,function))\n"
+              "  add(node_refinement(node00102,name,'Fn2'))\n"
+              "  add(is_arc(arc00002))\n"
+              "  add(connection(node00002,node00102,arc00002))\n"
+              "  add(arc_type(arc00002,influence))\n"
+              "  add(arc_info(arc00002,name,'I2'))\n"
+              "exit F node00103\n"
+              "  add(is_node(node00103))\n"
+              "  add(subsystem(node00000,node00103))\n"
+              "  add(node_class(node00103,function))\n"
+              "  add(node_refinement(node00103,name,'Fn3'))\n"
+              "  add(is_arc(arc00003))\n"
+              "  add(connection(node00003,node00103,arc00003))\n"
+              "  add(arc_type(arc00003,influence))\n"
+              "  add(arc_info(arc00003,name,'I3'))\n"
+              "  add(node_refinement(node00103,units,boolean))\n"
+              "exit F node00104\n"
+              "  add(is_node(node00104))\n"
+              "  add(subsystem(node00000,node00104))\n"
+              "  add(node_class(node00104,function))\n"
+              "  add(node_refinement(node00104,name,'Fn4'))\n"
+              "  add(is_arc(arc00004))\n"
+              "  add(connection(node00004,node00104,arc00004))\n"
+              "  add(arc_type(arc00004,influence))\n"
+              "  add(arc_info(arc00004,name,'I4'))\n"
+              "  add(node_refinement(node00104,units,cond_spec))\n"
+              "-- flows between compartments of units 1 and between clouds\n"
+              "exit L arc00005\n"
+              "  add(is_arc(arc00005))\n"
+              "  add(connection(node00005,node00001,arc00005))\n"
+              "  add(arc_type(arc00005,flow))\n"
+              "  add(arc_info(arc00005,name,'F1'))\n"
+              "  add(is_node(node00105))\n"
+              "  add(subsystem(arc00005,node00105))\n"
+              "  add(node_class(node00105,function))\n"
+              "  add(node_refinement(node00105,name,'Fn5'))\n"
+              "  add(graphical_info(node00105,along,550))\n"
+              "  add(node_refinement(node00105,units,1/day))\n"
+              "exit L arc00006\n"
+              "  add(is_arc(arc00006))\n"
+              "  add(connection(node00007,node00006,arc00006))\n"
+              "  add(arc_type(arc00006,flow))\n"
+              "  add(arc_info(arc00006,name,'F2'))\n"
+              "  add(is_node(node00106))\n"
+              "  add(subsystem(arc00006,node00106))\n"
+              "  add(node_class(node00106,function))\n"
+              "  add(node_refinement(node00106,name,'Fn6'))\n"
+              "  add(graphical_info(node00106,along,550))\n"
+              "-- a squirt between states of units mtr\n"
+              "exit L arc00009 F node00109 U m/1\n"
+              "-- a flow between incompatible ends\n"
+              "exit L arc00011 F node00111\n"
+              "  add(is_arc(arc00011))\n"
+              "  add(connection(node00010,node00001,arc00011))\n"
+              "  add(arc_type(arc00011,flow))\n"
+              "  add(arc_info(arc00011,name,'F3'))\n"
+              "  add(is_node(node00111))\n"
+              "  add(subsystem(arc00011,node00111))\n"
+              "  add(node_class(node00111,function))\n"
+              "  add(node_refinement(node00111,name,'Fn11'))\n"
+              "  add(graphical_info(node00111,along,550))\n"
+              "exit R mismatched_dimensions(s,s,1,1)\n"
+              "exit F node00105 R {[]}\n");
+}
+
+TEST(ConstructorsFrontEnd, InAnotherStyleOnlySubmodelsInheritReferences) {
+    EXPECT_EQ(run(R"TCL(
+        fe::call {(node00000 is_new_part_of root, node00000 has_new_class submodel)}
+        fe::call {node00000 has_new_model_refinement references of [local(a), obsolete, ancestor(0)]}
+        show {change_style(plain)}
+        clear_log
+        show {(make_node(node00000, compartment, C), add_implicit_function(C, F))}
+        show {(make_node(node00000, submodel, S), add_implicit_function(S, F))}
+        drain
+        show {(make_node(node00002, submodel, T), add_implicit_function(T, F), T has_model_refinement references of R)}
+    )TCL"),
+              "exit\n"
+              "exit C node00001 F _\n"
+              "exit S node00002 F _\n"
+              "  add(is_node(node00001))\n"
+              "  add(subsystem(node00000,node00001))\n"
+              "  add(node_class(node00001,compartment))\n"
+              "  add(node_refinement(node00001,name,'C1'))\n"
+              "  add(is_node(node00002))\n"
+              "  add(subsystem(node00000,node00002))\n"
+              "  add(node_class(node00002,submodel))\n"
+              "  add(node_refinement(node00002,name,'S1'))\n"
+              "  add(node_attribute(node00002,references,[ancestor(0),obsolete,ancestor(2)]))\n"
+              "exit T node00003 F _ R {[ancestor(0),obsolete,ancestor(2)]}\n");
+}
+
+TEST(ConstructorsFrontEnd, BorderNodesAndLeafRemovalRefuseWithoutTrace) {
+    EXPECT_EQ(run(R"TCL(
+        fe::call {(node00000 is_new_part_of root, node00000 has_new_class submodel)}
+        fe::call {(make_node(node00000, submodel, node00001), make_node(node00001, variable, node00002))}
+        clear_log
+        set ::sent {}
+        show {oblitterfry(node00001)}
+        show {make_border_node(compartment, node00001, N)}
+        show {anything_done}
+        show {make_border_node(influence, node00001, N)}
+        drain
+        show {oblitterfry(node00002)}
+        drain
+        foreach point {{400, 479} {799, 240} {1, 240} {400, 1} {0, 0}} {
+            show "along_of_point(\[0, 0, 800, 480\], \[$point\], A)"
+        }
+        show {point_of_along([0, 0, 800, 480], 0, P)}
+        show {point_of_along([100, 100, 200, 300], 750, P)}
+        sent
+    )TCL"),
+              "fail\nfail\nfail\n"
+              "exit N node00101\n"
+              "  add(is_node(node00101))\n"
+              "  add(subsystem(node00001,node00101))\n"
+              "  add(node_class(node00101,border))\n"
+              "  add(node_refinement(node00101,name,'B1'))\n"
+              "exit\n"
+              "  remove(node_class(node00002,variable))\n"
+              "  remove(node_refinement(node00002,name,variable1))\n"
+              "  remove(subsystem(node00001,node00002))\n"
+              "  remove(is_node(node00002))\n"
+              "exit A 250\n"
+              "exit A 0\n"
+              "exit A 500\n"
+              "exit A 750\n"
+              "exit A 586\n"
+              "exit P {[ 800.0, 240.0]}\n"
+              "exit P {[ 150.00035196153, 100.0]}\n"
+              "  > ExpandMessage border_abbrev\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
