@@ -333,5 +333,125 @@ TEST(ConstructorsFrontEnd, BorderNodesAndLeafRemovalRefuseWithoutTrace) {
               "  > ExpandMessage border_abbrev\n");
 }
 
+TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
+    const std::string output = run(R"TCL(
+        show {make_desktop(N, W)}
+        sent
+        drain
+        foreach kind {ghost_link influence variable flow compartment submodel caption text sections} {
+            show "get_display_depth('.mswindow00001', $kind, D)"
+        }
+        show {(shows_model(W, node00000), find_current(C))}
+        show {suspend_display}
+        show {findall(K-S-A, box_size_is(node00000, K, S, A, 0), L)}
+        show {(autosave_file_is(node00000, F), translation_info(node00000, H))}
+        puts "-- a second visible desktop"
+        show {(make_desktop(N, W), N has_class_refinement name of C)}
+        clear_log
+        set ::sent {}
+        puts "-- a hidden desktop"
+        set ::hidden 1
+        show {(make_desktop(N, W), N has_class_refinement name of C)}
+        sent
+        show {suspend_display}
+        show {shows_model(dummy00001, M)}
+        show {get_display_depth(dummy00001, ghost_link, D)}
+        clear_log
+        puts "-- a front-end error leaves no model facts"
+        set ::colour_error 1
+        show {make_desktop_node(N, W)}
+        show {anything_done}
+    )TCL");
+    EXPECT_EQ(std::regex_replace(output, std::regex("/[^ ]*/prefs/"), "PREFS/"),
+              "exit N node00000 W '.mswindow00001'\n"
+              "  > MakeDesktopNode\n"
+              "  > ExpandMessage desktop_abbrev\n"
+              "  > CanvasDefBG\n"
+              "  > fromProlog {node00000 .mswindow00001}\n"
+              "  add(is_node(node00000))\n"
+              "  add(subsystem(root,node00000))\n"
+              "  add(node_refinement(node00000,name,'Model1'))\n"
+              "  add(node_class(node00000,submodel))\n"
+              "  add(graphical_info(node00000,internal_extent,[0,0,800,480]))\n"
+              "  add(graphical_info(node00000,bounding_box,[0,0,800,480]))\n"
+              "  add(node_refinement(node00000,fill_colour,'#e0e0e0'))\n"
+              "exit D 0\n"
+              "exit D 32\nexit D 32\nexit D 32\nexit D 32\nexit D 32\nexit D 32\nexit D 32\n"
+              "exit D showAll\n"
+              "exit W '.mswindow00001' C '.mswindow00001'\n"
+              "fail\n"
+              "exit K _ S _ A _ L {[compartment-50-s,state-50-s,function-50-c,variable-50-s,cloud-50-c,"
+              "submodel-50-nw,channel-50-s,flow-50-s,influence-50-c,ghost_link-50-c,relation-50-c,text-50-c]}\n"
+              "exit F 'PREFS/Model1.vrx' H {[top_level_is(node00000)]}\n"
+              "-- a second visible desktop\n"
+              "exit N node00001 W '.mswindow00002' C 'Model2'\n"
+              "-- a hidden desktop\n"
+              "exit N node00002 W dummy00001 C 'Model3'\n"
+              "  > MakeDesktopNode\n"
+              "  > ExpandMessage desktop_abbrev\n"
+              "  > CanvasDefBG\n"
+              "  > fromProlog {node00002 dummy00001}\n"
+              "exit\n"
+              "fail\n"
+              "fail\n"
+              "-- a front-end error leaves no model facts\n"
+              "{no canvas} calling make_desktop_node(N, W).\n"
+              "fail\n");
+}
+
+TEST(ConstructorsFrontEnd, FragmentsLoadBlindUnderTheProgressBoxAndAFailureLeavesNothing) {
+    const std::string output = run(R"TCL(
+        proc LoadFile {model folder file} {
+            lappend ::sent [list LoadFile $model [string map [list $fe::tmpdir TMP] $folder] [file tail $file]]
+            if {[file extension $file] ne ".vrl"} { return "" }
+            file mkdir $folder
+            set f [open $folder/model.pl w]
+            puts $f {roots([node00001]). node(node00001,variable,[],[],[]).}
+            close $f
+            return yes
+        }
+        proc write {name text} { set f [open $fe::tmpdir/$name w]; puts $f $text; close $f }
+        write packed.vrl zip
+        write plain.pl "roots(\[node00001\]).\nnode(node00001,compartment,\[\],\[\],\[\])."
+        write junk.txt "this is ) not model text"
+        fe::call {(node00000 is_new_part_of root, node00000 has_new_class submodel, node00000 has_new_class_refinement name of top)}
+        clear_log
+        show "make_blind_level(node00000, '$fe::tmpdir/packed.vrl', S)"
+        sent
+        drain
+        show "(make_blind_level(node00000, '$fe::tmpdir/plain.pl', S), S has_class_refinement name of C, X is_part_of S, X has_class K)"
+        clear_log
+        set ::sent {}
+        puts "-- not model text"
+        show "make_blind_level(node00000, '$fe::tmpdir/junk.txt', S)"
+        sent
+        show {anything_done}
+    )TCL");
+    EXPECT_EQ(output,
+              "exit S node00001\n"
+              "  > ExpandMessage submodel_abbrev\n"
+              "  > OpenProgressBox .\n"
+              "  > FillProgressBox decode_mime {}\n"
+              "  > LoadFile node00001 TMP/top.frag1 packed.vrl\n"
+              "  > CloseProgressBox\n"
+              "  add(is_node(node00001))\n"
+              "  add(subsystem(node00000,node00001))\n"
+              "  add(node_class(node00001,submodel))\n"
+              "  add(node_refinement(node00001,name,'top.frag1'))\n"
+              "  add(is_node(node00002))\n"
+              "  add(subsystem(node00001,node00002))\n"
+              "  add(node_class(node00002,variable))\n"
+              "  add(node_attribute(node00001,c_new,0))\n"
+              "exit S node00003 C 'top.frag2' X node00004 K compartment\n"
+              "-- not model text\n"
+              "fail\n"
+              "  > ExpandMessage submodel_abbrev\n"
+              "  > OpenProgressBox .\n"
+              "  > FillProgressBox decode_mime {}\n"
+              "  > LoadFile node00005 TMP/top.frag3 junk.txt\n"
+              "  > CloseProgressBox\n"
+              "fail\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
