@@ -357,6 +357,11 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
         show {shows_model(dummy00001, M)}
         show {get_display_depth(dummy00001, ghost_link, D)}
         clear_log
+        puts "-- a window needs a drawing area; each attempt uses up a number"
+        show {(node00009 is_new_part_of root, new_window_for(node00009, node00009, W, [], 0))}
+        set ::hidden 0
+        show {make_desktop(N, W)}
+        clear_log
         puts "-- a front-end error leaves no model facts"
         set ::colour_error 1
         show {make_desktop_node(N, W)}
@@ -394,6 +399,9 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
               "exit\n"
               "fail\n"
               "fail\n"
+              "-- a window needs a drawing area; each attempt uses up a number\n"
+              "fail\n"
+              "exit N node00003 W '.mswindow00004'\n"
               "-- a front-end error leaves no model facts\n"
               "{no canvas} calling make_desktop_node(N, W).\n"
               "fail\n");
@@ -426,8 +434,13 @@ TEST(ConstructorsFrontEnd, FragmentsLoadBlindUnderTheProgressBoxAndAFailureLeave
         show "make_blind_level(node00000, '$fe::tmpdir/junk.txt', S)"
         sent
         show {anything_done}
+        puts "-- an error answer to LoadFile passes on, the box closed"
+        proc LoadFile {model folder file} { error "cannot unpack" }
+        show "make_blind_level(node00000, '$fe::tmpdir/packed.vrl', S)"
+        sent
+        show {anything_done}
     )TCL");
-    EXPECT_EQ(output,
+    EXPECT_EQ(std::regex_replace(output, std::regex("'/[^ ]*/tmp/"), "'TMP/"),
               "exit S node00001\n"
               "  > ExpandMessage submodel_abbrev\n"
               "  > OpenProgressBox .\n"
@@ -449,6 +462,13 @@ TEST(ConstructorsFrontEnd, FragmentsLoadBlindUnderTheProgressBoxAndAFailureLeave
               "  > OpenProgressBox .\n"
               "  > FillProgressBox decode_mime {}\n"
               "  > LoadFile node00005 TMP/top.frag3 junk.txt\n"
+              "  > CloseProgressBox\n"
+              "fail\n"
+              "-- an error answer to LoadFile passes on, the box closed\n"
+              "{cannot unpack} calling make_blind_level(node00000, 'TMP/packed.vrl', S).\n"
+              "  > ExpandMessage submodel_abbrev\n"
+              "  > OpenProgressBox .\n"
+              "  > FillProgressBox decode_mime {}\n"
               "  > CloseProgressBox\n"
               "fail\n");
 }
