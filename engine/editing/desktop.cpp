@@ -1,6 +1,7 @@
 #include "editing/desktop.h"
 
 #include <array>
+#include <vector>
 
 #include "editing/edit_scope.h"
 #include "editing/new_components.h"
@@ -31,7 +32,8 @@ bool give_window(const Term& node, const Term& window) {
     if (!hooks::new_window_for(node, node, window, depths, Term::integer(1))) return false;
     std::vector<Term> values;
     list_to_vector(depths, values);
-    for (std::size_t i = 0; i < depth_kinds.size(); ++i) hooks::set_display_depth(window, Term::atom(depth_kinds[i]), values[i]);
+    for (std::size_t i = 0; i < depth_kinds.size(); ++i)
+        hooks::set_display_depth(window, Term::atom(depth_kinds[i]), values[i]);
     hooks::redraw_window(window);
     return true;
 }

@@ -119,8 +119,9 @@ bool new_line(const Term& type, const Term& attributes, const Term& from, const 
 }
 
 bool change_class(const Term& node, const Term& old_class, const Term& new_class) {
-    return as_one_edit(
-        [&] { return has_class(node, old_class) && no_longer_has_class(node, old_class) && has_new_class(node, new_class); });
+    return as_one_edit([&] {
+        return has_class(node, old_class) && no_longer_has_class(node, old_class) && has_new_class(node, new_class);
+    });
 }
 
 }  // namespace eng

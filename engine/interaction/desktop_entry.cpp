@@ -12,7 +12,8 @@ namespace eng {
 bool tk_make_desktop_node(const Term& hidden) {
     const Term window = Term::var();
     if (!hidden.deref().is_int() || hidden.deref().as_int() != 0) {
-        const std::optional<Term> name = unique_name(Term::atom("dummy"), Term::integer(5), [](const Term&) { return true; });
+        const std::optional<Term> name =
+            unique_name(Term::atom("dummy"), Term::integer(5), [](const Term&) { return true; });
         if (!name || !unify(window, *name)) return false;
     }
     const Term node = Term::var();

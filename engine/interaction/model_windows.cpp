@@ -9,7 +9,8 @@
 namespace eng {
 
 bool new_window_for(const Term& model, const Term&, const Term& window, const Term&, const Term&) {
-    const std::optional<Term> name = unique_name(Term::atom(".mswindow"), Term::integer(5), [](const Term&) { return true; });
+    const std::optional<Term> name =
+        unique_name(Term::atom(".mswindow"), Term::integer(5), [](const Term&) { return true; });
     if (!name) return false;
     {
         TrailScope scope;

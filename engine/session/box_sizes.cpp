@@ -17,8 +17,9 @@ constexpr int64_t default_base_size = 50;
 
 // In the order they are stored.
 constexpr DefaultSize defaults[] = {
-    {"compartment", "s"}, {"state", "s"}, {"function", "c"},  {"variable", "s"},   {"cloud", "c"},    {"submodel", "nw"},
-    {"channel", "s"},     {"flow", "s"},  {"influence", "c"}, {"ghost_link", "c"}, {"relation", "c"}, {"text", "c"},
+    {"compartment", "s"}, {"state", "s"},     {"function", "c"},   {"variable", "s"},
+    {"cloud", "c"},       {"submodel", "nw"}, {"channel", "s"},    {"flow", "s"},
+    {"influence", "c"},   {"ghost_link", "c"}, {"relation", "c"}, {"text", "c"},
 };
 
 }  // namespace

@@ -28,7 +28,8 @@ void register_component_goals() {
     register_probe_goal("make_node", 3, [](const Term& g) { return make_node(g.arg(0), g.arg(1), g.arg(2)); });
     register_probe_goal("new_line", 5,
                         [](const Term& g) { return new_line(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4)); });
-    register_probe_goal("add_line_attributes", 2, [](const Term& g) { return add_line_attributes(g.arg(0), g.arg(1)); });
+    register_probe_goal("add_line_attributes", 2,
+                        [](const Term& g) { return add_line_attributes(g.arg(0), g.arg(1)); });
     register_probe_goal("change_class", 3, [](const Term& g) { return change_class(g.arg(0), g.arg(1), g.arg(2)); });
 }
 
