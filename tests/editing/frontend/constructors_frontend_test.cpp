@@ -86,6 +86,11 @@ TEST(ConstructorsFrontEnd, CaptionsCountPerPrefixAndSkipByHundredsPastTakenOnes)
         puts "-- a desktop takes its first candidate untested"
         fe::call {node00000 has_changed_class_refinement name of 'Model1'}
         show {(make_node(root, desktop, N), N has_class_refinement name of C)}
+        puts "-- refused by the store after the caption: an existing node, a parent outside the model"
+        clear_log
+        show {make_node(node00000, compartment, node00101)}
+        show {make_node(nowhere, compartment, N)}
+        show {anything_done}
         sent
     )TCL"),
               "exit N node00101 C 'C1'\n"
@@ -98,13 +103,17 @@ TEST(ConstructorsFrontEnd, CaptionsCountPerPrefixAndSkipByHundredsPastTakenOnes)
               "{catalogue unreadable} calling make_node(node00000, event, N).\n"
               "-- a desktop takes its first candidate untested\n"
               "exit N node00106 C 'Model1'\n"
+              "-- refused by the store after the caption: an existing node, a parent outside the model\n"
+              "fail\nfail\nfail\n"
               "  > ExpandMessage compartment_abbrev\n"
               "  > ExpandMessage compartment_abbrev\n"
               "  > ExpandMessage compartment_abbrev\n"
               "  > ExpandMessage compartment_abbrev\n"
               "  > ExpandMessage variable_abbrev\n"
               "  > ExpandMessage event_abbrev\n"
-              "  > ExpandMessage desktop_abbrev\n");
+              "  > ExpandMessage desktop_abbrev\n"
+              "  > ExpandMessage compartment_abbrev\n"
+              "  > ExpandMessage compartment_abbrev\n");
 }
 
 TEST(ConstructorsFrontEnd, ALinkGetsOnlyItsCaptionAndARefusedOneStoresNothing) {
