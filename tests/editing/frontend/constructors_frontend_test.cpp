@@ -86,6 +86,11 @@ TEST(ConstructorsFrontEnd, CaptionsCountPerPrefixAndSkipByHundredsPastTakenOnes)
         puts "-- a desktop takes its first candidate untested"
         fe::call {node00000 has_changed_class_refinement name of 'Model1'}
         show {(make_node(root, desktop, N), N has_class_refinement name of C)}
+        puts "-- the rule's parts by their own names"
+        show {get_abbrev(flow, A)}
+        show {get_abbrev(variable, A)}
+        show {unique_name_for_new(node00000, compartment, C)}
+        show {unique_name_for_new(node00000, border, C)}
         puts "-- refused by the store after the caption: an existing node, a parent outside the model"
         clear_log
         show {make_node(node00000, compartment, node00101)}
@@ -103,6 +108,11 @@ TEST(ConstructorsFrontEnd, CaptionsCountPerPrefixAndSkipByHundredsPastTakenOnes)
               "{catalogue unreadable} calling make_node(node00000, event, N).\n"
               "-- a desktop takes its first candidate untested\n"
               "exit N node00106 C 'Model1'\n"
+              "-- the rule's parts by their own names\n"
+              "exit A 'F'\n"
+              "fail\n"
+              "exit C 'C105'\n"
+              "exit C 'B1'\n"
               "-- refused by the store after the caption: an existing node, a parent outside the model\n"
               "fail\nfail\nfail\n"
               "  > ExpandMessage compartment_abbrev\n"
@@ -112,6 +122,10 @@ TEST(ConstructorsFrontEnd, CaptionsCountPerPrefixAndSkipByHundredsPastTakenOnes)
               "  > ExpandMessage variable_abbrev\n"
               "  > ExpandMessage event_abbrev\n"
               "  > ExpandMessage desktop_abbrev\n"
+              "  > ExpandMessage flow_abbrev\n"
+              "  > ExpandMessage variable_abbrev\n"
+              "  > ExpandMessage compartment_abbrev\n"
+              "  > ExpandMessage border_abbrev\n"
               "  > ExpandMessage compartment_abbrev\n"
               "  > ExpandMessage compartment_abbrev\n");
 }
