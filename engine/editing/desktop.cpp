@@ -67,10 +67,12 @@ bool make_desktop_node(const Term& node, const Term& window) {
         const Term colour = canvas_default_colour();
         if (!has_new_class_refinement(node, Term::compound(of_atom, {Term::atom("fill_colour"), colour})))
             return false;
-        // Session state comes once every model fact is in place.
+        // Session state comes once every model fact is in place, the log
+        // once the window is there: a failed attempt leaves no log behind.
         hooks::set_initial_box_sizes(node);
+        if (!give_window(node, window)) return false;
         hooks::new_autosave(node, caption);
-        return give_window(node, window);
+        return true;
     });
 }
 

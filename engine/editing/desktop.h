@@ -18,11 +18,11 @@ Term desktop_window_depths();
 bool make_desktop(const Term& node, const Term& window);
 
 // make_desktop_node/2 (Node, Window): the node (class submodel, captioned
-// by the desktop abbreviation), its default box sizes, drawing area and
-// bounding box [0, 0, 800, 480], the front end's canvas colour as its
-// fill_colour, its autosave log; then, for a given (hidden) Window, the
-// window shows it and drawing is suspended, else a new window is opened,
-// given the desktop display depths and drawn.  The model facts of a
+// by the desktop abbreviation), its drawing area and bounding box
+// [0, 0, 800, 480], the front end's canvas colour as its fill_colour, its
+// default box sizes; then, for a given (hidden) Window, the window shows it
+// and drawing is suspended, else a new window is opened, given the desktop
+// display depths and drawn; last its autosave log.  The model facts of a
 // failed attempt are taken back.
 bool make_desktop_node(const Term& node, const Term& window);
 
