@@ -4,9 +4,12 @@
 // and the removal of a leaf node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editing/implicit_functions.h"
 #include "editing/session_services.h"
 #include "helpers/parsed_terms.h"
+#include "helpers/scripted_front_end.h"
 #include "model/vocabulary_test_support.h"
 
 namespace eng::testing {
@@ -187,6 +190,32 @@ TEST_F(ImplicitFunctions, OblitterfryRefusesANodeWithPartsOrWithoutContainer) {
     EXPECT_FALSE(oblitterfry(V()));
     EXPECT_TRUE(drain_log().empty());
     EXPECT_EQ(model_snapshot(40), before);
+}
+
+TEST_F(ImplicitFunctions, UndoingTheLoggedChangesTakesAFunctionNodeAndARemovalBack) {
+    hooks::current_style.fill([] { return Atom("sd"); });
+    const Strings before = model_snapshot(120);
+    {
+        // The captions of the function node and of its influence.
+        ScriptedFrontEnd fe({"result:Fn", "result:Fn", "result:I", "result:I"});
+        const Term fn = V();
+        ASSERT_TRUE(add_implicit_function(N(1), fn));
+        EXPECT_EQ(fe.commands().front(), "ExpandMessage function_abbrev");
+    }
+    const std::vector<Term> made = drain_log();
+    EXPECT_NE(model_snapshot(120), before);
+    undo_entries(made);
+    EXPECT_EQ(model_snapshot(120), before);
+
+    // A part put back by undo takes another place among its siblings: the
+    // facts are compared as a set.
+    ASSERT_TRUE(oblitterfry(N(11)));
+    const std::vector<Term> removed = drain_log();
+    undo_entries(removed);
+    Strings restored = model_snapshot(120), expected = before;
+    std::sort(restored.begin(), restored.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(restored, expected);
 }
 
 }  // namespace
