@@ -148,6 +148,8 @@ TEST(ConstructorsFrontEnd, ALinkGetsOnlyItsCaptionAndARefusedOneStoresNothing) {
         puts "-- attributes after the caption, in order; no text: the type's name"
         show {(new_line(relation, [[exclusive, 1], [comment, c]], node00003, node00002, L), findall(K-V, get_av_pair(L, 2, K, V), Ps))}
         drain
+        show {add_line_attributes(arc00002, [[z, 1], [exclusive, 0]])}
+        show {anything_done}
         puts "-- change of class"
         show {change_class(node00002, cloud, compartment)}
         show {anything_done}
@@ -170,6 +172,7 @@ TEST(ConstructorsFrontEnd, ALinkGetsOnlyItsCaptionAndARefusedOneStoresNothing) {
               "  add(arc_info(arc00002,name,relation1))\n"
               "  add(arc_info(arc00002,exclusive,1))\n"
               "  add(arc_info(arc00002,comment,c))\n"
+              "fail\nfail\n"
               "-- change of class\n"
               "fail\nfail\n"
               "exit Old compartment\n"
