@@ -14,6 +14,14 @@
 #include "session/session_start.h"
 #include "session/drawing_style.h"
 #include "session/highlight.h"
+#include "session/autosave_logs.h"
+#include "session/box_sizes.h"
+#include "session/session_windows.h"
+#include "diagram/shapes.h"
+#include "diagram/window_drawing.h"
+#include "interaction/desktop_entry.h"
+#include "interaction/model_windows.h"
+#include "modelfiles/editing_services.h"
 #include "dialog/progress_messages.h"
 #include "dialog/type_descriptions.h"
 #include "diagram/completeness_stand_in.h"
@@ -37,6 +45,14 @@ void register_engine_goals() {
     provide_highlight();
     provide_drawing_style();
     provide_completeness_stand_in();
+    provide_model_merge();
+    provide_session_windows();
+    provide_box_sizes();
+    provide_autosave_logs();
+    provide_shapes();
+    provide_window_drawing();
+    provide_model_windows();
+    provide_desktop_entry();
 }
 
 bool main_relation() {

@@ -1,7 +1,7 @@
 #include "compiler/component_dispatch.h"
 
 #include "compiler/component_settings.h"
-#include "editing/oblitterfry_stand_in.h"
+#include "editing/implicit_functions.h"
 #include "frontend/messages.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"

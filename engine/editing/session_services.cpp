@@ -5,6 +5,16 @@
 namespace eng::hooks {
 
 Hook<Atom()> current_style("get_style");
+Hook<void(const Term& model)> set_initial_box_sizes("set_initial_box_sizes");
+Hook<std::pair<int64_t, int64_t>()> initial_window_size("get_initial_window_size");
+Hook<void(const Term& window, const Term& model)> create_window("create_window");
+Hook<void(const Term& window, const Term& kind, const Term& depth)> set_display_depth("set_display_depth");
+Hook<void()> suspend_display("suspend_display");
+Hook<void(const Term& model, const Term& name)> new_autosave("new_autosave");
+Hook<bool(const Term& element, const Term& key, const Term& value)> set_shape("set_shape");
+Hook<void(const Term& window)> redraw_window("redraw_window");
+Hook<bool(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag)>
+    new_window_for("new_window_for");
 
 }  // namespace eng::hooks
 

@@ -1,7 +1,11 @@
-// What model editing asks of the editing session, a later folder: the
-// drawing style.  The session (or its stand-in) fills these hooks at
-// start-up.
+// What model editing asks of later folders: the drawing style and the
+// window records of the editing session, the drawing of shapes and
+// windows, and the opening of model windows.  The session, the diagram and
+// the interaction (or their stand-ins) fill these hooks at start-up.
 #pragma once
+
+#include <cstdint>
+#include <utility>
 
 #include "terms/hooks.h"
 
@@ -9,6 +13,41 @@ namespace eng::hooks {
 
 // The current drawing style: the style last set, `sd` when none has been.
 extern Hook<Atom()> current_style;
+
+// set_initial_box_sizes/1 (TopModel): the default box sizes and caption
+// anchors of a top-level model, replacing any it had.
+extern Hook<void(const Term& model)> set_initial_box_sizes;
+
+// get_initial_window_size/2: the width and height of a new top-level
+// model's drawing area.
+extern Hook<std::pair<int64_t, int64_t>()> initial_window_size;
+
+// create_window/2 (Window, Model): Window shows Model, replacing what it
+// showed.
+extern Hook<void(const Term& window, const Term& model)> create_window;
+
+// set_display_depth/3 (Window, Kind, Depth): replaces one display depth.
+extern Hook<void(const Term& window, const Term& kind, const Term& depth)> set_display_depth;
+
+// suspend_display/0: sets the flag under which nothing is drawn, unless it
+// holds already.
+extern Hook<void()> suspend_display;
+
+// new_autosave/2 (Model, Name): the undo ring and autosave log of a new
+// top-level model.
+extern Hook<void(const Term& model, const Term& name)> new_autosave;
+
+// set_shape/3 (Element, Key, Value): adds a graphical attribute as a
+// logged change; false when the element has one under Key already.
+extern Hook<bool(const Term& element, const Term& key, const Term& value)> set_shape;
+
+// redraw_window/1 (Window): clears the window and draws its model again.
+extern Hook<void(const Term& window)> redraw_window;
+
+// new_window_for/5 (Model, TopModel, Window, Depths, Flag): opens a window
+// for Model and binds Window to it; false when none can be opened.
+extern Hook<bool(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag)>
+    new_window_for;
 
 }  // namespace eng::hooks
 
