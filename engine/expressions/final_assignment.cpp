@@ -23,6 +23,7 @@ namespace {
 
 const Atom elt("elt"), minus("-"), make("make"), assign("assign"), arr("arr"), made_at("made_at");
 const Atom instance("instance"), internal("internal"), sm("sm"), vm_loop("vm_loop"), real("real");
+const Atom part_result("part_result");
 
 // What the rewrite and the walk give for the equation.
 struct Compiled {
@@ -76,7 +77,7 @@ std::optional<Compiled> compile(const Term& expr, const Term& comp, const Own& o
         if (!rewritten) return std::nullopt;
         Compiled c;
         c.rewrites = rewritten->pairs;
-        const Term result = Term::compound("part_result", {c.value_context, c.makes, c.extra, c.value});
+        const Term result = Term::compound(part_result, {c.value_context, c.makes, c.extra, c.value});
         const WalkCall walk{rewritten->result, comp, Term::list({own.name}), own.path, c.path_sub, inst_in,
                             Term(atoms::nil), phase, name_gen, c.units, c.inst_walk, result};
         if (!make_intermediates(walk)) return std::nullopt;
@@ -167,39 +168,6 @@ std::optional<Term> without_intermediate(const Term& instances, const Term& stor
     return std::nullopt;
 }
 
-// Case a: an intermediate that computes the whole value, at exactly the
-// component's indices, becomes the component under its storage name.  The
-// caller undoes what this binds when it gives nothing.
-std::optional<Block> intermediate_in_place(const Own& own, const Term& phase, const Compiled& c, const Term& value,
-                                           const Term& indices, const Term& final_context) {
-    const Term& v = c.value.deref();
-    if (!identical(value, c.value) || !v.is_compound(arr, 3) || !v.arg(1).is_atom()) return std::nullopt;
-    const Term storage = v.arg(1);
-    if (!identical(v.arg(2), indices) || !is_sole_wait_for(c.extra, storage)) return std::nullopt;
-    {
-        TrailScope test;
-        if (assigned_in_vm_subloop(c.value, final_context, c.makes)) return std::nullopt;
-    }
-    const auto inst_out = without_intermediate(c.inst_walk, storage, own.dims);
-    if (!inst_out) return std::nullopt;
-    const Term rename = Term::compound("switch", {storage, own.name});
-    const auto renamed = replace_subexps(c.makes, swap_vars, rename);
-    const auto blocks = renamed ? entries_of(*renamed) : std::nullopt;
-    if (!blocks) return std::nullopt;
-    for (std::size_t i = 0; i < blocks->size(); ++i) {
-        TrailScope attempt;
-        const Term prerequisites = Term::var(), context = Term::var(), block_phase = Term::var(), actions = Term::var();
-        if (!unify((*blocks)[i], Term::compound(make, {own.name, prerequisites, context, block_phase, actions})))
-            continue;
-        std::vector<Term> others(*blocks);
-        others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!waits_only_inside(prerequisites, context, others) || !not_earlier(block_phase, phase)) continue;
-        attempt.keep();
-        return Block{actions, Term::list(others), context, prerequisites, *inst_out};
-    }
-    return std::nullopt;
-}
-
 // Case b: the assignment of the value to the component's own element.
 std::optional<Block> assignment(const Own& own, const Compiled& c, const Term& value, const Term& indices,
                                 const Term& final_context) {
@@ -240,19 +208,60 @@ bool final_assignment(const Term& expr, const Term& comp, const Term& target, co
         !get_dims_from_loops(added, Term::var(), indices))
         return false;
     const Term value = converted(comp, *own, *c);
+    // An intermediate takes the component's place only for a value that
+    // needs no conversion.
+    const Term walked = Term::compound(part_result, {c->value_context, c->makes, c->extra, c->value});
+    const Term taken = Term::var();
     std::optional<Block> block;
-    {
-        TrailScope tentative;
-        block = intermediate_in_place(*own, phase, *c, value, indices, final_context);
-        if (block) tentative.keep();
+    if (identical(value, c->value) && intermediate_in_place(target, phase, walked, c->inst_walk, indices,
+                                                            final_context, taken)) {
+        const Term& b = taken.deref();
+        block = Block{b.arg(0), b.arg(1), b.arg(2), b.arg(3), b.arg(4)};
+    } else {
+        block = assignment(*own, *c, value, indices, final_context);
     }
-    if (!block) block = assignment(*own, *c, value, indices, final_context);
     if (!block || !unify(actions, block->actions) || !unify(other_makes, block->other_makes) ||
         !unify(context, block->context) || !unify(prerequisites, block->prerequisites) ||
         !unify(inst_out, block->inst_out))
         return false;
     undo.keep();
     return true;
+}
+
+bool intermediate_in_place(const Term& target, const Term& phase, const Term& walked, const Term& inst_walk,
+                           const Term& indices, const Term& final_context, const Term& block) {
+    const auto own = own_element(target);
+    const Term& w = walked.deref();
+    if (!own || !w.is_compound(part_result, 4)) return false;
+    const Term &makes = w.arg(1), &extra = w.arg(2), &v = w.arg(3).deref();
+    if (!v.is_compound(arr, 3) || !v.arg(1).is_atom()) return false;
+    const Term storage = v.arg(1);
+    if (!identical(v.arg(2), indices) || !is_sole_wait_for(extra, storage)) return false;
+    {
+        TrailScope test;
+        if (assigned_in_vm_subloop(v, final_context, makes)) return false;
+    }
+    TrailScope undo;
+    const auto inst_out = without_intermediate(inst_walk, storage, own->dims);
+    if (!inst_out) return false;
+    const auto renamed = replace_subexps(makes, swap_vars, Term::compound("switch", {storage, own->name}));
+    const auto blocks = renamed ? entries_of(*renamed) : std::nullopt;
+    if (!blocks) return false;
+    for (std::size_t i = 0; i < blocks->size(); ++i) {
+        TrailScope attempt;
+        const Term prerequisites = Term::var(), context = Term::var(), block_phase = Term::var(), actions = Term::var();
+        if (!unify((*blocks)[i], Term::compound(make, {own->name, prerequisites, context, block_phase, actions})))
+            continue;
+        std::vector<Term> others(*blocks);
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!waits_only_inside(prerequisites, context, others) || !not_earlier(block_phase, phase)) continue;
+        const Term taken = Term::compound("block", {actions, Term::list(others), context, prerequisites, *inst_out});
+        if (!unify(block, taken)) continue;
+        attempt.keep();
+        undo.keep();
+        return true;
+    }
+    return false;
 }
 
 bool assigned_in_vm_subloop(const Term& ref, const Term& context, const Term& makes) {

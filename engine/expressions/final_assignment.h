@@ -27,6 +27,20 @@ bool final_assignment(const Term& expr, const Term& comp, const Term& target, co
                       const Term& actions, const Term& other_makes, const Term& context, const Term& prerequisites,
                       const Term& inst_out);
 
+// The component's block when an intermediate already computes its whole
+// value: Walked is the walk's part_result(_, Makes, Extra, Value), with
+// Value arr(_, Inter, Indices) at exactly the component's Indices and Extra
+// the one wait made_at(Inter, _); Inter is not assigned inside a population
+// loop outside FinalContext; InstWalk holds Inter as an internal
+// intermediate with the component's dimensions.  Inter is renamed to the
+// component's storage name throughout Makes, and the block that then makes
+// that name gives Block = block(Actions, OtherMakes, Context,
+// Prerequisites, InstOut): its phase is not earlier than Phase, and none of
+// its prerequisites is made by another block whose context does not end
+// with its own.  Fails, leaving no binding, when any of this does not hold.
+bool intermediate_in_place(const Term& target, const Term& phase, const Term& walked, const Term& inst_walk,
+                           const Term& indices, const Term& final_context, const Term& block);
+
 // assigned_in_vm_subloop/3 (Ref, Context, Makes): some block of Makes
 // assigns to Ref (by unification) in a context that ends with Context and
 // has, in front of it, a loop over a population's instances.  The first
