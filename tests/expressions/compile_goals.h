@@ -16,6 +16,7 @@
 #include "expressions/path_insertion.h"
 #include "helpers/scripted_front_end.h"
 #include "model/model_query_test_support.h"
+#include "model/link_vocabulary.h"
 #include "model/node_vocabulary.h"
 #include "path_goals.h"
 
@@ -84,6 +85,14 @@ protected:
         name_node(n, A(label));
         ids_[label] = n.as_atom().text();
         return n;
+    }
+    // A relation link between two submodels, exclusive when asked.
+    Term relation(const std::string& label, const Term& from, const Term& to, bool exclusive) {
+        const Term r = arc(label, from, to, "relation");
+        name_arc(r, A(label));
+        if (exclusive) EXPECT_TRUE(has_new_attribute(r, of("exclusive", I(1))));
+        ids_[label] = r.as_atom().text();
+        return r;
     }
     static void refine(const Term& node, const char* key, const Term& value) {
         EXPECT_TRUE(has_new_class_refinement(node, of(key, value))) << key;
