@@ -49,7 +49,8 @@ struct Route {
 };
 
 Entries slice(const Entries& entries, std::size_t from, std::size_t to) {
-    return Entries(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.begin() + static_cast<std::ptrdiff_t>(to));
+    const auto at = [&](std::size_t i) { return entries.begin() + static_cast<std::ptrdiff_t>(i); };
+    return Entries(at(from), at(to));
 }
 
 Entries joined(std::initializer_list<Entries> parts) {
@@ -294,9 +295,11 @@ bool less_than_one(const Term& n) {
 
 bool rewrite_prev(const Term& s, const Datum& d, const Term& new_term, const Term& again) {
     const Term n = evaluate(s.arg(0));
-    const Term replacement =
-        less_than_one(n) ? d.target
-                         : Term::compound(last, {Term::compound(prev, {evaluate(Term::compound(minus, {n, Term::integer(1)}))})});
+    Term replacement = d.target;
+    if (!less_than_one(n)) {
+        const Term one_less = evaluate(Term::compound(minus, {n, Term::integer(1)}));
+        replacement = Term::compound(last, {Term::compound(prev, {one_less})});
+    }
     TrailScope undo;
     if (!unify(new_term, replacement) || !unify(again, Term::integer(1))) return false;
     undo.keep();
