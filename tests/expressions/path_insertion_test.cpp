@@ -135,6 +135,12 @@ TEST_F(PathInsertion, PrevUnfoldsIntoLastAroundTheComponentsOwnValue) {
     EXPECT_EQ(rewritten("prev(2) + time(0)"), "last(last(param(arr(this,y,[]),m,[],A,[])))+time(7)");
 }
 
+// A look-back deeper than anything sensible meets the rewriter's cap
+// instead of unfolding for ever.
+TEST_F(PathInsertion, AnEndlessLookBackMeetsTheRewriteCap) {
+    EXPECT_EQ(raised([&] { rewritten("prev(1000000000000)"); }), "rewrite_too_deep(prev(999999999000))");
+}
+
 TEST_F(PathInsertion, ChannelAndDeathFormsArePrepared) {
     expect_outcomes({
         {"insert_paths(" DATUM ", channel_is(input(in_hierarchy, elt([sm(s, O, P, K)], x, m-[]), outside, m)), N, A)",
