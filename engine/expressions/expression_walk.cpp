@@ -1,0 +1,60 @@
+#include "expressions/expression_walk.h"
+
+#include "expressions/number_literals.h"
+#include "expressions/parameter_references.h"
+#include "terms/error.h"
+#include "terms/unify.h"
+
+namespace eng {
+
+namespace {
+
+const Atom part_result("part_result");
+
+// A number, or a name that stands for one.
+RuleOutcome compile_number(const WalkCall& call) {
+    const Term value = Term::var(), units = Term::var();
+    if (!decode_number(call.expr, call.comp, call.phase, value, units)) return RuleOutcome::not_taken;
+    const Term nil(atoms::nil);
+    return walk_result(call, units, call.inst_in, nil, nil, nil, value) ? RuleOutcome::succeeded
+                                                                        : RuleOutcome::failed;
+}
+
+using Rule = RuleOutcome (*)(const WalkCall&);
+
+// The rules in the order they are tried.  The reuse of an intermediate,
+// aggregates and context functions, constant arrays, special forms, array
+// construction, state arrays, element access, local bindings and
+// applications take their places here as they are built.
+constexpr Rule rules[] = {
+    compile_parameter_reference,
+    compile_number,
+};
+
+}  // namespace
+
+WalkCall with_expression(const WalkCall& call, const Term& expr) {
+    WalkCall next = call;
+    next.expr = expr;
+    return next;
+}
+
+bool walk_result(const WalkCall& call, const Term& units, const Term& inst_out, const Term& value_context,
+                 const Term& makes, const Term& extra, const Term& value) {
+    return unify(call.units, units) && unify(call.inst_out, inst_out) &&
+           unify(call.result, Term::compound(part_result, {value_context, makes, extra, value}));
+}
+
+bool make_intermediates(const WalkCall& call) {
+    TrailScope undo;
+    for (Rule rule : rules) {
+        const RuleOutcome outcome = rule(call);
+        if (outcome == RuleOutcome::not_taken) continue;
+        if (outcome == RuleOutcome::failed) return false;
+        undo.keep();
+        return true;
+    }
+    raise_exception(Term::compound("undecipherable_operand", {call.expr, call.comp}));
+}
+
+}  // namespace eng
