@@ -90,7 +90,9 @@ protected:
     Term relation(const std::string& label, const Term& from, const Term& to, bool exclusive) {
         const Term r = arc(label, from, to, "relation");
         name_arc(r, A(label));
-        if (exclusive) EXPECT_TRUE(has_new_attribute(r, of("exclusive", I(1))));
+        if (exclusive) {
+            EXPECT_TRUE(has_new_attribute(r, of("exclusive", I(1))));
+        }
         ids_[label] = r.as_atom().text();
         return r;
     }
