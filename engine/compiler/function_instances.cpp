@@ -56,8 +56,9 @@ std::optional<Term> first_value(const Term& node) {
 std::vector<Term> input_pairs(const Term& node, Atom kind) {
     std::vector<Term> pairs;
     const Term pair = Term::var();
+    // Copied, as each answer's bindings are undone before the next.
     generate_input_pair(node, Term(kind), pair, [&] {
-        pairs.push_back(pair.deref());
+        pairs.push_back(copy_term(pair));
         return false;
     });
     sort_terms(pairs, true);
