@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/component_settings.h"
 #include "compiler/instance_tree.h"
 #include "expressions/formal_parameter_marker.h"
 #include "helpers/parsed_terms.h"
@@ -118,6 +119,16 @@ TEST_F(FunctionInstances, PlainKindsFollowTheHost) {
         SCOPED_TRACE(label(c.fn));
         EXPECT_EQ(dispatched(c.fn), c.result);
     }
+}
+
+// A parameter's stored value is rewritten with no inputs: its names stay,
+// its table and channel forms unfold.
+TEST_F(FunctionInstances, ADefaultValueIsRewrittenWithoutContext) {
+    const Term p = named("p", "variable", top);
+    refine(p, "value", term("table(i) + traffic(c) + x"));
+    const Term d = V();
+    ASSERT_TRUE(choose_default_value(p, A("real"), I(1), d));
+    EXPECT_EQ(text(d), "element(table_const(1),i)+ceil(c-c)+x");
 }
 
 // Rows of the trigger-driven kinds as a test fills them: a state keeps its
