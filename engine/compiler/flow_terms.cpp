@@ -52,14 +52,15 @@ std::optional<std::vector<Term>> dims_of(const Term& element) {
 
 // No submodel between the link and the compartment may split the link
 // into several values or lie in another build.
-void check_borders(const Term& climbed, const Term& link_caption, const Term& comp_caption) {
+void check_borders(const Term& climbed, const Term& link, const Term& compartment) {
     std::vector<Term> passed;
     if (!list_to_vector(climbed, passed)) return;
     for (const Term& e : passed) {
         const auto dims = dims_of(e);
         if (dims && !dims->empty())
-            raise_exception(Term::compound(splits, {link_caption, comp_caption, caption(e)}));
-        if (built_separately(e)) raise_exception(Term::compound(crosses, {link_caption, comp_caption, caption(e)}));
+            raise_exception(Term::compound(splits, {caption(link), caption(compartment), caption(e)}));
+        if (built_separately(e))
+            raise_exception(Term::compound(crosses, {caption(link), caption(compartment), caption(e)}));
     }
 }
 
@@ -76,8 +77,7 @@ bool one_link(const Term& compartment, const Term& link, const Term& units, cons
     if (!find_base(link, base)) return false;
     const Term path = Term::var(), climbed = Term::var();
     if (!get_chain(base, compartment, Term::var(), path, climbed)) return false;
-    const Term link_caption = caption(link), comp_caption = caption(compartment);
-    check_borders(climbed, link_caption, comp_caption);
+    check_borders(climbed, link, compartment);
     const Term fn = Term::var();
     if (!implicit_function(base, fn)) return false;
     const Term fn_units = Term::var(), fn_dims = Term::var();
@@ -94,7 +94,7 @@ bool one_link(const Term& compartment, const Term& link, const Term& units, cons
     bool begins = comp_dims.size() <= all_dims.size();
     for (std::size_t i = 0; begins && i < comp_dims.size(); ++i) begins = unify(comp_dims[i], all_dims[i]);
     if (!begins)
-        raise_exception(Term::compound(mismatch, {link_caption, comp_caption, Term::list(all_dims), dims}));
+        raise_exception(Term::compound(mismatch, {caption(link), caption(compartment), Term::list(all_dims), dims}));
     const std::vector<Term> extra(all_dims.begin() + std::ptrdiff_t(comp_dims.size()), all_dims.end());
     const Term target = Term::var();
     const auto summed = sum_dims(Term::list(extra), target);
