@@ -7,9 +7,8 @@
 #include "equations/subexpression_rewrite.h"
 #include "expressions/formal_parameter_marker.h"
 #include "expressions/path_helpers.h"
-#include "model/hosts_and_ghosts.h"
 #include "model/containment.h"
-#include "model/node_vocabulary.h"
+#include "model/hosts_and_ghosts.h"
 #include "support/array_types.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -44,7 +43,6 @@ const Atom yes("yes");
 const Atom place_in("place_in");
 const Atom index_name("index");
 const Atom fragment_expansion("fragment_expansion");
-const Atom of("of");
 const Atom units_key("units");
 const Atom value_key("value");
 const Atom empty("");
