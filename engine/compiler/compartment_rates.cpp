@@ -117,7 +117,7 @@ std::size_t summed_count(const std::vector<Term>& sizes, const Term& kept) {
 
 bool flows(const Term& classes, const Term& direction, const Term& component, const Term& link, Cont k) {
     const bool incoming = direction.deref().is_atom(in);
-    if (!incoming && !direction.deref().is_atom(out)) return false;
+    if ((!incoming && !direction.deref().is_atom(out)) || !component.deref().is_atom()) return false;
     std::vector<Term> candidates{component.deref()};
     const Term ghost = Term::var();
     find_ghosts(component, ghost, [&] {
@@ -132,6 +132,7 @@ bool flows(const Term& classes, const Term& direction, const Term& component, co
 
 bool change_due_to(const Term& cls, const Term& compartment, const Term& units, const Term& dims, const Term& term,
                    const Term& patterns) {
+    if (!compartment.deref().is_atom()) return false;
     TrailScope undo;
     const Side in_side = side_of(cls, compartment, in, units, dims);
     const Side out_side = side_of(cls, compartment, out, units, dims);

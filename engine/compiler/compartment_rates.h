@@ -16,14 +16,15 @@ namespace eng {
 // flows/4 (Classes, Direction, Component, Link): in turn, each arc of one
 // of the classes that ends at (in) or starts at (out) the component, then
 // at each of its ghosts; a link reached through several of them is given
-// once for each.
+// once for each.  Fails for a component that is no identifier.
 bool flows(const Term& classes, const Term& direction, const Term& component, const Term& link, Cont k);
 
 // change_due_to/6 (Class, Compartment, Units, Dims, Term, Patterns): Term
 // In ++ -(Out), In, -(Out) or 0 from the in-links and out-links of the
 // class (each side's links a sorted set), Patterns those of the in-side
 // then the out-side.  A side whose term cannot be built counts as having
-// no links; the border and dimension errors pass through.
+// no links; the border and dimension errors pass through.  Fails for a
+// compartment that is no identifier.
 bool change_due_to(const Term& cls, const Term& compartment, const Term& units, const Term& dims, const Term& term,
                    const Term& patterns);
 

@@ -247,6 +247,7 @@ bool process_references(const Term& arg, const Term& param_caption, const Term& 
 
 Term list_fragments_for_use(const Term& node) {
     std::vector<Term> levels;
+    if (!node.deref().is_atom()) return Term(atoms::nil);
     const Term part = Term::var();
     has_part(node, part, [&] {
         levels.push_back(part.deref());

@@ -56,7 +56,7 @@ std::optional<ResolvedEquation> resolve_references(const Term& equation, const T
 bool process_references(const Term& arg, const Term& param_caption, const Term& level, const Term& context);
 
 // list_fragments_for_use/2: frags(Level, _) per part of Node, sorted; []
-// without parts.
+// without parts, and for anything but a node identifier.
 Term list_fragments_for_use(const Term& node);
 
 // pick_elt_from/4 (Expr, Loops, Result, Key): Expr in one element/2 per

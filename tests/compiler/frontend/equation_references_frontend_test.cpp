@@ -91,6 +91,10 @@ TEST(EquationReferencesFrontEnd, RatesAndInstancesOfAModel) {
             {change_due_to(flow, node00002, kg, [3], T, P)}
             {(instance_of(function, node00008, here, [instance(K, _, 2 * input(_, Y, _, _), _, _)], P), Y = read)}
             {instance_of(function, node00006, here, I, P)}
+            {findall(L, flows([flow], in, X, L), Ls)}
+            {change_due_to(flow, X, kg, [], T, P)}
+            {list_fragments_for_use(X, F)}
+            {process_expr(X, a, N, A)}
         } { puts [fe::call $goal] }
         fe::finish
     )TCL", true);
@@ -101,7 +105,12 @@ TEST(EquationReferencesFrontEnd, RatesAndInstancesOfAModel) {
               "bindings: T read P {[instance(_,node00004,_,read,_)]}\nexit\n"
               "{flow_comp_dims_mismatch(f,s,[],[3])} calling change_due_to(flow, node00002, kg, [3], T, P).\n"
               "bindings: K function Y read P {[instance(_,node00002,_,read,_)]}\nexit\n"
-              "{bad_parameter(c,zz)} calling instance_of(function, node00006, here, I, P).\n");
+              "{bad_parameter(c,zz)} calling instance_of(function, node00006, here, I, P).\n"
+              // Unbound arguments neither list the whole model nor stop the engine.
+              "bindings: L _ X _ Ls {[]}\nexit\n"
+              "fail\n"
+              "bindings: X _ F {[]}\nexit\n"
+              "fail\n");
 }
 
 }  // namespace
