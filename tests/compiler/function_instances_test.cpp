@@ -105,8 +105,13 @@ TEST_F(FunctionInstances, PlainKindsFollowTheHost) {
     const Term stock = computed("s", "compartment", "10");
     refine(fn_of(stock), "units", A("kg"));
     const Term birth = computed("birth", "creation", "table('')");
-    const Term plain_event = computed("ev", "event", "1");
-    refine(fn_of(plain_event), "param_type", A("other"));
+    // The equation of a ghost's function node is not the ghost's own: the
+    // node is an alias of its host.
+    const Term base = parameter("base", 1);
+    const Term ghost = computed("g", "variable", "7");
+    draw(arc("ghosting", base, ghost, "influence"));
+    draw(base);
+    draw(ghost);
     const struct {
         Term fn;
         const char* result;
@@ -114,6 +119,7 @@ TEST_F(FunctionInstances, PlainKindsFollowTheHost) {
         {fn_of(formal), "r([instance(function,fp_fn,A,elt(path,B,-(1,[])),-(1,[]))],[])"},
         {fn_of(stock), "r([instance(init_function,s_fn,10,elt(path,A,-(kg,[])),-(kg,[]))],[])"},
         {fn_of(birth), "r([instance(init_function,birth_fn,table_const(1),elt(path,A,-(1,[])),-(1,[]))],[])"},
+        {fn_of(ghost), "r([instance(variable,g_fn,A,B,C)],[instance(variable,g,D,B,C)])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(label(c.fn));
