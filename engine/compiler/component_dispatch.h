@@ -17,13 +17,17 @@ enum class KindOutcome { passed, built, failed };
 using KindBuilder = KindOutcome (*)(const Term& cls, const Term& node, const Term& path, const Term& instances,
                                     const Term& patterns);
 
+// The function nodes that carry an equation (function_instances.h).
+KindOutcome function_node_instance(const Term& cls, const Term& node, const Term& path, const Term& instances,
+                                   const Term& patterns);
+
 // The builders of the stocks and channels and of the function nodes that
-// carry an equation, filled by the code that makes those instances.  An
-// empty slot passes.
+// carry an equation, filled by the code that makes those instances (the
+// function nodes' slot from the start).  An empty slot passes.
 struct KindBuilders {
     KindBuilder compartment = nullptr;    // class compartment
     KindBuilder channel = nullptr;        // classes immigration and reproduction
-    KindBuilder function_node = nullptr;  // class function, with an equation
+    KindBuilder function_node = function_node_instance;  // class function, with an equation
     KindBuilder loss = nullptr;           // class loss
 };
 KindBuilders& kind_builders();

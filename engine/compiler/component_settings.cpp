@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "compiler/equation_references.h"
 #include "editing/input_links_stand_in.h"
 #include "editing/parameters.h"
 #include "equations/dimension_specs.h"
@@ -34,6 +35,7 @@ const Atom sofar("sofar");
 const Atom use_sofar("use_sofar");
 const Atom max_name("max");
 const Atom min_name("min");
+const Atom sub_name("sub");
 
 // The first stored value of a class refinement, or nothing.
 std::optional<Term> first_refinement(const Term& node, Atom key) {
@@ -128,9 +130,13 @@ bool apply_minmax(const Term& node, const Term& expr, const Term& out) {
 bool choose_default_value(const Term& node, const Term& units, const Term& kind, const Term& default_value) {
     const Term k = kind.deref();
     if (k.is_int() && k.as_int() == 2) return unify(default_value, Term(use_param_state));
-    // The stored value is the node's own equation; it stands as written
-    // until the equation rewriting of instances reads it.
-    if (const auto stored = first_refinement(node, value_key)) return unify(default_value, *stored);
+    // The node's own equation, rewritten with no inputs, fragments or
+    // patterns: tables, channel functions and macros unfold, names stay.
+    if (const auto stored = first_refinement(node, value_key)) {
+        const Term no_context = Term::compound(sub_name, {Term(atoms::nil), Term(atoms::nil), Term(atoms::nil)});
+        const auto rewritten = resolve_references(*stored, no_context);
+        return rewritten && unify(default_value, rewritten->result);
+    }
     const Term u = units.deref();
     if (u.is_compound(a_name, 1)) return unify(default_value, Term::integer(1));
     if (u.is_atom(boolean)) return unify(default_value, Term::integer(0));

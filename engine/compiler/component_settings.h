@@ -30,7 +30,8 @@ bool generate_input_pair(const Term& node, const Term& kind, const Term& pair, C
 bool apply_minmax(const Term& node, const Term& expr, const Term& out);
 
 // choose_default_value/4 (Node, Units, Kind, Default): use_param_state for
-// kind 2; else Node's stored value; else 1 for an enumeration member, 0
+// kind 2; else Node's stored value rewritten by process_expr/4 with no
+// inputs, fragments or patterns; else 1 for an enumeration member, 0
 // for boolean; else the midpoint of numeric min_val and max_val (truncated
 // for int, a float otherwise).  Fails when none applies, a bound is no
 // number included.

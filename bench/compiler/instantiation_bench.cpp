@@ -1,0 +1,151 @@
+// Speed of instantiating whole models: instantiate_all/2 on generated
+// models of n components, half of them variables in chains of influences
+// (each computed from the one before it), the rest stocks joined in a
+// chain by flows whose rates read the stock they drain.
+//
+// Compartment instances are built elsewhere; here each compartment is
+// given the rate of its flows (change_due_to/6) as its expression, so the
+// flow terms are part of what is measured.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "compiler/compartment_rates.h"
+#include "compiler/component_dispatch.h"
+#include "compiler/component_settings.h"
+#include "compiler/instance_tree.h"
+#include "model/change_log.h"
+#include "model/containment.h"
+#include "model/database.h"
+#include "model/link_vocabulary.h"
+#include "model/node_vocabulary.h"
+#include "text/operators.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+Term of(const char* key, const Term& value) { return Term::compound("of", {Term::atom(key), value}); }
+Term ends(const Term& from, const Term& to) {
+    return Term::compound("to", {Term::compound("from", {from}), to});
+}
+
+class ModelMaker {
+public:
+    Term node(const char* cls, const Term& container, const std::string& name = "") {
+        const Term fresh = Term::var();
+        is_new_part_of(fresh, container);
+        const Term n = fresh.deref();
+        has_new_class(n, Term::atom(cls));
+        if (!name.empty()) has_new_class_refinement(n, of("name", Term::atom(name)));
+        return n;
+    }
+    Term arc(const Term& from, const Term& to, const char* type) {
+        const Term fresh = Term::var();
+        is_new_connector(fresh, ends(from, to));
+        const Term a = fresh.deref();
+        has_new_type(a, Term::atom(type));
+        return a;
+    }
+    // An input into a function node, read under the name given.
+    void input(const Term& source, const Term& fn, const char* name, const char* units) {
+        const Term a = arc(source, fn, "influence");
+        const Term use = Term::compound("use", {Term::atom("none"), Term::atom("in_hierarchy"), Term::atom(name),
+                                                Term::atom(units)});
+        has_new_attribute(a, of("role", Term::list({use})));
+    }
+};
+
+Term make_model(int64_t n) {
+    empty_tree(Term::atom("dummy"));
+    clear_database();
+    ModelMaker m;
+    const Term top = m.node("submodel", Term::atom("root"), "Top");
+    // Variables: a parameter heading each chain of 50, then each computed
+    // from the one before.
+    Term previous;
+    for (int64_t i = 0; i < n / 2; ++i) {
+        const std::string name = "v" + std::to_string(i);
+        const Term v = m.node("variable", top, name);
+        if (i % 50 == 0) {
+            has_new_class_refinement(v, of("value", Term::integer(1)));
+        } else {
+            const Term fn = m.node("function", top);
+            m.arc(fn, v, "influence");
+            has_new_class_refinement(fn, of("value", Term::compound("+", {Term::atom("p"), Term::integer(1)})));
+            m.input(previous, fn, "p", "real");
+        }
+        previous = v;
+    }
+    // Stocks in a chain, each drained into the next by a flow.
+    const Term cloud = m.node("cloud", top);
+    Term stock = m.node("compartment", top, "s0");
+    has_new_class_refinement(stock, of("units", Term::atom("kg")));
+    const Term inflow_fn = m.node("function", m.arc(cloud, stock, "flow"));
+    has_new_class_refinement(inflow_fn, of("value", Term::integer(1)));
+    for (int64_t j = 1; j < n / 4; ++j) {
+        const Term next = m.node("compartment", top, "s" + std::to_string(j));
+        has_new_class_refinement(next, of("units", Term::atom("kg")));
+        const Term flow = m.arc(stock, next, "flow");
+        const Term fn = m.node("function", flow);
+        has_new_class_refinement(fn, of("units", Term::compound("/", {Term::atom("kg"), Term::atom("day")})));
+        has_new_class_refinement(fn, of("value", Term::compound("*", {Term::atom("q"), Term::flt(0.1)})));
+        m.input(stock, fn, "q", "kg");
+        stock = next;
+    }
+    // The change log is emptied as the end of a move does.
+    fetch_update(Term::var(), [] { return false; });
+    return top;
+}
+
+KindOutcome compartment_with_rate(const Term&, const Term& node, const Term& path, const Term& instances,
+                                  const Term& patterns) {
+    const Term units = Term::var(), dims = Term::var(), rate = Term::var();
+    if (!get_units(node, units, dims) || !change_due_to(Term::atom("flow"), node, units, dims, rate, patterns))
+        return KindOutcome::failed;
+    const Term units_dims = Term::compound("-", {units, dims});
+    const Term target = Term::compound("elt", {path, Term::var(), units_dims});
+    const Term made = Term::compound("instance", {Term::atom("compartment"), node, rate, target, units_dims});
+    return unify(instances, Term::list({made})) ? KindOutcome::built : KindOutcome::failed;
+}
+
+// The number of instances of the top level, read from the root.
+std::size_t top_level_size(const Term& root) {
+    std::vector<Term> made;
+    const Term top_instance = root.deref().arg(1).deref().arg(0);
+    list_to_vector(top_instance.deref().arg(2).deref().arg(0).deref().arg(0), made);
+    return made.size();
+}
+
+void instantiate_model(benchmark::State& state) {
+    set_up_initial_state();
+    kind_builders().compartment = compartment_with_rate;
+    const int64_t n = state.range(0);
+    const Term top = make_model(n);
+    {
+        TrailScope undo;
+        const Term root = Term::var();
+        if (!instantiate_all(top, root) || top_level_size(root) < std::size_t(n)) {
+            state.SkipWithError("the generated model does not instantiate whole");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const TrailMark start = trail().mark();
+        const Term root = Term::var();
+        if (!instantiate_all(top, root)) state.SkipWithError("instantiation failed");
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        trail().undo_to(start);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(instantiate_model)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace eng
+
+BENCHMARK_MAIN();
