@@ -26,8 +26,10 @@ Term definition(std::initializer_list<const char*> names) {
 
 // The neighbour type of a grid interpretation; empty for any other.
 std::optional<Term> neighbour_type(const Term& interpretation) {
-    if (interpretation.is_compound(rect_grid, 2)) return definition({"rect_nbr", "sw", "s", "se", "w", "e", "nw", "n", "ne"});
-    if (interpretation.is_compound(hex_grid, 2)) return definition({"hex_nbr", "7h", "5h", "9h", "3h", "11h", "1h"});
+    if (interpretation.is_compound(rect_grid, 2))
+        return definition({"rect_nbr", "sw", "s", "se", "w", "e", "nw", "n", "ne"});
+    if (interpretation.is_compound(hex_grid, 2))
+        return definition({"hex_nbr", "7h", "5h", "9h", "3h", "11h", "1h"});
     return std::nullopt;
 }
 

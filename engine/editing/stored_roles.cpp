@@ -71,14 +71,18 @@ struct Partition {
 
 Partition partition_by_arc(const std::vector<Term>& links, const Term& arc) {
     Partition p;
-    for (const Term& link : links) (is_input_link(link) && identical(arc_of(link), arc) ? p.mine : p.rest).push_back(link);
+    for (const Term& link : links) {
+        const bool mine = is_input_link(link) && identical(arc_of(link), arc);
+        (mine ? p.mine : p.rest).push_back(link);
+    }
     return p;
 }
 
 bool store_role(const Term& arc, const Term& uses) {
     const Term& a = arc.deref();
     if (!a.is_atom()) return false;
-    if (graph::arc_attribute(a.as_atom(), role)) return has_changed_attribute(a, Term::compound(to, {Term(role), uses}));
+    if (graph::arc_attribute(a.as_atom(), role))
+        return has_changed_attribute(a, Term::compound(to, {Term(role), uses}));
     return has_new_attribute(a, Term::compound(of, {Term(role), uses}));
 }
 
@@ -127,7 +131,8 @@ std::vector<Term> rolled(const std::vector<Term>& entries, int64_t shift, int64_
 }
 
 bool same_entries(const std::vector<Term>& a, const std::vector<Term>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Term& x, const Term& y) { return identical(x, y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Term& x, const Term& y) { return identical(x, y); });
 }
 
 void roll_references_of(Atom part, int64_t shift, int64_t total) {

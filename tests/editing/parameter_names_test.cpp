@@ -68,7 +68,8 @@ TEST(DecidedNames, NamesAreDecidedInListOrderAgainstThoseAlreadySet) {
          "a a_0"},
         {"a name set later in the list is avoided; each gets its own brackets",
          "[input_link(id(a1, none, in_hierarchy), role_texts(x, '/none/', in_hierarchy, '/none/'), _, list(s), s),"
-         " input_link(id(a2, none, in_hierarchy), role_texts(y, '/none/', in_hierarchy, '/none/'), [x], array(m, 3), m)]",
+         " input_link(id(a2, none, in_hierarchy), role_texts(y, '/none/', in_hierarchy, '/none/'), [x],"
+         " array(m, 3), m)]",
          "{}(x_0) [x]"},
         {"readings of one influence",
          "[input_link(id(a1, none, in_hierarchy), role_texts(c, '/none/', in_hierarchy, '/none/'), _, m, m),"

@@ -64,9 +64,12 @@ public:
     // reading up the hierarchy.
     Term inputs(const char* all_a) const {
         const std::string a = show(ia), b = show(ib);
-        return T("[input_link(id(" + a + ", none, in_hierarchy), role_texts(a, '/none/', in_hierarchy, '/none/'), a, m, m),"
-                 " input_link(id(" + b + ", none, in_hierarchy), role_texts(b, '/none/', in_hierarchy, '/none/'), [b], array(m, 2), array(m, 2)),"
-                 " input_link(id(" + a + ", -1, up_hierarchy), role_texts(a, '/none/', up_hierarchy, '/none/'), " + all_a + ", array(m, var), m)]");
+        const std::string plain = "'/none/', in_hierarchy, '/none/')", up = "'/none/', up_hierarchy, '/none/')";
+        return T("[input_link(id(" + a + ", none, in_hierarchy), role_texts(a, " + plain + ", a, m, m),"
+                 " input_link(id(" + b + ", none, in_hierarchy), role_texts(b, " + plain + ", [b], array(m, 2),"
+                 " array(m, 2)),"
+                 " input_link(id(" + a + ", -1, up_hierarchy), role_texts(a, " + up + ", " + all_a + ","
+                 " array(m, var), m)]");
     }
     static void remember(const Term& links) {
         facts().retractall(F("input_links_were", {V()}));
@@ -106,7 +109,8 @@ TEST_F(StoredRoles, AMarkStaysWhenTheSameListIsStoredAgain) {
 TEST_F(StoredRoles, ALinkChangedInAnyFieldCountsAsTheUsers) {
     remember(inputs("all_a"));
     const std::string a = show(ia);
-    const Term retyped = T("input_link(id(" + a + ", none, in_hierarchy), role_texts(a, '/none/', in_hierarchy, '/none/'), a, m, km)");
+    const Term retyped =
+        T("input_link(id(" + a + ", none, in_hierarchy), role_texts(a, '/none/', in_hierarchy, '/none/'), a, m, km)");
     const Term use = V();
     ASSERT_TRUE(make_role(retyped, use));
     EXPECT_EQ(show(use), "use(none,in_hierarchy,usr(a),km)");
@@ -127,8 +131,8 @@ TEST_F(StoredRoles, ARefusedStoreChangesNothing) {
 
 TEST(SortForLink, ThePartitionIsStable) {
     const Term links = T(
-        "[input_link(id(a, 1, k), t, n1, s, u), input_link(id(b, 1, k), t, n2, s, u), input_link(id(a, 2, k), t, n3, s, u),"
-        " input_link(id(c, 1, k), t, n4, s, u)]");
+        "[input_link(id(a, 1, k), t, n1, s, u), input_link(id(b, 1, k), t, n2, s, u),"
+        " input_link(id(a, 2, k), t, n3, s, u), input_link(id(c, 1, k), t, n4, s, u)]");
     const Term mine = V(), rest = V();
     ASSERT_TRUE(sort_for_link(links, A("a"), mine, rest));
     EXPECT_EQ(show(mine), "[input_link(id(a,1,k),t,n1,s,u),input_link(id(a,2,k),t,n3,s,u)]");
@@ -179,14 +183,17 @@ public:
         rc = arc("rc", c, e, "relation");
         EXPECT_TRUE(has_new_attribute(ra, of("can_lookup", I(1))));
         EXPECT_TRUE(has_new_attribute(rb, of("can_lookup", I(1))));
-        EXPECT_TRUE(has_new_model_refinement(e, of("references", L({F("local", {ra}), F("local", {rb}), F("local", {rc})}))));
+        const Term refs = L({F("local", {ra}), F("local", {rb}), F("local", {rc})});
+        EXPECT_TRUE(has_new_model_refinement(e, of("references", refs)));
         const Term p = node("P", "submodel", e);
-        EXPECT_TRUE(has_new_model_refinement(p, of("references", T("[ancestor(0), ancestor(1), ancestor(2), obsolete]"))));
+        const Term ancestors = T("[ancestor(0), ancestor(1), ancestor(2), obsolete]");
+        EXPECT_TRUE(has_new_model_refinement(p, of("references", ancestors)));
         const Term x = node("x", "variable", e), y = node("y", "variable", e);
         const Term fx = node("fx", "function", e);
         arc("fx>", fx, x, "influence");
         iy = arc("iy", y, fx, "influence");
-        EXPECT_TRUE(has_new_attribute(iy, of("role", T("[use(0, in_base, p0, m), use(-1, up_hierarchy, p1, m), use(none, in_hierarchy, p2, m)]"))));
+        const Term uses = T("[use(0, in_base, p0, m), use(-1, up_hierarchy, p1, m), use(none, in_hierarchy, p2, m)]");
+        EXPECT_TRUE(has_new_attribute(iy, of("role", uses)));
         const Term c1 = node("c1", "compartment", e), c2 = node("c2", "compartment", e);
         const Term f = arc("f", c1, c2, "flow");
         const Term fv = node("fv", "function", f);
@@ -207,13 +214,15 @@ TEST_F(LookupLink, TheLinkComesLastAndEveryReferenceIntoTheListFollows) {
     EXPECT_EQ(logged_and_undone(before),
               (Strings{"remove(arc_info(ra,can_lookup,1))",
                        "remove(node_attribute(E,references,[local(ra),local(rb),local(rc)]))",
-                       "remove(arc_info(iy,role,[use(0,in_base,p0,m),use(-1,up_hierarchy,p1,m),use(none,in_hierarchy,p2,m)]))",
+                       "remove(arc_info(iy,role,"
+                       "[use(0,in_base,p0,m),use(-1,up_hierarchy,p1,m),use(none,in_hierarchy,p2,m)]))",
                        "remove(node_attribute(P,references,[ancestor(0),ancestor(1),ancestor(2),obsolete]))",
                        "remove(arc_info(iv,role,[use(2,in_assoc,w,m)]))",
                        "add(arc_info(rc,can_lookup,0))",
                        "add(arc_info(ra,can_lookup,0))",
                        "add(node_attribute(E,references,[local(rc),local(ra),local(rb)]))",
-                       "add(arc_info(iy,role,[use(1,in_base,p0,m),use(-1,up_hierarchy,p1,m),use(none,in_hierarchy,p2,m)]))",
+                       "add(arc_info(iy,role,"
+                       "[use(1,in_base,p0,m),use(-1,up_hierarchy,p1,m),use(none,in_hierarchy,p2,m)]))",
                        "add(node_attribute(P,references,[ancestor(1),ancestor(2),ancestor(0),obsolete]))",
                        "add(arc_info(iv,role,[use(0,in_assoc,w,m)]))"}));
 }

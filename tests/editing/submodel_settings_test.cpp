@@ -51,10 +51,12 @@ TEST_F(SubmodelSettings, EachValueIsReadFromItsOwnSetting) {
          "[white,none,none,generated,none,0.500000,[],Default,,,[],none,none,[],Default,0,0]"},
         {"fill, image and its place", {{"fill_colour", "red"}, {"fill_image", "leaf"}, {"image_posn", "centre"}},
          "[red,leaf,centre,generated,none,0.500000,[],Default,,,[],none,none,[],Default,0,0]"},
-        {"derived shows generated, the count as stored", {{"multiplication_spec", "[type = derived, count = [value(x)]]"}},
+        {"derived shows generated, the count as stored",
+         {{"multiplication_spec", "[type = derived, count = [value(x)]]"}},
          "[white,none,none,generated,none,0.500000,[value(x)],Default,,,[],none,none,[],Default,0,0]"},
         {"quoted sizes lose their quotes, a quoted number reads as one",
-         {{"multiplication_spec", "[count = ['\"a\"', 3, '\"12\"'], type = population, interpretation = rect_grid(3, 4)]"}},
+         {{"multiplication_spec",
+           "[count = ['\"a\"', 3, '\"12\"'], type = population, interpretation = rect_grid(3, 4)]"}},
          "[white,none,none,population,rect_grid(3,4),0.500000,[a,3,12],Default,,,[],none,none,[],Default,0,0]"},
         {"step, texts and own types without the grid's",
          {{"step", "2"}, {"description", "'about S'"}, {"comment", "later"},
@@ -67,6 +69,8 @@ TEST_F(SubmodelSettings, EachValueIsReadFromItsOwnSetting) {
          "[white,none,none,generated,none,0.500000,[],Default,,,[],run,a.h,[m],Yes,0,1]"},
         {"types that are no Name-Members list show none", {{"enum_types", "[colour]"}},
          "[white,none,none,generated,none,0.500000,[],Default,,,[],none,none,[],Default,0,0]"},
+        {"a count that is no list is shown dequoted as it is", {{"multiplication_spec", "[count = '\"7\"']"}},
+         "[white,none,none,generated,none,0.500000,7,Default,,,[],none,none,[],Default,0,0]"},
     };
     for (const Case& c : cases) {
         SetUp();
