@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "editing/units_setting_stand_in.h"
+#include "editing/inherited_settings.h"
 #include "equations/subexpression_rewrite.h"
 #include "equations/units.h"
 #include "equations/value_types.h"

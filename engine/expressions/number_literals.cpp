@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editing/grid_interpretations.h"
-#include "editing/units_setting_stand_in.h"
+#include "editing/inherited_settings.h"
 #include "equations/dimension_specs.h"
 #include "equations/unit_names.h"
 #include "equations/units.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editing/units_setting_stand_in.h"
+#include "editing/inherited_settings.h"
 #include "expressions/collapse_params_stand_in.h"
 #include "expressions/expression_walk.h"
 #include "expressions/final_assignment.h"

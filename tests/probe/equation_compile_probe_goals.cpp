@@ -1,7 +1,6 @@
 // Probe goals over the compile entry of an equation: the final assignment
-// and its error report, context-path insertion, the expression walk, the
-// literal constants and the settings they read.
-#include "editing/units_setting_stand_in.h"
+// and its error report, context-path insertion, the expression walk and
+// the literal constants.
 #include "expressions/build_error_report.h"
 #include "expressions/collapse_params_stand_in.h"
 #include "expressions/expression_walk.h"
@@ -43,7 +42,6 @@ void register_walk_goals() {
     register_probe_goal("remove_physical_units_if_disabled", 3, [](const Term& g) {
         return remove_physical_units_if_disabled(g.arg(0), g.arg(1), g.arg(2));
     });
-    register_probe_goal("use_units_in", 2, [](const Term& g) { return use_units_in(g.arg(0), g.arg(1)); });
 }
 
 void register_equation_compile_probe_goals() {
