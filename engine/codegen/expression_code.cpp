@@ -90,7 +90,10 @@ public:
         if (expression.is_compound(stop_on_id_atom, 2)) return stop_on_id(expression);
         if (expression.is_compound(plus_atom, 2) && expression.arg(1).is_compound(stage_incr_atom, 7))
             return stage_increment(expression.arg(0), expression.arg(1));
-        if (expression.name() == check_limit_atom && expression.arity() >= 2) return limit_check(expression);
+        if (expression.name() == check_limit_atom && (expression.is_atom() || expression.is_compound())) {
+            if (expression.arity() < 2) return std::nullopt;  // a value and a limit at least
+            return limit_check(expression);
+        }
         if (expression.is_compound(ref_to_atom, 1)) return address_of(expression.arg(0));
         if (expression.is_compound(graph_id_atom, 1)) {
             const auto number = take_name_number(expression.arg(0), used_);

@@ -27,7 +27,8 @@ namespace eng {
 //   graph(Id, X)              graphpoint(X, Id)
 //   stop_on_id(Id, X)         stop_on_id(Id, X)
 //   B + stage_incr(A1..A7)    B + stage_incr(B, &A1, A2, A3, A4..A7)
-//   check_limit(V, M.., L)    check_limit(V, M.., &L)
+//   check_limit(V, M.., L)    check_limit(V, M.., &L); fails with fewer
+//                             than two arguments
 //   ref_to(R)                 the address of R
 //   graph_id(Name)            Name's name number
 //   F(A1 .. An), an atom too  combine of F over the values of A1 .. An

@@ -15,7 +15,9 @@
 // its first declaration, for all its occurrences.  The blocks of loops and
 // conditional sections are scopes: after the block the list is as it was
 // before it, and a variable first named inside is unnamed again, so that
-// the instructions after it declare what they need anew.
+// the instructions after it declare what they need anew.  A translation
+// keeps that rule by undoing the trail to a mark taken before its block
+// (TrailScope) once the block is written.
 #pragma once
 
 #include <cstdint>

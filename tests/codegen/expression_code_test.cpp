@@ -60,13 +60,11 @@ TEST_F(ExpressionCode, ReferencesAndSpecialFormsGiveTheirTargetValues) {
 }
 
 TEST_F(ExpressionCode, AFormThatMatchedAndThenFailsFailsTheWholeEvaluation) {
-    for (const char* failing : {"graph(7, _)", "ref_to(5)", "assign(5, 1)", "check_limit(x, 5)", "1 + time(1) + _",
-                                "arr(p, x, [_]) + 1", "_"}) {
+    for (const char* failing : {"graph(7, _)", "ref_to(5)", "assign(5, 1)", "check_limit(x, 5)", "check_limit(x)",
+                                "check_limit", "1 + time(1) + _", "arr(p, x, [_]) + 1", "_"}) {
         EXPECT_EQ(value_text(c, failing), "fail") << failing;
         EXPECT_EQ(value_text(tcl, failing), "fail") << failing;
     }
-    // check_limit needs a value and a limit; with less it is an ordinary call.
-    EXPECT_EQ(value_text(c, "check_limit(x)"), "check_limit(x)");
 }
 
 TEST_F(ExpressionCode, GraphIdsAreNameNumbersOfTheUsedNamesList) {
