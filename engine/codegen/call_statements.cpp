@@ -105,10 +105,10 @@ std::optional<Term> neighbour_list_call(const WalkContext& context, const Term& 
 }
 
 std::optional<Term> call_term(const WalkContext& context, const Term& instruction) {
-    if (instruction.name() == collect_atom && instruction.arity() >= 2) return collect_call(context, instruction);
+    if (instruction.is_compound() && instruction.name() == collect_atom && instruction.arity() >= 2) return collect_call(context, instruction);
     if (instruction.is_compound(call_ext_code_atom, 3)) return external_call(context, instruction);
     if (instruction.is_compound(cond_assign_atom, 5)) return conditional_assign_call(context, instruction);
-    if (instruction.name() == insert_to_pipe_atom && (instruction.is_atom() || instruction.is_compound()))
+    if ((instruction.is_atom() || instruction.is_compound()) && instruction.name() == insert_to_pipe_atom)
         return pipe_call(context, instruction);
     if (instruction.is_compound(list_fixed_nbrs_atom, 5)) return neighbour_list_call(context, instruction);
     return std::nullopt;

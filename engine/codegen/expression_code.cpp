@@ -90,7 +90,7 @@ public:
         if (expression.is_compound(stop_on_id_atom, 2)) return stop_on_id(expression);
         if (expression.is_compound(plus_atom, 2) && expression.arg(1).is_compound(stage_incr_atom, 7))
             return stage_increment(expression.arg(0), expression.arg(1));
-        if (expression.name() == check_limit_atom && (expression.is_atom() || expression.is_compound())) {
+        if ((expression.is_atom() || expression.is_compound()) && expression.name() == check_limit_atom) {
             if (expression.arity() < 2) return std::nullopt;  // a value and a limit at least
             return limit_check(expression);
         }
@@ -196,6 +196,10 @@ std::optional<Term> make_evaluation_routine(Language language, const Term& expre
 }
 
 std::optional<Term> make_scalar(Language language, const Term& reference, const Term& used) {
+    // A pointer or name without its identifier yet would be written as a
+    // variable's number: no reference.
+    if (reference.is_compound() && (reference.arg(0).is_var() || (reference.arity() == 3 && reference.arg(1).is_var())))
+        return std::nullopt;
     Term base;
     if (reference.is_compound(arr_atom, 3))
         base = make_struct_reference(language, reference.arg(0), reference.arg(1));

@@ -40,7 +40,8 @@ std::optional<Term> make_evaluation_routine(Language language, const Term& expre
 // make_scalar/4: the reference to the scalar that arr(Pointer, Name,
 // Indices) or glob(Name, Indices) denotes, as an atom: p->x[i-1][j-1],
 // ${p}::x($i,$j).  An unbound index list is taken as [] (and bound so).
-// Empty for another term, or when an index has no value.
+// Empty for another term, when the pointer or the name is still unbound,
+// or when an index has no value.
 std::optional<Term> make_scalar(Language language, const Term& reference, const Term& used);
 
 // The name number of Name: the 1-based place of its first occurrence in

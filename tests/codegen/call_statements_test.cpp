@@ -15,6 +15,9 @@ TEST_F(CallStatements, EachCallFormBecomesOneCallStatement) {
          " collect(arr(p, z, []), newname)]",
          "    collect(&(p->x[i-1]), 1);\n    collect(&(p->y), 2, 2, i, j);\n    collect(&(p->z), 2);\n",
          "    collect ${p}::x($i) 1\n    collect ${p}::y 2 2 $i $j\n    collect ${p}::z 2\n"},
+        // A value that is an expression is one argument in Tcl as well.
+        {"[collect(arr(p, z, []), x, 1, glob(i, []) + 1)]", "    collect(&(p->z), 1, 1, i+1);\n",
+         "    collect ${p}::z 1 1 [expr $i+1]\n"},
         {"[call_ext_code(p, s, []), call_ext_code(proc, s, [a, ptr(x)])]",
          "    p();\n    proc(s->a, &(s->x));\n",
          "    p\n    proc ${s}::a ${s}::x\n"},

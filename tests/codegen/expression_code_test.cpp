@@ -85,6 +85,9 @@ TEST_F(ExpressionCode, ScalarsAreReferencesThatCanBeAssigned) {
         {"glob(n, 5)", "fail", "fail"},
         {"time(2)", "fail", "fail"},
         {"arr(p, x, [_])", "fail", "fail"},
+        {"arr(_, x, [])", "fail", "fail"},
+        {"arr(p, _, [])", "fail", "fail"},
+        {"glob(_, [])", "fail", "fail"},
     };
     for (const BothTargets& k : cases) {
         EXPECT_EQ(scalar_text(c, k.input), k.cxx) << k.input;

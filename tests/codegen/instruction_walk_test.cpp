@@ -51,6 +51,7 @@ TEST_F(InstructionWalk, AnInstructionNoTranslationTakesIsNamedAfterWhatWasWritte
         {"[check_cond(c), assign(arr(p, a, []), 1), assign(5, 1), finish_level]",
          "    if (c) {\n        p->a = 1;\n!cannot_convert_to_code(assign(5,1))",
          "    if {c} {\n        set ${p}::a 1\n!cannot_convert_to_code(assign(5,1))"},
+        {"[_]", "!cannot_convert_to_code(_)", "!cannot_convert_to_code(_)"},
         // Each translation takes only its own name and arity.
         {"[check_phase(3)]", "!cannot_convert_to_code(check_phase(3))", "!cannot_convert_to_code(check_phase(3))"},
         {"[collect(arr(p, x, []))]", "!cannot_convert_to_code(collect(arr(p,x,[])))",
@@ -89,6 +90,18 @@ TEST_F(InstructionWalk, AnInstructionThatFailsPartWayKeepsNoBindings) {
     const Term used = term("[x | _]");
     EXPECT_EQ(walked(c, p.term, used), "!cannot_convert_to_code(assign(glob(i,_),undefined_rule(_)))");
     EXPECT_TRUE(p["Indices"].is_var());
+}
+
+// A procedure of a large model holds very many instructions: the walk goes
+// along the list, not deeper into the stack for each instruction.
+TEST_F(InstructionWalk, ALongListIsWrittenWhole) {
+    constexpr int count = 100000;
+    const Term instruction = term("assign(arr(p, a, []), 1)");
+    const std::vector<Term> instructions(count, instruction);
+    const Term list = Term::list(instructions);
+    MemoryOutput out;
+    do_assign_list(c, list, 4, term("[x | _]"), out);
+    EXPECT_EQ(out.text().size(), count * std::string("    p->a = 1;\n").size());
 }
 
 TEST_F(InstructionWalk, DoAssignmentFailsForAnInstructionNoTranslationTakes) {
