@@ -134,7 +134,7 @@ PhaseSequences::PhaseSequences(int64_t phase, const Term& level_context, const s
 
 bool PhaseSequences::acceptable(int i) const { return !placed_[i] && eligible_[i] && blockers_[i] == 0 && !aside_[i]; }
 
-int PhaseSequences::choose() const {
+int PhaseSequences::choose() {
     for (const Term& test : tests_)
         if (not_yet_ordered(test)) return choose_on_walk(test);
     for (const int i : ready_)
@@ -146,48 +146,71 @@ int PhaseSequences::choose() const {
 // that lie in its level or deeper; the first block reached that may be
 // placed is chosen.  A block is entered once per walk: all that can be
 // reached from it was offered the first time.
-int PhaseSequences::choose_on_walk(const Term& test) const {
-    const std::vector<Term> scope = entries(BlockView(test).context());
-    auto offered = [&](const Term& b) {
-        const auto at = index_.find(identity(b));
-        return at != index_.end() && acceptable(at->second) ? at->second : -1;
-    };
-    if (const int i = offered(test); i >= 0) return i;
-    struct Step {
-        std::vector<Term> prerequisites;
-        std::size_t next = 0;
-    };
-    auto prerequisites_of = [](const Term& b) {
-        std::vector<Term> out;
-        for_each_prerequisite(b, [&](const Term& p) { out.push_back(p); });
-        return out;
-    };
-    std::unordered_set<const void*> entered{identity(test)};
-    std::vector<Step> walk{{prerequisites_of(test)}};
-    while (!walk.empty()) {
-        Step& top = walk.back();
+//
+// The walk is kept from one choice to the next while blocks are only
+// placed.  A fresh walk would repeat it up to the block just placed, which
+// it now passes over, unless placing that block made a block entered
+// earlier placeable.  When that block is the last one entered, the fresh
+// walk stops there, as the kept walk does by leaving it; in any other case
+// the walk starts afresh.
+int PhaseSequences::choose_on_walk(const Term& test) {
+    const void* test_id = identity(test);
+    if (walk_.test != test_id || walk_.woken.size() > 1 ||
+        (walk_.woken.size() == 1 && (walk_.stack.empty() || walk_.stack.back().id != walk_.woken.front()))) {
+        walk_ = Walk{};
+        walk_.test = test_id;
+        walk_.scope = entries(BlockView(test).context());
+        if (const int i = offered(test); i >= 0) return i;
+        enter(test);
+    } else if (walk_.woken.size() == 1) {
+        walk_.woken.clear();
+        const int i = offered(walk_.stack.back().block);
+        walk_.stack.pop_back();
+        return i;
+    }
+    while (!walk_.stack.empty()) {
+        WalkStep& top = walk_.stack.back();
         if (top.next == top.prerequisites.size()) {
-            walk.pop_back();
+            walk_.stack.pop_back();
             continue;
         }
         const Term p = top.prerequisites[top.next++];
-        if (!not_yet_ordered(p) || !entered.insert(identity(p)).second) continue;
-        if (!ends_with(entries(BlockView(p).context()), scope)) continue;
-        if (const int i = offered(p); i >= 0) return i;
-        walk.push_back({prerequisites_of(p)});
+        if (!not_yet_ordered(p) || walk_.entered.count(identity(p))) continue;
+        if (!ends_with(entries(BlockView(p).context()), walk_.scope)) continue;
+        if (const int i = offered(p); i >= 0) {
+            walk_.entered.insert(identity(p));
+            return i;
+        }
+        enter(p);
     }
     return -1;
+}
+
+int PhaseSequences::offered(const Term& block) const {
+    const auto at = index_.find(identity(block));
+    return at != index_.end() && acceptable(at->second) ? at->second : -1;
+}
+
+void PhaseSequences::enter(const Term& block) {
+    walk_.entered.insert(identity(block));
+    WalkStep step{block, identity(block), {}, 0};
+    for_each_prerequisite(block, [&](const Term& p) { step.prerequisites.push_back(p); });
+    walk_.stack.push_back(std::move(step));
 }
 
 void PhaseSequences::place(int i) {
     give_phase(pending_[i], phase_);
     placed_[i] = 1;
     ready_.erase(i);
-    for (const int j : dependents_[i])
-        if (--blockers_[j] == 0 && eligible_[j] && !placed_[j]) ready_.insert(j);
+    for (const int j : dependents_[i]) {
+        if (--blockers_[j] != 0 || !eligible_[j] || placed_[j]) continue;
+        ready_.insert(j);
+        if (!aside_[j] && walk_.entered.count(identity(pending_[j]))) walk_.woken.push_back(identity(pending_[j]));
+    }
 }
 
 void PhaseSequences::take_back(int i) {
+    walk_ = Walk{};
     for (const int j : dependents_[i])
         if (blockers_[j]++ == 0) ready_.erase(j);
     placed_[i] = 0;
@@ -231,6 +254,7 @@ bool PhaseSequences::next() {
         }
         ++aside_[c];
         f.set_aside.push_back(c);
+        walk_ = Walk{};
         f.chosen = choose();
         if (f.chosen >= 0) {
             place(f.chosen);

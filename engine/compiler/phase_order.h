@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/level_tree.h"
@@ -54,8 +55,24 @@ private:
         int chosen = -1;
         std::vector<int> set_aside;  // blocks set aside at this position
     };
-    int choose() const;
-    int choose_on_walk(const Term& test) const;
+    // The walk from an existence test, kept between choices.
+    struct WalkStep {
+        Term block;
+        const void* id;
+        std::vector<Term> prerequisites;
+        std::size_t next;
+    };
+    struct Walk {
+        const void* test = nullptr;
+        std::vector<Term> scope;  // the test's context path
+        std::vector<WalkStep> stack;
+        std::unordered_set<const void*> entered;
+        std::vector<const void*> woken;  // entered blocks made placeable since the last choice
+    };
+    int choose();
+    int choose_on_walk(const Term& test);
+    int offered(const Term& block) const;
+    void enter(const Term& block);
     bool acceptable(int i) const;
     void place(int i);
     void take_back(int i);
@@ -75,6 +92,7 @@ private:
     std::vector<std::vector<int>> dependents_;
     std::set<int> ready_;  // eligible, ready and unplaced, in pending order
     std::vector<Frame> frames_;
+    Walk walk_;
 };
 
 // get_next_evaluation/4 (Pending, Phase, Rest, Block): each block of

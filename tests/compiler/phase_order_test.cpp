@@ -182,6 +182,20 @@ TEST_F(PhaseOrder, TheWalkFollowsPrerequisitesDepthFirstAndEntersNoneTwice) {
     EXPECT_EQ(listing(sequences.sequence()), "z");
 }
 
+TEST_F(PhaseOrder, EachChoiceOnTheWalkIsTheFirstPlaceableBlockFromTheTest) {
+    // E needs A and B, A needs C: once C is placed A comes before B, and
+    // the test itself last.  W is ready but off the walk, so it follows.
+    const std::string path = "[sm(s,this,P,vm_loop(x,[],[],Q))]";
+    const auto blocks = blocks_from("[W=make(w,[]-[]," + path + ",[eval,0,0,_|_],[x])," +
+                                    "B=make(b,[]-[]," + path + ",[eval,0,0,_|_],[x])," +
+                                    "E=make(existence_tested(s),[A,B]-[]," + path + ",[eval,0,0,_|_],[t])," +
+                                    "A=make(a,[C]-[]," + path + ",[eval,0,0,_|_],[x])," +
+                                    "C=make(c,[]-[]," + path + ",[eval,0,0,_|_],[x])]");
+    PhaseSequences sequences(0, blocks[0].arg(2), blocks, {blocks[2]});
+    ASSERT_TRUE(sequences.first());
+    EXPECT_EQ(listing(sequences.sequence()), "c a b existence_tested(s) w");
+}
+
 TEST_F(PhaseOrder, PhaseSectionsGuardEveryListButTheLast) {
     const Term a = term("make(a,[]-[],[],[eval,1,1,1|_],[x])");
     const Term b = term("make(b,[]-[],[],[eval,1,1,1|_],[x])");
