@@ -132,8 +132,8 @@ std::optional<Ends> generation_ends(const Term& key, const Term& level_context, 
 
 }  // namespace
 
-std::optional<std::vector<Term>> order_deeper_assignments(int64_t phase, const Term& level_context, const Level& level,
-                                                          const std::vector<Term>& tests) {
+SublevelPart order_next_sublevel(int64_t phase, const Term& level_context, const Level& level,
+                                 const std::vector<Term>& tests) {
     for (const Level& sub : level.sublevels) {
         TrailScope attempt;
         const Term& key = sub.key;
@@ -164,21 +164,32 @@ std::optional<std::vector<Term>> order_deeper_assignments(int64_t phase, const T
             if (is_submodel_entry(key, vm_loop, 4) && kind.arg(3).is_int() && kind.arg(3).as_int() > phase) continue;
             ends = plain_ends(key, inner, std::move(lists));
         }
-        if (!ends) return std::nullopt;
+        if (!ends) return {SublevelPart::failed, {}};
         const auto wrapped = add_phase_conditions(ends->lists, -2, ends->new_contexts);
-        if (!wrapped) return std::nullopt;
-        auto rest = order_assignments(phase, level_context, level, tests);
-        if (!rest) return std::nullopt;
+        if (!wrapped) return {SublevelPart::failed, {}};
         std::vector<Term> out;
         const bool section = any_actions(*wrapped);
         if (section) out = ends->openings;
         out.insert(out.end(), wrapped->begin(), wrapped->end());
         if (section) out.insert(out.end(), ends->closings.begin(), ends->closings.end());
-        out.insert(out.end(), rest->begin(), rest->end());
         attempt.keep();
-        return out;
+        return {SublevelPart::taken, std::move(out)};
     }
-    return std::vector<Term>{};
+    return {SublevelPart::none, {}};
+}
+
+std::optional<std::vector<Term>> order_deeper_assignments(int64_t phase, const Term& level_context, const Level& level,
+                                                          const std::vector<Term>& tests) {
+    TrailScope attempt;
+    SublevelPart part = order_next_sublevel(phase, level_context, level, tests);
+    if (part.outcome == SublevelPart::failed) return std::nullopt;
+    if (part.outcome == SublevelPart::taken) {
+        const auto rest = order_assignments(phase, level_context, level, tests);
+        if (!rest) return std::nullopt;
+        part.instructions.insert(part.instructions.end(), rest->begin(), rest->end());
+    }
+    attempt.keep();
+    return std::move(part.instructions);
 }
 
 Term ptr_to_last_vm(const Term& path, int64_t limit) {

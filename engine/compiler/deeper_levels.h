@@ -22,6 +22,16 @@ namespace eng {
 std::optional<std::vector<Term>> order_deeper_assignments(int64_t phase, const Term& level_context, const Level& level,
                                                           const std::vector<Term>& tests);
 
+// Steps 1 to 7 of order_deeper_assignments without the level ordered
+// again: the first sublevel that qualifies, ordered inside its ends.
+// `failed` once a sublevel was taken and its ends could not be made.
+struct SublevelPart {
+    enum Outcome { none, taken, failed } outcome;
+    std::vector<Term> instructions;
+};
+SublevelPart order_next_sublevel(int64_t phase, const Term& level_context, const Level& level,
+                                 const std::vector<Term>& tests);
+
 // ptr_to_last_vm/3 (ContextPath, Limit, NewContexts): from the innermost
 // entry outward, new_context(P, Q) for each vm_loop(_, _, _, Q) entry with
 // pointer P and new_context(all, Q) for each fm_loop(_, _, _, Q) entry,

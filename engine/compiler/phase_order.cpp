@@ -1,5 +1,7 @@
 #include "compiler/phase_order.h"
 
+#include <memory>
+
 #include "compiler/block_order.h"
 #include "compiler/converted_blocks.h"
 #include "compiler/deeper_levels.h"
@@ -273,18 +275,57 @@ std::vector<Term> PhaseSequences::sequence() const {
     return out;
 }
 
+// The level is ordered in rounds: a phase sequence, then the first sublevel
+// that qualifies, then the next round over the same level, until a round
+// finds no sublevel.  Going back up, each round's later check runs once
+// everything after it is ordered; a round whose check fails, or whose
+// successors cannot be ordered, takes its next phase sequence (undoing the
+// rounds after it).  Rounds are kept in a list rather than on the stack, so
+// a level with many sublevels does not deepen the recursion.
 std::optional<std::vector<Term>> order_assignments(int64_t phase, const Term& level_context, const Level& level,
                                                    const std::vector<Term>& tests) {
-    PhaseSequences sequences(phase, level_context, level.blocks, tests);
-    for (bool more = sequences.first(); more; more = sequences.next()) {
-        std::vector<Term> ordered = sequences.sequence();
-        const auto deeper = order_deeper_assignments(phase, level_context, level, tests);
-        if (deeper && later_served(ordered, level_context)) {
-            ordered.insert(ordered.end(), deeper->begin(), deeper->end());
-            return ordered;
+    struct Round {
+        std::unique_ptr<PhaseSequences> sequences;
+        std::vector<Term> part;  // the sublevel ordered after the sequence
+    };
+    std::vector<Round> rounds;
+    auto start_round = [&] {
+        rounds.push_back({std::make_unique<PhaseSequences>(phase, level_context, level.blocks, tests), {}});
+        rounds.back().sequences->first();
+    };
+    start_round();
+    for (;;) {
+        SublevelPart part = order_next_sublevel(phase, level_context, level, tests);
+        if (part.outcome == SublevelPart::taken) {
+            rounds.back().part = std::move(part.instructions);
+            start_round();
+            continue;
+        }
+        bool ordered_after = part.outcome == SublevelPart::none;
+        std::size_t i = rounds.size() - 1;
+        for (;;) {
+            if (ordered_after && later_served(rounds[i].sequences->sequence(), level_context)) {
+                if (i == 0) {
+                    std::vector<Term> out;
+                    for (const Round& r : rounds) {
+                        const std::vector<Term> placed = r.sequences->sequence();
+                        out.insert(out.end(), placed.begin(), placed.end());
+                        out.insert(out.end(), r.part.begin(), r.part.end());
+                    }
+                    return out;
+                }
+                --i;
+                continue;
+            }
+            rounds.resize(i + 1);
+            rounds[i].part.clear();
+            if (rounds[i].sequences->next()) break;
+            rounds.pop_back();
+            if (rounds.empty()) return std::nullopt;
+            i = rounds.size() - 1;
+            ordered_after = false;
         }
     }
-    return std::nullopt;
 }
 
 bool get_next_evaluation(const Term& pending, const Term& phase, const Term& rest, const Term& block, Cont k) {
