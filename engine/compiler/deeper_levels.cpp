@@ -130,11 +130,26 @@ std::optional<Ends> generation_ends(const Term& key, const Term& level_context, 
     return out;
 }
 
+// A block of the level or of a level inside it is still to be placed.  A
+// sublevel without one can give no instructions.
+bool has_unordered(const Level& level) {
+    std::vector<const Level*> work{&level};
+    while (!work.empty()) {
+        const Level* l = work.back();
+        work.pop_back();
+        if (std::any_of(l->blocks.begin(), l->blocks.end(), [](const Term& b) { return not_yet_ordered(b); }))
+            return true;
+        for (const Level& s : l->sublevels) work.push_back(&s);
+    }
+    return false;
+}
+
 }  // namespace
 
 SublevelPart order_next_sublevel(int64_t phase, const Term& level_context, const Level& level,
                                  const std::vector<Term>& tests) {
     for (const Level& sub : level.sublevels) {
+        if (!has_unordered(sub)) continue;
         TrailScope attempt;
         const Term& key = sub.key;
         const Term inner = Term::cons(key, level_context);
