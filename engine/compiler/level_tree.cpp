@@ -12,7 +12,6 @@ namespace eng {
 namespace {
 
 const Atom make_level("make_level");
-const Atom top("top");
 const Atom existence_tested("existence_tested");
 const Atom fm_loop("fm_loop");
 const Atom vm_loop("vm_loop");
@@ -59,12 +58,6 @@ void hang_on_tree(const Term& block, const Term& level_context, Level& root) {
         level = next;
     }
     if (level->members.insert(identity(b.term())).second) level->blocks.push_back(b.term());
-}
-
-Term level_term(const Level& level) {
-    std::vector<Term> subs;
-    for (const Level& s : level.sublevels) subs.push_back(level_term(s));
-    return Term::compound(make_level, {level.key, Term::list(level.blocks), Term::list(subs)});
 }
 
 Level level_from_term(const Term& term) {

@@ -30,8 +30,8 @@ struct Level {
 // Iterative over the depth of the path.
 void hang_on_tree(const Term& block, const Term& level_context, Level& level);
 
-// The level as the term make_level(Key, Blocks, Sublevels), and back.
-Term level_term(const Level& level);
+// The level written as the term make_level(Key, Blocks, Sublevels); a
+// block listed twice is kept once.
 Level level_from_term(const Term& term);
 
 // select_ext_tests/2: [Block] when the block is an existence test (target

@@ -95,6 +95,17 @@ TEST_F(PhaseOrder, AtTheRootAnyUnorderedLaterValueRejectsItsSequence) {
     EXPECT_EQ(slot_of(blocks[0]), "A");
 }
 
+TEST_F(PhaseOrder, ARejectedSequenceTakesBackWhatTheDeeperLevelsPlaced) {
+    // The first sequence [a, b] has its loop ordered (d placed) before the
+    // later check rejects it; d is placed again for the sequence [b].
+    const auto blocks = blocks_from(
+        "[A=make(a,[later(L)]-[],[],[eval,1,1,_|_],[x]),B=make(b,[]-[],[],[eval,1,1,_|_],[x]),"
+        "D=make(d,[]-[],[set(I,loop(3,int))],[eval,1,1,_|_],[x]),L=make(l,[]-[],[set(I,loop(3,int))],[eval,2,2,_|_],[x])]");
+    EXPECT_EQ(listing(order_assignments(1, Term(atoms::nil), level_tree(Term::list(blocks)), {})),
+              "b open_index(A,3) d finish_level");
+    EXPECT_EQ(slot_of(blocks[2]), "1");
+}
+
 TEST_F(PhaseOrder, SequencesComeGreedyFirstThenRevisedFromTheEnd) {
     // A and B are delayable, C is not; all are ready.
     const auto blocks = blocks_from(
