@@ -1,0 +1,38 @@
+// Stand-ins for three services of the level extraction that the ordering
+// calls, until the extraction itself is built: the action list of a block,
+// the instance pointers of a run of context entries, and the lookup rewrite
+// of a member generation, which for now changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "terms/term.h"
+
+namespace eng {
+
+// extract_action/2: the action list of a make block.  An unset target
+// becomes none and an unset dependency list (the front of Deps-Tail, or the
+// whole field) becomes []; this is how an instruction block is finished.
+Term extract_action(const Term& block);
+
+// get_base_ptrs/3 (Entries, Submodels, Pointers): the submodel names and
+// instance pointers of the sm/4 entries of a list of context entries, in
+// list order; set/2 entries are passed over.  Fails on any other entry (a
+// conditional section, say) and on a list that is not proper.
+bool get_base_ptrs(const Term& entries, const Term& submodels, const Term& pointers);
+
+// The lookup rewrite of a member generation: the phase lists, openings and
+// closings to use in place of the given ones, and the number of lookup
+// values (unset when nothing was rewritten).  The stand-in rewrites
+// nothing: it hands its inputs back and leaves the count unset.
+struct LookupRewrite {
+    std::vector<std::vector<Term>> phase_lists;
+    std::vector<Term> openings;
+    std::vector<Term> closings;
+    Term count;
+};
+LookupRewrite rewrite_member_lookup(std::vector<std::vector<Term>> phase_lists, std::vector<Term> openings,
+                                    std::vector<Term> closings, const Term& submodel, const Term& pointer,
+                                    const Term& index_values);
+
+}  // namespace eng
