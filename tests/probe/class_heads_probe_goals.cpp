@@ -5,7 +5,6 @@
 #include "codegen/class_heads.h"
 #include "codegen/instance_metadata.h"
 #include "codegen/lookup_cases.h"
-#include "editing/grid_interpretations.h"
 #include "editing/time_steps.h"
 #include "terms/error.h"
 #include "terms/goals.h"
@@ -84,7 +83,6 @@ void register_lookup_goals() {
 }
 
 void register_submodel_reading_goals() {
-    register_probe_goal("ready_type", 2, [](const Term& g) { return ready_type(g.arg(0), g.arg(1)); });
     register_probe_goal("time_step_for", 3, [](const Term& g) { return time_step_for(g.arg(0), g.arg(1), g.arg(2)); });
 }
 
