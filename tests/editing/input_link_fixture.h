@@ -54,6 +54,12 @@ public:
         EXPECT_TRUE(implicit_function(host, fn));
         return fn.deref();
     }
+    // An arc drawn by itself.
+    Term drawn_arc(const std::string& label, const Term& from, const Term& to, const char* type) {
+        const Term a = arc(label, from, to, type);
+        EXPECT_TRUE(has_new_graphical_attribute(a, of("curve", Ints({0, 0}))));
+        return a;
+    }
     // A named relation link of one section.
     Term relation(const std::string& label, const Term& from, const Term& to) {
         const Term r = arc(label, from, to, "relation");

@@ -5,6 +5,7 @@
 // keeps.
 #include <gtest/gtest.h>
 
+#include "compiler/instance_tree.h"
 #include "editing/location_kinds.h"
 #include "editing/unit_readings.h"
 #include "equations/units_fixture.h"
@@ -233,6 +234,19 @@ TEST_F(UseTypes, AStoredUnitOfTheSameDimensionsSurvivesANewArrayShape) {
     EXPECT_EQ(use(Term(atoms::nil), source, I(-1), "up_hierarchy"), "fails");
     // A plain source takes the name without brackets.
     EXPECT_EQ(use(L({km}), A("m"), I(-1), "up_hierarchy"), "x km");
+}
+
+TEST_F(Readings, AFunctionFeedingAChannelAmongOtherHostsCountsAsOutside) {
+    const Term p = submodel("P", top, {kind("population")});
+    const Term fn = named("f", "function", p);
+    const Term v = named("v", "variable", p);
+    const Term birth = named("birth", "creation", p);
+    arc("fb", fn, birth, "influence");
+    arc("fv", fn, v, "influence");
+    EXPECT_TRUE(counts_as_outside(fn));
+    EXPECT_FALSE(counts_as_outside(v));
+    const Term y = with_function("y", "variable", top);
+    EXPECT_EQ(readings(fn, fn_of(y)), Strings{"none/in_hierarchy/[]/outside"});
 }
 
 TEST(LocationKinds, CodesNameTheirLocationKinds) {
