@@ -99,6 +99,7 @@ bool link_meanings(const Term& owner, const std::vector<Term>& exits, Listing& l
 }
 
 std::optional<Term> link_exits(const Term& arc) {
+    if (!arc.deref().is_atom()) return std::nullopt;
     const auto start = lookups::first_value([&](const Term& s) {
         return is_connector(arc, Term::compound(to_a, {Term::compound(from_a, {s}), Term::var()}));
     });
@@ -115,6 +116,7 @@ std::optional<Term> link_exits(const Term& arc) {
 }  // namespace
 
 bool list_index_meanings(const Term& node, const Term& meanings) {
+    if (!node.deref().is_atom()) return false;
     std::vector<Term> out;
     std::unordered_set<Atom> climbed;
     for (std::optional<Term> level = node.deref(); level;) {

@@ -18,7 +18,8 @@ namespace eng {
 
 // list_index_meanings/2 (Node, Meanings): the local meanings of Node, then
 // those of each level it is drawn in, up to its top-level model; a node
-// that counts as outside skips its container's level.  [] for root.
+// that counts as outside skips its container's level.  [] for root; fails
+// for anything but an atom.
 // A variable size raises submodel_size_variable(Caption).
 bool list_index_meanings(const Term& node, const Term& meanings);
 

@@ -202,6 +202,7 @@ bool valid_input(const Term& holder, const Term& kind, const Term& arc, Cont k) 
 
 bool get_link_source_data(const Term& arc, const Term& holder, const Term& source, const Term& source_type,
                           const Term& relation, const Term& role_ref, const Term& location, Cont k) {
+    if (!arc.deref().is_atom() || !holder.deref().is_atom()) return false;
     const auto start = lookups::first_value([&](const Term& s) { return initiates(arc, s); });
     if (!start) return false;
     const Term base = Term::var(), data = Term::var();
@@ -261,6 +262,7 @@ bool list_evt_captions(const Term& holder, const Term& captions) {
 }
 
 bool find_node_with_data(const Term& node, const Term& base, const Term& holder) {
+    if (!node.deref().is_atom()) return false;
     const auto b = lookups::first_value([&](const Term& x) { return find_base(node, x); });
     if (!b) return false;
     const auto fn = lookups::first_value([&](const Term& x) { return implicit_function(*b, x); });
@@ -268,6 +270,7 @@ bool find_node_with_data(const Term& node, const Term& base, const Term& holder)
 }
 
 bool get_spec_units(const Term& holder, const Term& units) {
+    if (!holder.deref().is_atom()) return unify(units, Term(any_a));
     const auto own = lookups::first_value([&](const Term& u) {
         const Term p = Term::compound(of_a, {Term(units_a), u});
         return has_class_refinement(holder, p) || has_attribute(holder, p);

@@ -39,6 +39,7 @@ bool is_relation_arc(const Term& relation) {
 }  // namespace
 
 bool abs_path_name(const Term& node, const Term& reference, const Term& path) {
+    if (!node.deref().is_atom() || !reference.deref().is_atom()) return false;
     const auto host = lookups::first_value([&](const Term& h) { return get_host(node, h); });
     if (!host) return false;
     const auto home = lookups::drawn_in(*host);

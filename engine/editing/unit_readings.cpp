@@ -71,6 +71,7 @@ std::vector<Term> below(const Setting& s, std::size_t j) {
 }
 
 std::optional<Setting> setting_of(const Term& source, const Term& destination) {
+    if (!source.deref().is_atom() || !destination.deref().is_atom()) return std::nullopt;
     const bool outside = hooks::counts_as_outside(source);
     const auto source_context = context_of(source, outside);
     const auto destination_context = context_of(destination, hooks::counts_as_outside(destination));
@@ -283,6 +284,7 @@ bool relation_of_source(const Term& source_chain, const Term& destination_path, 
 
 bool use_destination(const Term& influence, const Term& source_type, const Term& role_ref, const Term& location,
                      const Term& name, const Term& use_type) {
+    if (!influence.deref().is_atom()) return false;
     const auto uses = lookups::first_value(
         [&](const Term& v) { return has_attribute(influence, Term::compound(of_a, {Term(role_a), v})); });
     if (!uses) return false;

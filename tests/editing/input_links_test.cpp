@@ -3,7 +3,10 @@
 // warning, stored names, and the lists built from them.
 #include <gtest/gtest.h>
 
+#include "editing/index_meanings.h"
 #include "editing/input_links.h"
+#include "editing/link_paths.h"
+#include "editing/unit_readings.h"
 #include "equations/units_fixture.h"
 #include "helpers/scripted_front_end.h"
 #include "input_link_fixture.h"
@@ -180,6 +183,38 @@ TEST_F(InputLinks, UnitsOfAnEquationHolderAndNodesOutsideASubmodel) {
     const Term node = V();
     EXPECT_EQ(each_answer(node, [&](Cont k) { return get_exogenous_node(s, node, k); }), Strings{"u_fn"});
     EXPECT_EQ(each_answer(node, [&](Cont k) { return get_exogenous_node(y, node, k); }), Strings{});
+}
+
+TEST_F(InputLinks, ArgumentsThatNameNoElementGiveNoAnswerAndChangeNothing) {
+    const Strings before = model_snapshot();
+    const Term open = V(), number = I(7);
+    for (const Term& bad : {open, number}) {
+        SCOPED_TRACE(show(bad));
+        int answers = 0;
+        const auto count = [&] {
+            ++answers;
+            return false;
+        };
+        get_all_links(bad, A("continuous"), V(), V(), count);
+        valid_input(bad, A("continuous"), V(), count);
+        get_link_source_data(bad, fn_of(y), V(), V(), V(), V(), V(), count);
+        get_link_source_data(xy, bad, V(), V(), V(), V(), V(), count);
+        get_unit_conversion(bad, fn_of(y), V(), V(), V(), V(), count);
+        get_unit_conversion(fn_of(x), bad, V(), V(), V(), V(), count);
+        get_exogenous_node(bad, V(), count);
+        EXPECT_EQ(answers, 0);
+        EXPECT_FALSE(use_destination(bad, A("m"), A("none"), A("in_hierarchy"), V(), V()));
+        EXPECT_FALSE(find_node_with_data(bad, V(), V()));
+        EXPECT_FALSE(abs_path_name(bad, A("root"), V()));
+        EXPECT_FALSE(abs_path_name(x, bad, V()));
+        EXPECT_FALSE(list_index_meanings(bad, V()));
+        EXPECT_FALSE(get_link_exits(bad, V()));
+        const Term captions = V();
+        ASSERT_TRUE(list_evt_captions(bad, captions));
+        EXPECT_EQ(show(captions), "[reset...]");
+    }
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_TRUE(drain_log().empty());
 }
 
 }  // namespace
