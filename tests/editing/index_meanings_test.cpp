@@ -51,14 +51,21 @@ TEST_F(IndexMeanings, RelationLinksBringTheDimensionsOfTheSubmodelsTheyLeave) {
     const Term a = submodel("A", top, {kind("population")});
     const Term b = submodel("B", top, {count({I(2)})});
     const Term c = submodel("C", top, {count({I(3), I(4)})});
-    relation("r", a, b);
-    relation("s", c, a);
+    const Term r = relation("r", a, b);
+    const Term s = relation("s", c, a);
+    drain_log();
+    const Strings before = model_snapshot();
     EXPECT_EQ(local(b), "[ind_spec(\"B\",1,2,none),"
                         "ind_spec(\"A\" in role \"r\" for \"B\",1,pop,r),"
                         "ind_spec(\"C\" in role \"s\" for \"A\" in role \"r\" for \"B\",2,4,r),"
                         "ind_spec(\"C\" in role \"s\" for \"A\" in role \"r\" for \"B\",1,3,r)]");
-    // Listing numbers the links in the references of each submodel.
-    EXPECT_EQ(answers(F("node_attribute", {b, A("references"), V()})).size(), 1u);
+    // Listing numbers the links in the references of each submodel it
+    // lists, as logged changes.
+    const std::vector<Term> entries = drain_log();
+    EXPECT_EQ(shown(entries), (Strings{"add(node_attribute(" + show(b) + ",references,[local(" + show(r) + ")]))",
+                                       "add(node_attribute(" + show(a) + ",references,[local(" + show(s) + ")]))"}));
+    undo_entries(entries);
+    EXPECT_EQ(model_snapshot(), before);
 }
 
 TEST_F(IndexMeanings, ALinkFromDeeperDownBringsEachSubmodelItLeaves) {
