@@ -36,7 +36,7 @@ struct Setting {
     Term common;
     std::vector<Term> source_chain;   // innermost first, common left out
     std::vector<Term> destination_path;
-    std::vector<Term> source_levels;  // the source's component, then each container up to root
+    std::vector<Term> source_levels;  // the source chain, then the common component and up, root left out
     std::vector<Term> hierarchy_dims;
 };
 
@@ -88,7 +88,9 @@ std::optional<Setting> setting_of(const Term& source, const Term& destination) {
         s.source_chain = lookups::list_items(copy_term(chain));
         s.destination_path = lookups::list_items(copy_term(path));
     }
-    for (std::optional<Term> level = *source_component; level && !level->deref().is_atom(root_a);
+    // The chain, then the common component and each container above it.
+    s.source_levels = s.source_chain;
+    for (std::optional<Term> level = s.common; level && !level->deref().is_atom(root_a);
          level = lookups::drawn_in(*level)) {
         if (s.source_levels.size() > 4096) break;  // only a broken model nests so deep
         s.source_levels.push_back(level->deref());

@@ -166,6 +166,22 @@ TEST_F(RoleArrows, ArrowsFromEnclosingSubmodelsOfTheSourceBringTheDimensionsBelo
     EXPECT_EQ(references_of(b), Strings{"[local(r),local(s.2)]"});
 }
 
+TEST_F(RoleArrows, AnArrowIntoAnEnclosingSubmodelIsNumberedThereFirst) {
+    const Term b2 = submodel("B2", b);
+    const Term z = with_function("z", "variable", b2);
+    const Term r = relation("r", a, b);
+    drain_log();
+    const Strings before = model_snapshot();
+    EXPECT_EQ(readings(fn_of(x), fn_of(z)), (Strings{"none/in_base/[4]/none", "0/in_base/[]/r"}));
+    EXPECT_EQ(references_of(b), Strings{"[local(r)]"});
+    EXPECT_EQ(references_of(b2), Strings{"[ancestor(0)]"});
+    const std::vector<Term> entries = drain_log();
+    EXPECT_EQ(shown(entries), (Strings{"add(node_attribute(" + show(b) + ",references,[local(" + show(r) + ")]))",
+                                       "add(node_attribute(" + show(b2) + ",references,[ancestor(0)]))"}));
+    undo_entries(entries);
+    EXPECT_EQ(model_snapshot(), before);
+}
+
 TEST_F(RoleArrows, AGivenLocationKindTestsEveryPairOfTheTwoSides) {
     // The source chain is [A2, A]: A2 is joined from B (first pair), A joins
     // B from the source side (second pair).
