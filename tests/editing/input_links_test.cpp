@@ -113,18 +113,24 @@ TEST_F(InputLinks, AnEnumerationSeenDifferentlyAtTheTwoEndsIsWarnedOfAndDropped)
     const Term colours = L({F("-", {A("colour"), L({A("red"), A("green")})})});
     refine(s, "enum_types", colours);
     refine(fn_of(c), "units", F("array", {A("m"), A("\"colour\"")}));
-    chain("cy", "influence", {{c, border("bs", s)}, {s, fn_of(y)}});
+    const Term bs = border("bs", s);
+    chain("cy", "influence", {{c, bs}, {s, fn_of(y)}});
+    // A second mismatching reading gets a warning of its own.
+    const Term d = with_function("d", "variable", s);
+    refine(fn_of(d), "units", F("array", {A("m"), A("\"colour\"")}));
+    chain("dy", "influence", {{d, border("bs2", s)}, {s, fn_of(y)}});
     {
         ScriptedFrontEnd front_end({"result:ok", "result:ok"});
         EXPECT_EQ(links(fn_of(y), "continuous").size(), 1u);  // x's alone
         EXPECT_EQ(front_end.commands(),
-                  Strings{R"(Query {enum_type_mix c \"colour\" \[colour,red,green\] \[\]} warning top {} {ok})"});
+                  (Strings{R"(Query {enum_type_mix d \"colour\" \[colour,red,green\] \[\]} warning top {} {ok})",
+                           R"(Query {enum_type_mix c \"colour\" \[colour,red,green\] \[\]} warning top {} {ok})"}));
     }
     // Declared once above both ends, it means the same to both.
     ASSERT_TRUE(no_longer_has_class_refinement(s, of("enum_types", V())));
     refine(top, "enum_types", colours);
     ScriptedFrontEnd quiet;
-    EXPECT_EQ(links(fn_of(y), "continuous").size(), 2u);
+    EXPECT_EQ(links(fn_of(y), "continuous").size(), 3u);
     EXPECT_TRUE(quiet.commands().empty());
     EXPECT_TRUE(check_ET_consistency(F("array", {A("a"), A("\"colour\"")}), fn_of(c), fn_of(y)));
 }
