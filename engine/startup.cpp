@@ -25,6 +25,8 @@
 #include "dialog/progress_messages.h"
 #include "dialog/type_descriptions.h"
 #include "diagram/completeness_stand_in.h"
+#include "diagram/enum_definitions.h"
+#include "compiler/editing_hooks.h"
 #include "model/database.h"
 #include "model/model_goals.h"
 
@@ -45,6 +47,8 @@ void register_engine_goals() {
     provide_highlight();
     provide_drawing_style();
     provide_completeness_stand_in();
+    provide_enum_definitions();
+    provide_compiler_services();
     provide_model_merge();
     provide_session_windows();
     provide_box_sizes();

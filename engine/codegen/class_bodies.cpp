@@ -7,7 +7,7 @@
 #include "codegen/lookup_cases.h"
 #include "codegen/references.h"
 #include "codegen/statement_writer.h"
-#include "editing/index_meanings_stand_in.h"
+#include "editing/index_meanings.h"
 #include "model/submodel_kinds.h"
 #include "terms/order.h"
 #include "terms/unify.h"

@@ -7,7 +7,7 @@
 #include "codegen/statement_text.h"
 #include "codegen/statement_writer.h"
 #include "codegen/string_constants.h"
-#include "editing/grid_interpretations.h"
+#include "editing/location_kinds.h"
 #include "equations/enum_types.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"

@@ -8,7 +8,7 @@
 #include "codegen/instance_metadata.h"
 #include "codegen/statement_writer.h"
 #include "codegen/string_constants.h"
-#include "editing/index_meanings_stand_in.h"
+#include "editing/index_meanings.h"
 #include "equations/enum_types.h"
 #include "frontend/progress_box.h"
 #include "model/submodel_kinds.h"

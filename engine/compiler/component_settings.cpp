@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "compiler/equation_references.h"
-#include "editing/input_links_stand_in.h"
+#include "editing/input_links.h"
 #include "editing/parameters.h"
 #include "equations/dimension_specs.h"
 #include "equations/units.h"

@@ -114,7 +114,7 @@ bool instance_type(const Term& inst, const Term& kind) {
 bool counts_as_outside(const Term& component) {
     const Term host = Term::var();
     TrailScope undo;
-    return get_host(component, host) && is_of(host, value_outside);
+    return get_host(component, host, [&] { return is_of(host, value_outside); });
 }
 
 bool contents(const Term& submodel, const Term& component, Cont k) {

@@ -31,7 +31,7 @@ bool is_instance(const Term& kind, const Term& node, const Term& expr, const Ter
 // instance_type/2: the Kind field of an instance term.
 bool instance_type(const Term& instance, const Term& kind);
 
-// counts_as_outside/1: the component's host has the sort value_outside
+// counts_as_outside/1: a host of the component has the sort value_outside
 // (creations and immigrations); a function node without a host does not.
 bool counts_as_outside(const Term& component);
 

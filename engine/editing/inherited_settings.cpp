@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "editing/grid_interpretations.h"
+#include "editing/location_kinds.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/graph_reading.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editing/bracketed_names.h"
-#include "editing/input_links_stand_in.h"
+#include "editing/input_links.h"
 #include "support/identifier_generation.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "editing/grid_interpretations.h"
+#include "editing/location_kinds.h"
 #include "editing/inherited_settings.h"
 #include "equations/dimension_specs.h"
 #include "equations/unit_names.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "editing/index_meanings_stand_in.h"
+#include "editing/location_kinds.h"
 #include "equations/submodel_dimensions.h"
 #include "expressions/context_paths.h"
 #include "expressions/path_sections.h"

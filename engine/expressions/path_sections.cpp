@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editing/index_meanings_stand_in.h"
+#include "editing/index_meanings.h"
 #include "equations/enum_types.h"
 #include "expressions/context_paths.h"
 #include "expressions/operand_types.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/editing_hooks.h"
+#include "diagram/enum_definitions.h"
 #include "helpers/scripted_front_end.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/link_vocabulary.h"
@@ -19,6 +21,10 @@ class InstanceTreeTest : public ModelQueryTest {
 protected:
     void SetUp() override {
         ModelQueryTest::SetUp();
+        // The input links that the settings read reach these services
+        // through editing's hooks, as after start-up.
+        provide_compiler_services();
+        provide_enum_definitions();
         top = named("Top", "submodel", A("root"));
     }
 

@@ -3,7 +3,8 @@
 // vocabulary.
 #include <gtest/gtest.h>
 
-#include "editing/index_meanings_stand_in.h"
+#include "editing/index_meanings.h"
+#include "editing/location_kinds.h"
 #include "equations/submodel_dimensions.h"
 #include "helpers/scripted_front_end.h"
 #include "model/link_vocabulary.h"

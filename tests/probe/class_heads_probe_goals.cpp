@@ -5,7 +5,6 @@
 #include "codegen/class_heads.h"
 #include "codegen/instance_metadata.h"
 #include "codegen/lookup_cases.h"
-#include "editing/grid_interpretations.h"
 #include "terms/error.h"
 #include "terms/goals.h"
 #include "terms/unify.h"
@@ -82,15 +81,10 @@ void register_lookup_goals() {
     });
 }
 
-void register_submodel_reading_goals() {
-    register_probe_goal("ready_type", 2, [](const Term& g) { return ready_type(g.arg(0), g.arg(1)); });
-}
-
 void register_class_heads_probe_goals() {
     register_class_head_goals();
     register_metadata_goals();
     register_lookup_goals();
-    register_submodel_reading_goals();
 }
 
 const ProbeArea area(&register_class_heads_probe_goals);

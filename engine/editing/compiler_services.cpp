@@ -1,0 +1,7 @@
+#include "editing/compiler_services.h"
+
+namespace eng::hooks {
+
+Hook<bool(const Term& element)> counts_as_outside("counts_as_outside");
+
+}  // namespace eng::hooks
