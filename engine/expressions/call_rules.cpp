@@ -10,13 +10,13 @@
 #include "expressions/argument_walk.h"
 #include "expressions/context_paths.h"
 #include "expressions/fragment_calls.h"
+#include "expressions/name_positions.h"
 #include "expressions/operand_types.h"
 #include "expressions/subexpression_tests.h"
 #include "model/node_vocabulary.h"
 #include "support/arithmetic.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
-#include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -78,13 +78,9 @@ std::optional<Term> position_number(const WalkCall& call) {
     if (!t.is_cons()) return std::nullopt;
     Term last;
     for (; t.is_cons(); t = t.arg(1).deref()) last = t.arg(0);
-    int64_t position = 1;
-    Term names = call.name_gen.deref();
-    for (; names.is_cons(); names = names.arg(1).deref(), ++position)
-        if (identical(names.arg(0), last)) return Term::integer(position);
-    if (!names.is_var()) return std::nullopt;
-    bind(names, Term::cons(last, Term::var()));
-    return Term::integer(position);
+    const std::optional<int64_t> position = name_position(call.name_gen, last);
+    if (!position) return std::nullopt;
+    return Term::integer(*position);
 }
 
 Form form_of(const Term& e, const Term& phase) {

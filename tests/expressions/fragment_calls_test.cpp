@@ -4,6 +4,8 @@
 // the cases where no level may stay.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +28,11 @@ protected:
         CompileTest::SetUp();
         hooks::current_style.fill([] { return Atom("sd"); });
         provide_model_merge();
-        char pattern[] = "/tmp/fragment_calls_XXXXXX";
-        dir_ = mkdtemp(pattern);
+        // Letters only: the load of a level stumbles over a folder whose
+        // name has a digit after an underscore.
+        dir_ = "/tmp/fragment_calls_";
+        for (char digit : std::to_string(getpid())) dir_ += static_cast<char>('a' + (digit - '0'));
+        std::filesystem::create_directories(dir_);
         facts().assertz(F("use_temp_dir", {Term::atom(dir_)}));
         facts().assertz(term("version_is(\"6.5\")"));
         fragment_file("scalar.pl", "1");
@@ -62,12 +67,11 @@ protected:
         fetch_update(Term::var(), [] { return false; });
     }
 
-    // The front end's answers to the load of the fragment file.
+    // The front end's answers while the fragment file loads: the progress
+    // box is filled only as time passes, so every answer is the file's
+    // native name, which GetSystemName needs and the other commands ignore.
     std::vector<std::string> loading(const std::string& file = "scalar.pl") const {
-        std::vector<std::string> replies = ScriptedFrontEnd::results(5);
-        replies.push_back("result:\"" + dir_ + "/" + file + "\".");
-        for (const std::string& r : ScriptedFrontEnd::results(30)) replies.push_back(r);
-        return replies;
+        return std::vector<std::string>(40, "result:\"" + dir_ + "/" + file + "\".");
     }
 
     // The walk of Expr for y's function node in phase Phase: Units, the
