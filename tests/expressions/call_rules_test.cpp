@@ -187,6 +187,23 @@ TEST_F(CallRules, GraphInATrialCompileNeedsTheDialogsTableData) {
     EXPECT_EQ(walked("graph(x:m)", "[]", "dummy"), "1,[],part_result([],[],[made_at(x,[])],graph(1,arr(this,x,[])))");
 }
 
+// Nesting deeper than the walk allows is refused with an error, not a crash.
+TEST_F(CallRules, AnExpressionNestedTooDeepIsRefused) {
+    Term deep = I(1);
+    for (int i = 0; i < 1500; ++i) deep = F("sin", {deep});
+    try {
+        make_intermediates(WalkCall{deep, id("y"), term("[y]"), term("[]"), V(), term("[]"), term("[]"), I(1), V(), V(),
+                                    V(), V()});
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(shown(e.term()), "expression_too_deep(1000)");
+    }
+    Term shallow = I(1);
+    for (int i = 0; i < 100; ++i) shallow = F("sin", {shallow});
+    EXPECT_TRUE(make_intermediates(WalkCall{shallow, id("y"), term("[y]"), term("[]"), V(), term("[]"), term("[]"),
+                                            I(1), V(), V(), V(), V()}));
+}
+
 TEST_F(CallRules, WithoutATargetPositionTheTermIsUndecipherable) {
     const Term closed = term("[a, b]");
     EXPECT_THROW(make_intermediates(WalkCall{term("sin(1)"), id("y"), term("[y]"), term("[]"), V(), term("[]"),

@@ -144,6 +144,18 @@ TEST_F(FragmentCalls, AParameterWithADimensionTakesTheArgumentsOutermostLoop) {
     EXPECT_EQ(levels().size(), 1u);
 }
 
+TEST_F(FragmentCalls, ALoopBeyondTheParametersDimensionsStaysInTheCallAndItsMarker) {
+    declare("f", "vector.pl", "['In']");
+    EXPECT_EQ(walked("f(param(arr(this, x, [J, I]), m, [set(I, loop(4, int)), set(J, loop(5, int))], _, []))", "dummy",
+                     "vector.pl"),
+              "r(1,part_result([set(A,loop(4,int))],[],[made_at(x,[set(A,loop(4,int)),set(B,loop(5,int))])],'Out'))");
+    ASSERT_EQ(levels().size(), 1u);
+    EXPECT_EQ(property(levels()[0], "multiplication_spec"), "[count=[4]]");
+    const Term fn = parameter_node(levels()[0]);
+    EXPECT_EQ(property(fn, "value"), "formal_parameter([set(A,loop(4,int))],[])");
+    EXPECT_EQ(property(fn, "units"), "array(m,5)");
+}
+
 TEST_F(FragmentCalls, AResultWithADimensionAddsItsLoopAndGivesItsBaseUnits) {
     declare("f", "wide.pl", "['In']");
     EXPECT_EQ(walked("f(2)", "dummy", "wide.pl"), "r(s,part_result([set(A,loop(3,B))],[],[],'Out'))");
