@@ -73,7 +73,8 @@ bool bind_to_parameter(const ArgumentWalk& walk, Walked& w) {
     if (!type) return false;
     const Term inner_loops = Term::list(inner);
     const Term zero = Term::integer(0);
-    if (!add_parameter(w.node, zero, Term(value_a), Term::compound(formal_parameter, {inner_loops, walk.element_loops})) ||
+    const Term marker = Term::compound(formal_parameter, {inner_loops, walk.element_loops});
+    if (!add_parameter(w.node, zero, Term(value_a), marker) ||
         !add_parameter(w.node, zero, Term(units_a), *type))
         return false;
     spread_colour(w.parameter, Term(dims_a));

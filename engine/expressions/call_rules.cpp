@@ -334,7 +334,8 @@ bool apply(const WalkCall& call, const Term& expr, const Term& position) {
         app.lowered = lowered_name(app.name);
         if (const auto fragment = fragment_named(expr, app.name, app.args.size())) {
             if (!call.phase.is_atom(dummy))
-                raise_exception(Term::compound("lost_user_defined_fn", {expr, Term(app.name), int_term(app.args.size())}));
+                raise_exception(
+                    Term::compound("lost_user_defined_fn", {expr, Term(app.name), int_term(app.args.size())}));
             const FragmentResult r;
             if (!apply_fragment(call, *fragment, Term::list(app.args), context0, r)) return false;
             const auto extras = prerequisites(app, r.extras);

@@ -109,7 +109,9 @@ TEST_F(CallRules, ProductsAndQuotientsTakeTheirUnitsFromTheDimensionedOperand) {
 TEST_F(CallRules, DimensionlessOrBooleanProductsGoToTheOperatorRows) {
     expect_walks({
         {"2 * 3", "const_int,[],part_result([],[],[],2*3)"},
-        {"a:boolean * b:m", "raises mismatched_units(*,param(arr(this,a,[]),boolean,[],A,[])*param(arr(this,b,[]),m,[],B,[]),[boolean,m],[1,1])"},
+        {"a:boolean * b:m",
+         "raises mismatched_units(*,param(arr(this,a,[]),boolean,[],A,[])*param(arr(this,b,[]),m,[],B,[]),"
+         "[boolean,m],[1,1])"},
     });
 }
 
@@ -163,9 +165,11 @@ TEST_F(CallRules, SpecialFormsCarryThePositionOfTheTargetAmongTheNamesInUse) {
         {"stop(x:m)", "int,[],part_result([],[],[made_at(x,[])],stop_on_id(1,arr(this,x,[])))"},
         {"graph(x:m)", "1,[],part_result([],[],[made_at(x,[])],graph(1,arr(this,x,[])))"},
         {"stage_incr(x:m, 1, z:s, c, d, e)",
-         "real,[],part_result([],[],[made_at(z,[]),made_at(x,[])],stage_incr(arr(this,x,[]),1,arr(this,z,[]),c,d,e,1))"},
+         "real,[],part_result([],[],[made_at(z,[]),made_at(x,[])],"
+         "stage_incr(arr(this,x,[]),1,arr(this,z,[]),c,d,e,1))"},
         {"check_limit(x:m, b, c, d, 1, z:s)",
-         "int,[],part_result([],[],[time,made_at(z,[]),made_at(x,[])],check_limit(arr(this,x,[]),b,c,d,1,1,arr(this,z,[])))"},
+         "int,[],part_result([],[],[time,made_at(z,[]),made_at(x,[])],"
+         "check_limit(arr(this,x,[]),b,c,d,1,1,arr(this,z,[])))"},
         {"stage_incr(x:m, 2, z:s, 3, 4, 5)",
          "raises no_such_function(stage_incr(param(arr(this,x,[]),m,[],A,[]),2,param(arr(this,z,[]),s,[],B,[]),3,4,5),"
          "stage_incr)"},
@@ -182,7 +186,8 @@ TEST_F(CallRules, SpecialFormsCarryThePositionOfTheTargetAmongTheNamesInUse) {
 }
 
 TEST_F(CallRules, GraphInATrialCompileNeedsTheDialogsTableData) {
-    EXPECT_EQ(walked("graph(x:m)", "[]", "dummy"), "raises missing_graph_or_table_data(graph(param(arr(this,x,[]),m,[],A,[])))");
+    EXPECT_EQ(walked("graph(x:m)", "[]", "dummy"),
+              "raises missing_graph_or_table_data(graph(param(arr(this,x,[]),m,[],A,[])))");
     facts().assertz(term("table_data_is([dims = [], current = [], units = 1])"));
     EXPECT_EQ(walked("graph(x:m)", "[]", "dummy"), "1,[],part_result([],[],[made_at(x,[])],graph(1,arr(this,x,[])))");
 }

@@ -54,10 +54,11 @@ protected:
 
     // A fragment's model: the variables In (of the given units) and Out (1).
     void fragment_file(const std::string& name, const std::string& in_units, const std::string& out_units = "1") const {
-        std::ofstream(dir_ + "/" + name) << "source(program='RYN', version=10.5, date=d).\n"
-                                         << "roots([node00001, node00002]).\n"
-                                         << "node(node00001, variable, [], [name='In', units=" << in_units << "], []).\n"
-                                         << "node(node00002, variable, [], [name='Out', units=" << out_units << "], []).\n";
+        std::ofstream file(dir_ + "/" + name);
+        file << "source(program='RYN', version=10.5, date=d).\n"
+             << "roots([node00001, node00002]).\n"
+             << "node(node00001, variable, [], [name='In', units=" << in_units << "], []).\n"
+             << "node(node00002, variable, [], [name='Out', units=" << out_units << "], []).\n";
     }
     void declare(const std::string& name, const std::string& file, const std::string& params) const {
         facts().assertz(term("fragment_expansion('Local', '" + dir_ + "/" + file + "', " + name + ", 'Out', " +

@@ -79,8 +79,8 @@ TEST_F(SubexpressionTests, TheSearchFindsAnInnerPartButDoesNotEnterOneThatPasses
     EXPECT_TRUE(contains_something(T("changeable"), T("sin(1 + time)"), T("[]")));
     EXPECT_FALSE(contains_something(T("random"), T("sin(1 + time)"), T("[]")));
     const Term names = T("[a | T]");
-    EXPECT_TRUE(contains_something(T("individuates_elements"), T("max(place_in(param(arr(this, c, []), m, [], _, [])), 1)"),
-                                   T("[]")));
+    const Term placed = T("max(place_in(param(arr(this, c, []), m, [], _, [])), 1)");
+    EXPECT_TRUE(contains_something(T("individuates_elements"), placed, T("[]")));
     EXPECT_FALSE(contains_something(T("just_inputs"), T("1 + 2"), names));
     EXPECT_EQ(shown(names), "[a|A]");
 }

@@ -74,8 +74,8 @@ TEST(CallRulesFrontEnd, TheWalkOfCallsAndOfTheirArguments) {
               "bindings: N {[y|_]} U 1 R {part_result([],[],[time],rand(1,2))}\nexit\n"
               "bindings: N {[y|_]} U 1 R {part_result([],[],[],rand(1,2))}\nexit\n"
               "bindings: I _ J _ U {[m,s]} Is {[]} C {[set(_,loop(5,int))]} M {[]} "
-              "X {[made_at(b,[set(_,loop(5,int))]),made_at(a,[set(_,loop(5,int))])]} V {[arr(this,a,[_]),arr(this,b,[_])]}\n"
-              "exit\n"
+              "X {[made_at(b,[set(_,loop(5,int))]),made_at(a,[set(_,loop(5,int))])]} "
+              "V {[arr(this,a,[_]),arr(this,b,[_])]}\nexit\n"
               "bindings: D {made_at(later(x),[])}\nexit\n"
               "fail\n");
 }
@@ -84,7 +84,8 @@ TEST(CallRulesFrontEnd, SubexpressionTestsAndTheirSearch) {
     EXPECT_EQ(run(R"TCL(run {
         {changeable(_, sin(time), _, _)}
         {contains_something(changeable, sin(time), _)}
-        {contains_something(just_inputs, param(arr(this, b, []), m, [], _, []) + param(arr(this, a, []), m, [], _, []), L)}
+        {contains_something(just_inputs,
+                            param(arr(this, b, []), m, [], _, []) + param(arr(this, a, []), m, [], _, []), L)}
         {individuates_instances([], index(3), R, A)}
         {random(_, _, _, _)}
     })TCL"),
