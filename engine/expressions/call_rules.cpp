@@ -336,10 +336,10 @@ bool apply(const WalkCall& call, const Term& expr, const Term& position) {
             if (!call.phase.is_atom(dummy))
                 raise_exception(
                     Term::compound("lost_user_defined_fn", {expr, Term(app.name), int_term(app.args.size())}));
-            const FragmentResult r;
-            if (!apply_fragment(call, *fragment, Term::list(app.args), context0, r)) return false;
-            const auto extras = prerequisites(app, r.extras);
-            return extras && walk_result(call, r.units, r.inst_out, r.context, r.makes, *extras, r.value);
+            return apply_fragment(call, *fragment, Term::list(app.args), context0, [&](const FragmentResult& r) {
+                const auto extras = prerequisites(app, r.extras);
+                return extras && walk_result(call, r.units, r.inst_out, r.context, r.makes, *extras, r.value);
+            });
         }
     }
     Walked w;

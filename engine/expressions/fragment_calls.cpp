@@ -100,13 +100,14 @@ std::optional<FragmentFunction> fragment_named(const Term& expr, Atom name, std:
 }
 
 bool apply_fragment(const WalkCall& call, const FragmentFunction& fragment, const Term& args, const Term& context0,
-                    const FragmentResult& result) {
+                    FunctionRef<bool(const FragmentResult& result)> finish) {
     const Term made = Term::var();
     if (!make_blind_level(call.comp, fragment.file, made)) return false;
     const Term level = made.deref();
     bool compiled = false;
     try {
-        compiled = compile_in_level(call, fragment, args, context0, level, result);
+        const FragmentResult result;
+        compiled = compile_in_level(call, fragment, args, context0, level, result) && finish(result);
     } catch (const EngineError&) {
         remove_level(level);
         throw;

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "terms/function_ref.h"
+
 #include "expressions/expression_walk.h"
 
 namespace eng {
@@ -41,11 +43,11 @@ struct FragmentResult {
 // Makes the blind level inside the walk's node, walks the arguments (a
 // proper list) for the parameter components with their contexts combined
 // from Context0, sets the level's multiplication_spec to [count = Dims]
-// and fills `result`.  Fails when the level cannot be made or its result
-// component, that component's units or the level's submodel entry is
-// missing.  A level made by an application that fails or raises is
-// removed with everything in it.
+// and hands the result to `finish`, whose answer it gives.  Fails when the
+// level cannot be made or its result component, that component's units or
+// the level's submodel entry is missing.  A level made by an application
+// that fails or raises, `finish` included, is removed with everything in it.
 bool apply_fragment(const WalkCall& call, const FragmentFunction& fragment, const Term& args, const Term& context0,
-                    const FragmentResult& result);
+                    FunctionRef<bool(const FragmentResult& result)> finish);
 
 }  // namespace eng

@@ -183,6 +183,11 @@ TEST_F(FragmentCalls, AnApplicationThatRaisesOrFailsLeavesNoLevel) {
               "raises cannot_combine_argument_dimensions([param(arr(this,x,[A]),m,[set(A,loop(5,int))],B,[]),"
               "param(arr(this,z,[C]),m,[set(C,loop(3,int))],D,[])])");
     EXPECT_TRUE(levels().empty());
+    // A caller that wants other units than the result's.
+    ScriptedFrontEnd front_end(loading());
+    EXPECT_FALSE(make_intermediates(WalkCall{term("f(2)"), fn_, term("[y]"), term("[]"), V(), term("[]"), term("[]"),
+                                             A("dummy"), V(), A("s"), V(), V()}));
+    EXPECT_TRUE(levels().empty());
 }
 
 TEST_F(FragmentCalls, FragmentNamesAreExactAndShadowSignatureRows) {
