@@ -1,5 +1,6 @@
 #include "expressions/expression_walk.h"
 
+#include "expressions/call_rules.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
 #include "terms/error.h"
@@ -24,11 +25,30 @@ using Rule = RuleOutcome (*)(const WalkCall&);
 
 // The rules in the order they are tried.  The reuse of an intermediate,
 // aggregates and context functions, constant arrays, special forms, array
-// construction, state arrays, element access, local bindings and
-// applications take their places here as they are built.
+// construction, state arrays, element access and local bindings take
+// their places here, before applications, as they are built.
 constexpr Rule rules[] = {
     compile_parameter_reference,
     compile_number,
+    compile_application,
+};
+
+// How many walks may be open inside one another: an expression nested
+// deeper, or a form that keeps turning into itself, is refused before it
+// can exhaust the stack.
+constexpr int max_walk_depth = 1000;
+int open_walks = 0;
+
+class WalkDepth {
+public:
+    WalkDepth() {
+        if (open_walks >= max_walk_depth)
+            raise_exception(Term::compound("expression_too_deep", {Term::integer(max_walk_depth)}));
+        ++open_walks;
+    }
+    ~WalkDepth() { --open_walks; }
+    WalkDepth(const WalkDepth&) = delete;
+    WalkDepth& operator=(const WalkDepth&) = delete;
 };
 
 }  // namespace
@@ -46,6 +66,7 @@ bool walk_result(const WalkCall& call, const Term& units, const Term& inst_out, 
 }
 
 bool make_intermediates(const WalkCall& call) {
+    const WalkDepth depth;
     TrailScope undo;
     for (Rule rule : rules) {
         const RuleOutcome outcome = rule(call);

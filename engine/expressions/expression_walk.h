@@ -13,7 +13,9 @@
 // The walk tries its rules in a fixed order and commits to the first whose
 // form matches and whose guard holds: a failure after that fails the whole
 // walk.  Check failures are raised as build error terms, the offending
-// expression first.  The walk reads the model and never changes it.
+// expression first.  The walk reads the model and changes it only where a
+// fragment function's call hangs the fragment's model under the calling
+// node.
 #pragma once
 
 #include "terms/term.h"
@@ -42,7 +44,8 @@ enum class RuleOutcome { not_taken, succeeded, failed };
 
 // make_intermediates/12: succeeds once with the outputs bound; fails when
 // the committed rule fails, leaving no binding behind.  A form no rule
-// takes raises undecipherable_operand(Expr, Comp).
+// takes raises undecipherable_operand(Expr, Comp); walks nested more than
+// a thousand deep raise expression_too_deep(1000).
 bool make_intermediates(const WalkCall& call);
 
 // The same walk on another expression, every other argument unchanged.

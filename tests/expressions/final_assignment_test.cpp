@@ -117,9 +117,9 @@ TEST_F(BuildErrors, ShowFullShowsTheErrorWithReferencesByName) {
     std::vector<std::string> sent = front_end.commands();
     for (std::string& command : sent) command = with_labels(std::regex_replace(command, std::regex("_[0-9]+"), "_"));
     EXPECT_EQ(sent, (std::vector<std::string>{
-                        "Query {conversion_failure y top undecipherable_operand(sin(param(arr(this,x,\\[\\]),m,"
-                        "\\[\\],_,\\[\\])),$y)} warning execution {} {ok show_full}",
-                        "Query {undecipherable_operand sin(x) $y} info execution {} {ok}"}));
+                        "Query {conversion_failure y top mismatched_units(sin,sin(param(arr(this,x,\\[\\]),m,"
+                        "\\[\\],_,\\[\\])),\\[m\\],\\[1\\])} warning execution {} {ok show_full}",
+                        "Query {mismatched_units sin sin(x) \\[m\\] \\[1\\]} info execution {} {ok}"}));
     EXPECT_FALSE(build_error_free());
 }
 
