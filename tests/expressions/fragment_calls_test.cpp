@@ -28,8 +28,9 @@ protected:
         CompileTest::SetUp();
         hooks::current_style.fill([] { return Atom("sd"); });
         provide_model_merge();
-        // Letters only: the load of a level stumbles over a folder whose
-        // name has a digit after an underscore.
+        // The folder's name goes into an atom as it stands, so it is spelt
+        // with the letters a-j (one per digit of the process number): an X
+        // would have to be converted into the engine's internal text first.
         dir_ = "/tmp/fragment_calls_";
         for (char digit : std::to_string(getpid())) dir_ += static_cast<char>('a' + (digit - '0'));
         std::filesystem::create_directories(dir_);
