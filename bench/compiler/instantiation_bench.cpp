@@ -1,18 +1,13 @@
 // Speed of instantiating whole models: instantiate_all/2 on generated
 // models of n components, half of them variables in chains of influences
 // (each computed from the one before it), the rest stocks joined in a
-// chain by flows whose rates read the stock they drain.
-//
-// Compartment instances are built elsewhere; here each compartment is
-// given the rate of its flows (change_due_to/6) as its expression, so the
-// flow terms are part of what is measured.
+// chain by flows whose rates read the stock they drain.  Each stock gets
+// its level, rate store and initial value, with the rate of its flows and
+// squirts.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "compiler/compartment_rates.h"
-#include "compiler/component_dispatch.h"
-#include "compiler/component_settings.h"
 #include "compiler/instance_tree.h"
 #include "model/change_log.h"
 #include "model/containment.h"
@@ -77,15 +72,18 @@ Term make_model(int64_t n) {
         }
         previous = v;
     }
-    // Stocks in a chain, each drained into the next by a flow.
+    // Stocks in a chain, each starting at 100 and drained into the next by
+    // a flow.
     const Term cloud = m.node("cloud", top);
     Term stock = m.node("compartment", top, "s0");
     has_new_class_refinement(stock, of("units", Term::atom("kg")));
+    has_new_class_refinement(stock, of("value", Term::integer(100)));
     const Term inflow_fn = m.node("function", m.arc(cloud, stock, "flow"));
     has_new_class_refinement(inflow_fn, of("value", Term::integer(1)));
     for (int64_t j = 1; j < n / 4; ++j) {
         const Term next = m.node("compartment", top, "s" + std::to_string(j));
         has_new_class_refinement(next, of("units", Term::atom("kg")));
+        has_new_class_refinement(next, of("value", Term::integer(100)));
         const Term flow = m.arc(stock, next, "flow");
         const Term fn = m.node("function", flow);
         has_new_class_refinement(fn, of("units", Term::compound("/", {Term::atom("kg"), Term::atom("day")})));
@@ -98,17 +96,6 @@ Term make_model(int64_t n) {
     return top;
 }
 
-KindOutcome compartment_with_rate(const Term&, const Term& node, const Term& path, const Term& instances,
-                                  const Term& patterns) {
-    const Term units = Term::var(), dims = Term::var(), rate = Term::var();
-    if (!get_units(node, units, dims) || !change_due_to(Term::atom("flow"), node, units, dims, rate, patterns))
-        return KindOutcome::failed;
-    const Term units_dims = Term::compound("-", {units, dims});
-    const Term target = Term::compound("elt", {path, Term::var(), units_dims});
-    const Term made = Term::compound("instance", {Term::atom("compartment"), node, rate, target, units_dims});
-    return unify(instances, Term::list({made})) ? KindOutcome::built : KindOutcome::failed;
-}
-
 // The number of instances of the top level, read from the root.
 std::size_t top_level_size(const Term& root) {
     std::vector<Term> made;
@@ -119,7 +106,6 @@ std::size_t top_level_size(const Term& root) {
 
 void instantiate_model(benchmark::State& state) {
     set_up_initial_state();
-    kind_builders().compartment = compartment_with_rate;
     const int64_t n = state.range(0);
     const Term top = make_model(n);
     {

@@ -20,15 +20,23 @@ using KindBuilder = KindOutcome (*)(const Term& cls, const Term& node, const Ter
 // The function nodes that carry an equation (function_instances.h).
 KindOutcome function_node_instance(const Term& cls, const Term& node, const Term& path, const Term& instances,
                                    const Term& patterns);
+// Compartments (stock_instances.h); immigration, reproduction and losses
+// (channel_instances.h).
+KindOutcome compartment_instance(const Term& cls, const Term& node, const Term& path, const Term& instances,
+                                 const Term& patterns);
+KindOutcome channel_instance(const Term& cls, const Term& node, const Term& path, const Term& instances,
+                             const Term& patterns);
+KindOutcome loss_instance(const Term& cls, const Term& node, const Term& path, const Term& instances,
+                          const Term& patterns);
 
 // The builders of the stocks and channels and of the function nodes that
-// carry an equation, filled by the code that makes those instances (the
-// function nodes' slot from the start).  An empty slot passes.
+// carry an equation, filled with the code that makes those instances; a
+// test or benchmark may put its own in.  An empty slot passes.
 struct KindBuilders {
-    KindBuilder compartment = nullptr;    // class compartment
-    KindBuilder channel = nullptr;        // classes immigration and reproduction
+    KindBuilder compartment = compartment_instance;      // class compartment
+    KindBuilder channel = channel_instance;              // classes immigration and reproduction
     KindBuilder function_node = function_node_instance;  // class function, with an equation
-    KindBuilder loss = nullptr;           // class loss
+    KindBuilder loss = loss_instance;                    // class loss
 };
 KindBuilders& kind_builders();
 

@@ -37,6 +37,14 @@ struct KindChoice {
 // A kind row of the hosts driven by triggers: false when the row fails.
 using KindRow = bool (*)(const FunctionNodeView& view, KindChoice& choice);
 
+// The rows themselves (trigger_kinds.h).
+bool state_kind(const FunctionNodeView& view, KindChoice& choice);
+bool event_kind(const FunctionNodeView& view, KindChoice& choice);
+bool squirt_kind(const FunctionNodeView& view, KindChoice& choice);
+bool condition_kind(const FunctionNodeView& view, KindChoice& choice);
+bool alarm_kind(const FunctionNodeView& view, KindChoice& choice);
+bool triggered_channel_kind(const FunctionNodeView& view, KindChoice& choice);
+
 // The rows of the hosts whose kinds depend on triggers, bounds or their
 // place, each tried where its host type (and further test) holds: a state;
 // an event whose function node has parameter code 0 or 1; a squirt; a
@@ -44,12 +52,12 @@ using KindRow = bool (*)(const FunctionNodeView& view, KindChoice& choice);
 // trigger sum is not 1.  An empty row fails the node, so such a host is
 // never given a plain kind by mistake.
 struct TriggerKindRows {
-    KindRow state = nullptr;
-    KindRow event = nullptr;
-    KindRow squirt = nullptr;
-    KindRow condition = nullptr;
-    KindRow alarm = nullptr;
-    KindRow triggered_channel = nullptr;
+    KindRow state = state_kind;
+    KindRow event = event_kind;
+    KindRow squirt = squirt_kind;
+    KindRow condition = condition_kind;
+    KindRow alarm = alarm_kind;
+    KindRow triggered_channel = triggered_channel_kind;
 };
 TriggerKindRows& trigger_kind_rows();
 

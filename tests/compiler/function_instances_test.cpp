@@ -156,6 +156,7 @@ TEST_F(FunctionInstances, TriggerDrivenHostsGoToTheirRowsAndFailWithoutOne) {
     const Term st = computed("st", "state", "on(e1, e2)");
     trigger(e1, st);
     trigger(e2, st);
+    trigger_kind_rows().state = nullptr;
     EXPECT_EQ(dispatched(fn_of(st)), "fails");
     trigger_kind_rows().state = state_row;
     EXPECT_EQ(dispatched(fn_of(st)),
