@@ -124,6 +124,44 @@ proc fe::ended {} {
     return [eof $chan]
 }
 
+# Tests that read the transcript: each probe_bindings report printed as a
+# line "bindings: Name Value ...".
+proc fe::print_bindings {} {
+    proc ::probe_bindings {args} { puts "bindings: $args"; return "" }
+}
+
+# Runs goals (a list of goal texts) as one conjunction, for building a
+# fixture model; prints "building failed" when it does not answer exit.
+# With `drained`, the change log is emptied afterwards.
+proc fe::build {goals {then {}}} {
+    if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
+    if {$then eq "drained"} {
+        while {[fe::call "fetch_update(_)"] eq "exit"} {}
+    }
+}
+
+# Each probe_bindings report kept, unprinted, for fe::run.
+proc fe::record_bindings {} {
+    proc ::probe_bindings {args} { set fe::last_bindings $args; return "" }
+}
+
+# Runs each goal of a list (its line breaks joined) and prints its answer,
+# preceded by the bindings probe_bindings reported for it, every unbound
+# variable written as _.
+proc fe::run {goals} {
+    variable last_bindings
+    fe::record_bindings
+    foreach goal $goals {
+        set goal [regsub -all {\s*\n\s*} $goal " "]
+        set last_bindings {}
+        set answer [fe::call $goal]
+        if {$answer eq "exit" && $last_bindings ne {}} {
+            puts "bindings: [regsub -all {_[0-9]+} $last_bindings _]"
+        }
+        puts [regsub -all {_[0-9]+} $answer _]
+    }
+}
+
 # Closes the engine's input and waits for it to end; returns its exit status.
 proc fe::finish {} {
     variable chan

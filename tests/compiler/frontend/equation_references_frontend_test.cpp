@@ -17,12 +17,9 @@ namespace {
 // the variable d (node00007) computed by its function node (node00008) as
 // 2 * s.
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { puts "bindings: $args"; return "" }
+    fe::print_bindings
     fe::start $ENGINE
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Top'))}
         {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}

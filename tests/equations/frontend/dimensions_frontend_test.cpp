@@ -17,10 +17,7 @@ const std::string prelude = R"TCL(
         return ""
     }
     fe::start $ENGINE
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Top'))}
         {has_new_class_refinement(node00001, of(enum_types, [colour-[red, green, blue], shape-[square]]))}

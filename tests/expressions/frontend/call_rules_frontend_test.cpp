@@ -14,23 +14,10 @@ namespace {
 // (node00005).  m and s are base units, a hectare is 10000 m*m.  Each goal
 // has its bindings printed before its answer, every variable written as _.
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { set ::bindings $args; return "" }
     proc Query {args} { puts "Query [regsub -all {_[0-9]+} $args _]"; return ok }
+    fe::record_bindings
     fe::start $ENGINE
-    proc run {goals} {
-        foreach goal $goals {
-            set goal [regsub -all {\s*\n\s*} $goal " "]
-            set ::bindings {}
-            set answer [fe::call $goal]
-            if {$answer eq "exit" && $::bindings ne {}} { puts "bindings: [regsub -all {_[0-9]+} $::bindings _]" }
-            puts [regsub -all {_[0-9]+} $answer _]
-        }
-    }
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-        while {[fe::call "fetch_update(_)"] eq "exit"} {}
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, top))}
         {has_new_class_refinement(node00001, of(eqn_units, 'Yes'))}
@@ -42,13 +29,13 @@ const std::string prelude = R"TCL(
         {is_new_part_of(node00005, node00003)} {has_new_class(node00005, variable)}
         {assertz(baseline(m, m))} {assertz(baseline(s, s))} {assertz(unit_definition(ha, 10000*m*m))}
         {assertz(error_free(build))}
-    }
+    } drained
 )TCL";
 
 std::string run(const std::string& script) { return run_front_end(prelude + script + "\nfe::finish\n", true).output; }
 
 TEST(CallRulesFrontEnd, EquationsWithCallsCompileIntoTheComponentsUnits) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {final_assignment(sqrt(elt([], x, ha-[])) + 2 * elt([], z, km-[]), node00002, elt([], y, m-[]), [], 1, 1,
                           [], N, A, O, C, P, I)}
         {final_assignment(foo(elt([], x, m-[])), node00002, elt([], y, m-[]), [], 1, 1, [], N, A, O, C, P, I)}
@@ -62,7 +49,7 @@ TEST(CallRulesFrontEnd, EquationsWithCallsCompileIntoTheComponentsUnits) {
 }
 
 TEST(CallRulesFrontEnd, TheWalkOfCallsAndOfTheirArguments) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {make_intermediates(rand(1, 2), node00002, [y], [], _, [], [], 1, N, U, _, R)}
         {make_intermediates('Rand'(1, 2), node00002, [y], [], _, [], [], 1, N, U, _, R)}
         {make_subexps([param(arr(this, a, [I]), m, [set(I, loop(5, int))], _, []),
@@ -81,7 +68,7 @@ TEST(CallRulesFrontEnd, TheWalkOfCallsAndOfTheirArguments) {
 }
 
 TEST(CallRulesFrontEnd, SubexpressionTestsAndTheirSearch) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {changeable(_, sin(time), _, _)}
         {contains_something(changeable, sin(time), _)}
         {contains_something(just_inputs,
@@ -93,7 +80,7 @@ TEST(CallRulesFrontEnd, SubexpressionTestsAndTheirSearch) {
 }
 
 TEST(CallRulesFrontEnd, EmptyingASubmodelRemovesEverythingInsideIt) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {superfast_delete(node00003)}
         {findall(X, is_part_of(X, node00003), L)}
         {has_class(node00003, K)}

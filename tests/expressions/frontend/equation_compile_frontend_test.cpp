@@ -15,7 +15,6 @@ namespace {
 // answers from the list ::answers; each goal (its line breaks joined) has
 // its bindings printed before its answer, every variable written as _.
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { set ::bindings $args; return "" }
     set ::answers {}
     proc Query {args} {
         puts "Query $args"
@@ -23,21 +22,9 @@ const std::string prelude = R"TCL(
         set ::answers [lrange $::answers 1 end]
         return $answer
     }
+    fe::record_bindings
     fe::start $ENGINE
-    proc run {goals} {
-        foreach goal $goals {
-            set goal [regsub -all {\s*\n\s*} $goal " "]
-            set ::bindings {}
-            set answer [fe::call $goal]
-            if {$answer eq "exit" && $::bindings ne {}} { puts "bindings: [regsub -all {_[0-9]+} $::bindings _]" }
-            puts [regsub -all {_[0-9]+} $answer _]
-        }
-    }
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-        while {[fe::call "fetch_update(_)"] eq "exit"} {}
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, top))}
         {has_new_class_refinement(node00001, of(eqn_units, 'Yes'))}
@@ -53,13 +40,13 @@ const std::string prelude = R"TCL(
         {is_new_part_of(node00006, node00005)} {has_new_class(node00006, variable)}
         {has_new_class_refinement(node00006, of(name, p))}
         {assertz(baseline(m, m))} {assertz(baseline(s, s))} {assertz(error_free(build))}
-    }
+    } drained
 )TCL";
 
 std::string run(const std::string& script) { return run_front_end(prelude + script + "\nfe::finish\n", true).output; }
 
 TEST(EquationCompileFrontEnd, AReferenceIsConvertedIntoTheComponentsUnits) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {final_assignment(elt([], x, km-[]), node00002, elt([], y, m-[]), [], 1, 1, [], _, A, O, C, P, I)}
         {final_assignment(elt([], x, km-[]), node00006, elt([], p, m-[]), [], 1, 1, [], _, A, O, C, P, I)}
     })TCL"),
@@ -71,7 +58,7 @@ TEST(EquationCompileFrontEnd, AReferenceIsConvertedIntoTheComponentsUnits) {
 TEST(EquationCompileFrontEnd, OtherDimensionsAreAskedAboutAndEndTheBuild) {
     EXPECT_EQ(run(R"TCL(
         set ::answers {show_full ok}
-        run {
+        fe::run {
             {final_assignment(elt([], x, m-[]), node00002, elt([], y, s-[]), [], 1, 1, [], _, A, O, C, P, I)}
             {anything_done}
         }
@@ -84,7 +71,7 @@ TEST(EquationCompileFrontEnd, OtherDimensionsAreAskedAboutAndEndTheBuild) {
 }
 
 TEST(EquationCompileFrontEnd, ReferencesGetTheirPathsAndTheFormsAroundThemArePrepared) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {insert_paths(sub(node00002, elt([], y, m-[]), [], 7), elt([sm(s, this, p, k)], x, m-[3, boolean]), N, A)}
         {replace_subexps(f(time(0), time(''), time(1), prev(2)), inters, insert_paths,
                          sub(node00002, elt([], y, m-[]), [], 7), top_down, _, N)}
@@ -98,7 +85,7 @@ TEST(EquationCompileFrontEnd, ReferencesGetTheirPathsAndTheFormsAroundThemArePre
 }
 
 TEST(EquationCompileFrontEnd, NumberLiteralsAndListConstants) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {decode_number(5, node00002, 1, V, T)}
         {decode_number(2.5, node00002, 1, V, T)}
         {decode_number(0, node00002, 1, V, T)}
@@ -124,7 +111,7 @@ TEST(EquationCompileFrontEnd, NumberLiteralsAndListConstants) {
 }
 
 TEST(EquationCompileFrontEnd, OnlyTheEquationsOwnArrayIsReadWithoutWaiting) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {make_intermediates(param(arr(this, y, []), m, [], _, []), node00002, [y], [], _, [], [], 1, _, U, _, R)}
         {make_intermediates(param(arr(this, x, []), m, [], _, []), node00002, [y], [], _, [], [], 1, _, U, _, R)}
         {make_intermediates(param(arr(this, x, []), n(colour), [], _, []), node00002, [y], [], _, [], [], 1,

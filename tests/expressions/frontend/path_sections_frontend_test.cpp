@@ -13,12 +13,9 @@ namespace {
 // (node00002) with the count [4, colour] holding two variables captioned v
 // (node00003, then node00004) and the population P (node00005).
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { puts "bindings: $args"; return "" }
+    fe::print_bindings
     fe::start $ENGINE
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Top'))}
         {has_new_class_refinement(node00001, of(enum_types, [colour-[red, green, blue]]))}
