@@ -9,7 +9,6 @@
 #include "codegen/references.h"
 #include "codegen/statement_writer.h"
 #include "codegen/translation_steps.h"
-#include "terms/order.h"
 
 namespace eng {
 namespace {
@@ -64,9 +63,8 @@ bool add_for_channel(const Term& channel, const Term& params, OutputStream& stre
           equation(member_ref(lang, context, channel), make_expr(lang, Term::compound("-", {left, Term::integer(1)}))),
           inner);
     write("increment_by", Term::list({count, Term::integer(1)}), inner);
-    write("assign_space",
-          equation(new_member, Term::list({holder, submodel, Term::list({count_value}), Term::var(), Term(atoms::nil)})),
-          inner);
+    const Term made[] = {holder, submodel, Term::list({count_value}), Term::var(), Term(atoms::nil)};
+    write("assign_space", equation(new_member, Term::list(made)), inner);
     write("procedure_call", Term::compound("init_pop_member", {new_member, count_value, Term::integer(*id)}), inner);
     if (plain_text(context) != plain_text(holder))
         move_base_ptrs(lang, new_member, Term::atom("save"), inner, Term::list({context}), Term::var(), stream);

@@ -1,6 +1,5 @@
 #include "codegen/existence_tests.h"
 
-#include "codegen/expression_code.h"
 #include "codegen/expression_syntax.h"
 #include "codegen/language_fragments.h"
 #include "codegen/level_helpers.h"

@@ -105,9 +105,9 @@ std::optional<Term> translate_bound_gen_loop(const WalkContext& context, const T
         const auto grid = grid_level(language, body, width, height, length);
         if (!grid) return std::nullopt;
         const std::vector<Term> nulls(length.as_int(), Term::atom("NULL"));
-        statement(context, "variable_declaration",
-                  Term::list({suffixed(submodel, "type*"), Term::atom("trail"), Term::list({length}), Term::list(nulls)}),
-                  context.indent);
+        const Term trail[] = {suffixed(submodel, "type*"), Term::atom("trail"), Term::list({length}),
+                              Term::list(nulls)};
+        statement(context, "variable_declaration", Term::list(trail), context.indent);
         body = *grid;
     }
     do_assign_list(language, body, context.indent, context.used, context.stream);

@@ -246,7 +246,8 @@ std::optional<Term> translate_start_submodel(const WalkContext& context, const T
     const auto cut = get_rest_of_my_loop(after);
     if (!cut) return std::nullopt;
     const Term neighbour = Term::var();
-    if (instruction.arg(3).deref().is_atom(nbrs_atom)) declare_neighbour_pointer(context, instruction.arg(0), neighbour);
+    if (instruction.arg(3).deref().is_atom(nbrs_atom))
+        declare_neighbour_pointer(context, instruction.arg(0), neighbour);
     TrailScope names_of_the_loop;
     const auto loops = submodel_kind(context, instruction, neighbour, Level{context, cut->body});
     if (!loops) return std::nullopt;

@@ -1,6 +1,8 @@
-// A population's statements in a small class with the few support
-// routines they call: g++ builds them, and one set-up and one step make,
-// remove and link the members as the channels ask.
+// Instance lists of the generated program, put to the test: a
+// population's statements and a conditional submodel's regeneration, each
+// in a small class with the few support routines they call.  g++ builds
+// them, and the runs make, keep, remove and link the instances as the
+// channels and conditions ask.
 #include "scratch_programs.h"
 #include "statement_generator_test_support.h"
 
@@ -82,9 +84,9 @@ int main() {
 }
 )";
 
-using PopulationPrograms = ProgramTextTest;
+using InstanceListPrograms = ProgramTextTest;
 
-TEST_F(PopulationPrograms, GxxBuildsTheMemberStatementsAndTheyRunAsTheChannelsAsk) {
+TEST_F(InstanceListPrograms, GxxBuildsTheMemberStatementsAndTheyRunAsTheChannelsAsk) {
     ScratchPrograms scratch;
     const Term used = term("[x | _]");
     const std::string text = cxx_head + body(setup, used) + cxx_between + body(step, used) + cxx_main;
@@ -93,6 +95,67 @@ TEST_F(PopulationPrograms, GxxBuildsTheMemberStatementsAndTheyRunAsTheChannelsAs
     const std::string binary = scratch.path("model");
     ASSERT_EQ(scratch.output_of("g++ -std=c++17 -o " + binary + " " + source), "") << text;
     EXPECT_EQ(scratch.output_of(binary), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
+}
+
+// Candidates 1 to 5 of a conditional submodel, each existing while its
+// keep value is set; every pass regenerates the list in candidate order,
+// finding the instances that stay and making the new ones.
+const char* const regeneration =
+    "[bound_gen_loop(this, cell, [], 5), open_index(glob(i, []), 5),"
+    " generate(cell, this, P, x, [], [glob(i, [])], []),"
+    " assign(arr(P, alive, []), arr(this, keep, [glob(i, [])])), test(cell, P, [alive], []),"
+    " assign(arr(P, v, []), glob(i, []) * 10), finish_level, finish_level, finish_level]";
+
+const char* const cell_head = R"(#include <cstdio>
+struct celltype {
+    celltype* next = nullptr;
+    int new_instance = 1;
+    int instanceid[1] = {0};
+    double alive = 0, v = 0;
+};
+void abort_check(void*) {}
+bool prune(celltype** meta, int, int id) { return *meta && (*meta)->instanceid[0] == id; }
+void delete_list(celltype* c) {
+    while (c) {
+        celltype* n = c->next;
+        delete c;
+        c = n;
+    }
+}
+class modeltype {
+public:
+    celltype* cell = nullptr;
+    double keep[5] = {1, 0, 1, 1, 0};
+    void pass();
+};
+void modeltype::pass() {
+)";
+
+const char* const cell_main = R"(}
+void show(const modeltype& m) {
+    for (celltype* c = m.cell; c; c = c->next) std::printf("%d:%d:%g ", c->instanceid[0], c->new_instance, c->v);
+    std::printf("\n");
+}
+int main() {
+    modeltype m;
+    m.pass();
+    show(m);
+    const double next[5] = {0, 1, 1, 0, 1};
+    for (int k = 0; k < 5; ++k) m.keep[k] = next[k];
+    m.pass();
+    show(m);
+    delete_list(m.cell);
+    return 0;
+}
+)";
+
+TEST_F(InstanceListPrograms, ARegeneratedListKeepsTheInstancesThatStillExist) {
+    ScratchPrograms scratch;
+    const std::string text = cell_head + body(regeneration, term("[x | _]")) + cell_main;
+    const std::string source = scratch.saved("model.cpp", text);
+    const std::string binary = scratch.path("model");
+    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -o " + binary + " " + source), "") << text;
+    EXPECT_EQ(scratch.output_of(binary), "1:1:10 3:1:30 4:1:40 \n2:1:20 3:0:30 5:1:50 \n") << text;
 }
 
 }  // namespace
