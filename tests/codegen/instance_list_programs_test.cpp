@@ -16,9 +16,9 @@ const char* const step =
     "[lose(this, fish, [dies, eaten]), new_member(this, fish, [imm]),"
     " start_submodel(fish, this, M, vm_loop(pop, [], [], 1)), reproduce(this, M, fish, [kids]), finish_level]";
 
-std::string body(const char* instructions, const Term& used) {
+std::string body(const char* instructions, const Term& used, Language language = c) {
     MemoryOutput out;
-    do_assign_list(c, term(instructions), 4, used, out);
+    do_assign_list(language, term(instructions), 4, used, out);
     return out.text();
 }
 
@@ -95,6 +95,72 @@ TEST_F(InstanceListPrograms, GxxBuildsTheMemberStatementsAndTheyRunAsTheChannels
     const std::string binary = scratch.path("model");
     ASSERT_EQ(scratch.output_of("g++ -std=c++17 -o " + binary + " " + source), "") << text;
     EXPECT_EQ(scratch.output_of(binary), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
+}
+
+// The same in Tcl: members are namespaces made by the population's maker,
+// a link is the name of the variable that holds the next member.
+const char* const tcl_head = R"(namespace eval ::model {
+    variable fish 0 fishmeta {} fishcount 0 born 3 imm 2.5
+}
+proc ::model::fishmaker {name} {
+    namespace eval ::model::$name {
+        variable next 0 new_instance 1 id 0 kids 0 dies 0 eaten 0
+        variable baseptrs
+        array set baseptrs {0 0}
+    }
+    return ::model::$name
+}
+proc abort_check {this} {}
+proc delete_list {member} {
+    while {$member ne "0"} {
+        set next [set ${member}::next]
+        namespace delete $member
+        set member $next
+    }
+}
+proc init_pop {meta n count id maker sub} {
+    for {set k 0} {$k < $n} {incr k} {
+        incr count
+        set member [$maker $sub<$count>]
+        set ${member}::id $count
+        set link [set $meta]
+        set ${member}::next [set $link]
+        set $link $member
+        set $meta ${member}::next
+    }
+    return $count
+}
+proc init_pop_member {link count id} { set [set $link]::id $count }
+proc setup {} {
+    set this ::model
+)";
+
+const char* const tcl_between = R"(}
+proc step {} {
+    set this ::model
+)";
+
+const char* const tcl_main = R"(}
+setup
+set first $::model::fish
+set ${first}::kids 2
+set [set ${first}::next]::dies 1
+step
+set out {}
+for {set m $::model::fish} {$m ne "0"} {set m [set ${m}::next]} {
+    set parent [set ${m}::baseptrs(0)]
+    append out "[set ${m}::id]:[expr {$parent eq "0" ? 0 : [set ${parent}::id]}] "
+}
+puts "${out}count $::model::fishcount imm $::model::imm"
+)";
+
+TEST_F(InstanceListPrograms, TclshRunsThePopulationWithTheSameMembers) {
+    ScratchPrograms scratch;
+    const Term used = term("[x | _]");
+    const std::string text =
+        tcl_head + body(setup, used, tcl) + tcl_between + body(step, used, tcl) + tcl_main;
+    const std::string script = scratch.saved("model.tcl", text);
+    EXPECT_EQ(scratch.output_of("tclsh " + script), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
 }
 
 // Candidates 1 to 5 of a conditional submodel, each existing while its
