@@ -3,9 +3,14 @@
 #include <vector>
 
 #include "codegen/call_statements.h"
+#include "codegen/existence_tests.h"
+#include "codegen/index_loops.h"
 #include "codegen/lists_and_calls.h"
+#include "codegen/population_instructions.h"
 #include "codegen/references.h"
 #include "codegen/statement_writer.h"
+#include "codegen/storage_instructions.h"
+#include "codegen/submodel_loops.h"
 #include "terms/error.h"
 #include "terms/trail.h"
 
@@ -20,15 +25,12 @@ const Atom concat_atom("concat");
 
 using Translation = std::optional<Term> (*)(const WalkContext&, const Term& instruction, const Term& after);
 
-// The translations in the order they are offered an instruction.  The
-// loop, submodel and storage instructions take their turn before the
-// calls, the population instructions and the existence test between the
-// conditional sections and the plain assignment.
+// The translations in the order they are offered an instruction.
 const Translation translations[] = {
-    translate_procedure_call,
-    translate_check_phase,
-    translate_check_cond,
-    translate_assign,
+    translate_open_index,   translate_start_submodel, translate_generate,  translate_bound_gen_loop,
+    translate_reset_list,   translate_assign_array,   translate_verbatim,  translate_procedure_call,
+    translate_check_phase,  translate_check_cond,     translate_init_mems, translate_new_member,
+    translate_reproduce,    translate_lose,           translate_test,      translate_assign,
 };
 
 void write_assignment(Language language, const Term& left, const Term& right, int64_t indent,

@@ -1,0 +1,26 @@
+#include "compiler/context_base_pointers.h"
+
+#include <vector>
+
+namespace eng {
+namespace {
+
+const Atom sm_atom("sm");
+const Atom set_atom("set");
+
+}  // namespace
+
+std::optional<BasePointers> get_base_ptrs(const Term& path) {
+    std::vector<Term> entries, submodels, pointers;
+    if (!list_to_vector(path, entries)) return std::nullopt;
+    for (const Term& entry : entries) {
+        const Term& e = entry.deref();
+        if (e.is_compound(set_atom, 2)) continue;
+        if (!e.is_compound(sm_atom, 4)) return std::nullopt;
+        submodels.push_back(e.arg(0));
+        pointers.push_back(e.arg(2));
+    }
+    return BasePointers{Term::list(submodels), Term::list(pointers)};
+}
+
+}  // namespace eng
