@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "terms/trail.h"
+#include "terms/unify.h"
+
 namespace eng {
 namespace {
 
@@ -21,6 +24,15 @@ std::optional<BasePointers> get_base_ptrs(const Term& path) {
         pointers.push_back(e.arg(2));
     }
     return BasePointers{Term::list(submodels), Term::list(pointers)};
+}
+
+bool get_base_ptrs(const Term& path, const Term& submodels, const Term& pointers) {
+    const std::optional<BasePointers> found = get_base_ptrs(path);
+    if (!found) return false;
+    TrailScope undo;
+    if (!unify(submodels, found->submodels) || !unify(pointers, found->pointers)) return false;
+    undo.keep();
+    return true;
 }
 
 }  // namespace eng

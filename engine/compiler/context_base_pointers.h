@@ -18,5 +18,8 @@ struct BasePointers {
 // the path, in order, Submodel and Instance; set/2 entries are passed over.
 // Empty for any other entry, or a path that is no proper list.
 std::optional<BasePointers> get_base_ptrs(const Term& path);
+// The same, unified with the two lists; the unifications kept only when
+// both hold.
+bool get_base_ptrs(const Term& path, const Term& submodels, const Term& pointers);
 
 }  // namespace eng

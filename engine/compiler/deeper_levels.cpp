@@ -5,6 +5,7 @@
 #include "compiler/assignment_order.h"
 #include "compiler/block_order.h"
 #include "compiler/converted_blocks.h"
+#include "compiler/context_base_pointers.h"
 #include "compiler/extraction_stand_in.h"
 #include "expressions/context_paths.h"
 #include "expressions/path_helpers.h"

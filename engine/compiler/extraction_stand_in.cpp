@@ -28,25 +28,6 @@ Term extract_action(const Term& block) {
     return b.arg(4);
 }
 
-bool get_base_ptrs(const Term& entries, const Term& submodels, const Term& pointers) {
-    const auto list = entries_of(entries);
-    if (!list) return false;
-    std::vector<Term> names;
-    std::vector<Term> ptrs;
-    for (const Term& e : *list) {
-        if (is_submodel_entry(e)) {
-            names.push_back(e.arg(0));
-            ptrs.push_back(e.arg(2));
-        } else if (!e.is_compound(set_entry, 2)) {
-            return false;
-        }
-    }
-    TrailScope undo;
-    if (!unify(submodels, Term::list(names)) || !unify(pointers, Term::list(ptrs))) return false;
-    undo.keep();
-    return true;
-}
-
 LookupRewrite rewrite_member_lookup(std::vector<std::vector<Term>> phase_lists, std::vector<Term> openings,
                                     std::vector<Term> closings, const Term&, const Term&, const Term&) {
     return {std::move(phase_lists), std::move(openings), std::move(closings), Term::var()};

@@ -1,7 +1,7 @@
-// Stand-ins for three services of the level extraction that the ordering
-// calls, until the extraction itself is built: the action list of a block,
-// the instance pointers of a run of context entries, and the lookup rewrite
-// of a member generation, which for now changes nothing.
+// Stand-ins for two services of the level extraction that the ordering
+// calls, until the extraction itself is built: the action list of a block
+// and the lookup rewrite of a member generation, which for now changes
+// nothing.
 #pragma once
 
 #include <vector>
@@ -14,12 +14,6 @@ namespace eng {
 // becomes none and an unset dependency list (the front of Deps-Tail, or the
 // whole field) becomes []; this is how an instruction block is finished.
 Term extract_action(const Term& block);
-
-// get_base_ptrs/3 (Entries, Submodels, Pointers): the submodel names and
-// instance pointers of the sm/4 entries of a list of context entries, in
-// list order; set/2 entries are passed over.  Fails on any other entry (a
-// conditional section, say) and on a list that is not proper.
-bool get_base_ptrs(const Term& entries, const Term& submodels, const Term& pointers);
 
 // The lookup rewrite of a member generation: the phase lists, openings and
 // closings to use in place of the given ones, and the number of lookup

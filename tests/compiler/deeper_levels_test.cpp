@@ -4,6 +4,7 @@
 
 #include "compiler/assignment_order.h"
 #include "compiler/deeper_levels.h"
+#include "compiler/context_base_pointers.h"
 #include "compiler/extraction_stand_in.h"
 #include "ordering_terms.h"
 
