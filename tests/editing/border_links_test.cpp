@@ -69,12 +69,13 @@ public:
         EXPECT_TRUE(is_connector(arc, ends(from, to)));
         return "(" + desc(from) + ">" + desc(to) + ")";
     }
-    // The new nodes, sections and continuations of the drained log, in the
+    // The new nodes, sections and continuations of the log entries, in the
     // order they were made; a continuation with the submodel whose link
     // equivalence it is.
-    Strings made() {
+    Strings made() { return made(drain_log()); }
+    Strings made(const std::vector<Term>& entries) {
         Strings out;
-        for (const Term& e : drain_log()) {
+        for (const Term& e : entries) {
             const Term& entry = e.deref();
             if (!entry.is_compound(Atom("add"), 1)) continue;
             const Term& fact = entry.arg(0).deref();
@@ -125,12 +126,17 @@ TEST_F(BorderLinks, ChainsTakeTheShapesOfTheirCrossings) {
          {"B.S3", "(S4>B.S3)", "B.S4", "(W>B.S4)", "tie S4: (W>B.S4)-(S4>B.S3)"}},
         {"within one container", a, a2, "(A>A2)", {"(A>A2)"}},
     };
+    const Strings before = model_snapshot(100);
     for (const auto& c : cases) {
         ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));
         const Term top_section = V();
         ASSERT_TRUE(add_new_line_between(A("influence"), c.from, c.to, top_section)) << c.name;
         EXPECT_EQ(desc(top_section), c.top) << c.name;
-        EXPECT_EQ(made(), c.made) << c.name;
+        const std::vector<Term> entries = drain_log();
+        EXPECT_EQ(made(entries), c.made) << c.name;
+        // Every change was logged: undone, the store is as it was.
+        undo_entries(entries);
+        EXPECT_EQ(model_snapshot(100), before) << c.name;
     }
 }
 
@@ -162,8 +168,11 @@ TEST_F(BorderLinks, ASectionEndingAtTheSubmodelStaysTheTopAndFansOutAtItsBorderN
     const Term top_section = V();
     ASSERT_TRUE(add_new_line_between(A("influence"), k1, z, top_section));
     EXPECT_EQ(label(top_section), "k1");
-    EXPECT_EQ(made(), (Strings{"(bi>S2)", "B.S2", "(B.S2>Z)", "tie S2: (bi>S2)-(B.S2>Z)", "tie S1: k1-(bi>S2)"}));
     EXPECT_EQ(successors(k1), (Strings{"(bi>S2)", "k2"}));  // sorted
+    const std::vector<Term> entries = drain_log();
+    EXPECT_EQ(made(entries), (Strings{"(bi>S2)", "B.S2", "(B.S2>Z)", "tie S2: (bi>S2)-(B.S2>Z)", "tie S1: k1-(bi>S2)"}));
+    undo_entries(entries);
+    EXPECT_EQ(successors(k1), Strings{"k2"});
 }
 
 TEST_F(BorderLinks, GivenSectionsAreReattachedAndTheNodesTheyLeaveGoWhenFloating) {
@@ -191,6 +200,20 @@ TEST_F(BorderLinks, GivenSectionsAreReattachedAndTheNodesTheyLeaveGoWhenFloating
     EXPECT_EQ(made(), (Strings{"(S1>A2)", "B.S1", "tie S1: e1-(S1>A2)"}));
     EXPECT_EQ(ends_of(e1), "(X>B.S1)");
     EXPECT_TRUE(is_part_of(kept, s1));
+}
+
+TEST_F(BorderLinks, ASectionEndingOnABorderStaysTheDeepestAndGainsASecondContinuation) {
+    const Term bx = border("bx", s1);
+    const Term j1 = arc("j1", x, bx, "influence");
+    const Term j2 = drawn_arc("j2", s1, a, "influence");
+    tie(j1, j2);
+    drain_log();
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));
+    const Term top_section = V();
+    ASSERT_TRUE(add_new_line_between(A("influence"), j1, a2, top_section));
+    EXPECT_EQ(made(), (Strings{"(S1>A2)", "tie S1: j1-(S1>A2)"}));
+    EXPECT_EQ(ends_of(j1), "(X>bx)");
+    EXPECT_EQ(successors(j1), (Strings{"(S1>A2)", "j2"}));
 }
 
 TEST_F(BorderLinks, ANewEquivalenceComesFirstAndReplacesAnOldOneIntoTheSameSection) {

@@ -72,6 +72,7 @@ public:
 
 TEST_F(SeveredLinks, AnInfluenceEnteringASubmodelStartsAtItsBorderNodeTurnedVariable) {
     ScriptedFrontEnd fe;
+    const Strings before = model_snapshot(40);
     EXPECT_TRUE(sever_links(in1, V()));
     EXPECT_EQ(label(b1), "b1");
     EXPECT_TRUE(has_class(b1, A("variable")));
@@ -86,6 +87,17 @@ TEST_F(SeveredLinks, AnInfluenceEnteringASubmodelStartsAtItsBorderNodeTurnedVari
     EXPECT_EQ(successors(in1), Strings{});
     EXPECT_EQ(end_of(in1), "S");  // the severed section itself stays
     EXPECT_TRUE(fe.commands().empty());
+    const std::vector<Term> entries = drain_log();
+    const std::string b = show(b1);
+    EXPECT_EQ(shown(entries), (Strings{"remove(graphical_info(" + b + ",along,500))",
+                                       "remove(node_class(" + b + ",border))",
+                                       "remove(continues(" + show(in1) + "," + show(in2) + "))",
+                                       "add(node_class(" + b + ",variable))",
+                                       "add(node_refinement(" + b + ",name,rate))",
+                                       "add(node_refinement(" + b + ",units,kg))",
+                                       "add(graphical_info(" + b + ",centre,[20,150]))"}));
+    undo_entries(entries);
+    EXPECT_EQ(model_snapshot(40), before);
 }
 
 TEST_F(SeveredLinks, TheReplacementCarriesTheSourceUnitsWithTheSizesSeenFromTheSubmodel) {
