@@ -241,6 +241,26 @@ TEST_F(SeveredLinks, WithoutAFreePlaceTheReplacementIsTakenBackAndTheContinuatio
     EXPECT_EQ(kinds, (Strings{"remove(continues(" + show(in1) + "," + show(in2) + "))"}));
 }
 
+TEST_F(SeveredLinks, ANewNodeWithoutAPlaceInTheParentIsTakenBack) {
+    const Term bo = border("bo", s);
+    shape(bo, "along", I(0));
+    const Term out1 = arc("out1", u, bo, "influence");
+    const Term out2 = drawn_arc("out2", s, fn_of(rate), "influence");
+    tie(out1, out2);
+    ASSERT_TRUE(no_longer_has_graphical_attribute(top, A("internal_extent")));
+    drain_log();
+    const Strings before = model_snapshot(60);
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(2));
+    EXPECT_TRUE(sever_links(out1, V()));
+    EXPECT_EQ(start_of(out2), "S");
+    EXPECT_EQ(successors(out1), Strings{});
+    // Only the continuation went; the node made for the new end is gone.
+    EXPECT_EQ(shown(drain_log()), Strings{"remove(continues(" + show(out1) + "," + show(out2) + "))"});
+    EXPECT_TRUE(add(F("continues", {out1, out2})));
+    EXPECT_EQ(model_snapshot(60), before);
+    EXPECT_EQ(fe.commands().front(), "ExpandMessage variable_abbrev");  // it was made
+}
+
 TEST_F(SeveredLinks, MakingAnEndFailsAfterItsEffectAndChangesNothingWithoutAClass) {
     EXPECT_FALSE(make_new_end_node(s, in1, A("start"), A("rate"), A("kg")));
     EXPECT_TRUE(has_class(b1, A("variable")));
