@@ -1,5 +1,6 @@
 #include "editing/border_links.h"
 
+#include <span>
 #include <vector>
 
 #include "editing/border_nodes.h"
