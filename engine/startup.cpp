@@ -26,6 +26,9 @@
 #include "dialog/type_descriptions.h"
 #include "diagram/completeness_stand_in.h"
 #include "diagram/enum_definitions.h"
+#include "diagram/link_routes_stand_in.h"
+#include "interaction/deletion_stand_in.h"
+#include "interaction/placement_stand_in.h"
 #include "compiler/editing_hooks.h"
 #include "model/database.h"
 #include "model/model_goals.h"
@@ -57,6 +60,9 @@ void register_engine_goals() {
     provide_window_drawing();
     provide_model_windows();
     provide_desktop_entry();
+    provide_link_routes_stand_in();
+    provide_placement_stand_in();
+    provide_deletion_stand_in();
 }
 
 bool main_relation() {

@@ -1,0 +1,117 @@
+// The drawing and interaction services the link chain verbs reach through
+// editing's hooks, as their stand-ins fill them at start-up: link routes,
+// clearing a shape, placing a node and deleting an arc.
+#include <gtest/gtest.h>
+
+#include "editing/border_services.h"
+#include "input_link_fixture.h"
+#include "model/change_log.h"
+
+namespace eng::testing {
+namespace {
+
+// T (area [0, 0, 200, 100]) holds the variable v at (50, 50), the
+// compartment c drawn in the box [100, 20, 160, 80], and the submodel S
+// with the area [0, 0, 400, 300] and a border node b at along 250 (the
+// middle of the bottom edge).
+class BorderServices : public InputLinkTest {
+public:
+    void SetUp() override {
+        InputLinkTest::SetUp();
+        shape(top, "internal_extent", Ints({0, 0, 200, 100}));
+        v = with_function("v", "variable", top);
+        shape(v, "centre", Ints({50, 50}));
+        c = named("c", "compartment", top);
+        shape(c, "bounding_box", Ints({100, 20, 160, 80}));
+        s = submodel("S", top);
+        shape(s, "internal_extent", Ints({0, 0, 400, 300}));
+        b = border("b", s);
+        shape(b, "along", I(250));
+        drain_log();
+    }
+    static void shape(const Term& element, const char* key, const Term& value) {
+        EXPECT_TRUE(has_new_graphical_attribute(element, of(key, value))) << key;
+    }
+    static std::string graphic(const Term& element, const char* key) {
+        const Term value = V();
+        return has_graphical_attribute(element, of(key, value)) ? show(value) : "none";
+    }
+    static std::string route(const Term& arc) {
+        const Term r = V();
+        return hooks::get_link_route(arc, r) ? show(r) : "fails";
+    }
+    static bool place(const Term& level, int64_t x, int64_t y, const char* cls, const Term& node) {
+        return hooks::insert_variable(level, I(x), I(y), A(cls), node);
+    }
+
+    Term v, c, s, b;
+};
+
+TEST_F(BorderServices, RoutesRunFromTheFinishPointToTheStartPoint) {
+    const struct {
+        const char* name;
+        Term arc;
+        const char* route;
+    } cases[] = {
+        {"centre to box middle", arc("vc", v, c, "influence"), "[[130,50],[50,50]]"},
+        {"box middle to an implicit function node, at its host", arc("cv", c, fn_of(v), "influence"),
+         "[[50,50],[130,50]]"},
+        {"an end without a point", arc("bu", b, named("u", "variable", s), "influence"), "fails"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(route(k.arc), k.route) << k.name;
+    // A border node stands on its submodel's area edge in its direction.
+    const Term u2 = named("u2", "variable", s);
+    shape(u2, "centre", Ints({300, 100}));
+    EXPECT_EQ(route(arc("bu2", b, u2, "influence")), "[[300,100],[200,300]]");
+}
+
+TEST_F(BorderServices, ClearingAShapeRemovesOneAttributeOrFails) {
+    EXPECT_TRUE(hooks::clear_shape(b, A("along")));
+    EXPECT_EQ(graphic(b, "along"), "none");
+    EXPECT_EQ(shown(drain_log()), Strings{"remove(graphical_info(" + show(b) + ",along,250))"});
+    EXPECT_FALSE(hooks::clear_shape(b, A("along")));
+    EXPECT_FALSE(hooks::clear_shape(b, V()));
+    EXPECT_FALSE(anything_done());
+}
+
+TEST_F(BorderServices, ANodeIsPlacedAtTheNearestFreeGridPlaceInTheArea) {
+    const Term n = named("n", "variable", top);
+    // (130, 50) is inside c; the nearest place clear of it is left of it.
+    ASSERT_TRUE(place(top, 130, 50, "variable", n));
+    EXPECT_EQ(graphic(n, "centre"), "[80,50]");
+    // Placing again replaces the centre; the node does not block itself.
+    ASSERT_TRUE(place(top, 20, 20, "variable", n));
+    EXPECT_EQ(graphic(n, "centre"), "[20,20]");
+    // A border node's along gives way to the centre.
+    ASSERT_TRUE(place(s, 200, 300, "variable", b));
+    EXPECT_EQ(graphic(b, "centre"), "[200,280]");
+    EXPECT_EQ(graphic(b, "along"), "none");
+}
+
+TEST_F(BorderServices, PlacingFailsWithoutRoomOrAreaAndChangesNothing) {
+    const Term n = named("n", "variable", top);
+    drain_log();
+    EXPECT_FALSE(place(top, 50, 50, "submodel", n));   // a submodel's box does not fit beside v and c
+    EXPECT_FALSE(place(c, 10, 10, "variable", n));     // c has no drawing area
+    EXPECT_FALSE(hooks::insert_variable(top, A("x"), I(1), A("variable"), n));
+    EXPECT_FALSE(anything_done());
+    EXPECT_EQ(graphic(n, "centre"), "none");
+}
+
+TEST_F(BorderServices, DeletingAnArcTakesItsIncomingContinuationAndFloatingEnds) {
+    const Term bare = named("bare", "variable", top);
+    const Term outer = drawn_arc("outer", bare, s, "influence");
+    const Term inner = arc("inner", b, named("u", "compartment", s), "influence");
+    tie(outer, inner);
+    drain_log();
+    EXPECT_TRUE(hooks::delete_by_dlg(inner));
+    EXPECT_FALSE(is_connector(inner, ends(V(), V())));
+    EXPECT_FALSE(follows(V(), outer));
+    EXPECT_FALSE(is_part_of(b, V()));             // a bare border node goes
+    EXPECT_TRUE(is_part_of(bare, top));           // still held by outer
+    EXPECT_FALSE(hooks::delete_by_dlg(bare));     // a node is not deleted here
+    EXPECT_TRUE(is_part_of(bare, top));
+}
+
+}  // namespace
+}  // namespace eng::testing
