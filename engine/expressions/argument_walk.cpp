@@ -7,7 +7,7 @@
 #include "editing/parameters.h"
 #include "expressions/context_algebra.h"
 #include "expressions/context_paths.h"
-#include "expressions/dimension_spread_hook.h"
+#include "editing/border_services.h"
 #include "expressions/expression_walk.h"
 #include "expressions/path_helpers.h"
 #include "support/array_types.h"
@@ -77,7 +77,7 @@ bool bind_to_parameter(const ArgumentWalk& walk, Walked& w) {
     if (!add_parameter(w.node, zero, Term(value_a), marker) ||
         !add_parameter(w.node, zero, Term(units_a), *type))
         return false;
-    spread_colour(w.parameter, Term(dims_a));
+    hooks::spread_colour(w.parameter, Term(dims_a));
     w.context = Term::list(inner, chain);
     return true;
 }
