@@ -285,6 +285,9 @@ bool get_assignment(const Term& instance, const Term& path, const Term& phase, c
     else if ((k == 1 || k == 3) && kind == function)
         collected = collect_block(name, node, units_dims.arg(1), path, t1(update, name), phase,
                                   Term::list({t1(init, name), Term(on_step)}));
+    const bool collects =
+        (k == 2 && (kind == function || kind == init_function)) || ((k == 1 || k == 3) && kind == function);
+    if (collects && !collected) return false;  // a dimension with no size
     const Term context = collected ? collected->context : Term::var();
 
     std::vector<Term> out;

@@ -26,7 +26,8 @@ namespace eng {
 // by its own equation into init(Name) and gets the value join, so that one
 // block makes each of init(Name), update(Name) and Name.  Fails when the
 // expression compiler fails; using_own_value/1 and the compiler's errors
-// pass through.
+// pass through.  Fails too when a dimension of a collected parameter has
+// no size.
 bool get_assignment(const Term& instance, const Term& path, const Term& phase, const Term& swaps,
                     const Term& in_scope, const Term& names, const Term& new_instances, const Term& blocks);
 

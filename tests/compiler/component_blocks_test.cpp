@@ -52,11 +52,19 @@ TEST_F(ComponentBlocks, ParametersAreCollectedFromTheRunningProgram) {
               "r([],[make(pf,[on_step],[],-1,[collect(arr(this,pf,[]),pf,0)])])");
     EXPECT_EQ(blocks_of(instance("function", filed, A("use_param_state"), "pf", "1-[3]")),
               "r([],[make(pf,[on_step],[set(A,loop(3,B))],-1,[collect(arr(this,pf,[A]),pf,1,A)])])");
+    EXPECT_EQ(blocks_of(instance("function", filed, A("use_param_state"), "pf", "1-[nosuch]")), "fails");
+    // Inside a level: its pointer, its own loops' indices first.
+    EXPECT_EQ(blocks_of(instance("function", filed, A("use_param_state"), "pf", "1-[3]"),
+                        "[sm(s, this, P, fm_loop([I], [], _, _)), set(I, loop(4, int))]"),
+              "r([],[make(pf,[on_step],[set(A,loop(3,B)),sm(s,this,C,fm_loop([D],[],E,F)),set(D,loop(4,int))],-1,"
+              "[collect(arr(C,pf,[A]),pf,2,D,A)])])");
     EXPECT_EQ(blocks_of(instance("function", plain, I(5), "p")),
-              "r([],[make(update(p),[init(p),on_step],[],1,[collect(arr(this,p,[]),p,0)]),make(init(p),[on_reset],[],0,[assign(arr(this,p,[]),max(0,5))]),make(p,[init(p),update(p)],[],1,[])])");
+              "r([],[make(update(p),[init(p),on_step],[],1,[collect(arr(this,p,[]),p,0)]),"
+              "make(init(p),[on_reset],[],0,[assign(arr(this,p,[]),max(0,5))]),make(p,[init(p),update(p)],[],1,[])])");
     const Term discrete = named("e", "event", top);
     EXPECT_EQ(blocks_of(instance("function", discrete, A("use_param_state"), "e", "1-[var]")),
-              "r([],[make(update(e),[init(e),on_step],[sm(A,B,C,vm_loop(D,E,F,G))],1,[collect(arr(this,e,[H]),e,1,H)]),make(e,[init(e),update(e)],[sm(A,B,C,vm_loop(D,E,F,G))],1,[])])");
+              "r([],[make(update(e),[init(e),on_step],[sm(A,B,C,vm_loop(D,E,F,G))],1,[collect(arr(this,e,[H]),"
+              "e,1,H)]),make(e,[init(e),update(e)],[sm(A,B,C,vm_loop(D,E,F,G))],1,[])])");
 }
 
 TEST_F(ComponentBlocks, KindsWithoutBlocksGiveNothing) {
@@ -72,7 +80,8 @@ TEST_F(ComponentBlocks, ComputedKindsGetTheirMainBlock) {
     EXPECT_EQ(blocks_of(instance("function", fn_of(v), ref("x"), "v")),
               "r([],[make(v,[x],[],1,[assign(arr(this,v,[]),arr(this,x,[]))])])");
     EXPECT_EQ(blocks_of(instance("init_function", fn_of(v), ref("x"), "v")),
-              "r([],[make(init(v),[x,on_reset],[],0,[assign(arr(this,v,[]),arr(this,x,[]))]),make(v,[init(v),update(v)],[],1,[])])");
+              "r([],[make(init(v),[x,on_reset],[],0,[assign(arr(this,v,[]),arr(this,x,[]))]),"
+              "make(v,[init(v),update(v)],[],1,[])])");
     EXPECT_EQ(blocks_of(instance("id_function", fn_of(v), ref("x"), "v")),
               "r([],[make(v,[x,can_find_id(v_fn)],[],1,[assign(arr(this,v,[]),arr(this,x,[]))])])");
     EXPECT_EQ(blocks_of(instance("limit", fn_of(v), term("with_phase(P, [], elt([], x, 1-[]) * P)"), "v")),
@@ -86,10 +95,12 @@ TEST_F(ComponentBlocks, ACompartmentsSquirtsAreAddedInATippingBlock) {
 
               "r([],[make(update(s),[f,time],[],1,[assign(arr(this,s,[]),+(arr(this,s,[]),*(arr(this,f,[]),1)))])])");
     EXPECT_EQ(blocks_of(instance("compartment", s,
-                                 term("with_phase(P, [], (elt([], s, 1-[]) + elt([], f, 1-[]) * P) + elt([], q, 1-[]))"),
+                                 term("with_phase(P, [], (elt([], s, 1-[]) + elt([], f, 1-[]) * P) + "
+                                      "elt([], q, 1-[]))"),
                                  "s")),
 
-              "r([],[make(update(s),[f,q,time],[],1,[assign(arr(this,s,[]),+(arr(this,s,[]),*(arr(this,f,[]),1)))]),make(tipped(s),[on_step],[],1,[assign(arr(this,s,[]),+(arr(this,s,[]),arr(this,q,[])))])])");
+              "r([],[make(update(s),[f,q,time],[],1,[assign(arr(this,s,[]),+(arr(this,s,[]),*(arr(this,f,[]),1)))]),"
+              "make(tipped(s),[on_step],[],1,[assign(arr(this,s,[]),+(arr(this,s,[]),arr(this,q,[])))])])");
 }
 
 // The magnitude tested is the trigger summed once per trigger dimension;
@@ -113,7 +124,8 @@ TEST_F(ComponentBlocks, AMagnitudeTestsItsTriggerAndMayGoThroughAPipe) {
     EXPECT_EQ(form(fn_of(arrayed), "v"),
               "f(m,p,,(=(trigger_magnitude(),trig),choose(!=(sum(sum(trig)),0),v,default(v))))");
     EXPECT_EQ(form(fn_of(scalar), "after(2, v, pipe)"),
-              "f(for_next_time(m),[m|p],delay_for(pipe,2,,(=(trigger_magnitude(),trig),choose(!=(trig,0),v,default(v)))))");
+              "f(for_next_time(m),[m|p],"
+              "delay_for(pipe,2,,(=(trigger_magnitude(),trig),choose(!=(trig,0),v,default(v)))))");
     const Term quiet = with_function("quiet", "variable", top);
     EXPECT_EQ(blocks_of(instance("magnitude", fn_of(quiet), term("event(elt([], x, 1-[]), elt([], t, 1-[]))"), "q")),
               "raises no_triggering_events(quiet)");
@@ -124,7 +136,8 @@ TEST_F(ComponentBlocks, RawActionsAreSplitByKind) {
         const char *kind, *expr, *raw, *result;
     } cases[] = {
         {"magnitude", "_", "[assign(T, delay_for(pipe, 2, v))]",
-              "r(A,[insert_to_pipe(ref_to(pipe),2,v)],[make(n,[on_step],[ctx],1,[assign(B,retract_from_pipe(ref_to(pipe),graph_id(n)))])])"},
+              "r(A,[insert_to_pipe(ref_to(pipe),2,v)],"
+              "[make(n,[on_step],[ctx],1,[assign(B,retract_from_pipe(ref_to(pipe),graph_id(n)))])])"},
         {"magnitude", "_", "[assign(T, v)]",
               "r(A,[assign(B,v)],[])"},
         {"compartment", "_", "[assign(T, (a + b) + 0)]",
@@ -152,12 +165,18 @@ TEST_F(ComponentBlocks, RawActionsAreSplitByKind) {
 TEST_F(ComponentBlocks, AnAlarmPutsItsActionValueIntoItsLoopEntry) {
     const Term v = with_function("al", "variable", top);
     const Term slot = V();
-    const Term path = L({F("sm", {A("al"), A("this"), V(), F("fm_loop", {L({}), L({}), F("al_action", {A("alarm"), slot}), V()})})});
+    const Term action = F("al_action", {A("alarm"), slot});
+    const Term path = L({F("sm", {A("al"), A("this"), V(), F("fm_loop", {L({}), L({}), action, V()})})});
     const Term added = V(), blocks = V();
-    ASSERT_TRUE(get_assignment(instance("al_function", fn_of(v), F("al_spec", {ref("c", "boolean-[]"), ref("x"), slot}), "al"),
-                               path, I(1), term("[]"), term("[]"), V(), added, blocks));
+    const Term spec = F("al_spec", {ref("c", "boolean-[]"), ref("x"), slot});
+    ASSERT_TRUE(get_assignment(instance("al_function", fn_of(v), spec, "al"), path, I(1), term("[]"), term("[]"), V(),
+                               added, blocks));
     EXPECT_EQ(lettered(F("r", {added, blocks, path})),
-              "r([],[make(al,[made_for(al,c,3),made_for(al,x,2),made_for(al,x,1)],[sm(al,this,A,fm_loop([],[],al_action(alarm,arr(this,x,[])),B))],1,[assign(arr(A,al,[]),arr(this,c,[]))]),make(made_for(al,c,3),[c],[],1,[]),make(made_for(al,x,2),[x],[],1,[]),make(made_for(al,x,1),[x],[],1,[])],[sm(al,this,A,fm_loop([],[],al_action(alarm,arr(this,x,[])),B))])");
+              "r([],[make(al,[made_for(al,c,3),made_for(al,x,2),made_for(al,x,1)],"
+              "[sm(al,this,A,fm_loop([],[],al_action(alarm,arr(this,x,[])),B))],1,[assign(arr(A,al,[]),"
+              "arr(this,c,[]))]),make(made_for(al,c,3),[c],[],1,[]),make(made_for(al,x,2),[x],[],1,[]),"
+              "make(made_for(al,x,1),[x],[],1,[])],"
+              "[sm(al,this,A,fm_loop([],[],al_action(alarm,arr(this,x,[])),B))])");
 }
 
 // A stock that is a plain parameter: its initial value is computed into

@@ -80,7 +80,8 @@ TEST(ConnectParams, EachWaitIsPlacedAtTheSharedLoopLevel) {
 // again unifies with S but is another loop.
 TEST(ConnectParams, EntriesThatOnlyUnifyAreDifferentLoops) {
     EXPECT_EQ(connected("[make(t, [made_at(k, [sm(s, this, _, vm_loop(pop, [int], [], _))])], [S], 1, [])]"),
-              "[make(t,[made_for(t,k,1)],[sm(s,this,A,vm_loop(pop,[int],[],B))],1,[]),make(made_for(t,k,1),[k],[],1,[])]");
+              "[make(t,[made_for(t,k,1)],[sm(s,this,A,vm_loop(pop,[int],[],B))],1,[]),"
+              "make(made_for(t,k,1),[k],[],1,[])]");
 }
 
 TEST(ConnectParams, APrecedingInstancesValueIsReadOneLoopDeeperUnlessTheLoopStepsThroughThem) {
