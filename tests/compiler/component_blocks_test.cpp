@@ -126,6 +126,10 @@ TEST_F(ComponentBlocks, AMagnitudeTestsItsTriggerAndMayGoThroughAPipe) {
     EXPECT_EQ(form(fn_of(scalar), "after(2, v, pipe)"),
               "f(for_next_time(m),[m|p],"
               "delay_for(pipe,2,,(=(trigger_magnitude(),trig),choose(!=(trig,0),v,default(v)))))");
+    const Term mixed = with_function("mixed", "variable", top);
+    arc("e0_to_mixed", e0, fn_of(mixed), "influence");
+    arc("e1_to_mixed", e1, fn_of(mixed), "influence");
+    EXPECT_EQ(form(fn_of(mixed), "v"), "raises mixed_trigger_units(mixed,[int-[2,3],any-[]])");
     const Term quiet = with_function("quiet", "variable", top);
     EXPECT_EQ(blocks_of(instance("magnitude", fn_of(quiet), term("event(elt([], x, 1-[]), elt([], t, 1-[]))"), "q")),
               "raises no_triggering_events(quiet)");
