@@ -1,6 +1,8 @@
 #include "expressions/intermediate_references.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -66,14 +68,7 @@ Term waits(const Term& key, const Term& storage, const Term& context, const Term
     return Term::list({Term::compound(made_at, {storage, context})});
 }
 
-// The keys of the intermediates of the list asked about last, by functor,
-// oldest first.  Lists grow at their front, so a list that extends the
-// indexed one is indexed by its new entries alone.
-struct KeyIndex {
-    Term head;
-    std::unordered_map<uint64_t, std::vector<Term>> by_functor;
-};
-
+// The name and arity of a key, for the index.
 bool functor_of(const Term& key, uint64_t& out) {
     const Term& k = key.deref();
     if (!k.is_atom() && !k.is_compound()) return false;
@@ -81,34 +76,70 @@ bool functor_of(const Term& key, uint64_t& out) {
     return true;
 }
 
-bool same_cell(const Term& a, const Term& b) {
-    const Term &x = a.deref(), &y = b.deref();
-    return x.is_compound() && y.is_compound() && x.compound_cell() == y.compound_cell();
-}
+// The keys of the intermediates of the lists asked about, by functor.
+// Lists grow at their front and share their older part, so the index
+// follows one chain of list cells, oldest first, each at its depth: a list
+// that extends the chain adds its new entries, one that is an older part
+// of it reads the entries up to its own depth, and one that branches off
+// drops the entries above the branch first.
+class KeyIndex {
+public:
+    struct Entry {
+        std::size_t depth;
+        Term instance;
+    };
 
-const std::vector<Term>* candidates(const Term& list, const Term& key) {
-    static KeyIndex index;
-    std::vector<Term> fresh;
-    Term p = list.deref();
-    bool extends = false;
-    for (; p.is_cons(); p = p.arg(1).deref()) {
-        if (same_cell(p, index.head)) {
-            extends = true;
-            break;
+    // The entries of `list` under `functor`, oldest first, and the depth of
+    // the list: only entries up to that depth belong to it.
+    std::pair<const std::vector<Entry>*, std::size_t> lookup(const Term& list, uint64_t functor) {
+        std::vector<Term> fresh;
+        std::size_t known = 0;
+        for (Term p = list.deref(); p.is_cons(); p = p.arg(1).deref()) {
+            const auto found = depth_of_.find(p.compound_cell());
+            if (found != depth_of_.end()) {
+                known = found->second;
+                break;
+            }
+            fresh.push_back(p);
         }
-        fresh.push_back(p.arg(0));
+        std::size_t depth = known;
+        if (!fresh.empty()) {
+            truncate(known);
+            for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) add(*it);
+            depth = chain_.size();
+        }
+        const auto found = by_functor_.find(functor);
+        return {found == by_functor_.end() ? nullptr : &found->second, depth};
     }
-    if (!extends) index.by_functor.clear();
-    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
-        uint64_t f;
-        if (is_intermediate(*it) && functor_of(it->deref().arg(2), f)) index.by_functor[f].push_back(*it);
+
+private:
+    void truncate(std::size_t depth) {
+        while (chain_.size() > depth) {
+            depth_of_.erase(chain_.back().cell.compound_cell());
+            if (chain_.back().indexed) by_functor_[chain_.back().functor].pop_back();
+            chain_.pop_back();
+        }
     }
-    index.head = list.deref();
-    uint64_t f;
-    if (!functor_of(key, f)) return nullptr;
-    const auto found = index.by_functor.find(f);
-    return found == index.by_functor.end() ? nullptr : &found->second;
-}
+    void add(const Term& cell) {
+        Link link{cell, false, 0};
+        const Term& inst = cell.arg(0);
+        if (is_intermediate(inst) && functor_of(inst.deref().arg(2), link.functor)) {
+            link.indexed = true;
+            by_functor_[link.functor].push_back(Entry{chain_.size() + 1, inst});
+        }
+        chain_.push_back(link);
+        depth_of_[cell.compound_cell()] = chain_.size();
+    }
+
+    struct Link {
+        Term cell;  // holds the cell, so that its address stays its own
+        bool indexed;
+        uint64_t functor;
+    };
+    std::vector<Link> chain_;
+    std::unordered_map<const void*, std::size_t> depth_of_;
+    std::unordered_map<uint64_t, std::vector<Entry>> by_functor_;
+};
 
 }  // namespace
 
@@ -161,11 +192,17 @@ bool prevent_inappropriate_reuse(const Term& inst) {
 }
 
 RuleOutcome compile_reuse(const WalkCall& call) {
+    static KeyIndex index;
     const Term& expr = call.expr.deref();
-    const std::vector<Term>* found = candidates(call.inst_in, expr);
+    uint64_t functor;
+    if (!functor_of(expr, functor)) return RuleOutcome::not_taken;
+    const auto [found, depth] = index.lookup(call.inst_in, functor);
     if (!found) return RuleOutcome::not_taken;
-    for (auto it = found->rbegin(); it != found->rend(); ++it) {
-        const Term& inst = it->deref();
+    // Newest first, from the newest entry the list holds.
+    const auto end = std::upper_bound(found->begin(), found->end(), depth,
+                                      [](std::size_t d, const KeyIndex::Entry& e) { return d < e.depth; });
+    for (auto it = std::make_reverse_iterator(end); it != found->rend(); ++it) {
+        const Term& inst = it->instance.deref();
         if (!identical(inst.arg(2), expr) || inst.arg(3).is_var()) continue;
         {
             TrailScope test;
