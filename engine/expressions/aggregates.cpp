@@ -11,11 +11,11 @@
 #include "expressions/intermediate_references.h"
 #include "expressions/operand_types.h"
 #include "expressions/path_helpers.h"
+#include "expressions/storage_names.h"
 #include "expressions/subexpression_tests.h"
 #include "model/drawing_containment.h"
 #include "model/submodel_kinds.h"
 #include "support/atom_helpers.h"
-#include "support/identifier_generation.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/lists.h"
@@ -173,15 +173,19 @@ Term registered(const Term& inst, const Term& list) {
     const Term units = i.arg(4).arg(0);
     const Term pattern = Term::compound(
         instance, {i.arg(0), i.arg(1), i.arg(2), i.arg(3), Term::compound(minus, {Term::var(), i.arg(4).arg(1)})});
-    for (const Term& entry : entries(list)) {
+    // Its storage name is new, so only an entry without one can match.
+    bool taken = false;
+    intermediates_keyed_like(list, i.arg(2), [&](const Term& entry) {
+        if (!entry.deref().arg(3).is_var()) return false;
         TrailScope attempt;
-        if (!unify(entry, pattern)) continue;
+        if (!unify(entry, pattern)) return false;
         const Term listed = entry.deref().arg(4).arg(0);
         if (!unify(listed, units)) raise_exception(Term::compound("bad_expinter_units", {i.arg(3), units, listed}));
         attempt.keep();
-        return list;
-    }
-    return Term::cons(inst, list);
+        taken = true;
+        return true;
+    });
+    return taken ? list : Term::cons(inst, list);
 }
 
 Term block(const Term& target, const Term& prereqs, const Term& context, const Term& phase, const Term& actions) {
@@ -231,7 +235,7 @@ bool compile_form(const WalkCall& call, const Term& expr, const Form& form) {
     }
     const Term owner = call.targets.deref().arg(0);
     const Term storage = Term::var();
-    if (!generate_name(Term::atom("c"), stem_of(form, owner), storage, call.name_gen)) return false;
+    if (!storage_name(stem_of(form, owner), call.name_gen, storage)) return false;
     // The argument is compiled in a copy of the context; the intermediate
     // lives in T (for in_preceding one multi-instance level out), read
     // inside the accumulation through T1 and outside it through T2.
@@ -254,7 +258,7 @@ bool compile_form(const WalkCall& call, const Term& expr, const Form& form) {
     if (form.payload) {
         const Term stem = Term::var();
         if (!append_atoms(owner, Term::atom("_payload"), stem) ||
-            !generate_name(Term::atom("c"), stem, payload, call.name_gen))
+            !storage_name(stem, call.name_gen, payload))
             return false;
     }
     Argument a;

@@ -191,32 +191,40 @@ bool prevent_inappropriate_reuse(const Term& inst) {
     return true;
 }
 
-RuleOutcome compile_reuse(const WalkCall& call) {
+bool intermediates_keyed_like(const Term& list, const Term& key, FunctionRef<bool(const Term& inst)> k) {
     static KeyIndex index;
-    const Term& expr = call.expr.deref();
     uint64_t functor;
-    if (!functor_of(expr, functor)) return RuleOutcome::not_taken;
-    const auto [found, depth] = index.lookup(call.inst_in, functor);
-    if (!found) return RuleOutcome::not_taken;
+    if (!functor_of(key, functor)) return false;
+    const auto [found, depth] = index.lookup(list, functor);
+    if (!found) return false;
     // Newest first, from the newest entry the list holds.
     const auto end = std::upper_bound(found->begin(), found->end(), depth,
                                       [](std::size_t d, const KeyIndex::Entry& e) { return d < e.depth; });
-    for (auto it = std::make_reverse_iterator(end); it != found->rend(); ++it) {
-        const Term& inst = it->instance.deref();
-        if (!identical(inst.arg(2), expr) || inst.arg(3).is_var()) continue;
+    for (auto it = std::make_reverse_iterator(end); it != found->rend(); ++it)
+        if (k(it->instance)) return true;
+    return false;
+}
+
+RuleOutcome compile_reuse(const WalkCall& call) {
+    const Term& expr = call.expr.deref();
+    RuleOutcome outcome = RuleOutcome::not_taken;
+    intermediates_keyed_like(call.inst_in, expr, [&](const Term& found) {
+        const Term& inst = found.deref();
+        if (!identical(inst.arg(2), expr) || inst.arg(3).is_var()) return false;
         {
             TrailScope test;
-            if (contains_something(Term(random_a), expr, Term(atoms::nil))) return RuleOutcome::not_taken;
+            if (contains_something(Term(random_a), expr, Term(atoms::nil))) return true;
         }
         TrailScope attempt;
         const Term context = Term::var(), extra = Term::var(), value = Term::var();
         if (!refer_inter(inst, call.context, call.build_loops, call.units, context, extra, value) ||
             !walk_result(call, call.units, call.inst_in, context, Term(atoms::nil), extra, value))
-            return RuleOutcome::not_taken;
+            return true;
         attempt.keep();
-        return RuleOutcome::succeeded;
-    }
-    return RuleOutcome::not_taken;
+        outcome = RuleOutcome::succeeded;
+        return true;
+    });
+    return outcome;
 }
 
 }  // namespace eng

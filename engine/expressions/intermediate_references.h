@@ -8,6 +8,7 @@
 #pragma once
 
 #include "expressions/expression_walk.h"
+#include "terms/function_ref.h"
 
 namespace eng {
 
@@ -30,6 +31,11 @@ bool keep_name_in_context(const Term& submodel, const Term& instance);
 
 // prevent_inappropriate_reuse/1: closes the intermediate's Scope.
 bool prevent_inappropriate_reuse(const Term& instance);
+
+// The internal intermediates of List whose key has the name and arity of
+// Key, newest first, each handed to k until k is satisfied; found through
+// the index, without reading the whole list.
+bool intermediates_keyed_like(const Term& list, const Term& key, FunctionRef<bool(const Term& inst)> k);
 
 // Rule 1 of the walk: an expression without random draws, identical to the
 // key of an internal intermediate whose storage name is bound, refers to
