@@ -247,6 +247,25 @@ TEST_F(Aggregates, ANameReadsTheNewestIntermediateWithThatKey) {
               "part_result([],[],[made_at(t_for_y,[])],arr(this,t_for_y,[]))");
 }
 
+// The lists of a level share their older part: a name reads the newest
+// intermediate of the list it is given, whether that list is newer, older
+// or a branch of the one asked about before.
+TEST_F(Aggregates, ANameReadsTheIntermediatesOfItsOwnList) {
+    const Term older = term("[instance(internal, inter([], _, []), a, a_for_y, int-[])]");
+    const Term newer = Term::cons(term("instance(internal, inter([], _, []), a, a_for_y_0, int-[])"), older);
+    const Term branch = Term::cons(term("instance(internal, inter([], _, []), a, a_for_y_1, int-[])"), older);
+    const auto read = [&](const Term& list) {
+        const Term result = V();
+        EXPECT_TRUE(make_intermediates(WalkCall{A("a"), id("y"), term("[y]"), term("[]"), V(), list, term("[]"), I(1),
+                                                V(), V(), V(), result}));
+        return shown(result);
+    };
+    EXPECT_EQ(read(newer), "part_result([],[],[made_at(a_for_y_0,[])],arr(this,a_for_y_0,[]))");
+    EXPECT_EQ(read(older), "part_result([],[],[made_at(a_for_y,[])],arr(this,a_for_y,[]))");
+    EXPECT_EQ(read(branch), "part_result([],[],[made_at(a_for_y_1,[])],arr(this,a_for_y_1,[]))");
+    EXPECT_EQ(read(newer), "part_result([],[],[made_at(a_for_y_0,[])],arr(this,a_for_y_0,[]))");
+}
+
 TEST_F(Aggregates, AnIntermediateWithOwnDimensionsIsReadInTheReadersLoops) {
     EXPECT_EQ(walked("sum(a)", "[instance(internal, inter([], Sc, [set(J, loop(4, T))]), sum(a), y_sum, m-[4])]"),
               "m,[instance(internal,inter([],A,[set(B,loop(4,C))]),sum(a),y_sum,m-[4])],"
