@@ -1,7 +1,7 @@
 #include "expressions/storage_names.h"
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "support/identifier_generation.h"
@@ -31,7 +31,8 @@ public:
         while (!cells_.empty()) {
             const Term& link = links_.back().deref();
             if (link.is_compound() && link.compound_cell() == cells_.back().compound_cell()) break;
-            taken_.erase(cells_.back().arg(0).as_atom().index());
+            const auto found = taken_.find(cells_.back().arg(0).as_atom().index());
+            if (--found->second == 0) taken_.erase(found);
             cells_.pop_back();
             links_.pop_back();
         }
@@ -48,7 +49,7 @@ public:
             }
             links_.push_back(at);
             cells_.push_back(cell);
-            taken_.insert(cell.arg(0).as_atom().index());
+            ++taken_[cell.arg(0).as_atom().index()];
             at = cell.arg(1);
         }
     }
@@ -66,7 +67,7 @@ private:
     Term tail_;
     std::vector<Term> links_;
     std::vector<Term> cells_;
-    std::unordered_set<uint32_t> taken_;
+    std::unordered_map<uint32_t, int> taken_;  // how often each name stands in the list
 };
 
 }  // namespace
