@@ -239,8 +239,9 @@ TEST_F(Aggregates, ANameReadsTheNewestIntermediateWithThatKey) {
     // While its own binding is made, the name has no storage yet.
     EXPECT_EQ(walked("a", "[instance(internal, inter([], Sc, []), a, _, int-[])]"), "raises no_such_function(a,a)");
     // A draw of random numbers is made afresh each time.
-    EXPECT_EQ(walked("rand(1)", "[instance(internal, inter([], Sc, []), rand(1), r_for_y, int-[])]").find("r_for_y,[]"),
-              walked("rand(1)", "[instance(internal, inter([], Sc, []), rand(1), r_for_y, int-[])]").find("xx"));
+    const std::string drawn = walked("rand(0, 1)", "[instance(internal, inter([], Sc, []), rand(0, 1), r_for_y, int-[])]");
+    EXPECT_NE(drawn.find("part_result("), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("arr(this,r_for_y"), std::string::npos) << drawn;
     EXPECT_EQ(walked("trigger_magnitude('')",
                      "[instance(internal, inter([], Sc, []), trigger_magnitude(''), t_for_y, int-[])]"),
               "int,[instance(internal,inter([],A,[]),trigger_magnitude(''),t_for_y,int-[])],"
