@@ -4,6 +4,7 @@
 
 #include "compile_goals.h"
 #include "expressions/intermediate_references.h"
+#include "model/change_log.h"
 #include "terms/fact_store.h"
 
 namespace eng::testing {
@@ -111,7 +112,10 @@ TEST_F(Aggregates, StartValuesAndUnitsFollowTheArgument) {
               "cond_spec,");
 }
 
+// Each error leaves the model and its change log as they were.
 TEST_F(Aggregates, TheErrorsOfAggregates) {
+    while (fetch_update(V(), [] { return true; })) {
+    }
     struct Case {
         std::string expr, context, comp, error;
     };
@@ -132,6 +136,7 @@ TEST_F(Aggregates, TheErrorsOfAggregates) {
          })
         EXPECT_EQ(walked(c.expr, "[]", c.comp, "y", c.context), c.error) << c.expr;
     EXPECT_FALSE(facts().first(term("trying_units(_)")));
+    EXPECT_FALSE(anything_done());
 }
 
 // sum('') goes on to the application rule, which finds sum takes one argument.
