@@ -1,8 +1,11 @@
 // The compile of one level's equations as a build makes it: 5,000
 // components whose equations mix references in other units, arithmetic,
-// built-in calls and powers, each through the final assignment, with the
-// intermediates list and the storage names in use threaded from one
-// equation to the next.  Prints the time for the whole level.
+// built-in calls and powers, and 1,000 whose equations aggregate arrays or
+// name an intermediate and read it again, each through the final
+// assignment, with the intermediates list and the storage names in use
+// threaded from one equation to the next.  Prints the time for the whole
+// level, and for one aggregate equation compiled first in the level and
+// compiled last, after the level's intermediates.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,7 +22,8 @@
 namespace eng {
 namespace {
 
-constexpr int level_size = 5000;
+constexpr int plain_equations = 5000;
+constexpr int level_size = 6000;
 
 Term read(const std::string& text) { return read_term_from_text(text + " .").term; }
 
@@ -27,8 +31,19 @@ std::string ref(int i, const char* units) {
     return "elt([], y" + std::to_string(i % level_size) + ", " + units + "-[])";
 }
 
-// One of four equation shapes, each giving metres.
+std::string array_ref(int i) { return "elt([], a" + std::to_string(i) + ", m-[3])"; }
+
+// One of four plain equation shapes or three with intermediates, each
+// giving metres.
 std::string equation(int i) {
+    if (i >= plain_equations) {
+        const std::string name = "v" + std::to_string(i);
+        switch (i % 3) {
+            case 0: return "sum(" + array_ref(i) + ")";
+            case 1: return "greatest(" + array_ref(i) + ") - least(" + array_ref(i + 1) + ")";
+            default: return "make_inter(" + ref(i + 1, "km") + ", " + name + ") * 2 + " + name;
+        }
+    }
     switch (i % 4) {
         case 0: return "2 * " + ref(i + 1, "km") + " + " + ref(i + 2, "m");
         case 1: return "sqrt(" + ref(i + 1, "ha") + ") + max(" + ref(i + 2, "m") + ", " + ref(i + 3, "km") + ")";
@@ -63,24 +78,46 @@ Level make_level() {
     return level;
 }
 
+bool compile_one(const Level& level, int i, const Term& inst, const Term& names, const Term& next) {
+    return final_assignment(level.equations[i], level.nodes[i], level.targets[i], Term(atoms::nil), Term::integer(1),
+                            Term::integer(1), inst, names, Term::var(), Term::var(), Term::var(), Term::var(), next);
+}
+
+// The intermediates of the whole level, compiled once.
+Term compile_level(benchmark::State& state, const Level& level, const Term& names) {
+    Term inst = Term(atoms::nil);
+    for (int i = 0; i < level_size; ++i) {
+        const Term next = Term::var();
+        if (!compile_one(level, i, inst, names, next)) state.SkipWithError("an equation did not compile");
+        inst = next;
+    }
+    return inst;
+}
+
 void BM_CompileALevelOfEquations(benchmark::State& state) {
     const Level level = make_level();
     for (auto _ : state) {
         TrailScope undo;
-        Term inst = Term(atoms::nil);
-        const Term names = Term::var();
-        for (int i = 0; i < level_size; ++i) {
-            const Term next = Term::var();
-            const bool compiled = final_assignment(level.equations[i], level.nodes[i], level.targets[i],
-                                                   Term(atoms::nil), Term::integer(1), Term::integer(1), inst, names,
-                                                   Term::var(), Term::var(), Term::var(), Term::var(), next);
-            if (!compiled) state.SkipWithError("an equation did not compile");
-            inst = next;
-        }
+        compile_level(state, level, Term::var());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * level_size);
 }
 BENCHMARK(BM_CompileALevelOfEquations)->Unit(benchmark::kMillisecond);
+
+// One aggregate equation of the level, with no intermediates made before it
+// (range 0) or after the whole level's (range 1).
+void BM_CompileOneAggregateEquation(benchmark::State& state) {
+    const Level level = make_level();
+    TrailScope undo;
+    const Term names = Term::var();
+    const Term inst = state.range(0) == 0 ? Term(atoms::nil) : compile_level(state, level, names);
+    for (auto _ : state) {
+        TrailScope attempt;
+        if (!compile_one(level, plain_equations + 1, inst, names, Term::var()))
+            state.SkipWithError("the equation did not compile");
+    }
+}
+BENCHMARK(BM_CompileOneAggregateEquation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "expressions/expression_walk.h"
 
+#include "expressions/aggregates.h"
 #include "expressions/call_rules.h"
+#include "expressions/intermediate_references.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
 #include "terms/error.h"
@@ -23,12 +25,13 @@ RuleOutcome compile_number(const WalkCall& call) {
 
 using Rule = RuleOutcome (*)(const WalkCall&);
 
-// The rules in the order they are tried.  The reuse of an intermediate,
-// aggregates and context functions, constant arrays, special forms, array
+// The rules in the order they are tried.  Constant arrays, special forms, array
 // construction, state arrays, element access and local bindings take
 // their places here, before applications, as they are built.
 constexpr Rule rules[] = {
+    compile_reuse,
     compile_parameter_reference,
+    compile_aggregate,
     compile_number,
     compile_application,
 };

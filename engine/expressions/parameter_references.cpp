@@ -4,6 +4,7 @@
 
 #include "equations/enum_types.h"
 #include "expressions/context_paths.h"
+#include "expressions/intermediate_references.h"
 #include "expressions/number_literals.h"
 #include "expressions/path_helpers.h"
 #include "terms/error.h"
@@ -60,6 +61,17 @@ Term made_where(const Term& sub_loops, const Term& path_sub) {
     return sub_loops;
 }
 
+// The submodel the reference reaches first joins the reuse scope of every
+// intermediate made so far.
+void keep_in_scopes(const Term& loops, const Term& intermediates) {
+    for (Term p = loops.deref(); p.is_cons(); p = p.arg(1).deref()) {
+        if (!is_submodel_entry(p.arg(0))) continue;
+        const Term submodel = p.arg(0).deref().arg(0);
+        for (Term i = intermediates.deref(); i.is_cons(); i = i.arg(1).deref()) keep_name_in_context(submodel, i.arg(0));
+        return;
+    }
+}
+
 RuleOutcome compile_copy(const WalkCall& call, const Term& given, const Term& copy) {
     const Term& value = copy.arg(0);
     if (!unify(copy.arg(1), given.arg(1))) return RuleOutcome::failed;
@@ -77,6 +89,7 @@ RuleOutcome compile_copy(const WalkCall& call, const Term& given, const Term& co
     Term extra(atoms::nil);
     if (!is_first_target(name, call.targets) && !waits_for_nothing(units))
         extra = Term::cons(Term::compound(made_at, {name, made_where(sub_loops, call.path_sub)}), copy.arg(4));
+    keep_in_scopes(context, call.inst_in);
     return walk_result(call, units, call.inst_in, context, Term(atoms::nil), extra, value) ? RuleOutcome::succeeded
                                                                                           : RuleOutcome::failed;
 }

@@ -82,12 +82,12 @@ TEST_F(ExpressionWalk, EachUseOfAReferenceGetsIndicesOfItsOwn) {
 }
 
 // A reference reached by another path substitution than the one its
-// expression already shares becomes an intermediate of its own; until
-// intermediates are compiled, that form is walked as a call whose argument
-// turns into the same form again, and the walk's depth bound stops it.
+// expression already shares becomes an intermediate of its own, named
+// after the value it holds.
 TEST_F(ExpressionWalk, AReferenceWithAnotherPathSubstitutionBecomesAnIntermediate) {
     EXPECT_EQ(walked("param(arr(this, x, []), m, [], values_from_base(b), [])", "$y", "values_from_base(c)"),
-              "raises expression_too_deep(1000)");
+              "m,[instance(internal,inter([],A,[]),x,x_for_y,m-[])],part_result([],[make(x_for_y,[made_at(x,b)],[],1,"
+              "[assign(arr(this,x_for_y,[]),arr(this,x,[]))])],[made_at(x_for_y,[])],arr(this,x_for_y,[]))");
     EXPECT_EQ(outcome("make_intermediates(param(arr(this, x, []), m, [], values_from_base(b), []), $y, [y], [], "
                       "S, [], [], 1, _, U, I, R)"),
               "make_intermediates(param(arr(this,x,[]),m,[],values_from_base(b),[]),$y,[y],[],values_from_base(b),"
