@@ -4,6 +4,8 @@
 // that leaves other open models alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "helpers/parsed_terms.h"
 #include "model_text_test_support.h"
 #include "model/change_log.h"
@@ -170,6 +172,108 @@ TEST(TrimHeads, DropsTheHeadingOnEveryLevel) {
     const std::pair<const char*, const char*> cases[] = {
         {"[h,1,2]", "[1,2]"}, {"[[c,x1,x2],[r1,1,2],[r2,3,4]]", "[[1,2],[3,4]]"}, {"[]", "[]"}, {"a", "a"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(sys_writeq_to_chars(trim_heads(term(in))), out) << in;
+}
+
+// The commands a program 3.9 file sends before ColourExists: three progress
+// messages.
+std::vector<std::string> colour_reply(const std::string& reply) {
+    return {"result:", "result:", "result:", reply};
+}
+
+const std::string coloured_node =
+    header("7.9") + "roots([node00001]).\nnode(node00001,variable,[],[fill_colour=red,name=v],[]).\n";
+
+TEST_F(EarlyUpgrades, UnknownFillColourBecomesAnImageAndAKnownOneStays) {
+    struct Case {
+        const char* reply;
+        const char* colour;
+        const char* image;
+    };
+    const Case cases[] = {{"result:0", "none", "red"}, {"result:1", "red", "none"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TearDown();
+        SetUp();
+        const Load load = this->load(coloured_node, "node00000", colour_reply(c.reply));
+        ASSERT_TRUE(load.result);
+        EXPECT_EQ(load.sent("ColourExists"), (Strings{"ColourExists {red}"}));
+        EXPECT_EQ(refinement(1, "fill_colour"), c.colour);
+        EXPECT_EQ(refinement(1, "fill_image"), c.image);
+    }
+}
+
+// The error a load raises, written quoted; "none" when it raises nothing.
+template <class Load>
+std::string error_of(Load&& run) {
+    try {
+        run();
+    } catch (const EngineError& e) {
+        return sys_writeq_to_chars(e.term());
+    }
+    return "none";
+}
+
+TEST_F(EarlyUpgrades, ErrorsOfARewriteEndTheLoadAndKeepWhatWasPlaced) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> replies;
+        const char* error_starts;
+    };
+    const Case cases[] = {
+        {"3.5", {}, "tail_not_list("},
+        {"7.5", {}, "cannot_combine_argument_dimensions("},
+        {"7.9", colour_reply("error:no colours"), "'no colours'"},
+    };
+    const char* refinements[] = {"[value=[a|b],name=v]",
+                                 "[value=a,name=v,table_data=[file=f,data=d,indices=i,current=[[1,2],[3,4,5]]]]",
+                                 "[fill_colour=red,name=v]"};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.error_starts);
+        TearDown();
+        SetUp();
+        const std::string text = header(c.file) + "roots([node00001]).\nnode(node00001,function,[]," + refinements[i] + ",[]).\n";
+        const std::string error = error_of([&] { load(text, "node00000", c.replies); });
+        EXPECT_NE(error.find(c.error_starts), std::string::npos) << error;
+        EXPECT_EQ(refinement(1, "name"), "v");
+    }
+}
+
+TEST_F(EarlyUpgrades, MergeLeavesOtherOpenModelsAsTheyWere) {
+    // Another top-level model in the old shapes.
+    ASSERT_TRUE(is_new_part_of(N(50), A("root")));
+    ASSERT_TRUE(is_new_part_of(N(51), N(50)) && has_new_class(N(51), A("compartment")));
+    ASSERT_TRUE(has_new_class_refinement(N(51), of("initial_value", Term::integer(5))));
+    ASSERT_TRUE(is_new_part_of(N(52), N(50)) && has_new_class(N(52), A("variable")));
+    ASSERT_TRUE(is_new_connector(Arc(50), ends(N(52), N(51))) && has_new_type(Arc(50), A("influence")));
+    ASSERT_TRUE(has_new_attribute(Arc(50), of("destination", A("a"))) &&
+                has_new_attribute(Arc(50), of("units", A("kg"))));
+    const Strings before = describe_model();
+    drain_log();
+    const Load load = this->load(header("3.5") + "roots([node00001,node00002]).\n"
+                                                 "node(node00001,compartment,[],[initial_value=10],[]).\n"
+                                                 "node(node00002,variable,[],[],[]).\n"
+                                                 "arc(arc00001,node00002,node00001,influence,[destination=b,units=s],[]).\n");
+    ASSERT_TRUE(load.result);
+    EXPECT_NE(load.mapping(), "copy");
+    const Strings after = describe_model();
+    for (const std::string& line : before) {
+        if (line.find("node00000 ") == 0) continue;  // the target gains the loaded model
+        EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+    }
+    for (const Term& entry : drain_log()) {
+        const std::string text = sys_writeq_to_chars(entry);
+        EXPECT_EQ(text.find("node0005"), std::string::npos) << text;
+        EXPECT_EQ(text.find("arc00050"), std::string::npos) << text;
+    }
+    // The loaded elements themselves were brought up to date.
+    auto lines_with = [&](const std::string& part) {
+        return std::count_if(after.begin(), after.end(),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(lines_with(" function [value=10] "), 1);
+    EXPECT_EQ(lines_with(" influence [role=[use(none,in_hierarchy,b,s)]] "), 1);
+    EXPECT_EQ(lines_with(" function "), 1);
 }
 
 }  // namespace
