@@ -276,5 +276,20 @@ TEST_F(EarlyUpgrades, MergeLeavesOtherOpenModelsAsTheyWere) {
     EXPECT_EQ(lines_with(" function "), 1);
 }
 
+TEST_F(EarlyUpgrades, GhostListGivesOneInfluenceToEachGhostDrawnByItself) {
+    const Load load = this->load(header("3.5") + "roots([node00001,node00002,node00003]).\n"
+                                                 "node(node00001,variable,[],[name=a],[centre=[1,1]]).\n"
+                                                 "node(node00002,variable,[],[],[centre=[5,5]]).\n"
+                                                 "node(node00003,variable,[],[],[]).\n"
+                                                 "ghosts(node00001,[node00002,node00003]).\n");
+    ASSERT_TRUE(load.result);
+    EXPECT_TRUE(load.sent("Query").empty());
+    EXPECT_EQ(describe_model(), (Strings{"node00000 in root - [] [c_new=0] []",
+                                         "node00001 in node00000 variable [name=a] [] [centre=[1,1]]",
+                                         "node00002 in node00000 variable [] [] [centre=[5,5]]",
+                                         "node00003 in node00000 variable [] [] []",
+                                         "arc00001 node00001->node00002 influence [name=influence1] [] []"}));
+}
+
 }  // namespace
 }  // namespace eng::testing
