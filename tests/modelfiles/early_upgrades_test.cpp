@@ -140,6 +140,12 @@ TEST_F(EarlyUpgrades, ValuesAndSpecsRewrittenFromOldFiles) {
         {"8.5", "[value=table([]),table_data=[]]", "value", "table"},
         {"8.5", "[value=table([table([1,2]),3]),table_data=[]]", "value", "table(table([1,2]),3)"},
         {"8.5", "[value= !(!(a))]", "value", "not(not(a))"},
+        // Texts are brought into the internal encoding; plain ones stay.
+        {"7.5", "[value=a,name='aXb']", "name", "aXNWb"},
+        {"7.5", "[value=a,name=plain]", "name", "plain"},
+        // A function with a table already keeps its old graph term.
+        {"7.5", "[value=graph(i1,i2,i3,d1,d2,d3,i4,n,points(1),x),table_data=[]]", "value",
+         "graph(i1,i2,i3,d1,d2,d3,i4,n,points(1),x)"},
         {"8.5", "[value=a,table_data=[file=f,current=[[c,x1,x2],[r1,1,2],[r2,3,4]]]]", "table_data",
          "[current=[[1,2],[3,4]],file=f]"},
         {"8.5", "[value=a,table_data=[file=\"/graph/\",current=[h,1,2]]]", "table_data",
