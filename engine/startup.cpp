@@ -30,6 +30,8 @@
 #include "interaction/deletion_stand_in.h"
 #include "interaction/placement_stand_in.h"
 #include "compiler/editing_hooks.h"
+#include "expressions/number_literals.h"
+#include "modelfiles/service_hooks.h"
 #include "model/database.h"
 #include "model/model_goals.h"
 
@@ -52,6 +54,10 @@ void register_engine_goals() {
     provide_completeness_stand_in();
     provide_enum_definitions();
     provide_compiler_services();
+    hooks::add_zeros.fill([](const Term& constant, const Term& component, const Term& phase, const Term& values,
+                             const Term& sizes, const Term& units) {
+        return add_zeros(constant, component, phase, values, sizes, units);
+    });
     provide_model_merge();
     provide_session_windows();
     provide_box_sizes();

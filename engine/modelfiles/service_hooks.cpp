@@ -8,5 +8,8 @@ namespace eng::hooks {
 Hook<void(const Term& key, const Term& arguments)> reassure_user(
     "reassure_user", [](const Term& key, const Term& arguments) { tk_update_infobox(key, arguments); });
 Hook<bool(const Term& level, const Term& element, Cont k)> get_highlit_obj("get_highlit_obj");
+Hook<bool(const Term& constant, const Term& component, const Term& phase, const Term& values, const Term& sizes,
+          const Term& units)>
+    add_zeros("add_zeros");
 
 }  // namespace eng::hooks

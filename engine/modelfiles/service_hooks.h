@@ -16,5 +16,12 @@ extern Hook<void(const Term& key, const Term& arguments)> reassure_user;
 // (level 0 is the selection); with Element bound a test.
 extern Hook<bool(const Term& level, const Term& element, Cont k)> get_highlit_obj;
 
+// add_zeros/6 (Constant, Component, Phase, Values, Sizes, Units): reads an
+// old table's current values as a list constant; the expression compiler
+// fills it.
+extern Hook<bool(const Term& constant, const Term& component, const Term& phase, const Term& values,
+                 const Term& sizes, const Term& units)>
+    add_zeros;
+
 
 }  // namespace eng::hooks

@@ -7,11 +7,11 @@ namespace eng {
 
 namespace {
 
-bool step_to_4(const Term&) { return adjust_to_4(); }
+bool step_to_6(const Term& mapping) { return adjust_to_6(Term(atoms::nil), mapping); }
 
 const UpgradeStep steps[] = {
-    {0.0, "updating_v", "0.0", StepArgument::none, step_to_4},
-    {2.0, "updating_v", "2.0", StepArgument::empty_list, adjust_to_6},
+    {0.0, "updating_v", "0.0", StepArgument::mapping, adjust_to_4},
+    {2.0, "updating_v", "2.0", StepArgument::mapping, step_to_6},
     {4.0, "updating_v", "4.0", StepArgument::mapping, adjust_to_8},
     {5.0, "pl_convert_to", "4.3", StepArgument::mapping, adjust_to_8_3, true},
     {4.8, "updating_v", "4.8", StepArgument::mapping, adjust_to_8_8},

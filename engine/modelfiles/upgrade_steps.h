@@ -7,8 +7,12 @@
 
 namespace eng {
 
-bool adjust_to_4();
-bool adjust_to_6(const Term& pending);
+// The first two steps visit, with the mapping `copy`, the whole store; in a
+// merge only what the load placed and what the steps themselves made, so
+// that other open models and the target's earlier content stay as they are.
+bool adjust_to_4(const Term& mapping);
+// Done: the function nodes whose values are already rewritten.
+bool adjust_to_6(const Term& done, const Term& mapping);
 bool adjust_to_8(const Term& mapping);
 bool adjust_to_8_3(const Term& mapping);
 bool adjust_to_8_8(const Term& mapping);

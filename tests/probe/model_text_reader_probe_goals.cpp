@@ -125,8 +125,8 @@ void register_model_text_reader_probe_goals() {
     register_probe_goal("add_parameter", 4,
                         [](const Term& g) { return add_parameter(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
 
-    register_probe_goal("adjust_to_4", 0, [](const Term&) { return adjust_to_4(); });
-    register_probe_goal("adjust_to_6", 1, [](const Term& g) { return adjust_to_6(g.arg(0)); });
+    register_probe_goal("adjust_to_4", 0, [](const Term&) { return adjust_to_4(Term::atom("copy")); });
+    register_probe_goal("adjust_to_6", 1, [](const Term& g) { return adjust_to_6(g.arg(0), Term::atom("copy")); });
     register_probe_goal("adjust_to_8", 1, [](const Term& g) { return adjust_to_8(g.arg(0)); });
     register_probe_goal("adjust_to_8_3", 1, [](const Term& g) { return adjust_to_8_3(g.arg(0)); });
     register_probe_goal("adjust_to_8_8", 1, [](const Term& g) { return adjust_to_8_8(g.arg(0)); });
