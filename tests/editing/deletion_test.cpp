@@ -38,6 +38,10 @@ public:
     static void shape(const Term& element, const char* key, const Term& value) {
         EXPECT_TRUE(has_new_graphical_attribute(element, of(key, value))) << key;
     }
+    static std::string graphic_of(const Term& element, const char* key) {
+        const Term value = V();
+        return has_graphical_attribute(element, of(key, value)) ? show(value) : "none";
+    }
     static bool exists(const Term& element) {
         return is_part_of(element, V()) || is_connector(element, ends(V(), V()));
     }
@@ -130,6 +134,88 @@ TEST_F(Deletion, AnArcAcrossNoBorderIsDeletedByBothVerbsAlike) {
     ASSERT_EQ(model_snapshot(40), before);
     ASSERT_TRUE(do_delete(in));
     EXPECT_EQ(shown(drain_log()), shown(fast));
+}
+
+TEST_F(Deletion, AnEmptySubmodelShownInAWindowHasItClosed) {
+    const Term s = named("S", "submodel", top);
+    create_window(A(".w1"), s);
+    create_window(A(".w2"), top);
+    drain_log();
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(1));
+    ASSERT_TRUE(do_delete(s));
+    EXPECT_FALSE(exists(s));
+    EXPECT_EQ(fe.commands(), (std::vector<std::string>{"ZapWindow .w1"}));
+    EXPECT_TRUE(windows_showing(s).empty());
+    EXPECT_EQ(windows_showing(top).size(), 1u);
+}
+
+TEST_F(Deletion, WithTheDisplaySuspendedNoVerbClosesAWindow) {
+    const Term s = named("S", "submodel", top);
+    const Term inner = named("R", "submodel", s);
+    create_window(A(".w1"), s);
+    create_window(A(".w2"), inner);
+    suspend_display_once();
+    drain_log();
+    ScriptedFrontEnd fe;
+    EXPECT_TRUE(superfast_delete(s));
+    EXPECT_FALSE(exists(inner));
+    EXPECT_TRUE(fast_delete(s));
+    const Term other = named("O", "submodel", top);
+    create_window(A(".w3"), other);
+    EXPECT_TRUE(do_delete(other));
+    EXPECT_TRUE(fe.commands().empty());
+}
+
+TEST_F(Deletion, EmptyingAModelRemovesNestedSubmodelsAndClosesEachWindow) {
+    const Term s = named("S", "submodel", top);
+    const Term r = named("R", "submodel", s);
+    const Term x = with_function("x", "variable", r);
+    const Term y = named("y", "variable", r);
+    drawn_arc("xy", x, y, "influence");
+    create_window(A(".ws"), s);
+    create_window(A(".wr"), r);
+    facts().assertz(F("lit_obj_is", {top, I(0)}));
+    drain_log();
+    const Strings before = model_snapshot(40);
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(2));
+    ASSERT_TRUE(superfast_delete(top));
+    for (const Term& gone : {c, cl, f, fv, s, r, x, y}) EXPECT_FALSE(exists(gone)) << label(gone);
+    EXPECT_TRUE(exists(top));
+    EXPECT_EQ(graphic_of(top, "internal_extent"), "[0,0,800,480]");
+    // R is removed before S, inside it.
+    EXPECT_EQ(fe.commands(), (std::vector<std::string>{"ZapWindow .wr", "ZapWindow .ws"}));
+    EXPECT_FALSE(facts().first(F("lit_obj_is", {top, V()})));
+    expect_log_undoes_to_same_facts(before);
+}
+
+TEST_F(Deletion, ASubmodelWithContentsIsNotDeletedAndNothingChanges) {
+    const Term s = named("S", "submodel", top);
+    refine(s, "units", A("kg"));
+    const Term inside = with_function("inside", "variable", s);
+    drain_log();
+    const Strings before = model_snapshot(40);
+    EXPECT_FALSE(fast_delete(s));
+    EXPECT_FALSE(do_delete(s));
+    EXPECT_FALSE(fast_delete(A("no_such_thing")));
+    EXPECT_TRUE(exists(inside));
+    EXPECT_TRUE(exists(fn_of(inside)));
+    EXPECT_FALSE(anything_done());
+    EXPECT_EQ(model_snapshot(40), before);
+}
+
+TEST_F(Deletion, RemovingImplicitNodesTakesTheValveOfAFlowAndLeavesOthersAlone) {
+    const Term v = named("v", "variable", top);
+    const Term in = drawn_arc("in", v, fv, "influence");
+    drain_log();
+    const Strings before = model_snapshot(40);
+    EXPECT_TRUE(delete_implicit_node(cl));  // no function node: nothing
+    EXPECT_FALSE(anything_done());
+    EXPECT_TRUE(delete_implicit_node(f));
+    EXPECT_FALSE(exists(fv));
+    EXPECT_FALSE(exists(in));
+    EXPECT_TRUE(exists(f));
+    EXPECT_TRUE(exists(v));
+    expect_log_undoes_to_same_facts(before);
 }
 
 }  // namespace
