@@ -218,5 +218,31 @@ TEST_F(Deletion, RemovingImplicitNodesTakesTheValveOfAFlowAndLeavesOthersAlone) 
     expect_log_undoes_to_same_facts(before);
 }
 
+TEST_F(Deletion, DeletingTheInnerSectionOfALinkLeavingASubmodelGivesItANewStart) {
+    const Term s = named("S", "submodel", top);
+    shape(s, "bounding_box", Ints({400, 200, 600, 400}));
+    shape(s, "internal_extent", Ints({0, 0, 400, 300}));
+    const Term u = with_function("u", "variable", s);
+    shape(u, "centre", Ints({100, 100}));
+    const Term bo = named("bo", "border", s);
+    const Term inner = arc("inner", u, bo, "influence");
+    const Term outer = drawn_arc("outer", s, fn_of(c), "influence");
+    tie(inner, outer);
+    drain_log();
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(10));
+    ASSERT_TRUE(do_delete(inner));
+    EXPECT_FALSE(exists(inner));
+    EXPECT_FALSE(exists(bo));
+    const Term start = V(), cls = V();
+    ASSERT_TRUE(is_connector(outer, ends(start, V())));
+    EXPECT_TRUE(is_part_of(start, top));
+    ASSERT_TRUE(has_class(start, cls));
+    EXPECT_EQ(show(cls), "variable");
+    const Term name = V();
+    ASSERT_TRUE(has_class_refinement(start, of("name", name)));
+    EXPECT_EQ(show(name), "u");
+    EXPECT_TRUE(exists(u));
+}
+
 }  // namespace
 }  // namespace eng::testing
