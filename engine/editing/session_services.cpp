@@ -11,6 +11,9 @@ Hook<void(const Term& window, const Term& model)> create_window("create_window")
 Hook<void(const Term& window, const Term& kind, const Term& depth)> set_display_depth("set_display_depth");
 Hook<void()> suspend_display("suspend_display");
 Hook<void(const Term& model, const Term& name)> new_autosave("new_autosave");
+Hook<std::vector<Term>(const Term& model)> windows_showing("shows_model");
+Hook<void(const Term& level, const Term& element)> forget_highlit_obj("forget_highlit_obj");
+Hook<void(const Term& window)> delete_window("delete_window");
 Hook<bool(const Term& element, const Term& key, const Term& value)> set_shape("set_shape");
 Hook<void(const Term& window)> redraw_window("redraw_window");
 Hook<bool(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag)>

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "terms/hooks.h"
 
@@ -36,6 +37,18 @@ extern Hook<void()> suspend_display;
 // new_autosave/2 (Model, Name): the undo ring and autosave log of a new
 // top-level model.
 extern Hook<void(const Term& model, const Term& name)> new_autosave;
+
+// shows_model/2 (Window, Model): the windows that show Model, in the order
+// recorded; none while the display is suspended.
+extern Hook<std::vector<Term>(const Term& model)> windows_showing;
+
+// forget_highlit_obj/2 (Level, Element): removes Element's highlight
+// records at Level; with Level open, at every level.
+extern Hook<void(const Term& level, const Term& element)> forget_highlit_obj;
+
+// delete_window/1 (Window): forgets the window's records and closes it on
+// the front end.
+extern Hook<void(const Term& window)> delete_window;
 
 // set_shape/3 (Element, Key, Value): adds a graphical attribute as a
 // logged change; false when the element has one under Key already.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editing/deletion_stand_in.h"
+#include "editing/deletion.h"
 #include "editing/implicit_functions.h"
 #include "editing/model_fragments.h"
 #include "editing/parameters.h"

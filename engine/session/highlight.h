@@ -13,7 +13,12 @@ namespace eng {
 bool get_highlit_obj(const Term& level, const Term& element, Cont k);
 bool get_highlit_obj(const Term& level, const Term& element);  // the first answer, its bindings kept
 
-// Start-up: model text writing reads the selection through this relation.
+// forget_highlit_obj/2 (Level, Element): removes Element's highlight
+// records at Level; with Level open, at every level, the selection too.
+void forget_highlit_obj(const Term& level, const Term& element);
+
+// Start-up: model text writing reads the selection, and deletion forgets
+// highlights, through these relations.
 void provide_highlight();
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "session/session_windows.h"
 
 #include "editing/session_services.h"
+#include "frontend/session_commands.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -22,6 +23,23 @@ void create_window(const Term& window, const Term& model) {
 bool shows_model(const Term& window, const Term& model, Cont k) {
     if (suspend_display()) return false;
     return facts().enumerate(Term::compound(model_in, {window, model}), k);
+}
+
+std::vector<Term> windows_showing(const Term& model) {
+    std::vector<Term> windows;
+    const Term window = Term::var();
+    shows_model(window, model, [&] {
+        windows.push_back(window.deref());
+        return false;
+    });
+    return windows;
+}
+
+void delete_window(const Term& window) {
+    facts().retractall(Term::compound(model_in, {window, Term::var()}));
+    facts().retractall(Term::compound(display_depth, {window, Term::var(), Term::var()}));
+    facts().retractall(Term::compound(current_window_is, {window}));
+    tk_kill_window(window);
 }
 
 void set_display_depth(const Term& window, const Term& kind, const Term& depth) {
@@ -54,6 +72,8 @@ void provide_session_windows() {
         [](const Term& window, const Term& kind, const Term& depth) { set_display_depth(window, kind, depth); });
     hooks::suspend_display.fill([] { suspend_display_once(); });
     hooks::initial_window_size.fill([] { return get_initial_window_size(); });
+    hooks::windows_showing.fill([](const Term& model) { return windows_showing(model); });
+    hooks::delete_window.fill([](const Term& window) { delete_window(window); });
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "terms/trail.h"
 
@@ -18,6 +19,14 @@ void create_window(const Term& window, const Term& model);
 // shows_model/2 (Window, Model): each matching pair in the order recorded;
 // none while the display is suspended.
 bool shows_model(const Term& window, const Term& model, Cont k);
+
+// The windows that show Model, as a snapshot (shows_model/2 in order).
+std::vector<Term> windows_showing(const Term& model);
+
+// delete_window/1 (Window): forgets every record of the window (what it
+// shows, its display depths, its being current) and closes it on the front
+// end ("ZapWindow Window").
+void delete_window(const Term& window);
 
 // set_display_depth/3, get_display_depth/3 (Window, Kind, Depth).
 void set_display_depth(const Term& window, const Term& kind, const Term& depth);

@@ -109,8 +109,8 @@ TEST_F(BorderServices, DeletingAnArcTakesItsIncomingContinuationAndFloatingEnds)
     EXPECT_FALSE(follows(V(), outer));
     EXPECT_FALSE(is_part_of(b, V()));             // a bare border node goes
     EXPECT_TRUE(is_part_of(bare, top));           // still held by outer
-    EXPECT_FALSE(hooks::delete_by_dlg(bare));     // a node is not deleted here
-    EXPECT_TRUE(is_part_of(bare, top));
+    EXPECT_FALSE(hooks::delete_by_dlg(s));        // a submodel with contents stays
+    EXPECT_TRUE(is_part_of(s, top));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Probe goals over the walk's application rule: the argument walk, the
 // subexpression tests, the marking of sofar's prerequisites and the
 // emptying of a fragment's level.
-#include "editing/deletion_stand_in.h"
+#include "editing/deletion.h"
 #include "expressions/argument_walk.h"
 #include "expressions/call_rules.h"
 #include "expressions/subexpression_tests.h"
