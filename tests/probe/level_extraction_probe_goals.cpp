@@ -1,5 +1,6 @@
 // Probe goals over the level extraction and the swaps and waits between
 // levels.
+#include "compiler/external_code.h"
 #include "compiler/level_extraction.h"
 #include "compiler/swaps_and_waits.h"
 #include "probe.h"
@@ -37,6 +38,14 @@ void register_level_extraction_probe_goals() {
     register_probe_goal("get_base_side", 3, [](const Term& g) { return get_base_side(g.arg(0), g.arg(1), g.arg(2)); });
     register_probe_goal("convert_base_specs", 2,
                         [](const Term& g) { return convert_base_specs(g.arg(0), g.arg(1)); });
+    register_probe_goal("list_params_from", 4, [](const Term& g) {
+        return unify(g.arg(3), Term::list(list_params_from(text_arg(g.arg(0)), int_arg(g.arg(1)), items(g.arg(2)))));
+    });
+    register_probe_goal("delay_params_out_made", 6, [](const Term& g) {
+        const auto d = delay_params_out_made(g.arg(0), items(g.arg(1)), items(g.arg(2)));
+        return d && unify(g.arg(3), Term::list(d->blocks)) && unify(g.arg(4), Term::list(d->defaults)) &&
+               unify(g.arg(5), Term::list(d->arguments));
+    });
 }
 
 const ProbeArea area(&register_level_extraction_probe_goals);
