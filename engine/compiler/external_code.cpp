@@ -22,7 +22,69 @@ bool numbered(const Term& target, const std::string& stem) {
     return name.size() == stem.size() || name[stem.size()] == '_';
 }
 
+// The value of the first Key = Value setting with this key that the test
+// accepts.
+std::optional<Term> setting(const std::vector<Term>& settings, Atom key, bool skip_none) {
+    for (const Term& s : settings) {
+        const Term d = s.deref();
+        if (!d.is_compound(Atom("="), 2) || !d.arg(0).deref().is_atom(key)) continue;
+        if (skip_none && d.arg(1).deref().is_atom(Atom("none"))) continue;
+        return d.arg(1).deref();
+    }
+    return std::nullopt;
+}
+
+// Items of `front` missing from `rest`, each once, then `rest`.
+std::vector<Term> merged_in_front(const std::vector<Term>& front, const std::vector<Term>& rest) {
+    std::vector<Term> out;
+    const auto holds = [](const std::vector<Term>& v, const Term& t) {
+        for (const Term& x : v)
+            if (identical(x, t)) return true;
+        return false;
+    };
+    for (const Term& f : front)
+        if (!holds(rest, f) && !holds(out, f)) out.push_back(f);
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
 }  // namespace
+
+std::vector<Term> merge_child_includes(const std::vector<std::vector<Term>>& per_child) {
+    std::vector<Term> merged;
+    for (auto it = per_child.rbegin(); it != per_child.rend(); ++it) merged = merged_in_front(*it, merged);
+    return merged;
+}
+
+std::optional<ExternalStep> external_code_step(const Term& settings, const ExternalLevel& level) {
+    std::vector<Term> items;
+    if (!list_to_vector(settings, items)) return std::nullopt;
+    const std::optional<Term> include = setting(items, Atom("include"), true);
+    ExternalStep step;
+    if (!include) {
+        step.includes = level.includes;
+        step.blocks = level.loop_blocks;
+        step.blocks.insert(step.blocks.end(), level.level_blocks.begin(), level.level_blocks.end());
+        return step;
+    }
+    const std::optional<Term> procedure = setting(items, Atom("procedure"), false);
+    if (!procedure) return std::nullopt;
+    step.includes = merged_in_front({*include}, level.includes);
+    const std::vector<Term> inputs = list_params_from("input", 1, level.level_blocks);
+    const std::vector<Term> outputs = list_params_from("output", 1, level.level_blocks);
+    const Term done = Term::compound("ext_done_for", {level.name});
+    const auto delayed = delay_params_out_made(Term::list({done}), outputs, level.level_blocks);
+    if (!delayed) return std::nullopt;
+    std::vector<Term> waits = inputs, arguments = inputs;
+    waits.insert(waits.end(), delayed->defaults.begin(), delayed->defaults.end());
+    arguments.insert(arguments.end(), delayed->arguments.begin(), delayed->arguments.end());
+    const Term call = Term::compound("call_ext_code", {*procedure, level.pointer, Term::list(arguments)});
+    step.blocks = level.loop_blocks;
+    step.blocks.push_back(
+        Term::compound(make_atom, {done, Term::list(waits), level.new_path, level.phase, Term::list({call})}));
+    step.blocks.insert(step.blocks.end(), delayed->blocks.begin(), delayed->blocks.end());
+    return step;
+}
 
 std::vector<Term> list_params_from(std::string_view prefix, int64_t n, const std::vector<Term>& blocks) {
     std::vector<Term> names;

@@ -27,4 +27,25 @@ struct DelayedOutputs {
 std::optional<DelayedOutputs> delay_params_out_made(const Term& marker, const std::vector<Term>& outputs,
                                                     const std::vector<Term>& blocks);
 
+struct ExternalStep {
+    std::vector<Term> includes;
+    std::vector<Term> blocks;
+};
+// The step that joins an extracted child level to its loop blocks.  With
+// an include file other than none among Settings (the Key = Value list of
+// the external_code refinement, or [] for none), the file stands in front
+// of the level's includes unless they hold it, and a block making
+// ext_done_for(Name) calls the procedure once per instance after the
+// inputs and the output defaults; the output blocks then wait for it.
+// Empty when the procedure is not named or an output has no block.
+struct ExternalLevel {
+    Term name, new_path, phase, pointer;
+    std::vector<Term> includes, loop_blocks, level_blocks;
+};
+std::optional<ExternalStep> external_code_step(const Term& settings, const ExternalLevel& level);
+
+// The includes of a level: those of its children merged from the last child
+// backwards, so that a file named twice stands once, at the later place.
+std::vector<Term> merge_child_includes(const std::vector<std::vector<Term>>& per_child);
+
 }  // namespace eng

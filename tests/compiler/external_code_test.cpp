@@ -60,3 +60,53 @@ TEST(DelayedOutputs, NoOutputsLeaveTheBlocksAndAMissingOutputFails) {
 
 }  // namespace
 }  // namespace eng::testing
+
+namespace eng::testing {
+namespace {
+
+class ExternalStepTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_up_initial_state(); }
+    ExternalLevel level() {
+        return {Term::atom("s"), term("[sm(s,a,cp,k)]"), Term::integer(2), Term::atom("cp"),
+                blocks_of("[h, 'b.h']"), blocks_of("[loop]"),
+                blocks_of("[make(input1,[],[sm(s,a,cp,k)],2,[i1]), make(input1x,[],[sm(s,a,cp,k)],2,[]),"
+                          " make(output1,[],[sm(s,a,cp,k)],2,[o1]), make(input2_x,[],[sm(s,a,cp,k)],2,[i2])]")};
+    }
+};
+
+TEST_F(ExternalStepTest, TheCallWaitsForInputsAndDefaultsAndPassesOutputsByPointer) {
+    const auto step = external_code_step(term("[include = none, include = 'a.h', procedure = run]"), level());
+    ASSERT_TRUE(step);
+    EXPECT_EQ(text(Term::list(step->includes)), "['a.h',h,'b.h']");
+    ASSERT_EQ(step->blocks.size(), 7u);  // loop, call, two for the output, three others
+    EXPECT_EQ(text(step->blocks[0]), "loop");
+    EXPECT_EQ(text(step->blocks[1]),
+              "make(ext_done_for(s),[input1,input2_x,def_set(output1)],[sm(s,a,cp,k)],2,"
+              "[call_ext_code(run,cp,[input1,input2_x,ptr(output1)])])");
+    EXPECT_EQ(text(step->blocks[2]), "make(output1,[ext_done_for(s)],[sm(s,a,cp,k)],2,[])");
+    // A file the level already names is not added again.
+    EXPECT_EQ(text(Term::list(external_code_step(term("[include = h, procedure = run]"), level())->includes)),
+              "[h,'b.h']");
+}
+
+TEST_F(ExternalStepTest, WithoutAnIncludeTheListsAreJoinedAndWithoutAProcedureItFails) {
+    for (const char* settings : {"[]", "[include = none, procedure = run]"}) {
+        const auto step = external_code_step(term(settings), level());
+        ASSERT_TRUE(step) << settings;
+        EXPECT_EQ(text(Term::list(step->includes)), "[h,'b.h']");
+        EXPECT_EQ(step->blocks.size(), 5u);
+        EXPECT_EQ(text(step->blocks[1]), "make(input1,[],[sm(s,a,cp,k)],2,[i1])");
+    }
+    EXPECT_FALSE(external_code_step(term("[include = 'a.h']"), level()));
+}
+
+TEST(ChildIncludes, AFileNamedByTwoChildrenStandsOnceAtTheLaterPlace) {
+    set_up_initial_state();
+    EXPECT_EQ(text(Term::list(merge_child_includes({blocks_of("[a, x]"), blocks_of("[b]"), blocks_of("[x, c]")}))),
+              "[a,b,x,c]");
+    EXPECT_TRUE(merge_child_includes({{}, {}}).empty());
+}
+
+}  // namespace
+}  // namespace eng::testing
