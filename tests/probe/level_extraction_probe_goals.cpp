@@ -2,9 +2,11 @@
 // levels.
 #include "compiler/external_code.h"
 #include "compiler/level_extraction.h"
+#include "compiler/loop_names.h"
 #include "compiler/swaps_and_waits.h"
 #include "probe.h"
 #include "terms/error.h"
+#include "terms/trail.h"
 #include "terms/unify.h"
 
 namespace eng::probe {
@@ -45,6 +47,17 @@ void register_level_extraction_probe_goals() {
         const auto d = delay_params_out_made(g.arg(0), items(g.arg(1)), items(g.arg(2)));
         return d && unify(g.arg(3), Term::list(d->blocks)) && unify(g.arg(4), Term::list(d->defaults)) &&
                unify(g.arg(5), Term::list(d->arguments));
+    });
+    register_probe_goal("name_loop_vars", 2, [](const Term& g) { return name_loop_vars(g.arg(0), g.arg(1)); });
+    register_probe_relation("cond_test_in", 2, [](const Term& g, Cont k) {
+        for (const Term& name : cond_test_in(items(g.arg(1)))) {
+            TrailScope undo;
+            if (unify(g.arg(0), name) && k()) {
+                undo.keep();
+                return true;
+            }
+        }
+        return false;
     });
 }
 
