@@ -85,6 +85,25 @@ TEST_F(SwapsAndWaits, APopulationBaseIsAWaitAndARelationToAPopulationFails) {
     EXPECT_EQ(swaps_of(levels[1], out_refs(levels[1]), "out"), "fails");
 }
 
+TEST_F(SwapsAndWaits, TheCommonLevelIsTheLowestEnclosingLevelHoldingTheTarget) {
+    const Term base = named("Ab", "submodel", top);
+    const Term inner = named("Inner", "submodel", top);
+    named("Bb", "submodel", inner);
+    const auto levels = top_children();
+    ASSERT_EQ(levels.size(), 2u);
+    std::vector<Term> inner_children;
+    ASSERT_TRUE(list_to_vector(levels[1].deref().arg(2).deref().arg(0).deref().arg(1), inner_children));
+    ASSERT_EQ(inner_children.size(), 1u);
+    const std::vector<Term> enclosing{inner_children[0], levels[1], top_instance};
+    const auto branch = make_branch(enclosing, base);
+    ASSERT_TRUE(branch);
+    ASSERT_EQ(branch->up.size(), 2u);  // Bb and Inner, below the top level
+    ASSERT_EQ(branch->down.size(), 1u);
+    EXPECT_TRUE(identical(branch->down[0], levels[0]));
+    // Nothing encloses a submodel from within itself.
+    EXPECT_FALSE(make_branch({inner_children[0]}, base));
+}
+
 TEST_F(SwapsAndWaits, UnsetReferencesAreABadRoleNamingTheSubmodel) {
     named("Plain", "submodel", top);
     const auto levels = top_children();
