@@ -1,7 +1,5 @@
-// Stand-ins for two services of the level extraction that the ordering
-// calls, until the extraction itself is built: the action list of a block
-// and the lookup rewrite of a member generation, which for now changes
-// nothing.
+// Stand-in for the lookup rewrite of a member generation, which the
+// ordering calls and which for now changes nothing.
 #pragma once
 
 #include <vector>
@@ -9,11 +7,6 @@
 #include "terms/term.h"
 
 namespace eng {
-
-// extract_action/2: the action list of a make block.  An unset target
-// becomes none and an unset dependency list (the front of Deps-Tail, or the
-// whole field) becomes []; this is how an instruction block is finished.
-Term extract_action(const Term& block);
 
 // The lookup rewrite of a member generation: the phase lists, openings and
 // closings to use in place of the given ones, and the number of lookup

@@ -1,7 +1,7 @@
 #include "compiler/level_tree.h"
 
 #include "compiler/converted_blocks.h"
-#include "compiler/extraction_stand_in.h"
+#include "compiler/level_extraction.h"
 #include "expressions/context_paths.h"
 #include "terms/error.h"
 #include "terms/trail.h"

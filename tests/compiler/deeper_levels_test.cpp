@@ -6,6 +6,7 @@
 #include "compiler/deeper_levels.h"
 #include "compiler/context_base_pointers.h"
 #include "compiler/extraction_stand_in.h"
+#include "compiler/level_extraction.h"
 #include "ordering_terms.h"
 
 namespace eng::testing {
