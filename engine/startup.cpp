@@ -27,6 +27,8 @@
 #include "diagram/completeness_stand_in.h"
 #include "diagram/enum_definitions.h"
 #include "diagram/link_routes_stand_in.h"
+#include "diagram/unfinished_lines_stand_in.h"
+#include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/placement_stand_in.h"
 #include "compiler/editing_hooks.h"
@@ -69,6 +71,8 @@ void register_engine_goals() {
     provide_link_routes_stand_in();
     provide_placement_stand_in();
     provide_deletion_stand_in();
+    provide_unfinished_lines_stand_in();
+    provide_section_routes_stand_in();
 }
 
 bool main_relation() {
