@@ -10,7 +10,7 @@
 #include "equations/enum_types.h"
 #include "expressions/context_paths.h"
 #include "expressions/final_assignment.h"
-#include "expressions/trigger_magnitude_stand_in.h"
+#include "expressions/trigger_magnitudes.h"
 #include "model/node_vocabulary.h"
 #include "model/parameter_kinds.h"
 #include "terms/error.h"
@@ -103,10 +103,10 @@ struct Main {
 
 }  // namespace
 
-void event_form(const Term& node, const Term& name, const Term& value, const Term& trig, const Term& p,
+bool event_form(const Term& node, const Term& name, const Term& value, const Term& trig, const Term& p,
                 BlockForm& m) {
     const Term units_dims = Term::var();
-    units_for_trigger_mag(node, units_dims);
+    if (!units_for_trigger_mag(node, units_dims)) return false;
     const std::optional<Term> mag = sum_dims(units_dims.deref().arg(1), trig);
     if (!mag) throw_type_error("list", units_dims.deref().arg(1));
     const Term binding = Term::compound(equals, {t1(trigger_magnitude, Term()), trig});
@@ -124,14 +124,17 @@ void event_form(const Term& node, const Term& name, const Term& value, const Ter
         m.prerequisites = p;
         m.expr = Term::compound(atoms::comma, {binding, chosen(d)});
     }
+    return true;
 }
 
 namespace {
 
 // The main block's target, prerequisites, phase and expression; empty when
-// the instance has none.
+// the instance has none.  Sets fails when the instance's form commits and
+// then fails.
 std::optional<Main> main_rule(Atom kind, int64_t k, const Term& node, const Term& expr, const Term& name,
-                              const Term& level_phase, const std::optional<Collect>& collected, const Term& p) {
+                              const Term& level_phase, const std::optional<Collect>& collected, const Term& p,
+                              bool& fails) {
     const bool computed = k == 0 || k == -1;
     const bool plain = k == 1 || k == 3;
     const Term& e = expr.deref();
@@ -144,7 +147,8 @@ std::optional<Main> main_rule(Atom kind, int64_t k, const Term& node, const Term
     } else if (computed && kind == magnitude) {
         if (!e.is_compound(event, 2)) return std::nullopt;
         BlockForm form;
-        event_form(node, name, e.arg(0), e.arg(1), p, form);
+        fails = !event_form(node, name, e.arg(0), e.arg(1), p, form);
+        if (fails) return std::nullopt;
         m.target = form.target;
         m.pre_head = form.prerequisites;
         m.expr = form.expr;
@@ -293,7 +297,9 @@ bool get_assignment(const Term& instance, const Term& path, const Term& phase, c
     std::vector<Term> out;
     if (collected) out.push_back(collected->block);
     const Term p = Term::var();
-    const std::optional<Main> m = main_rule(kind, k, node, expr, name, phase, collected, p);
+    bool fails = false;
+    const std::optional<Main> m = main_rule(kind, k, node, expr, name, phase, collected, p, fails);
+    if (fails) return false;  // the events' dimensions disagree
     Term raw = Term(atoms::nil), added = Term(atoms::nil);
     std::vector<Term> inters;
     if (m) {

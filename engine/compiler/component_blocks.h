@@ -41,8 +41,8 @@ struct BlockForm {
 // trigger_magnitude('') and tested against 0 after one sum/1 per trigger
 // dimension.  A delayed Value after(Delay, V, Pipe) goes into its pipe
 // (target for_next_time(Name), waiting on Name); any other keys Name.
-// Raises as units_for_trigger_mag/2 does.
-void event_form(const Term& node, const Term& name, const Term& value, const Term& trig, const Term& p,
+// Raises and fails as units_for_trigger_mag/2 does.
+bool event_form(const Term& node, const Term& name, const Term& value, const Term& trig, const Term& p,
                 BlockForm& form);
 
 // The main block's actions and the extra blocks, from the compiled raw

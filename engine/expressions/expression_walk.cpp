@@ -3,6 +3,7 @@
 #include "expressions/aggregates.h"
 #include "expressions/call_rules.h"
 #include "expressions/intermediate_references.h"
+#include "expressions/local_bindings.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
 #include "terms/error.h"
@@ -33,6 +34,7 @@ constexpr Rule rules[] = {
     compile_parameter_reference,
     compile_aggregate,
     compile_number,
+    compile_special_form,
     compile_application,
 };
 

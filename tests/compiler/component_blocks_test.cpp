@@ -116,8 +116,10 @@ TEST_F(ComponentBlocks, AMagnitudeTestsItsTriggerAndMayGoThroughAPipe) {
     }
     const auto form = [&](const Term& node, const char* value) {
         BlockForm f;
-        std::string error = raised([&] { event_form(node, A("m"), term(value), A("trig"), A("p"), f); });
-        return error.empty() ? lettered(F("f", {f.target, f.prerequisites, f.expr})) : "raises " + error;
+        bool formed = false;
+        std::string error = raised([&] { formed = event_form(node, A("m"), term(value), A("trig"), A("p"), f); });
+        if (!error.empty()) return "raises " + error;
+        return formed ? lettered(F("f", {f.target, f.prerequisites, f.expr})) : std::string("fails");
     };
     EXPECT_EQ(form(fn_of(scalar), "v"),
               "f(m,p,,(=(trigger_magnitude(),trig),choose(!=(trig,0),v,default(v))))");
@@ -129,7 +131,9 @@ TEST_F(ComponentBlocks, AMagnitudeTestsItsTriggerAndMayGoThroughAPipe) {
     const Term mixed = with_function("mixed", "variable", top);
     arc("e0_to_mixed", e0, fn_of(mixed), "influence");
     arc("e1_to_mixed", e1, fn_of(mixed), "influence");
-    EXPECT_EQ(form(fn_of(mixed), "v"), "raises mixed_trigger_units(mixed,[int-[2,3],any-[]])");
+    // An input of any type agrees with every other; the sizes merge.
+    EXPECT_EQ(form(fn_of(mixed), "v"),
+              "f(m,p,,(=(trigger_magnitude(),trig),choose(!=(sum(sum(trig)),0),v,default(v))))");
     const Term quiet = with_function("quiet", "variable", top);
     EXPECT_EQ(blocks_of(instance("magnitude", fn_of(quiet), term("event(elt([], x, 1-[]), elt([], t, 1-[]))"), "q")),
               "raises no_triggering_events(quiet)");

@@ -2,7 +2,6 @@
 // made-at prerequisites.
 #include "compiler/component_blocks.h"
 #include "compiler/made_at_links.h"
-#include "expressions/trigger_magnitude_stand_in.h"
 #include "probe.h"
 #include "terms/unify.h"
 
@@ -16,8 +15,6 @@ void register_component_blocks_probe_goals() {
         return get_assignment(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5), g.arg(6), g.arg(7));
     });
     register_probe_goal("vars_only", 2, [](const Term& g) { return unify(g.arg(1), vars_only(g.arg(0))); });
-    register_probe_goal("units_for_trigger_mag", 2,
-                        [](const Term& g) { return units_for_trigger_mag(g.arg(0), g.arg(1)); });
 }
 
 const ProbeArea area(&register_component_blocks_probe_goals);
