@@ -1,6 +1,7 @@
 #include "expressions/expression_walk.h"
 
 #include "expressions/aggregates.h"
+#include "expressions/array_constants.h"
 #include "expressions/call_rules.h"
 #include "expressions/intermediate_references.h"
 #include "expressions/number_literals.h"
@@ -33,6 +34,7 @@ constexpr Rule rules[] = {
     compile_parameter_reference,
     compile_aggregate,
     compile_number,
+    compile_array_constant,
     compile_application,
 };
 
