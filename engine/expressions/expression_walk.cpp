@@ -2,6 +2,7 @@
 
 #include "expressions/aggregates.h"
 #include "expressions/array_constants.h"
+#include "expressions/array_construction.h"
 #include "expressions/call_rules.h"
 #include "expressions/intermediate_references.h"
 #include "expressions/number_literals.h"
@@ -35,6 +36,8 @@ constexpr Rule rules[] = {
     compile_aggregate,
     compile_number,
     compile_array_constant,
+    refuse_makearray_arity,
+    compile_array_construction,
     compile_application,
 };
 
