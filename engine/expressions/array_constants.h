@@ -11,7 +11,7 @@
 
 namespace eng {
 
-// table_constant_data/4 (Comp, Phase, Values, Dims, Units): the values,
+// table_constant_data/5 (Comp, Phase, Values, Dims, Units): the values,
 // dimensions and units of a table constant: the dialog's current table
 // under Phase dummy, else Comp's table_data.  Units boolean, real and 1
 // stay; any other becomes int.  Raises
