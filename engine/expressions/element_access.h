@@ -4,6 +4,7 @@
 // loop's index variable to the compiled index.
 #pragma once
 
+#include "expressions/expression_walk.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -25,5 +26,13 @@ bool select_loops_from(const Term& loops, const Term& slots, const Term& dims, c
 // does not take the index.
 bool match_index_units(const Term& dim_type, const Term& index_value, const Term& index_units, const Term& slot,
                        const Term& phase, const Term& array_expr);
+
+// The walk's rule for element(Array, Index1, ..., IndexN): the indices and
+// the array compiled, the array's outermost N plain loops bound to the
+// indices and dropped, the indices' own loops merged with those left.
+// Raises only_works_on_array(element, Array) when the array has too few
+// plain loops or a loop's index is taken already, and
+// cannot_combine_argument_dimensions(Expr) when the loops do not merge.
+RuleOutcome compile_element(const WalkCall& call);
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "expressions/array_constants.h"
 #include "expressions/array_construction.h"
 #include "expressions/call_rules.h"
+#include "expressions/element_access.h"
 #include "expressions/intermediate_references.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
@@ -38,6 +39,7 @@ constexpr Rule rules[] = {
     compile_array_constant,
     refuse_makearray_arity,
     compile_array_construction,
+    compile_element,
     compile_application,
 };
 
