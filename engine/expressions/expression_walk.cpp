@@ -8,6 +8,7 @@
 #include "expressions/intermediate_references.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
+#include "expressions/state_arrays.h"
 #include "terms/error.h"
 #include "terms/unify.h"
 
@@ -39,6 +40,7 @@ constexpr Rule rules[] = {
     compile_array_constant,
     refuse_makearray_arity,
     compile_array_construction,
+    compile_state_array,
     compile_element,
     compile_application,
 };
