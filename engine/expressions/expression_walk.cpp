@@ -29,9 +29,9 @@ RuleOutcome compile_number(const WalkCall& call) {
 
 using Rule = RuleOutcome (*)(const WalkCall&);
 
-// The rules in the order they are tried.  Constant arrays, special forms, array
-// construction, state arrays, element access and local bindings take
-// their places here, before applications, as they are built.
+// The rules in the order they are tried.  Model-property forms take their
+// place after constant arrays, local bindings theirs after element access,
+// as they are built.
 constexpr Rule rules[] = {
     compile_reuse,
     compile_parameter_reference,
