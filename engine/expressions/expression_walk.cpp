@@ -1,11 +1,15 @@
 #include "expressions/expression_walk.h"
 
 #include "expressions/aggregates.h"
+#include "expressions/array_constants.h"
+#include "expressions/array_construction.h"
 #include "expressions/call_rules.h"
+#include "expressions/element_access.h"
 #include "expressions/intermediate_references.h"
 #include "expressions/local_bindings.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
+#include "expressions/state_arrays.h"
 #include "terms/error.h"
 #include "terms/unify.h"
 
@@ -26,14 +30,19 @@ RuleOutcome compile_number(const WalkCall& call) {
 
 using Rule = RuleOutcome (*)(const WalkCall&);
 
-// The rules in the order they are tried.  Constant arrays, special forms, array
-// construction, state arrays, element access and local bindings take
-// their places here, before applications, as they are built.
+// The rules in the order they are tried.  Model-property forms take their
+// place after constant arrays as they are built; local bindings and the
+// forms read without compiling come after element access.
 constexpr Rule rules[] = {
     compile_reuse,
     compile_parameter_reference,
     compile_aggregate,
     compile_number,
+    compile_array_constant,
+    refuse_makearray_arity,
+    compile_array_construction,
+    compile_state_array,
+    compile_element,
     compile_special_form,
     compile_application,
 };
