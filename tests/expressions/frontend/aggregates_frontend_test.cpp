@@ -12,35 +12,22 @@ namespace {
 // m is a base unit.  Each goal has its bindings printed before its answer,
 // every variable written as _.
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { set ::bindings $args; return "" }
+    fe::record_bindings
     fe::start $ENGINE
-    proc run {goals} {
-        foreach goal $goals {
-            set goal [regsub -all {\s*\n\s*} $goal " "]
-            set ::bindings {}
-            set answer [fe::call $goal]
-            if {$answer eq "exit" && $::bindings ne {}} { puts "bindings: [regsub -all {_[0-9]+} $::bindings _]" }
-            puts [regsub -all {_[0-9]+} $answer _]
-        }
-    }
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-        while {[fe::call "fetch_update(_)"] eq "exit"} {}
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, top))}
         {has_new_class_refinement(node00001, of(eqn_units, 'Yes'))}
         {is_new_part_of(node00002, node00001)} {has_new_class(node00002, variable)}
         {has_new_class_refinement(node00002, of(name, y))}
         {assertz(baseline(m, m))} {assertz(error_free(build))}
-    }
+    } drained
 )TCL";
 
 std::string run(const std::string& script) { return run_front_end(prelude + script + "\nfe::finish\n", true).output; }
 
 TEST(AggregatesFrontEnd, ASumTakesTheComponentsPlace) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {final_assignment(sum(elt([], a, m-[3])), node00002, elt([], y, m-[]), [], 1, 1, [], _, A, O, C, P, I)}
     })TCL"),
               "bindings: A {[]} O {[make(clearing(y),[this_step(y)],[],1,[assign(arr(this,y,[]),0)]),"
@@ -50,7 +37,7 @@ TEST(AggregatesFrontEnd, ASumTakesTheComponentsPlace) {
 }
 
 TEST(AggregatesFrontEnd, ReferencesAndScopes) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {refer_inter(instance(internal, inter([], S, []), last(a), n, m-[]), [], [], U, C, E, V)}
         {refer_inter(instance(internal, inter([], S, []), x, n, m-[5]), [], [], U, C, E, V)}
         {I = instance(internal, inter([], S, []), a, n, int-[]), keep_name_in_context(s1, I),
@@ -69,7 +56,7 @@ TEST(AggregatesFrontEnd, ReferencesAndScopes) {
 TEST(AggregatesFrontEnd, AnAggregateOverAScalarEndsTheBuildWithItsError) {
     EXPECT_EQ(run(R"TCL(
         proc Query {args} { puts "Query [regsub -all {_[0-9]+} $args _]"; return ok }
-        run {{final_assignment(sum(elt([], a, m-[])), node00002, elt([], y, m-[]), [], 1, 1, [], _, A, O, C, P, I)}}
+        fe::run {{final_assignment(sum(elt([], a, m-[])), node00002, elt([], y, m-[]), [], 1, 1, [], _, A, O, C, P, I)}}
     )TCL"),
               "Query {conversion_failure y top needs_array_or_list(sum,param(arr(this,a,\\[\\]),m,\\[\\],_,\\[\\]))} warning "
               "execution {} {ok show_full}\n"

@@ -10,34 +10,21 @@ namespace {
 
 // top (node00001, equations with units) holds the variable y (node00002).
 const std::string prelude = R"TCL(
-    proc probe_bindings {args} { set ::bindings $args; return "" }
+    fe::record_bindings
     fe::start $ENGINE
-    proc run {goals} {
-        foreach goal $goals {
-            set goal [regsub -all {\s*\n\s*} $goal " "]
-            set ::bindings {}
-            set answer [fe::call $goal]
-            if {$answer eq "exit" && $::bindings ne {}} { puts "bindings: [regsub -all {_[0-9]+} $::bindings _]" }
-            puts [regsub -all {_[0-9]+} $answer _]
-        }
-    }
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-        while {[fe::call "fetch_update(_)"] eq "exit"} {}
-    }
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, top))}
         {has_new_class_refinement(node00001, of(eqn_units, 'Yes'))}
         {is_new_part_of(node00002, node00001)} {has_new_class(node00002, variable)}
         {has_new_class_refinement(node00002, of(name, y))}
-    }
+    } drained
 )TCL";
 
 std::string run(const std::string& script) { return run_front_end(prelude + script + "\nfe::finish\n", true).output; }
 
 TEST(ArrayFormsFrontEnd, ConstantsConstructionAndLoopSelection) {
-    EXPECT_EQ(run(R"TCL(run {
+    EXPECT_EQ(run(R"TCL(fe::run {
         {make_intermediates([1, 2, 3], node00002, [y], [], _, [], [], 1, _, U, I, R)}
         {make_intermediates(makearray(5, 1 + 2), node00002, [y], [], _, [], [], 1, _, U, I, R)}
         {make_intermediates(makearray(5), node00002, [y], [], _, [], [], 1, _, U, I, R)}
