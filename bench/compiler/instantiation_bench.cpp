@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "startup.h"
 #include "compiler/instance_tree.h"
 #include "model/change_log.h"
 #include "model/containment.h"
@@ -106,6 +107,7 @@ std::size_t top_level_size(const Term& root) {
 
 void instantiate_model(benchmark::State& state) {
     set_up_initial_state();
+    register_engine_goals();  // the services the instance tree reaches through hooks
     const int64_t n = state.range(0);
     const Term top = make_model(n);
     {
