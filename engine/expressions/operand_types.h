@@ -25,7 +25,7 @@ bool inherently_bound(const Term& type);
 // else int.
 bool members_of_type(const Term& dimension_type, const Term& member_type);
 
-// type_ind/2: the index type of a dimension specification: int for an
+// type_ind/2: the index type of a dimension as written in a size: int for an
 // integer size, glob(_, _), _ + 0, pop, records and pra_bound(_, _);
 // boolean for boolean; a(E) for any other E; nothing for an unbound one.
 bool type_ind(const Term& spec, const Term& index_type);
