@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend_fixture.h"
+#include "program_text_bindings.h"
 
 namespace eng::testing {
 namespace {
@@ -12,18 +13,7 @@ namespace {
 // Each binding on a line of its own, except those named in ::quiet;
 // `text_of` prints the text of a code list bound to a variable; `error_of`
 // the error a goal raised.
-const std::string prelude = R"TCL(
-    set ::quiet {S S2 T U}
-    proc probe_bindings {args} {
-        array set ::bound $args
-        foreach {name value} $args {
-            if {$name ni $::quiet} { puts "$name = [unnamed $value]" }
-        }
-        return ""
-    }
-    proc unnamed {text} { regsub -all {(^|[^\w])_\d+} $text {\1_} }
-    proc error_of {answer} { unnamed [lindex $answer 0] }
-    proc text_of {variable} { join [lmap c [split [string trim $::bound($variable) {[]}] ,] { format %c $c }] "" }
+const std::string prelude = bindings_by_line("S S2 T U") + R"TCL(
     fe::start $ENGINE
     # A pond holding a population Fish, a submodel Cells with the
     # enumeration colour, a submodel Ring laid out as a ring and a grid that

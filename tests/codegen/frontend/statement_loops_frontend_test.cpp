@@ -4,25 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "frontend_fixture.h"
+#include "program_text_bindings.h"
 
 namespace eng::testing {
 namespace {
 
-// Each binding on a line of its own (unbound variables as _), except those
-// named in ::quiet; `text_of` prints the text of a code list bound to a
-// variable; `error_of` the error a goal raised.
-const std::string prelude = R"TCL(
-    set ::quiet {S T}
-    proc probe_bindings {args} {
-        array set ::bound $args
-        foreach {name value} $args {
-            if {$name ni $::quiet} { puts "$name = [unnamed $value]" }
-        }
-        return ""
-    }
-    proc unnamed {text} { regsub -all {(^|[^\w])_\d+} $text {\1_} }
-    proc error_of {answer} { unnamed [lindex $answer 0] }
-    proc text_of {variable} { join [lmap c [split [string trim $::bound($variable) {[]}] ,] { format %c $c }] "" }
+const std::string prelude = bindings_by_line("S T") + R"TCL(
     fe::start $ENGINE
 )TCL";
 
