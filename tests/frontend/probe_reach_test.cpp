@@ -94,6 +94,10 @@ TEST(ProbeReach, SampleOfEachAreaBindsWhatTheRelationGives) {
         {"c_assert(graphical_info(node00009, centre, [5, 6]))", "exit | "},
         {"c_call(graphical_info(node00009, K, V))", "exit | K bounding_box V {[1,2,3,4]}"},
         {"legacy_graphic(course)", "exit | "},
+        // Services later folders provide, reached through their hooks.
+        {"get_style(S)", "exit | S sd"},
+        {"reroute_sections([])", "exit | "},
+        {"remove_old_incomplete", "exit | "},
     };
     std::vector<std::string> goals;
     std::string expected;

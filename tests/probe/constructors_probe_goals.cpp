@@ -9,6 +9,7 @@
 #include "editing/implicit_functions.h"
 #include "editing/model_fragments.h"
 #include "editing/new_components.h"
+#include "editing/session_services.h"
 #include "interaction/model_windows.h"
 #include "session/autosave_logs.h"
 #include "session/box_sizes.h"
@@ -124,6 +125,7 @@ void register_session_fact_goals() {
 }
 
 void register_constructors_probe_goals() {
+    register_probe_goal("get_style", 1, [](const Term& g) { return get_style(g.arg(0)); });
     register_session_fact_goals();
     register_component_goals();
     register_implicit_function_goals();

@@ -7,6 +7,7 @@
 
 #include "editing/interface_loading.h"
 #include "editing/interface_records.h"
+#include "editing/interface_services.h"
 #include "frontend/native_files.h"
 #include "model/captions.h"
 #include "model/graph_reading.h"
@@ -76,6 +77,10 @@ bool load_from_text(const Term& g) {
 }
 
 void register_interface_records_probe_goals() {
+    // The services reconnection asks of the menus and the drawing, as the
+    // editing code reaches them.
+    register_probe_goal("reroute_sections", 1, [](const Term& g) { return hooks::reroute_sections(g.arg(0)); });
+    register_probe_goal("remove_old_incomplete", 0, [](const Term&) { return hooks::remove_old_incomplete(); });
     register_probe_relation("get_connection", 8, [](const Term& g, Cont k) {
         return get_connection(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5), g.arg(6), g.arg(7), k);
     });

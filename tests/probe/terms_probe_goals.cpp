@@ -42,6 +42,9 @@ void register_terms_probe_goals() {
     fact_relation("halo_is", 2);
     fact_relation("model_in", 2);
     fact_relation("node_id_for_root_is", 1);
+    fact_relation("version_is", 1);
+    fact_relation("input_links_were", 1);
+    fact_relation("trying_units", 2);
     fact_relation("is_node", 1);
     fact_relation("subsystem", 2);
     fact_relation("node_class", 2);
