@@ -1,3 +1,4 @@
+#include "compiler/instance_tree.h"
 #include "compiler/channel_instances.h"
 
 #include <optional>
@@ -13,7 +14,6 @@ namespace eng {
 
 namespace {
 
-const Atom instance("instance");
 const Atom elt("elt");
 const Atom minus("-");
 const Atom to("to");
@@ -35,10 +35,6 @@ const Atom rand_name("rand");
 const Atom plus("+");
 const Atom less("<");
 
-Term inst(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims) {
-    return Term::compound(instance, {kind, node, expr, target, units_dims});
-}
-
 Term pair(const Term& units, const Term& dims) { return Term::compound(minus, {units, dims}); }
 
 Term random_draw() { return Term::compound(rand_name, {Term::integer(0), Term::integer(1)}); }
@@ -59,7 +55,7 @@ bool has_discrete_input(const Term& fn) {
 }
 
 Term function_pattern(const Term& fn, const Term& fn_target) {
-    return Term::list({inst(Term(function_kind), fn, Term::var(), fn_target, Term::var())});
+    return Term::list({instance_term(Term(function_kind), fn, Term::var(), fn_target, Term::var())});
 }
 
 // A scalar value in the loss's own submodel.
@@ -92,9 +88,9 @@ KindOutcome channel_instance(const Term& cls, const Term& node, const Term& path
         expr = Term::compound(with_phase, {phase, Term(atoms::nil), Term::compound(plus, {target, increment})});
     }
     const Term real_scalar = pair(Term(real), Term(atoms::nil));
-    const Term made = Term::list({inst(cls, node, expr, target, real_scalar),
-                                  inst(Term(init_function), node, random_draw(), target, real_scalar),
-                                  inst(Term(internal), Term::compound(st, {node}), Term(none), rate_target, rate_dims)});
+    const Term made = Term::list({instance_term(cls, node, expr, target, real_scalar),
+                                  instance_term(Term(init_function), node, random_draw(), target, real_scalar),
+                                  instance_term(Term(internal), Term::compound(st, {node}), Term(none), rate_target, rate_dims)});
     if (!unify(instances, made) || !unify(patterns, function_pattern(*fn, fn_target))) return KindOutcome::passed;
     undo.keep();
     return KindOutcome::built;
@@ -116,7 +112,7 @@ KindOutcome loss_instance(const Term& /*cls*/, const Term& node, const Term& pat
     }
     const Term boolean_scalar = pair(Term(boolean), Term(atoms::nil));
     const Term target = Term::compound(elt, {path, Term::var(), boolean_scalar});
-    if (!unify(instances, Term::list({inst(Term(loss), node, expr, target, boolean_scalar)})) ||
+    if (!unify(instances, Term::list({instance_term(Term(loss), node, expr, target, boolean_scalar)})) ||
         !unify(patterns, function_pattern(*fn, fn_target)))
         return KindOutcome::failed;
     undo.keep();

@@ -1,3 +1,4 @@
+#include "compiler/instance_tree.h"
 #include "compiler/component_dispatch.h"
 
 #include "compiler/component_settings.h"
@@ -18,7 +19,6 @@ namespace eng {
 
 namespace {
 
-const Atom instance("instance");
 const Atom elt("elt");
 const Atom minus("-");
 const Atom from("from");
@@ -41,10 +41,6 @@ const Atom alarm("alarm");
 const Atom remove_orphan("remove_orphan");
 const Atom ok("ok");
 
-Term inst(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims) {
-    return Term::compound(instance, {kind, node, expr, target, units_dims});
-}
-
 bool is_one_of(const Term& cls, std::initializer_list<Atom> classes) {
     const Term c = cls.deref();
     for (Atom a : classes)
@@ -57,8 +53,8 @@ bool is_one_of(const Term& cls, std::initializer_list<Atom> classes) {
 bool alias(const Term& own_kind, const Term& node, const Term& own_expr, const Term& other_kind, const Term& other,
            const Term& instances, const Term& patterns) {
     const Term target = Term::var(), units_dims = Term::var();
-    return unify(instances, Term::list({inst(own_kind, node, own_expr, target, units_dims)})) &&
-           unify(patterns, Term::list({inst(other_kind, other, Term::var(), target, units_dims)}));
+    return unify(instances, Term::list({instance_term(own_kind, node, own_expr, target, units_dims)})) &&
+           unify(patterns, Term::list({instance_term(other_kind, other, Term::var(), target, units_dims)}));
 }
 
 bool nothing(const Term& instances, const Term& patterns) {
@@ -92,7 +88,7 @@ std::optional<bool> parameter(const Term& cls, const Term& node, const Term& pat
     if (!get_units(node, units, dims) || !choose_default_value(node, units, code, expr)) return false;
     const Term units_dims = Term::compound(minus, {units, dims});
     const Term target = Term::compound(elt, {path, Term::var(), units_dims});
-    return unify(instances, Term::list({inst(Term(function_class), node, expr, target, units_dims)})) &&
+    return unify(instances, Term::list({instance_term(Term(function_class), node, expr, target, units_dims)})) &&
            unify(patterns, Term(atoms::nil));
 }
 

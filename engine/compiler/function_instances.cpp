@@ -1,3 +1,4 @@
+#include "compiler/instance_tree.h"
 #include "compiler/function_instances.h"
 
 #include "compiler/compartment_rates.h"
@@ -18,7 +19,6 @@ namespace eng {
 
 namespace {
 
-const Atom instance("instance");
 const Atom elt("elt");
 const Atom minus("-");
 const Atom of("of");
@@ -40,10 +40,6 @@ const Atom immigration("immigration");
 const Atom reproduction("reproduction");
 const Atom loss("loss");
 const Atom bad_parameter("bad_parameter");
-
-Term inst(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims) {
-    return Term::compound(instance, {kind, node, expr, target, units_dims});
-}
 
 std::optional<Term> first_value(const Term& node) {
     const Term value = Term::var();
@@ -138,7 +134,7 @@ bool build(const Term& node, const Term& host, const Term& value, const Term& pa
     if (is_formal_parameter(value)) {
         committed = true;
         const Term target = Term::compound(elt, {path, Term::var(), units_dims});
-        return unify(instances, Term::list({inst(Term(function_kind), node, Term::var(), target, units_dims)})) &&
+        return unify(instances, Term::list({instance_term(Term(function_kind), node, Term::var(), target, units_dims)})) &&
                unify(patterns, Term(atoms::nil));
     }
     const std::vector<Term> ids = input_pairs(node, identified);
@@ -148,7 +144,7 @@ bool build(const Term& node, const Term& host, const Term& value, const Term& pa
     std::vector<Term> values, trigger_patterns;
     for (const Term& d : ds) {
         values.push_back(d.arg(3));
-        trigger_patterns.push_back(inst(Term::var(), d.arg(1), Term::var(), d.arg(2), Term::var()));
+        trigger_patterns.push_back(instance_term(Term::var(), d.arg(1), Term::var(), d.arg(2), Term::var()));
     }
     Term trig = Term::integer(1);
     if (const auto sum = build_sum(Term::list(values))) {
@@ -180,7 +176,7 @@ bool build(const Term& node, const Term& host, const Term& value, const Term& pa
     const Term main_units = choice.units ? *choice.units : units;
     const Term main_units_dims = Term::compound(minus, {main_units, dims});
     std::vector<Term> made = choice.before_main;
-    made.push_back(inst(choice.kind, node, choice.expr, Term::compound(elt, {path, choice.name, main_units_dims}),
+    made.push_back(instance_term(choice.kind, node, choice.expr, Term::compound(elt, {path, choice.name, main_units_dims}),
                         main_units_dims));
     return unify(instances, Term::list(made)) && unify(patterns, open_patterns);
 }

@@ -106,6 +106,10 @@ bool is_instance(const Term& kind, const Term& node, const Term& expr, const Ter
     return unify(inst, Term::compound(instance, {kind, node, expr, target, units_dims}));
 }
 
+Term instance_term(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims) {
+    return Term::compound(Atom("instance"), {kind, node, expr, target, units_dims});
+}
+
 bool instance_type(const Term& inst, const Term& kind) {
     const Term t = inst.deref();
     return t.is_compound(instance, 5) && unify(kind, t.arg(0));

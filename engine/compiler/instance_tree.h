@@ -28,6 +28,9 @@ namespace eng {
 // takes apart an instance term.
 bool is_instance(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims,
                  const Term& instance);
+// The instance term instance(Kind, Node, Expr, Target, Units-Dims).
+Term instance_term(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims);
+
 // instance_type/2: the Kind field of an instance term.
 bool instance_type(const Term& instance, const Term& kind);
 

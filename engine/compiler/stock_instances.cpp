@@ -1,3 +1,4 @@
+#include "compiler/instance_tree.h"
 #include "compiler/stock_instances.h"
 
 #include <optional>
@@ -16,7 +17,6 @@ namespace eng {
 
 namespace {
 
-const Atom instance("instance");
 const Atom elt("elt");
 const Atom minus("-");
 const Atom of("of");
@@ -36,10 +36,6 @@ const Atom flow("flow");
 const Atom squirt("squirt");
 const Atom min_val("min_val");
 const Atom max_val("max_val");
-
-Term inst(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims) {
-    return Term::compound(instance, {kind, node, expr, target, units_dims});
-}
 
 // The start of the first influence chain that ends at the node.
 std::optional<Term> influence_source(const Term& node) {
@@ -87,7 +83,7 @@ bool build(const Term& node, const Term& path, const Term& instances, const Term
     const Term initial = Term::var();
     if (p != 1) committed = true;
     if (p != 0 && !choose_default_value(node, units, code, initial)) return false;
-    const Term init_instance = inst(Term(init_function), init, initial, target, units_dims);
+    const Term init_instance = instance_term(Term(init_function), init, initial, target, units_dims);
     const Term flow_change = Term::var(), flow_patterns = Term::var();
     const Term squirt_change = Term::var(), squirt_patterns = Term::var();
     if (!change_due_to(Term(flow), node, units, dims, flow_change, flow_patterns) ||
@@ -101,8 +97,8 @@ bool build(const Term& node, const Term& path, const Term& instances, const Term
                                                        upper ? *upper : Term::integer(0)});
     const Term level = Term::compound(
         plus_plus, {Term::compound(plus_plus, {target, increment}), squirt_change});
-    const Term store = inst(Term(internal), Term::compound(st, {node}), Term(none), rate_target, rate_dims);
-    const Term main = inst(Term(compartment), node,
+    const Term store = instance_term(Term(internal), Term::compound(st, {node}), Term(none), rate_target, rate_dims);
+    const Term main = instance_term(Term(compartment), node,
                            Term::compound(with_phase, {phase, Term(atoms::nil), level}), target, units_dims);
     std::vector<Term> made;
     if (p != 0) made.push_back(init_instance);

@@ -1,3 +1,4 @@
+#include "compiler/instance_tree.h"
 #include "compiler/trigger_kinds.h"
 
 #include "compiler/component_settings.h"
@@ -12,7 +13,6 @@ namespace eng {
 
 namespace {
 
-const Atom instance("instance");
 const Atom elt("elt");
 const Atom minus("-");
 const Atom comma(",");
@@ -49,10 +49,6 @@ const Atom fm_loop("fm_loop");
 const Atom al_action("al_action");
 const Atom al_spec("al_spec");
 const Atom no_antecedents("no_antecedents_for_derived");
-
-Term inst(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units_dims) {
-    return Term::compound(instance, {kind, node, expr, target, units_dims});
-}
 
 // (trigger_magnitude('') = Trig, Then)
 Term with_trigger(const FunctionNodeView& view, const Term& then) {
@@ -97,7 +93,7 @@ bool limit_kind(const FunctionNodeView& view, KindChoice& choice) {
                      Term::compound(check_limit, {view.equation, lower, upper, Term::integer(bounds), phase,
                                                   hist_target})});
     choice.units = Term(bounds == 3 ? int_type : boolean);
-    choice.before_main.push_back(inst(Term(internal), Term::compound(hist, {view.node}), Term(none), hist_target,
+    choice.before_main.push_back(instance_term(Term(internal), Term::compound(hist, {view.node}), Term(none), hist_target,
                                       Term::compound(minus, {hist_units, view.dims})));
     return true;
 }
@@ -115,7 +111,7 @@ bool magnitude_kind(const FunctionNodeView& view, KindChoice& choice) {
         const Term pipe_units = Term::compound(class_template, {Term(delay), Term::var()});
         const Term pipe_target = store_target(view, pipe_units);
         value = Term::compound(after, {e.arg(0), e.arg(1), pipe_target});
-        choice.before_main.push_back(inst(Term(internal), Term::compound(pipe, {view.node}), Term(none),
+        choice.before_main.push_back(instance_term(Term(internal), Term::compound(pipe, {view.node}), Term(none),
                                           pipe_target, Term::compound(minus, {pipe_units, view.dims})));
     }
     choice.expr = Term::compound(event, {value, view.trig});
@@ -134,7 +130,7 @@ bool state_kind(const FunctionNodeView& view, KindChoice& choice) {
     // own target, its name shared.
     const Term units_dims = Term::compound(minus, {view.units, view.dims});
     const Term target = Term::compound(elt, {view.path, choice.name, units_dims});
-    choice.before_main.push_back(inst(Term(init_function), view.host, initial, target, units_dims));
+    choice.before_main.push_back(instance_term(Term(init_function), view.host, initial, target, units_dims));
     return true;
 }
 
