@@ -184,6 +184,8 @@ TEST_F(Encapsulation, ACutThatCannotBeMadeWholeLeavesTheArcAsItWas) {
     EXPECT_EQ(route(vf), "(V>fg)");
     EXPECT_EQ(parts_of(s), Strings{});
     EXPECT_TRUE(drain_log().empty());
+    // Refused before its first step: no border node was even begun.
+    EXPECT_TRUE(fe.commands().empty());
 }
 
 TEST_F(Encapsulation, TheSubmodelItselfInTheListIsNotMovedIntoItself) {
@@ -235,6 +237,32 @@ TEST_F(Encapsulation, AddSectionCutsEachWayByTheTable) {
     EXPECT_FALSE(add_section(s, A("source"), A("both"), link, u1, v, V()));  // no such holder
     EXPECT_FALSE(add_section(s, A("source"), A("out"), link, u2, v, V()));   // u2 is no end
     EXPECT_TRUE(drain_log().empty());
+}
+
+TEST_F(Encapsulation, ABranchLeavesNoBareBorderNodeBehind) {
+    // P holds c1 and c2 and the new submodel S2; the influence o from V
+    // enters P and fans out to b1-c1 and b2-c2, from two border nodes of P.
+    const Term p = drawn("P", "submodel", top);
+    const Term c1 = drawn("c1", "variable", p), c2 = drawn("c2", "variable", p);
+    const Term s2 = drawn("S2", "submodel", p);
+    const Term b1 = border("b1", p), b2 = border("b2", p);
+    const Term o = drawn_arc("o", v, p, "influence");
+    const Term i1 = arc("i1", b1, c1, "influence");
+    const Term i2 = arc("i2", b2, c2, "influence");
+    tie(o, i1);
+    tie(o, i2);
+    drain_log();
+    const Strings before_wrap = model_snapshot(60);
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));
+    ASSERT_TRUE(encapsulate(p, L({c1, c2}), s2));
+    // i1 is cut; i2 branches off its crossing and leaves b2 bare, so b2 goes.
+    EXPECT_EQ(route(i1), "(b1>S2)");
+    EXPECT_EQ(route(i2), "(B.S2>c2)");
+    EXPECT_FALSE(exists(b2));
+    EXPECT_EQ(successors(o), Strings{"i1"});
+    EXPECT_EQ(crossings(p), Strings{"o-i1"});
+    EXPECT_EQ(crossings(s2), (Strings{"i1-i2", "i1-(B.S2>c1)"}));
+    expect_log_undoes_to(before_wrap);
 }
 
 TEST_F(Encapsulation, ABranchFailsWithoutACrossingFromTheSameOrigin) {
