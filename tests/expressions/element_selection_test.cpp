@@ -2,6 +2,7 @@
 // loops bound to the indices and dropped from the context.
 #include <gtest/gtest.h>
 
+#include "model/change_log.h"
 #include "walk_goals.h"
 
 namespace eng::testing {
@@ -65,6 +66,18 @@ TEST_F(ElementSelection, APopulationOrNeighbourLoopRetrievesOneInstance) {
                      "$g"),
               "int,[],part_result([sm(g,this,A,vm_retrieve(nbrs,1,[8]))],[],[made_at(x,[sm(g,this,A,nbrs)])],"
               "arr(A,x,[]))");
+}
+
+// No error of an array form leaves a change in the model behind.
+TEST_F(ElementSelection, ErrorsOfArrayFormsLeaveTheChangeLogAsItWas) {
+    while (fetch_update(V(), [] { return true; })) {
+    }
+    for (const std::string& expr :
+         {std::string("table_const(1)"), std::string("makearray(5, 2.5)"), std::string("makearray(5, 1)"),
+          std::string("makearray(5)"), std::string("element(5, 1)"), "element(" + pop_x + ", 3, 4)",
+          std::string("element([1, 2, 3], param(arr(this, v, []), m, [], _, []))")})
+        EXPECT_EQ(walked(expr).substr(0, 7), "raises ") << expr;
+    EXPECT_FALSE(anything_done());
 }
 
 }  // namespace

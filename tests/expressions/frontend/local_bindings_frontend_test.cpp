@@ -36,12 +36,14 @@ std::string run(const std::string& script) { return run_front_end(prelude + scri
 TEST(LocalBindingsFrontEnd, ALocalIsAnIntermediateTheRestOfItsBindingReads) {
     EXPECT_EQ(run(R"TCL(fe::run {
         {final_assignment((a = 3, a + 1), node00002, elt([], y, int-[]), [], 1, 1, [], _, A, O, C, P, I)}
-        {make_intermediates(ready(a + b * a), node00002, [y], [], _, [], [], 1, _, U, I, R)}
+        {A = param(arr(this, a, []), int, [], _, []), B = param(arr(this, b, []), int, [], _, []),
+         make_intermediates(ready(A + B * A), node00002, [y], [], _, [], [], 1, _, U, I, R)}
     })TCL"),
               "bindings: A {[assign(arr(this,y,[]),arr(this,a_for_y,[])+1)]} "
               "O {[make(a_for_y,[],[],1,[assign(arr(this,a_for_y,[]),3)])]} C {[]} P {[made_at(a_for_y,[])]} "
               "I {[instance(internal,inter([],[],[]),a,a_for_y,const_int-[])]}\nexit\n"
-              "bindings: U int I {[]} R {part_result([],[],[],1)}\nexit\n");
+              "bindings: A {param(arr(this,a,[]),int,[],_,[])} B {param(arr(this,b,[]),int,[],_,[])} U int I {[]} "
+              "R {part_result([],[],[a,b],1)}\nexit\n");
 }
 
 TEST(LocalBindingsFrontEnd, PropertiesOfTheRunningModel) {
