@@ -89,8 +89,8 @@ TEST_F(TriggerMagnitudes, TheAntecedentsAreEachDiscreteInputInTurn) {
 }
 
 // A triggered component binds the magnitude for the rest of its equation:
-// the binding takes the magnitude's dimensions, and the rest reads the
-// intermediate element by element.
+// the binding takes the magnitude's dimensions and units, and the rest
+// reads the intermediate element by element.
 TEST_F(TriggerMagnitudes, ABindingOfTheMagnitudeHasTheMagnitudesDimensions) {
     refine(top, "eqn_units", A("Yes"));
     const Term fn = fed_by(top, "v", {"array(int, 3)"});
@@ -99,9 +99,9 @@ TEST_F(TriggerMagnitudes, ABindingOfTheMagnitudeHasTheMagnitudesDimensions) {
                                             term("[v]"), term("[]"), V(), term("[]"), term("[]"), I(1), V(), units,
                                             inst_out, result}));
     EXPECT_EQ(shown(F("r", {units, inst_out, result})),
-              "r(const_int,[instance(constant,[trigger_magnitude___for_v,v],[1,2,3],array,const_int-[3]),"
+              "r(int,[instance(constant,[trigger_magnitude___for_v,v],[1,2,3],array,const_int-[3]),"
               "instance(internal,inter([],[],[set(A,loop(3,const_int))]),trigger_magnitude(''),"
-              "trigger_magnitude___for_v,const_int-[3])],part_result([set(B,loop(3,const_int))],"
+              "trigger_magnitude___for_v,int-[3])],part_result([set(B,loop(3,const_int))],"
               "[make(trigger_magnitude___for_v,[],[set(C,loop(3,D))],1,[assign(arr(this,trigger_magnitude___for_v,[C]),"
               "arr('',array,[C]))])],[made_at(trigger_magnitude___for_v,[set(B,loop(3,const_int))])],"
               "arr(this,trigger_magnitude___for_v,[B])))");
