@@ -1,8 +1,8 @@
 #include "expressions/model_properties.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "equations/units.h"
@@ -69,10 +69,15 @@ RuleOutcome compile_is_new_instance(const WalkCall& call) {
     return property(call, Term(boolean), Term::list({Term(on_step)}), value);
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return out;
+// The name is Word in any letter case (Word in lower case).
+bool named_in_any_case(Atom name, std::string_view word) {
+    const std::string& text = name.text();
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+        if (c != word[i]) return false;
+    }
+    return true;
 }
 
 // time(K) and dt(K): the time or time step of phase K, 0 or '' meaning the
@@ -173,9 +178,8 @@ RuleOutcome compile_model_property(const WalkCall& call) {
     const Atom name = e.name();
     if (name == channel_is) return compile_channel_is(call, e.arg(0));
     if (name == is_new_instance) return compile_is_new_instance(call);
-    const std::string lower = lowered(name.text());
-    if (lower == "time") return compile_clock(call, e, time_a);
-    if (lower == "dt") return compile_clock(call, e, dt);
+    if (named_in_any_case(name, "time")) return compile_clock(call, e, time_a);
+    if (named_in_any_case(name, "dt")) return compile_clock(call, e, dt);
     if (name == keep) return property(call, Term::var(), Term(atoms::nil), e.arg(0));
     if (name == place_in || name == index_a) return compile_position(call, e);
     return RuleOutcome::not_taken;
