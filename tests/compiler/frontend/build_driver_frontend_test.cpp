@@ -422,5 +422,101 @@ TEST(BuildFrontEnd, ChecksOfALevelAnswerOneProblemEach) {
               "bindings: C _ Cs {[]}\nexit\n");
 }
 
+// Top's a uses the function z; the submodels A (node00012, changed since
+// its last build) and B (node00020) each hold a variable whose function
+// node uses functions, and name libraries of their own.
+const std::string functions_and_libraries = R"TCL(
+    fe::build {
+        {has_new_class_refinement(node00003, of(uses_local_fns, [z]))}
+        {is_new_part_of(node00012, node00001)} {has_new_class(node00012, submodel)}
+        {has_new_class_refinement(node00012, of(name, 'A'))}
+        {has_new_graphical_attribute(node00012, of(bounding_box, [0, 0, 10, 10]))}
+        {has_new_model_refinement(node00012, of(c_new, 0))}
+        {has_new_class_refinement(node00012, of(external_code, [header = 'a.h', libraries = ['lib/a.so']]))}
+        {is_new_part_of(node00013, node00012)} {has_new_class(node00013, variable)}
+        {has_new_class_refinement(node00013, of(name, x))}
+        {is_new_part_of(node00014, node00012)} {has_new_class(node00014, function)}
+        {is_new_connector(arc00010, from(node00014) to node00013)} {has_new_type(arc00010, influence)}
+        {has_new_class_refinement(node00014, of(value, 1))}
+        {has_new_class_refinement(node00014, of(uses_local_fns, [g, f]))}
+        {is_new_part_of(node00020, node00001)} {has_new_class(node00020, submodel)}
+        {has_new_class_refinement(node00020, of(name, 'B'))}
+        {has_new_graphical_attribute(node00020, of(bounding_box, [20, 0, 30, 10]))}
+        {has_new_class_refinement(node00020, of(external_code, [libraries = ['lib/b.so', 'lib/a.so']]))}
+        {is_new_part_of(node00021, node00020)} {has_new_class(node00021, variable)}
+        {has_new_class_refinement(node00021, of(name, y))}
+        {is_new_part_of(node00022, node00020)} {has_new_class(node00022, function)}
+        {is_new_connector(arc00011, from(node00022) to node00021)} {has_new_type(arc00011, influence)}
+        {has_new_class_refinement(node00022, of(value, 2))}
+        {has_new_class_refinement(node00022, of(uses_local_fns, [h, g]))}
+    } drained
+)TCL";
+
+TEST(BuildFrontEnd, AChangedSubmodelForcesARebuildAndStillHandsUpItsFunctionsAndLibraries) {
+    const std::string out = run(only_build_commands + functions_and_libraries + R"TCL(
+        answers CheckFnsFresh 0; answers compile_c 5; answers load_dll 1
+        build c prepare_exec
+        puts [fe::call "build_instances(c, '/w', node00012, node00001, 1, R, F, L, _, none)"]
+    )TCL");
+    EXPECT_EQ(out,
+              "exit\n"
+              "  CheckFnsFresh c {T/Top} 1 {{z} {f} {g} {h}}\n"
+              "  file delete -force {T/Top/model.tcl}\n"
+              "  file delete -force {T/Top/model.cpp}\n"
+              "  compile_c {T/Top} {{lib/b.so} {lib/a.so}} 1\n"
+              "  load_dll node00001 c {T/Top} 5 node00001 {}\n"
+              "bindings: R 1 F {[f,g]} L {['lib/a.so']}\n"
+              "exit\n");
+}
+
+TEST(BuildFrontEnd, ABuildSucceedsOnlyWhenItMetNoErrorWhateverAnEarlierBuildLeft) {
+    const std::string out = run(only_build_commands + R"TCL(
+        answers CheckFnsFresh 0; answers ReuseShareLib 0; answers ReuseSourceCode 1; answers compile_c -1
+        build c prepare_exec
+        answers CheckFnsFresh {3 f x}
+        build c prepare_exec
+        answers CheckFnsFresh 0; answers ReuseShareLib 1; answers load_dll 1
+        build c prepare_exec
+    )TCL");
+    EXPECT_EQ(out,
+              "fail\n"
+              "  CheckFnsFresh c {T/Top} 1 {}\n"
+              "  ReuseShareLib {T/Top} c 1\n"
+              "  ReuseSourceCode {T/Top} 1\n"
+              "  compile_c {T/Top} {} 0\n"
+              "fail\n"
+              "  CheckFnsFresh c {T/Top} 1 {}\n"
+              "  Query {missing_function f x} error execution {} {ok}\n"
+              "exit\n"
+              "  CheckFnsFresh c {T/Top} 1 {}\n"
+              "  ReuseShareLib {T/Top} c 1\n"
+              "  load_dll node00001 c {T/Top} 1 node00001 {}\n");
+}
+
+TEST(BuildFrontEnd, AnEnumeratedUnitIsLookedUpWhereItsParameterLies) {
+    const std::string out = run(R"TCL(
+        fe::build {
+            {is_new_part_of(node00012, node00001)} {has_new_class(node00012, submodel)}
+            {has_new_class_refinement(node00012, of(name, 'A'))}
+            {has_new_class_refinement(node00012, of(enum_types, [colour-[red, green]]))}
+            {has_new_graphical_attribute(node00012, of(bounding_box, [0, 0, 10, 10]))}
+            {is_new_part_of(node00013, node00012)} {has_new_class(node00013, variable)}
+            {has_new_class_refinement(node00013, of(name, p))}
+            {has_new_class_refinement(node00013, of(units, a(colour)))}
+            {has_new_graphical_attribute(node00013, of(bounding_box, [0, 0, 10, 10]))}
+            {is_new_part_of(node00014, node00012)} {has_new_class(node00014, variable)}
+            {has_new_class_refinement(node00014, of(name, q))}
+            {has_new_class_refinement(node00014, of(units, n(size)))}
+            {has_new_graphical_attribute(node00014, of(bounding_box, [0, 0, 10, 10]))}
+        } drained
+        foreach level {node00012 node00001} {
+            puts [fe::call "findall(P, check_level_for_reds(node00001, $level, P), Ps)"]
+        }
+    )TCL");
+    EXPECT_EQ(out,
+              "bindings: P _ Ps {[param_with_undefined_ET_units(q,size,'A')]}\nexit\n"
+              "bindings: P _ Ps {[param_with_undefined_ET_units(q,size,'Top')]}\nexit\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
