@@ -1,6 +1,7 @@
 #include "compiler/protected_build_stand_in.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "compiler/block_order.h"
 #include "compiler/circle_search.h"
@@ -21,7 +22,7 @@
 #include "model/captions.h"
 #include "model/node_vocabulary.h"
 #include "support/atom_helpers.h"
-#include "support/identifier_generation.h"
+#include "support/text_utils.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -61,34 +62,60 @@ std::optional<LevelParts> level_parts(const Term& model) {
     return LevelParts{items_of(m.arg(0)), items_of(m.arg(1))};
 }
 
+// The names taken so far, as generate_name/4 would take them from an open
+// used-names list (the first free suffix of '', _0, _1 ...), but looked up
+// by hashing: a model names thousands of components.
+class NameTaker {
+public:
+    Term take(const Term& text, std::string_view extension = {}) {
+        const std::string base = alphanumeric_only(text, Term(c_lang)).text();
+        for (int64_t k = -1;; ++k) {
+            const std::string candidate = k < 0 ? base : base + "_" + std::to_string(k);
+            if (taken_.count(candidate) || (!extension.empty() && taken_.count(candidate + std::string(extension))))
+                continue;
+            add(candidate);
+            if (!extension.empty()) add(candidate + std::string(extension));
+            return Term::atom(candidate);
+        }
+    }
+    // The names in the order taken, as an open list.
+    Term used_list() const { return Term::list(order_, Term::var()); }
+
+private:
+    void add(const std::string& name) {
+        taken_.insert(name);
+        order_.push_back(Term::atom(name));
+    }
+    std::unordered_set<std::string> taken_;
+    std::vector<Term> order_;
+};
+
 using SubmodelNames = std::unordered_map<Atom, Term>;
 
-void name_level(const Term& model, const Term& used);
+void name_level(const Term& model, NameTaker& names);
 
-void name_submodels(const std::vector<Term>& children, const Term& used, SubmodelNames& names) {
+void name_submodels(const std::vector<Term>& children, NameTaker& taker, SubmodelNames& names) {
     for (const Term& c : children) {
         const Term child = c.deref();
         if (!child.is_compound(instance_a, 5)) continue;
         const Term node = child.arg(1).deref();
         const Term id = child.arg(3);
-        if (id.deref().is_var())
-            generate_name(Term(c_lang), caption_text(node), id, used, Term::list({Term(made)}));
+        if (id.deref().is_var()) unify(id, taker.take(caption_text(node), "made"));
         if (node.is_atom()) names[node.as_atom()] = id.deref();
         const Term refs = child.arg(2).deref();
-        if (refs.is_compound(xrefs, 3)) name_level(refs.arg(0), used);
+        if (refs.is_compound(xrefs, 3)) name_level(refs.arg(0), taker);
     }
 }
 
-// The text an unnamed component's identifier is made from; empty for a
-// made counter, which takes its submodel's reserved name.
-std::optional<Term> component_stem(const Term& node) {
+// The text an unnamed component's identifier is made from.
+Term component_stem(const Term& node) {
     const Term& n = node.deref();
     if (n.is_compound(st, 1) || n.is_compound(hist, 1) || n.is_compound(pipe, 1))
-        return append_atoms(Term::list({caption_text(n.arg(0)), Term::atom("_extras")}));
+        return append_atoms(Term::list({caption_text(n.arg(0)), Term::atom("_extras")})).value_or(Term::atom("v"));
     return caption_text(n);
 }
 
-void name_components(const std::vector<Term>& instances, const Term& used, const SubmodelNames& names) {
+void name_components(const std::vector<Term>& instances, NameTaker& taker, const SubmodelNames& names) {
     for (const Term& i : instances) {
         const Term inst = i.deref();
         if (!inst.is_compound(instance_a, 5)) continue;
@@ -96,23 +123,23 @@ void name_components(const std::vector<Term>& instances, const Term& used, const
         if (!target.is_compound(elt, 3) || !target.arg(1).deref().is_var()) continue;
         const Term node = inst.arg(1).deref();
         if (node.is_compound(n_made, 1) && node.arg(0).deref().is_atom()) {
+            // The submodel's name reserved the made counter's beside it.
             const auto named = names.find(node.arg(0).deref().as_atom());
-            if (named != names.end()) {
-                if (const auto name = append_atoms(Term::list({named->second, Term(made)})))
-                    unify(target.arg(1), *name);
+            if (named != names.end() && named->second.is_atom()) {
+                unify(target.arg(1), Term::atom(named->second.as_atom().text() + "made"));
                 continue;
             }
         }
-        if (const auto stem = component_stem(node)) generate_name(Term(c_lang), *stem, target.arg(1), used);
+        unify(target.arg(1), taker.take(component_stem(node)));
     }
 }
 
-void name_level(const Term& model, const Term& used) {
+void name_level(const Term& model, NameTaker& taker) {
     const auto parts = level_parts(model);
     if (!parts) return;
     SubmodelNames names;
-    name_submodels(parts->children, used, names);
-    name_components(parts->instances, used, names);
+    name_submodels(parts->children, taker, names);
+    name_components(parts->instances, taker, names);
 }
 
 // What the extraction of a level gives.
@@ -220,7 +247,11 @@ void write_instructions(OutputStream& stream, const char* procedure, const std::
 
 }  // namespace
 
-void name_tree(const Term& tree, const Term& used) { name_level(tree, used); }
+Term name_tree(const Term& tree) {
+    NameTaker taker;
+    name_level(tree, taker);
+    return taker.used_list();
+}
 
 std::optional<ProgramStages> run_program_stages(const Term& tree, const Term& phase, const Term& used) {
     progress("pl_expr");
@@ -266,8 +297,7 @@ std::optional<ProgramStages> run_program_stages(const Term& tree, const Term& ph
 }
 
 bool write_stand_in_program(const Term&, OutputStream& stream, const Term& step, const Term& tree, const Term&) {
-    const Term used = Term::var();
-    name_tree(tree, used);
+    const Term used = name_tree(tree);
     const auto stages = run_program_stages(tree, step, used);
     if (!stages) return false;
     write_instructions(stream, "updatemodel", stages->update_list);

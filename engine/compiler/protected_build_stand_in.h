@@ -21,13 +21,14 @@
 
 namespace eng {
 
-// name_tree/2 (Tree, Used): binds every open name of the instance tree
-// against the open used-names list: a submodel's identifier from its
-// caption (its made counter's name reserved beside it), then its level;
-// then each elt/3 Name of the level's instances from the node's caption,
-// from N's caption and _extras for st(N), hist(N) and pipe(N), and the
-// submodel's identifier and made for n_made(N).
-void name_tree(const Term& tree, const Term& used);
+// name_tree/2 (Tree, Used): binds every open name of the instance tree to
+// an identifier of c, each different from the others: a submodel's
+// identifier from its caption (its made counter's name reserved beside
+// it), then its level; then each elt/3 Name of the level's instances from
+// the node's caption, from N's caption and _extras for st(N), hist(N) and
+// pipe(N), and the submodel's identifier and made for n_made(N).  Used is
+// the open list of the names taken, in the order taken.
+Term name_tree(const Term& tree);
 
 // The instruction lists of a build and what the writer declares besides.
 struct ProgramStages {
