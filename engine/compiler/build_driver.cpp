@@ -116,6 +116,21 @@ bool list_user_fns(const Term& level, const Term& name, Cont k) {
     return false;
 }
 
+std::optional<LevelResult> build_sub_instances(const Term& language, const Term& level_folder, const Term& level,
+                                               const Term& top, const Term& step, bool& rebuild) {
+    const Term& l = level.deref();
+    if (!l.is_atom()) return std::nullopt;
+    std::vector<Term> child_fns, child_libs;
+    for (Atom child : drawn_submodels(l.as_atom())) {
+        const auto below = build_instances(language, level_folder, Term(child), top, step, rebuild, Term(none_a));
+        if (!below) return std::nullopt;
+        child_fns.push_back(below->functions);
+        child_libs.push_back(below->libraries);
+    }
+    return LevelResult{merge_lists(Term::list(child_fns)).value_or(Term(atoms::nil)),
+                       merge_lists(Term::list(child_libs)).value_or(Term(atoms::nil))};
+}
+
 std::optional<LevelResult> build_instances(const Term& language, const Term& folder, const Term& level,
                                            const Term& top, const Term& step, bool& rebuild, const Term& mode) {
     const Term& l = level.deref();
@@ -125,20 +140,13 @@ std::optional<LevelResult> build_instances(const Term& language, const Term& fol
     const Term own_step = Term::var();
     const Term s = time_step_for(l, step, own_step) ? own_step.deref() : step;
 
-    std::vector<Term> child_fns, child_libs;
-    for (Atom child : drawn_submodels(at)) {
-        const auto below = build_instances(language, lf, Term(child), top, s, rebuild, Term(none_a));
-        if (!below) return std::nullopt;
-        child_fns.push_back(below->functions);
-        child_libs.push_back(below->libraries);
-    }
-    const Term sub_fns = merge_lists(Term::list(child_fns)).value_or(Term(atoms::nil));
-    const Term sub_libs = merge_lists(Term::list(child_libs)).value_or(Term(atoms::nil));
+    const auto below = build_sub_instances(language, lf, l, top, s, rebuild);
+    if (!below) return std::nullopt;
 
     const Term name = Term::var();
     const Term own_fns = any_setof(name, [&](Cont k) { return list_user_fns(l, name, k); });
-    LevelResult result{merged(own_fns, sub_fns), sub_libs};
-    if (const auto libs = own_libraries(at)) result.libraries = merged(*libs, sub_libs);
+    LevelResult result{merged(own_fns, below->functions), below->libraries};
+    if (const auto libs = own_libraries(at)) result.libraries = merged(*libs, below->libraries);
 
     const std::vector<Term> problems = level_problems(top, l);
     if (!problems.empty()) show_problems(problems);

@@ -40,6 +40,13 @@ struct LevelResult {
 std::optional<LevelResult> build_instances(const Term& language, const Term& folder, const Term& level,
                                            const Term& top, const Term& step, bool& rebuild, const Term& mode);
 
+// build_sub_instances/9 (Lang, LevelFolder, Level, Top, Step, Rebuild,
+// Functions, Libraries, Built): walks each drawn submodel of Level, in
+// identifier order, with build_instances/10 in mode none; their function
+// lists and library lists merged, the first child's in front.
+std::optional<LevelResult> build_sub_instances(const Term& language, const Term& level_folder, const Term& level,
+                                               const Term& top, const Term& step, bool& rebuild);
+
 // list_user_fns/2 (Level, Name): each name of the uses_local_fns class
 // refinement of each function node among the level's components.
 bool list_user_fns(const Term& level, const Term& name, Cont k);

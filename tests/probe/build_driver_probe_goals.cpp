@@ -20,6 +20,12 @@ void register_build_driver_probe_goals() {
         return result && (!rebuild || unify(g.arg(5), Term::integer(1))) && unify(g.arg(6), result->functions) &&
                unify(g.arg(7), result->libraries);
     });
+    register_probe_goal("build_sub_instances", 9, [](const Term& g) {
+        bool rebuild = g.arg(5).deref().is_int() && g.arg(5).deref().as_int() == 1;
+        const auto result = build_sub_instances(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), rebuild);
+        return result && (!rebuild || unify(g.arg(5), Term::integer(1))) && unify(g.arg(6), result->functions) &&
+               unify(g.arg(7), result->libraries);
+    });
     register_probe_relation("check_level_for_reds", 3, [](const Term& g, Cont k) {
         return check_level_for_reds(g.arg(0), g.arg(1), g.arg(2), k);
     });

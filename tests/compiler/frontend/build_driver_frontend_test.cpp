@@ -457,6 +457,7 @@ TEST(BuildFrontEnd, AChangedSubmodelForcesARebuildAndStillHandsUpItsFunctionsAnd
         answers CheckFnsFresh 0; answers compile_c 5; answers load_dll 1
         build c prepare_exec
         puts [fe::call "build_instances(c, '/w', node00012, node00001, 1, R, F, L, _, none)"]
+        puts [fe::call "build_sub_instances(c, '/w', node00001, node00001, 1, R, F, L, _)"]
     )TCL");
     EXPECT_EQ(out,
               "exit\n"
@@ -466,6 +467,8 @@ TEST(BuildFrontEnd, AChangedSubmodelForcesARebuildAndStillHandsUpItsFunctionsAnd
               "  compile_c {T/Top} {{lib/b.so} {lib/a.so}} 1\n"
               "  load_dll node00001 c {T/Top} 5 node00001 {}\n"
               "bindings: R 1 F {[f,g]} L {['lib/a.so']}\n"
+              "exit\n"
+              "bindings: R 1 F {[f,g,h]} L {['lib/b.so','lib/a.so']}\n"
               "exit\n");
 }
 
