@@ -32,6 +32,7 @@
 #include "interaction/deletion_stand_in.h"
 #include "interaction/placement_stand_in.h"
 #include "compiler/editing_hooks.h"
+#include "codegen/program_file.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
 #include "model/database.h"
@@ -56,6 +57,7 @@ void register_engine_goals() {
     provide_completeness_stand_in();
     provide_enum_definitions();
     provide_compiler_services();
+    provide_program_writer();
     hooks::add_zeros.fill([](const Term& constant, const Term& component, const Term& phase, const Term& values,
                              const Term& sizes, const Term& units) {
         return add_zeros(constant, component, phase, values, sizes, units);
