@@ -92,6 +92,11 @@ void register_program_stage_goals() {
 }
 
 void register_program_file_probe_goals() {
+    // outcome_of(Goal, Outcome): Outcome is succeeded or failed, so that a
+    // failed writer's text can still be read through output_of/3.
+    register_probe_goal("outcome_of", 2, [](const Term& g) {
+        return unify(g.arg(1), Term::atom(call_goal(g.arg(0)) ? "succeeded" : "failed"));
+    });
     register_program_file_goals();
     register_evaluation_procedure_goals();
     register_program_stage_goals();
