@@ -65,6 +65,38 @@ const std::string pond = front_end + R"TCL(
     }
 )TCL";
 
+// Lake (node00001): the stock Fish (node00002) starting at 5, its inflow
+// Births (arc00002) of half the stock, and the submodel Net (node00006),
+// three times, at its own step 2, each holding the variable Catch
+// (node00007) of 3.
+const std::string lake = front_end + R"TCL(
+    build {
+        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+        {has_new_class_refinement(node00001, of(name, 'Lake'))}
+        {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}
+        {has_new_class_refinement(node00002, of(name, 'Fish'))}
+        {is_new_part_of(node00003, node00001)} {has_new_class(node00003, function)}
+        {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+        {has_new_class_refinement(node00003, of(value, 5))}
+        {is_new_part_of(node00004, node00001)} {has_new_class(node00004, cloud)}
+        {is_new_connector(arc00002, from(node00004) to node00002)} {has_new_type(arc00002, flow)}
+        {has_new_attribute(arc00002, of(name, 'Births'))}
+        {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
+        {has_new_class_refinement(node00005, of(value, 0.5 * 'Fish'))}
+        {is_new_connector(arc00003, from(node00002) to node00005)} {has_new_type(arc00003, influence)}
+        {has_new_attribute(arc00003, of(role, [use(none, in_hierarchy, 'Fish', 1)]))}
+        {is_new_part_of(node00006, node00001)} {has_new_class(node00006, submodel)}
+        {has_new_class_refinement(node00006, of(name, 'Net'))}
+        {has_new_class_refinement(node00006, of(multiplication_spec, [count = [3]]))}
+        {has_new_class_refinement(node00006, of(step, 2))}
+        {is_new_part_of(node00007, node00006)} {has_new_class(node00007, variable)}
+        {has_new_class_refinement(node00007, of(name, 'Catch'))}
+        {is_new_part_of(node00008, node00006)} {has_new_class(node00008, function)}
+        {is_new_connector(arc00004, from(node00008) to node00007)} {has_new_type(arc00004, influence)}
+        {has_new_class_refinement(node00008, of(value, 3))}
+    }
+)TCL";
+
 // Top (node00001) holding four submodels of external code: X and Y call
 // zeta from ext.h, Z names alpha but includes none, W calls beta from b.h.
 const std::string external = front_end + R"TCL(
@@ -100,16 +132,51 @@ const char* const write_both = R"TCL(
 
 const char* const progress_line = "pl_name pl_expr pl_xref pl_sort pl_loop pl_const pl_struct pl_order pl_code pl_meta\n";
 
-TEST(ProgramFileFrontEnd, APondWithAStockAndATwiceStandingCellIsWrittenWhole) {
+struct GoldenModel {
+    const char* name;
+    const std::string* model;
+};
+
+const GoldenModel golden_models[] = {{"pond", &pond}, {"lake", &lake}};
+
+// Each model's program, in both targets, against its golden files: g++
+// takes the C++ text with the reduced run-time support; the Tcl text is
+// complete, sources without the run-time support (its include lines are
+// comments), and its exit procedure frees the model's namespace.
+TEST(ProgramFileFrontEnd, SmallModelsAreWrittenWholeAsTheirGoldenFiles) {
+    for (const GoldenModel& m : golden_models) {
+        SCOPED_TRACE(m.name);
+        const std::string cxx = golden(std::string(m.name) + ".cpp");
+        const std::string tcl = golden(std::string(m.name) + ".tcl");
+        const auto run = run_front_end(*m.model + write_both, true);
+        EXPECT_EQ(run.output, "exit\n" + cxx + progress_line + "{clock seconds}\n" + "exit\n" + tcl +
+                                  progress_line + "{clock seconds}\n");
+
+        ScratchPrograms scratch;
+        const std::string source = scratch.saved("model.cpp", cxx);
+        EXPECT_EQ(scratch.output_of("g++ -std=c++17 -fsyntax-only -Wall -I " + std::string(CODEGEN_GOLDEN) +
+                                    "/support " + source),
+                  "");
+        const std::string script = scratch.saved("model.tcl", tcl);
+        const std::string check = scratch.saved("check.tcl", R"TCL(
+            set f [open [lindex $argv 0]]
+            puts [info complete [read $f]]
+            close $f
+            source [lindex $argv 0]
+            puts [namespace exists RYN_model<>]
+            RYN_model<>::do_exitmodel
+            puts [namespace exists RYN_model<>]
+        )TCL");
+        EXPECT_EQ(scratch.output_of("tclsh " + check + " " + script), "1\n1\n0\n");
+    }
+}
+
+// What the pond's golden texts must show: this alone among the globals, no
+// include line before the constants, the model's name number 100 in its
+// row, the exit procedure deleting what it runs in.
+TEST(ProgramFileFrontEnd, ThePondsGoldenFilesShowTheFixedSections) {
     const std::string cxx = golden("pond.cpp");
     const std::string tcl = golden("pond.tcl");
-    const auto run = run_front_end(pond + write_both, true);
-    EXPECT_EQ(run.output, "exit\n" + cxx + progress_line + "{clock seconds}\n" + "exit\n" + tcl + progress_line +
-                              "{clock seconds}\n");
-
-    // What the golden texts must show: this alone among the globals, no
-    // include line before the constants, the model's name number 100 in
-    // its row, the exit procedure deleting what it runs in.
     for (const std::string* text : {&cxx, &tcl}) {
         EXPECT_EQ(text->rfind("#include <support1.cpp>\n", 0), 0u);
         EXPECT_TRUE(text->ends_with("\n#include <support2.cpp>\n"));
@@ -123,27 +190,9 @@ TEST(ProgramFileFrontEnd, APondWithAStockAndATwiceStandingCellIsWrittenWhole) {
                        "}; /* end(procedure,dummy) */\n"),
               std::string::npos);
     EXPECT_NE(tcl.find(";# GLOBAL DECLARATIONS\nglobal this\nvariable vorela_identifier\n"), std::string::npos);
-    EXPECT_NE(tcl.find("    namespace delete [namespace current]\n"), std::string::npos);
-
-    ScratchPrograms scratch;
-    const std::string source = scratch.saved("model.cpp", cxx);
-    EXPECT_EQ(scratch.output_of("g++ -std=c++17 -fsyntax-only -Wall -I " + std::string(CODEGEN_GOLDEN) +
-                                "/support " + source),
-              "");
-    // The script is complete, sources without the run-time support (its
-    // include lines are comments), and its exit procedure frees the
-    // model's namespace.
-    const std::string script = scratch.saved("model.tcl", tcl);
-    const std::string check = scratch.saved("check.tcl", R"TCL(
-        set f [open [lindex $argv 0]]
-        puts [info complete [read $f]]
-        close $f
-        source [lindex $argv 0]
-        puts [namespace exists RYN_model<>]
-        RYN_model<>::do_exitmodel
-        puts [namespace exists RYN_model<>]
-    )TCL");
-    EXPECT_EQ(scratch.output_of("tclsh " + check + " " + script), "1\n1\n0\n");
+    EXPECT_NE(tcl.find("    ;# FREE ALL DATA STRUCTURES\n\nproc do_exitmodel  {} {\n\n"
+                       "    namespace delete [namespace current]\n\n} ;# end(procedure,dummy)\n"),
+              std::string::npos);
 }
 
 TEST(ProgramFileFrontEnd, ThePhaseCountSizesTheStepTablesAndNoPhaseStopsAfterTheFirstLine) {
