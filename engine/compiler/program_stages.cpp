@@ -36,6 +36,20 @@ std::optional<std::vector<Term>> marked(const std::vector<Term>& blocks, Mark ma
     return out;
 }
 
+// The error for a block the ordering left unplaced: the targets of the
+// circle of blocks through it, in the order find_circle/2 gives them.
+Term circular_evaluation(const Term& unplaced) {
+    std::vector<Term> circle;
+    list_to_vector(find_circle(Term::list({unplaced})), circle);
+    std::vector<Term> targets;
+    for (const Term& block : circle) {
+        const Term target = Term::var();
+        unfinished_in(block, target);
+        targets.push_back(target);
+    }
+    return Term::compound("circular_evaluation", {Term::list(targets)});
+}
+
 }  // namespace
 
 std::optional<PreparedBlocks> prepare_program_blocks(const Term& model, const Term& step, const Term& used) {
@@ -80,18 +94,6 @@ std::optional<PreparedBlocks> prepare_program_blocks(const Term& model, const Te
     prepared.blocks = *phased;
     prepared.update_blocks = Term::list(*updates);
     return prepared;
-}
-
-Term circular_evaluation(const Term& unplaced) {
-    std::vector<Term> circle;
-    list_to_vector(find_circle(Term::list({unplaced})), circle);
-    std::vector<Term> targets;
-    for (const Term& block : circle) {
-        const Term target = Term::var();
-        unfinished_in(block, target);
-        targets.push_back(target);
-    }
-    return Term::compound("circular_evaluation", {Term::list(targets)});
 }
 
 std::optional<OrderedProgram> order_program_blocks(int64_t phase_slots, const Term& all, const Term& update) {

@@ -43,8 +43,4 @@ struct OrderedProgram {
 // circle).  Empty when an ordering fails.
 std::optional<OrderedProgram> order_program_blocks(int64_t phase_slots, const Term& all, const Term& update);
 
-// circular_evaluation/1 for the unplaced block: the error term naming the
-// targets of the circle of blocks through it.
-Term circular_evaluation(const Term& unplaced);
-
 }  // namespace eng
