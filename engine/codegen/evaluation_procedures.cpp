@@ -52,7 +52,8 @@ void graph_set_up(Language language, const Term& graph_setups, OutputStream& str
     if (calls->empty()) return;
     const Term phase = refer_value(language, Term::atom("phase"));
     const Term args[] = {phase, Term::integer(-2)};
-    const auto test = combine(language, Atom("=="), args);
+    const std::optional<Term> test = combine(language, Atom("=="), args);
+    if (!test) raise_failed_to_do(Term::atom("if_start"), Term::list(args));
     statement(language, "if_start", *test, 4, stream);
     for (const Term& call : *calls) statement(language, "procedure_call", call, 8, stream);
     excrete(language, end_of("cond"), Term::atom("initializing"), 4, stream);
