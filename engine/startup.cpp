@@ -27,10 +27,12 @@
 #include "diagram/completeness_stand_in.h"
 #include "diagram/enum_definitions.h"
 #include "diagram/link_routes_stand_in.h"
+#include "diagram/route_geometry_stand_in.h"
 #include "diagram/unfinished_lines_stand_in.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/placement_stand_in.h"
+#include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
 #include "expressions/number_literals.h"
@@ -71,6 +73,8 @@ void register_engine_goals() {
     provide_model_windows();
     provide_desktop_entry();
     provide_link_routes_stand_in();
+    provide_route_geometry_stand_in();
+    provide_upgrade_services_stand_in();
     provide_placement_stand_in();
     provide_deletion_stand_in();
     provide_unfinished_lines_stand_in();

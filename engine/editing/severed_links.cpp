@@ -192,9 +192,13 @@ bool remove_floater(const Term& node) {
         TrailScope undo;
         if (implicit_function(Term::var(), Term(*n))) return true;
     }
+    // Only components of the loose kinds can float; a node without a class
+    // (a top-level model) stays.  An arc goes on to fail at its removal.
     if (const std::optional<Atom> cls = graph::class_of(*n)) {
         const Atom loose[] = {variable_a, cloud_a, border_a, function_a};
         if (std::find(std::begin(loose), std::end(loose), *cls) == std::end(loose)) return true;
+    } else if (!graph::ends(*n)) {
+        return true;
     }
     if (graph::class_refinement(*n, min_val_a)) return true;
     {

@@ -226,4 +226,14 @@ std::optional<Term> clobber_local_vars(const Term& pairs, const Term& name) {
     return Term::list(kept);
 }
 
+bool swap_vars(const Term& rule_arg, const Term& sub, const Term& replacement, const Term& again) {
+    static const Atom switch_("switch");
+    const Term r = rule_arg.deref();
+    if (!r.is_compound(switch_, 2) || sub.is_var()) return false;
+    TrailScope undo;
+    if (!unify(sub, r.arg(0)) || !unify(replacement, r.arg(1)) || !unify(again, Term::integer(0))) return false;
+    undo.keep();
+    return true;
+}
+
 }  // namespace eng

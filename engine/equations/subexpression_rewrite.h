@@ -49,6 +49,11 @@ std::optional<Term> replace_subexps(const Term& expr, RewriteRule rule, const Te
 
 inline constexpr int max_rewrite_depth = 1000;
 
+// swap_vars/4, a rule of the rewriting walk: with the rule argument
+// switch(Old, New), a bound Sub that unifies with Old is replaced by New,
+// not to be rewritten again (Again 0).  An unbound Sub is never replaced.
+bool swap_vars(const Term& rule_arg, const Term& sub, const Term& replacement, const Term& again);
+
 // replace_subexps/7: the rule is the goal Module >< Pred(Extra, Sub, New,
 // Again), run through the goal table.  Pairs and New are unified with the
 // rewrite's records and result.

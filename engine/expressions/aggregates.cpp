@@ -13,6 +13,7 @@
 #include "expressions/path_helpers.h"
 #include "expressions/storage_names.h"
 #include "expressions/subexpression_tests.h"
+#include "expressions/trigger_magnitudes.h"
 #include "model/drawing_containment.h"
 #include "model/submodel_kinds.h"
 #include "support/atom_helpers.h"
@@ -153,6 +154,14 @@ Term aggregate_units(const Form& form, const Term& expr, const Term& arg_units) 
     const Term tried = Term::compound(trying_units, {Term::var()});
     const Term last_tried = facts().retract(tried) ? tried.arg(0) : Term::var();
     raise_exception(Term::compound("mismatched_units", {Term(form.key), expr, arg_units, last_tried}));
+}
+
+// The trigger magnitude bound to a value keeps the magnitude's own units,
+// so that a build reads it as the trial compile does.
+bool binds_magnitude(const Form& form) {
+    const Term& name = form.name.deref();
+    return form.key == make_inter && name.is_compound(Atom("trigger_magnitude"), 1) &&
+           name.arg(0).deref().is_atom(atoms::empty);
 }
 
 Term start_value(const Form& form, const Term& units) {
@@ -323,7 +332,10 @@ bool compile_form(const WalkCall& call, const Term& expr, const Form& form) {
         units = Term(int_a);
     else if (form.aggregate)
         units = aggregate_units(form, expr, a.units);
-    else
+    else if (binds_magnitude(form)) {
+        units = Term::var();
+        if (!units_for_trigger_mag(call.comp, Term::compound(minus, {units, Term::var()}))) return false;
+    } else
         units = a.units;
     const Term start = start_value(form, form.payload ? a.units : units);
     check_sizes();

@@ -23,6 +23,8 @@ namespace eng {
 // intermediate already with other units, no_preceding_instance,
 // misplaced_progenitor_ref(Expr) outside a population, and
 // no_such_function(exists(A), exists) once exists' argument compiles.
+// make_inter(A, trigger_magnitude('')) has the units of Comp's trigger
+// magnitude, not A's.
 RuleOutcome compile_aggregate(const WalkCall& call);
 
 }  // namespace eng

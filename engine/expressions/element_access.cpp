@@ -3,11 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include "editing/location_kinds.h"
 #include "equations/value_types.h"
 #include "expressions/argument_walk.h"
 #include "expressions/context_algebra.h"
 #include "expressions/context_paths.h"
 #include "expressions/operand_types.h"
+#include "model/drawing_containment.h"
 #include "terms/error.h"
 #include "terms/lists.h"
 #include "terms/unify.h"
@@ -95,6 +97,118 @@ std::size_t length_of(const Term& list) {
     return n;
 }
 
+const Atom sm("sm"), vm_loop("vm_loop"), vm_retrieve("vm_retrieve"), nbrs("nbrs"), start_only("start_only");
+
+// The loops of the array bound to the indices: each index's slot and
+// type, the loops left, and the entry that stays for the start of a
+// population loop.
+struct Selection {
+    std::vector<Term> slots, types;
+    Term rest;
+    Term start = Term(atoms::nil);
+};
+
+[[noreturn]] void wrong_index_count(const Term& expr, std::size_t given, std::size_t wanted) {
+    raise_exception(Term::compound("wrong_no_of_args",
+                                   {expr, Term::compound("-", {Term::atom("built"), Term::atom("in")}),
+                                    Term::atom("element"), Term::integer(static_cast<int64_t>(given)),
+                                    Term::integer(static_cast<int64_t>(wanted))}));
+}
+
+// The member type of a neighbour index in the grid around Comp, nearest
+// grid first; empty outside any grid.
+std::optional<Term> neighbour_type(const Term& comp) {
+    std::optional<Term> type;
+    const Term container = Term::var();
+    TrailScope look;
+    contains(container, comp, [&] {
+        TrailScope test;
+        if (ready_type(container, Term::compound("rect_grid", {Term::var(), Term::var()})))
+            type = Term::compound("a", {Term::atom("rect_nbr")});
+        else if (ready_type(container, Term::compound("hex_grid", {Term::var(), Term::var()})))
+            type = Term::compound("a", {Term::atom("hex_nbr")});
+        return type.has_value();
+    });
+    return type;
+}
+
+// The index types of a population's instances, as many as there are
+// indices; an open list is given that many.
+std::vector<Term> population_index_types(const Term& expr, const Term& types, std::size_t n) {
+    std::vector<Term> out;
+    Term t = types.deref();
+    for (; t.is_cons(); t = t.arg(1).deref()) out.push_back(t.arg(0));
+    if (t.is_var()) {
+        while (out.size() < n) {
+            const Term type = Term::var(), tail = Term::var();
+            unify(t, Term::cons(type, tail));
+            out.push_back(type);
+            t = tail;
+        }
+        unify(t, Term(atoms::nil));
+    }
+    if (out.size() != n) wrong_index_count(expr, n, out.size());
+    return out;
+}
+
+// When the array's outermost loop is one loop over a population's
+// instances or a cell's neighbours, that loop becomes the retrieval of the
+// one instance the indices pick.
+std::optional<Selection> instance_retrieval(const WalkCall& call, const Term& loops, std::size_t n) {
+    std::optional<Selection> found;
+    const Term before = Term::var(), cut = Term::var(), after = Term::var();
+    break_at_last_loop(loops, before, cut, after, [&] {
+        const Term& c = cut.deref();
+        if (!c.is_cons() || !c.arg(1).deref().is_nil() || !is_submodel_entry(c.arg(0))) return false;
+        const Term& entry = c.arg(0).deref();
+        const Term& kind = entry.arg(3).deref();
+        Selection s;
+        Term source;
+        if (kind.is_compound(vm_loop, 4)) {
+            s.types = population_index_types(call.expr, kind.arg(1), n);
+            source = entry.arg(0);
+            s.start = Term::list({Term::compound(
+                sm, {entry.arg(0), entry.arg(1), entry.arg(2),
+                     Term::compound(vm_loop, {Term(start_only), Term::var(), Term::var(), Term::var()})})});
+        } else if (kind.is_atom(nbrs)) {
+            const auto type = neighbour_type(call.comp);
+            if (!type) return false;
+            if (n != 1) wrong_index_count(call.expr, n, 1);
+            s.types = {*type};
+            source = Term(nbrs);
+        } else {
+            return false;
+        }
+        for (std::size_t i = 0; i < n; ++i) s.slots.push_back(Term::var());
+        const Term retrieval =
+            Term::compound(sm, {entry.arg(0), entry.arg(1), entry.arg(2),
+                                Term::compound(vm_retrieve, {source, Term::integer(static_cast<int64_t>(n)),
+                                                             Term::list(s.slots)})});
+        s.rest = append_lists(Term::list({before, Term::list({retrieval}), after}));
+        found = std::move(s);
+        return true;
+    });
+    return found;
+}
+
+// Otherwise the outermost N plain loops, the first index taking the
+// outermost.
+std::optional<Selection> plain_loops(const Term& loops, std::size_t n) {
+    const Term slots = Term::var(), dims = Term::var(), rest = Term::var();
+    if (!select_loops_from(loops, slots, dims, rest, [&] { return length_of(slots) == n; })) return std::nullopt;
+    Selection s;
+    s.rest = rest;
+    list_to_vector(slots, s.slots);
+    std::vector<Term> dim_list;
+    list_to_vector(dims, dim_list);
+    for (const Term& dim : dim_list) {
+        const Term type = Term::var();
+        type_ind(dim, type);
+        s.types.push_back(type);
+    }
+    return s;
+}
+
 }  // namespace
 
 RuleOutcome compile_element(const WalkCall& call) {
@@ -127,32 +241,27 @@ RuleOutcome compile_element(const WalkCall& call) {
         !get_model_and_loops(a_context, call.context, a_loops, a_model))
         return RuleOutcome::failed;
 
-    const Term slots = Term::var(), dims = Term::var(), rest = Term::var();
-    if (!select_loops_from(a_loops, slots, dims, rest, [&] { return length_of(slots) == indices.size(); }))
-        only_works_on_array(array);
+    std::optional<Selection> selected = instance_retrieval(call, a_loops, indices.size());
+    if (!selected) selected = plain_loops(a_loops, indices.size());
+    if (!selected) only_works_on_array(array);
 
-    std::vector<Term> dim_list, slot_list, value_list, unit_list;
-    list_to_vector(dims, dim_list);
-    list_to_vector(slots, slot_list);
+    std::vector<Term> value_list, unit_list;
     list_to_vector(i_values, value_list);
     list_to_vector(i_units, unit_list);
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const Term type = Term::var();
-        type_ind(dim_list[i], type);
-        if (!match_index_units(type, value_list[i], unit_list[i], slot_list[i], call.phase, array))
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (!match_index_units(selected->types[i], value_list[i], unit_list[i], selected->slots[i], call.phase, array))
             only_works_on_array(array);
-    }
 
     const Term a_deps = Term::var(), i_deps = Term::var(), model = Term::var(), combined = Term::var();
     if (!add_extra_dependencies(a_context, call.context, r.arg(2), a_deps) ||
         !add_extra_dependencies(i_context, call.context, i_extra, i_deps) ||
         !longest_path(Term::list({a_model, i_model}), model))
         return RuleOutcome::failed;
-    if (!special_combine_paths(rest, i_loops, nil, combined))
+    if (!special_combine_paths(selected->rest, i_loops, nil, combined))
         raise_exception(Term::compound("cannot_combine_argument_dimensions", {call.expr}));
     const Term makes = append_lists(Term::list({r.arg(1), i_makes}));
     const Term extra = append_lists(Term::list({a_deps, i_deps}));
-    const Term value_context = append_lists(Term::list({combined, model}));
+    const Term value_context = append_lists(Term::list({combined, selected->start, model}));
     return walk_result(call, a_units, inst_out, value_context, makes, extra, r.arg(3)) ? RuleOutcome::succeeded
                                                                                      : RuleOutcome::failed;
 }

@@ -30,8 +30,14 @@ bool match_index_units(const Term& dim_type, const Term& index_value, const Term
 // The walk's rule for element(Array, Index1, ..., IndexN): the indices and
 // the array compiled, the array's outermost N plain loops bound to the
 // indices and dropped, the indices' own loops merged with those left.
-// Raises only_works_on_array(element, Array) when the array has too few
-// plain loops or a loop's index is taken already, and
+// Where the outermost loop is one loop over a population's instances or a
+// grid cell's neighbours, it becomes vm_retrieve(Source, N, Indices), the
+// retrieval of the instance the indices pick (Source the population, or
+// nbrs), and a population loop stays in the context for its start only.
+// Raises wrong_no_of_args(Expr, built - in, element, N, Types) when the
+// population has another number of index types (or N is not 1 for a
+// neighbour), only_works_on_array(element, Array) when the array has too
+// few plain loops or a loop's index is taken already, and
 // cannot_combine_argument_dimensions(Expr) when the loops do not merge.
 RuleOutcome compile_element(const WalkCall& call);
 

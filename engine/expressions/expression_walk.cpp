@@ -7,6 +7,7 @@
 #include "expressions/element_access.h"
 #include "expressions/intermediate_references.h"
 #include "expressions/local_bindings.h"
+#include "expressions/model_properties.h"
 #include "expressions/number_literals.h"
 #include "expressions/parameter_references.h"
 #include "expressions/state_arrays.h"
@@ -30,15 +31,14 @@ RuleOutcome compile_number(const WalkCall& call) {
 
 using Rule = RuleOutcome (*)(const WalkCall&);
 
-// The rules in the order they are tried.  Model-property forms take their
-// place after constant arrays as they are built; local bindings and the
-// forms read without compiling come after element access.
+// The rules in the order they are tried.
 constexpr Rule rules[] = {
     compile_reuse,
     compile_parameter_reference,
     compile_aggregate,
     compile_number,
     compile_array_constant,
+    compile_model_property,
     refuse_makearray_arity,
     compile_array_construction,
     compile_state_array,

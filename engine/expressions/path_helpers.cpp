@@ -18,7 +18,6 @@ namespace eng {
 
 namespace {
 
-const Atom switch_("switch");
 const Atom path_substitution("path_substitution");
 const Atom new_dim("new_dim");
 const Atom set_name("set");
@@ -47,15 +46,6 @@ std::optional<Term> substituted(const std::vector<Term>& path, const std::vector
 }
 
 }  // namespace
-
-bool swap_vars(const Term& rule_arg, const Term& sub, const Term& replacement, const Term& again) {
-    const Term r = rule_arg.deref();
-    if (!r.is_compound(switch_, 2) || sub.is_var()) return false;
-    TrailScope undo;
-    if (!unify(sub, r.arg(0)) || !unify(replacement, r.arg(1)) || !unify(again, Term::integer(0))) return false;
-    undo.keep();
-    return true;
-}
 
 bool swap_back(const Term& path, const Term& path_info, const Term& new_path, const Term& flag) {
     const Term info = path_info.deref();

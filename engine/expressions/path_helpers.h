@@ -5,14 +5,10 @@
 // renaming rule of the final assignment.
 #pragma once
 
+#include "equations/subexpression_rewrite.h"  // swap_vars/4
 #include "terms/term.h"
 
 namespace eng {
-
-// swap_vars/4, a rule of the rewriting walk: with the rule argument
-// switch(Old, New), a bound Sub that unifies with Old is replaced by New,
-// not to be rewritten again (Again 0).  An unbound Sub is never replaced.
-bool swap_vars(const Term& rule_arg, const Term& sub, const Term& replacement, const Term& again);
 
 // swap_back/4 (Path, PathInfo, NewPath, Flag): for PathInfo
 // path_substitution(Old, New, Role) whose run Old occurs in Path (the

@@ -167,6 +167,7 @@ struct EarliestSweep {
             Term fn = Term::var();
             if (!is_new_part_of(fn, container) || !has_new_class(fn, A("function"))) return true;
             made_nodes.push_back(fn.deref());
+            note_made_by_upgrade(fn);
             std::vector<Term> influences;
             Term arc = Term::var(), from = Term::var();
             is_connector(arc, Term::compound("to", {Term::compound("from", {from}), c}), [&] {
@@ -188,6 +189,7 @@ struct EarliestSweep {
             Term feed = Term::var();
             if (!is_new_connector(feed, Term::compound("to", {Term::compound("from", {fn}), c}))) return true;
             made_arcs.push_back(feed.deref());
+            note_made_by_upgrade(feed);
             has_new_type(feed, A("influence"));
             return true;
         }

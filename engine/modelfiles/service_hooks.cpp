@@ -11,5 +11,11 @@ Hook<bool(const Term& level, const Term& element, Cont k)> get_highlit_obj("get_
 Hook<bool(const Term& constant, const Term& component, const Term& phase, const Term& values, const Term& sizes,
           const Term& units)>
     add_zeros("add_zeros");
+Hook<bool(const Term& box, const Term& point)> middle("middle");
+Hook<bool(const Term& point, const Term& route, const Term& distance, const Term& foot, const Term& along)>
+    closest_centre("closest_centre");
+Hook<bool(const Term& a, const Term& b, const Term& p, const Term& r)> relativize_centre("relativize_centre");
+Hook<bool(const Term& point, const Term& box, const Term& along)> get_posn_around("get_posn_around");
+Hook<bool(const Term& component)> spread_dims("spread_dims");
 
 }  // namespace eng::hooks

@@ -18,7 +18,8 @@ struct UpgradeStep {
     std::string_view message;  // progress key
     std::string_view version;  // the progress message's one argument, an atom
     StepArgument argument;
-    bool (*step)(const Term& argument);
+    // Called with its argument and the load's id mapping.
+    bool (*step)(const Term& argument, const Term& mapping);
     // Files of program version 4.3 (strictly between 4.29 and 4.31 in
     // floating point) skip the step although they lie below its threshold.
     bool skips_4_3 = false;

@@ -3,6 +3,8 @@
 // the load fail.
 #pragma once
 
+#include <vector>
+
 #include "terms/term.h"
 
 namespace eng {
@@ -17,9 +19,22 @@ bool adjust_to_8(const Term& mapping);
 bool adjust_to_8_3(const Term& mapping);
 bool adjust_to_8_8(const Term& mapping);
 bool adjust_to_9(const Term& mapping);
+
+// The later steps visit what Target contains.  With a mapping that is not
+// `copy` (a merge) only the part of it that the load placed or the chain
+// made; the one-argument forms visit all of it.
 bool adjust_to_9_5(const Term& target);
+bool adjust_to_9_5(const Term& target, const Term& mapping);
 bool adjust_to_9_8(const Term& target);
+bool adjust_to_9_8(const Term& target, const Term& mapping);
 bool adjust_to_10(const Term& target);
+bool adjust_to_10(const Term& target, const Term& mapping);
 bool adjust_to_10_1(const Term& target);
+bool adjust_to_10_1(const Term& target, const Term& mapping);
+
+// The elements the steps of the running chain made, which a merge treats
+// as loaded ones; the chain forgets them when it starts.
+void note_made_by_upgrade(const Term& element);
+const std::vector<Atom>& made_by_upgrade();
 
 }  // namespace eng

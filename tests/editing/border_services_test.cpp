@@ -109,8 +109,18 @@ TEST_F(BorderServices, DeletingAnArcTakesItsIncomingContinuationAndFloatingEnds)
     EXPECT_FALSE(follows(V(), outer));
     EXPECT_FALSE(is_part_of(b, V()));             // a bare border node goes
     EXPECT_TRUE(is_part_of(bare, top));           // still held by outer
-    EXPECT_FALSE(hooks::delete_by_dlg(s));        // a submodel with contents stays
-    EXPECT_TRUE(is_part_of(s, top));
+}
+
+TEST_F(BorderServices, DeletingASubmodelDissolvesItIntoItsParentFirst) {
+    const Term u = named("u", "compartment", s);
+    drain_log();
+    EXPECT_TRUE(hooks::delete_by_dlg(s));
+    EXPECT_FALSE(is_part_of(s, V()));
+    EXPECT_TRUE(is_part_of(u, top));
+    EXPECT_TRUE(is_part_of(v, top));
+    // A top-level model is no submodel to dissolve: it stays, with its parts.
+    EXPECT_FALSE(hooks::delete_by_dlg(top));
+    EXPECT_TRUE(is_part_of(u, top));
 }
 
 }  // namespace

@@ -308,6 +308,11 @@ TEST_F(SeveredLinks, AFloaterIsRemovedOnlyWhenNothingHoldsIt) {
     arc("held>", held, fn_of(rate), "influence");
     EXPECT_TRUE(remove_floater(held));
     EXPECT_TRUE(exists(held));
+    // A node without a class, such as an empty top-level model, is no floater.
+    const Term model = A("node00090");
+    ASSERT_TRUE(is_new_part_of(model, A("root")));
+    EXPECT_TRUE(remove_floater(model));
+    EXPECT_TRUE(exists(model));
     // An arc is no node: its removal fails, and it stays.
     EXPECT_FALSE(remove_floater(in1));
     EXPECT_EQ(end_of(in1), "S");

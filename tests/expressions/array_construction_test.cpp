@@ -37,6 +37,16 @@ TEST_F(ArrayConstruction, ASizeComputedInTheProgramLoopsOverItsValue) {
               "const_int,[],part_result([set(glob(arraybuild0,A),loop(arr(this,n,[]),const_int))],[],[made_at(n,[])],5)");
 }
 
+// A list of expressions chooses its element by the position in its loop.
+TEST_F(ArrayConstruction, AListOfExpressionsChoosesByPosition) {
+    EXPECT_EQ(walked("[param(arr(this, a, []), int, [], _, []), param(arr(this, b, []), int, [], _, [])]"),
+              "int,[],part_result([set(A,loop(2,const_int))],[],[made_at(b,[]),made_at(a,[])],"
+              "choose(A==1,arr(this,a,[]),arr(this,b,[])))");
+    EXPECT_EQ(walked("[param(arr(this, a, []), int, [], _, []), 4, 5]"),
+              "int,[],part_result([set(A,loop(3,const_int))],[],[made_at(a,[])],"
+              "choose(A==1,arr(this,a,[]),choose(A==2,4,5)))");
+}
+
 TEST_F(ArrayConstruction, SizesAndArgumentCountsThatAreRefused) {
     const GoalCase cases[] = {
         {"makearray(5, 2.5)", "raises bad_index_number(2.5,makearray,16777215)"},

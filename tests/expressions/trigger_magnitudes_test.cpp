@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "editing/input_link_fixture.h"
+#include "expressions/expression_walk.h"
 #include "helpers/parsed_terms.h"
+#include "path_goals.h"
 #include "terms/fact_store.h"
 
 namespace eng::testing {
@@ -84,6 +86,25 @@ TEST_F(TriggerMagnitudes, TheAntecedentsAreEachDiscreteInputInTurn) {
     const Term units = V();
     EXPECT_EQ(labels(units, [&](Cont k) { return units_for_evt_antecedents(fn, units, k); }),
               (Strings{"s", "m", "s"}));
+}
+
+// A triggered component binds the magnitude for the rest of its equation:
+// the binding takes the magnitude's dimensions and units, and the rest
+// reads the intermediate element by element.
+TEST_F(TriggerMagnitudes, ABindingOfTheMagnitudeHasTheMagnitudesDimensions) {
+    refine(top, "eqn_units", A("Yes"));
+    const Term fn = fed_by(top, "v", {"array(int, 3)"});
+    const Term units = V(), inst_out = V(), result = V();
+    ASSERT_TRUE(make_intermediates(WalkCall{term("(trigger_magnitude('') = [1, 2, 3], trigger_magnitude(''))"), fn,
+                                            term("[v]"), term("[]"), V(), term("[]"), term("[]"), I(1), V(), units,
+                                            inst_out, result}));
+    EXPECT_EQ(shown(F("r", {units, inst_out, result})),
+              "r(int,[instance(constant,[trigger_magnitude___for_v,v],[1,2,3],array,const_int-[3]),"
+              "instance(internal,inter([],[],[set(A,loop(3,const_int))]),trigger_magnitude(''),"
+              "trigger_magnitude___for_v,int-[3])],part_result([set(B,loop(3,const_int))],"
+              "[make(trigger_magnitude___for_v,[],[set(C,loop(3,D))],1,[assign(arr(this,trigger_magnitude___for_v,[C]),"
+              "arr('',array,[C]))])],[made_at(trigger_magnitude___for_v,[set(B,loop(3,const_int))])],"
+              "arr(this,trigger_magnitude___for_v,[B])))");
 }
 
 }  // namespace

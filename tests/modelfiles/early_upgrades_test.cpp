@@ -38,6 +38,20 @@ protected:
     }
 };
 
+// The later steps remove components left floating: a file whose elements
+// are to stay holds them with an influence each into a sink variable.
+std::string held(const std::string& records, std::initializer_list<int> nodes = {1}) {
+    std::string text = records;
+    const std::size_t roots = text.find("roots([");
+    text.insert(roots + 7, "node00099,");
+    text += "node(node00099,variable,[],[],[]).\n";
+    for (int n : nodes) {
+        const std::string id = std::to_string(n);
+        text += "arc(arc0009" + id + ",node0000" + id + ",node00099,influence,[],[]).\n";
+    }
+    return text;
+}
+
 // One element for each step: an arc with destination and units (1), an
 // old index (2), fix_math_args (3), a table/1 term (4) and ! (5).
 const std::string one_shape_per_step =
@@ -66,7 +80,7 @@ TEST_F(EarlyUpgrades, EachStepRunsOnlyBelowItsProgramVersion) {
         SCOPED_TRACE(c.file_version);
         TearDown();
         SetUp();
-        ASSERT_TRUE(load(header(c.file_version) + one_shape_per_step).result);
+        ASSERT_TRUE(load(header(c.file_version) + held(one_shape_per_step, {3, 4, 5, 6})).result);
         EXPECT_EQ(attribute(1, "role") != "none", c.role);
         EXPECT_EQ(refinement(3, "value") == "makearray(place_in(1),3)", c.place_in);
         EXPECT_EQ(refinement(4, "fix_math_args") == "none", c.fix_gone);
@@ -100,8 +114,8 @@ TEST_F(EarlyUpgrades, DestinationAndUnitsBecomeOneRoleEntry) {
 }
 
 TEST_F(EarlyUpgrades, OldGraphTermEndsAsGraphOfXWithItsTable) {
-    ASSERT_TRUE(load(header("3.5") + "roots([node00001]).\n"
-                                     "node(node00001,function,[],[value=graph(x,b,c,d,e,f,g,h,points(1,2))],[]).\n")
+    ASSERT_TRUE(load(header("3.5") + held("roots([node00001]).\n"
+                                          "node(node00001,function,[],[value=graph(x,b,c,d,e,f,g,h,points(1,2))],[]).\n"))
                     .result);
     EXPECT_EQ(refinement(1, "value"), "graph(x)");
     EXPECT_EQ(refinement(1, "table_data"),
@@ -118,7 +132,7 @@ TEST_F(EarlyUpgrades, CompartmentGetsItsFunctionNodeAndItsInfluence) {
     EXPECT_EQ(model, (Strings{"node00000 in root - [] [c_new=0] []",
                               "node00001 in node00000 compartment [name=s] [] []",
                               "node00002 in node00000 variable [name=v] [] []",
-                              "node00101 in node00000 function [units=kg,value=10] [] []",
+                              "node00101 in node00000 function [value=10,units=kg] [] []",
                               "arc00001 node00002->node00101 influence [] [] []",
                               "arc00101 node00101->node00001 influence [] [] []"}));
 }
@@ -158,8 +172,8 @@ TEST_F(EarlyUpgrades, ValuesAndSpecsRewrittenFromOldFiles) {
         SCOPED_TRACE(c.refinements);
         TearDown();
         SetUp();
-        ASSERT_TRUE(load(header(c.file_version) + "roots([node00001]).\nnode(node00001,function,[]," +
-                         c.refinements + ",[]).\n")
+        ASSERT_TRUE(load(header(c.file_version) +
+                         held("roots([node00001]).\nnode(node00001,function,[]," + std::string(c.refinements) + ",[]).\n"))
                         .result);
         EXPECT_EQ(refinement(1, c.key), c.expected);
     }
@@ -170,7 +184,8 @@ TEST_F(EarlyUpgrades, MultiplicationCountBecomesAList) {
                                      "node(node00001,submodel,[],[multiplication_spec=[by=x,count=3,count=4]],[]).\n"
                                      "node(node00002,submodel,[],[multiplication_spec=[count=[]]],[]).\n")
                     .result);
-    EXPECT_EQ(refinement(1, "multiplication_spec"), "[by=x,count=[3],count=[4]]");
+    // A later step puts the first count entry in front.
+    EXPECT_EQ(refinement(1, "multiplication_spec"), "[count=[3],by=x,count=[4]]");
     EXPECT_EQ(refinement(2, "multiplication_spec"), "[count=[]]");
 }
 
@@ -187,7 +202,7 @@ std::vector<std::string> colour_reply(const std::string& reply) {
 }
 
 const std::string coloured_node =
-    header("7.9") + "roots([node00001]).\nnode(node00001,variable,[],[fill_colour=red,name=v],[]).\n";
+    header("7.9") + held("roots([node00001]).\nnode(node00001,variable,[],[fill_colour=red,name=v],[]).\n");
 
 TEST_F(EarlyUpgrades, UnknownFillColourBecomesAnImageAndAKnownOneStays) {
     struct Case {
@@ -293,7 +308,7 @@ TEST_F(EarlyUpgrades, GhostListGivesOneInfluenceToEachGhostDrawnByItself) {
     EXPECT_EQ(describe_model(), (Strings{"node00000 in root - [] [c_new=0] []",
                                          "node00001 in node00000 variable [name=a] [] [centre=[1,1]]",
                                          "node00002 in node00000 variable [] [] [centre=[5,5]]",
-                                         "node00003 in node00000 variable [] [] []",
+                                         // node00003, left without a link, went as a floater.
                                          "arc00001 node00001->node00002 influence [name=influence1] [] []"}));
 }
 

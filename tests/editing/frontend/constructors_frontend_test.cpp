@@ -440,7 +440,7 @@ TEST(ConstructorsFrontEnd, FragmentsLoadBlindUnderTheProgressBoxAndAFailureLeave
             if {[file extension $file] ne ".vrl"} { return "" }
             file mkdir $folder
             set f [open $folder/model.pl w]
-            puts $f {roots([node00001]). node(node00001,variable,[],[],[]).}
+            puts $f {source(program='RYN',version= 10.5,date=d). roots([node00001]). node(node00001,variable,[],[],[]).}
             close $f
             return yes
         }

@@ -28,6 +28,8 @@ TEST(ArrayFormsFrontEnd, ConstantsConstructionAndLoopSelection) {
         {make_intermediates([1, 2, 3], node00002, [y], [], _, [], [], 1, _, U, I, R)}
         {make_intermediates(makearray(5, 1 + 2), node00002, [y], [], _, [], [], 1, _, U, I, R)}
         {make_intermediates(makearray(5), node00002, [y], [], _, [], [], 1, _, U, I, R)}
+        {make_intermediates([param(arr(this, a, []), int, [], _, []), param(arr(this, b, []), int, [], _, [])],
+                            node00002, [y], [], _, [], [], 1, _, U, I, R)}
         {findall(S-D, select_loops_from([set(I2, loop(3, int)), set(I1, loop(4, int))], S, D, _), L)}
         {match_index_units(boolean, b, boolean, S, 1, x)}
     })TCL"),
@@ -36,6 +38,8 @@ TEST(ArrayFormsFrontEnd, ConstantsConstructionAndLoopSelection) {
               "bindings: U const_int I {[]} R {part_result([set(glob(arraybuild0,_),loop(3,const_int))],[],[],5)}\nexit\n"
               "{wrong_no_of_args(makearray(5),built-in,makearray,1,2)} calling "
               "make_intermediates(makearray(5), node00002, [y], [], _, [], [], 1, _, U, I, R).\n"
+              "bindings: U int I {[]} R {part_result([set(_,loop(2,const_int))],[],[made_at(b,[]),made_at(a,[])],"
+              "choose(_==1,arr(this,a,[]),arr(this,b,[])))}\nexit\n"
               "bindings: S _ D _ I2 _ I1 _ L {[[]-[],[_]-[4],[_,_]-[4,3]]}\nexit\n"
               "bindings: S b+1\nexit\n");
 }
