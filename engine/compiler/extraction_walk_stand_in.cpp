@@ -8,6 +8,7 @@
 #include "editing/submodel_settings.h"
 #include "expressions/context_paths.h"
 #include "expressions/path_sections.h"
+#include "model/captions.h"
 #include "model/node_vocabulary.h"
 #include "model/submodel_kinds.h"
 #include "terms/order.h"
@@ -51,10 +52,15 @@ std::optional<Term> refinement(const Term& node, const char* key) {
     return value.deref();
 }
 
-// Children the stand-in cannot extract: instances that come and go, and
-// those whose membership needs loop blocks.
-bool needs_loop_blocks(const Term& node, const std::vector<Term>& child_instances) {
+// Children the stand-in cannot extract: instances that come and go, those
+// whose membership needs loop blocks, and fragments, whose equations see
+// the intermediates of a component of the parent.
+bool beyond_reach(const Term& node, const std::vector<Term>& child_instances) {
     if (variable_size(node) || by_record(node) || from_value(node) || builtin_nbr_refs(node, Term::var()))
+        return true;
+    const Term caption = Term::var();
+    if (caption_for(node, caption) && caption.deref().is_atom() &&
+        caption.deref().as_atom().text().find(".frag") != std::string::npos)
         return true;
     for (const Term& i : child_instances)
         if (i.deref().is_compound(instance_atom, 5) && i.deref().arg(0).is_atom(al_function_atom)) return true;
@@ -72,7 +78,7 @@ bool extract_child(const Term& child, const Term& path, const Term& enclosing, c
     if (!vector_of(xrefs.arg(0).deref().arg(0), child_instances)) return false;
     // Relation links need the swaps and waits between levels.
     if (!vector_of(xrefs.arg(1), in_refs) || !vector_of(xrefs.arg(2), out_refs)) return false;
-    if (!in_refs.empty() || !out_refs.empty() || needs_loop_blocks(node, child_instances)) return false;
+    if (!in_refs.empty() || !out_refs.empty() || beyond_reach(node, child_instances)) return false;
 
     const Term child_phase = Term::var();
     const Term outer = Term::var();

@@ -4,8 +4,8 @@
 // compiled into its blocks, each child of fixed membership extracted inside
 // its loop section, external code joined by its call block.  A child whose
 // instances come and go, or one that needs loop blocks (records, a derived
-// count, an alarm, a grid), and a level with function definitions of its
-// own make it fail.
+// count, an alarm, a grid), a fragment submodel, and a level with function
+// definitions of its own make it fail.
 #pragma once
 
 #include "terms/term.h"
