@@ -59,7 +59,6 @@ void register_engine_goals() {
     provide_completeness_stand_in();
     provide_enum_definitions();
     provide_compiler_services();
-    provide_program_writer();
     hooks::add_zeros.fill([](const Term& constant, const Term& component, const Term& phase, const Term& values,
                              const Term& sizes, const Term& units) {
         return add_zeros(constant, component, phase, values, sizes, units);
@@ -79,6 +78,8 @@ void register_engine_goals() {
     provide_deletion_stand_in();
     provide_unfinished_lines_stand_in();
     provide_section_routes_stand_in();
+    // Last, so that no stand-in writer takes the build's hook from it.
+    provide_program_writer();
 }
 
 bool main_relation() {
