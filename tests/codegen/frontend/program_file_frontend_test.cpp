@@ -68,7 +68,8 @@ const std::string pond = front_end + R"TCL(
 // Lake (node00001): the stock Fish (node00002) starting at 5, its inflow
 // Births (arc00002) of half the stock, and the submodel Net (node00006),
 // three times, at its own step 2, each holding the variable Catch
-// (node00007) of 3.
+// (node00007) of 3; the variable Ages (node00009), the written array
+// [0.5, 1.5, 2.5], which becomes a constant of the program.
 const std::string lake = front_end + R"TCL(
     build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
@@ -94,6 +95,12 @@ const std::string lake = front_end + R"TCL(
         {is_new_part_of(node00008, node00006)} {has_new_class(node00008, function)}
         {is_new_connector(arc00004, from(node00008) to node00007)} {has_new_type(arc00004, influence)}
         {has_new_class_refinement(node00008, of(value, 3))}
+        {is_new_part_of(node00009, node00001)} {has_new_class(node00009, variable)}
+        {has_new_class_refinement(node00009, of(name, 'Ages'))}
+        {is_new_part_of(node00010, node00001)} {has_new_class(node00010, function)}
+        {is_new_connector(arc00005, from(node00010) to node00009)} {has_new_type(arc00005, influence)}
+        {has_new_class_refinement(node00010, of(value, [0.5, 1.5, 2.5]))}
+        {has_new_class_refinement(node00010, of(units, array(1, 3)))}
     }
 )TCL";
 

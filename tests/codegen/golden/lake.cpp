@@ -2,11 +2,14 @@
 /* GLOBAL DECLARATIONS */
 /* global this
  */
+/* global array
+ */
 char vorela_identifier[] = "program='RYN',version=10.800000,date=1765432100,";
 int phasecount = 2;
 double ts[3];
 double dts[3];
 /* CONSTANT DECLARATIONS */
+double array[3] = { 0.5,  1.5,  2.5};
 /* STRUCTURE TYPE DECLARATIONS */
 
 class Nettype : public submodeltype {
@@ -37,6 +40,7 @@ public:
     diffs Fish_extras;
     double Fish;
     double Births;
+    double Ages[3];
 void* get_pointer (int id, int** dims) {
     switch (id) {
         case 1:
@@ -52,6 +56,10 @@ void* get_pointer (int id, int** dims) {
         case 4:
         return(&(Births));
         break; // end(case,4)
+        case 5:
+        ++*dims;
+        return(&(Ages[*(*dims-1)]));
+        break; // end(case,5)
     }; /* end(switch,id) */
     return(NULL);
 }; /* end(procedure,get_pointer) */
@@ -82,6 +90,8 @@ void advancemodel (int phase) {
 
 /* global this
  */
+/* global array
+ */
 
 /* STRUCTURE TYPE DECLARATIONS */
 
@@ -98,6 +108,8 @@ void updatemodel (int phase) {
 /* CONSTANT DECLARATIONS */
 
 /* global this
+ */
+/* global array
  */
 
 /* STRUCTURE TYPE DECLARATIONS */
@@ -121,6 +133,8 @@ void evalmodel (int phase) {
 
 /* global this
  */
+/* global array
+ */
 
 /* STRUCTURE TYPE DECLARATIONS */
 
@@ -132,6 +146,7 @@ void evalmodel (int phase) {
         Lakepointer = &(this->Lake);
         int fill0;
         for ( fill0 = 1; 3>=fill0; ++fill0 ) {
+            Lakepointer->Ages[fill0-1] = array[fill0-1];
             Nettype* Netpointer;
             Netpointer = &(Lakepointer->Net[fill0-1]);
             Netpointer->Catch = 3;
@@ -167,7 +182,10 @@ char Fish_name[] = "Fish";
 char Fish_spec[] = "5";
 char Births_name[] = "Births";
 char Births_spec[] = "0.5*Fish";
-int nodecount = 5;
+char Ages_name[] = "Ages";
+char Ages_spec[] = "[0.5,1.5,2.5]";
+char Ages_units[] = "array(1,3)";
+int nodecount = 6;
 node_data_line nodedata[] = {{"node00001", VALUELESS, 0, NULL, 0, NULL, BLOCK, {0},
  {1, 0}, 100, 0, 0, SUBMODEL, {Lake_name, NULL, NULL, NULL}},
  {"node00006", VALUELESS, 0, NULL, 0, NULL, BLOCK, {3, 0},
@@ -177,5 +195,7 @@ node_data_line nodedata[] = {{"node00001", VALUELESS, 0, NULL, 0, NULL, BLOCK, {
  {"node00002", REAL, 0, NULL, 0, NULL, DERIVED, {0},
  {1, 3, 0}, 108,  -1.0e+100,  1.0e+100, COMPARTMENT, {Fish_name, Fish_spec, NULL, NULL}},
  {"arc00002", REAL, 0, NULL, 0, NULL, DERIVED, {0},
- {1, 4, 0}, 109,  -1.0e+100,  1.0e+100, FLOW, {Births_name, Births_spec, NULL, NULL}}};
+ {1, 4, 0}, 109,  -1.0e+100,  1.0e+100, FLOW, {Births_name, Births_spec, NULL, NULL}},
+ {"node00009", REAL, 0, NULL, 0, NULL, DERIVED, {3, 0},
+ {1, 5, 0}, 110,  -1.0e+100,  1.0e+100, VARIABLE, {Ages_name, Ages_spec, Ages_units, NULL}}};
 #include <support2.cpp>

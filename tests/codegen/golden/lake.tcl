@@ -1,6 +1,7 @@
 #include <support1.cpp>
 ;# GLOBAL DECLARATIONS
 global this
+global array
 variable vorela_identifier
 set vorela_identifier "program='RYN',version=10.800000,date=1765432100,"
 variable phasecount
@@ -8,6 +9,8 @@ set phasecount 2
 variable ts
 variable dts
 ;# CONSTANT DECLARATIONS
+variable array
+array set array {1  0.5 2  1.5 3  2.5}
 ;# STRUCTURE TYPE DECLARATIONS
 namespace eval RYN_model<> {
 namespace eval Lake<> {
@@ -29,6 +32,7 @@ proc get_pointer  {id dims} {
     variable Fish_extras
     variable Fish
     variable Births
+    variable Ages
 proc get_pointer  {id dims} {
     switch $id {
         1 {
@@ -43,6 +47,9 @@ proc get_pointer  {id dims} {
         4 {
         return Births
         } ;# end(case,4)
+        5 {
+        return Ages([step_list $dims 2])
+        } ;# end(case,5)
     } ;# end(switch,$id)
     return NULL
 } ;# end(procedure,get_pointer)
@@ -65,6 +72,7 @@ proc advancemodel  {phase} {
 ;# CONSTANT DECLARATIONS
 
 global this
+global array
 
 ;# STRUCTURE TYPE DECLARATIONS
 
@@ -81,6 +89,7 @@ proc updatemodel  {phase} {
 ;# CONSTANT DECLARATIONS
 
 global this
+global array
 
 ;# STRUCTURE TYPE DECLARATIONS
 
@@ -102,6 +111,7 @@ proc evalmodel  {phase} {
 ;# CONSTANT DECLARATIONS
 
 global this
+global array
 
 ;# STRUCTURE TYPE DECLARATIONS
 
@@ -113,6 +123,7 @@ global this
         set Lakepointer ${this}::Lake<>
         variable fill0
         for {set fill0 1} {3>= $fill0} {incr fill0} {
+            set ${Lakepointer}::Ages($fill0) $array($fill0)
             variable Netpointer
             set Netpointer ${Lakepointer}::Net<$fill0>
             set ${Netpointer}::Catch 3
@@ -157,8 +168,14 @@ variable Births_name
 set Births_name Births
 variable Births_spec
 set Births_spec 0.5*Fish
+variable Ages_name
+set Ages_name Ages
+variable Ages_spec
+set Ages_spec \[0.5,1.5,2.5\]
+variable Ages_units
+set Ages_units array(1,3)
 variable nodecount
-set nodecount 5
+set nodecount 6
 variable nodedata
 array set nodedata {1 {node00001 VALUELESS 0 NULL 0 NULL BLOCK {0} \
 {1 0} 100 0 0 SUBMODEL {Lake_name NULL NULL NULL Lake}} \
@@ -169,5 +186,7 @@ array set nodedata {1 {node00001 VALUELESS 0 NULL 0 NULL BLOCK {0} \
 4 {node00002 REAL 0 NULL 0 NULL DERIVED {0} \
 {1 3 0} 108  -1.0e+100  1.0e+100 COMPARTMENT {Fish_name Fish_spec NULL NULL Fish}} \
 5 {arc00002 REAL 0 NULL 0 NULL DERIVED {0} \
-{1 4 0} 109  -1.0e+100  1.0e+100 FLOW {Births_name Births_spec NULL NULL Births}}}
+{1 4 0} 109  -1.0e+100  1.0e+100 FLOW {Births_name Births_spec NULL NULL Births}} \
+6 {node00009 REAL 0 NULL 0 NULL DERIVED {3 0} \
+{1 5 0} 110  -1.0e+100  1.0e+100 VARIABLE {Ages_name Ages_spec Ages_units NULL Ages}}}
 #include <support2.cpp>
