@@ -12,7 +12,7 @@
 
 #include "compiler/program_reuse.h"
 #include "compiler/program_writer_hook.h"
-#include "compiler/protected_build_stand_in.h"
+#include "codegen/program_file.h"
 #include "helpers/scripted_front_end.h"
 #include "model/model_query_test_support.h"
 #include "terms/error.h"
@@ -32,7 +32,7 @@ protected:
         fs::create_directories(folder);
     }
     void TearDown() override {
-        provide_protected_build_stand_in();
+        provide_program_writer();
         fs::remove_all(folder);
         ModelQueryTest::TearDown();
     }

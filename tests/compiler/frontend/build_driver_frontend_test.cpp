@@ -96,7 +96,8 @@ TEST(BuildFrontEnd, AFirstRunAsksBothReuseQuestionsThenWritesCompilesStoresAndLo
         puts "after the move: [fe::call {fetch_update(E)}]"
         puts [program_text]
     )TCL");
-    EXPECT_EQ(out,
+    const std::string first_line = "#include <support1.cpp>\n";
+    EXPECT_EQ(out.substr(0, out.find(first_line) + first_line.size()),
               "exit\n"
               "  FillProgressBox pl_check {}\n"
               "  file mkdir {T/Top}\n"
@@ -107,24 +108,33 @@ TEST(BuildFrontEnd, AFirstRunAsksBothReuseQuestionsThenWritesCompilesStoresAndLo
               "  file delete -force {T/Top/model.cpp}\n"
               "  FillProgressBox pl_inst {}\n"
               "  GetSystemName {T/Top/model.cpp}\n"
+              "  FillProgressBox pl_name {}\n"
               "  FillProgressBox pl_expr {}\n"
               "  FillProgressBox pl_xref {}\n"
               "  FillProgressBox pl_sort {}\n"
               "  FillProgressBox pl_loop {}\n"
+              "  clock seconds\n"
+              "  glob -nocomplain {../Functions/*.cpp}\n"
+              "  FillProgressBox pl_const {}\n"
+              "  FillProgressBox pl_struct {}\n"
               "  FillProgressBox pl_order {}\n"
+              "  FillProgressBox pl_code {}\n"
+              "  FillProgressBox pl_meta {}\n"
               "  FillProgressBox pl_comp {}\n"
               "  compile_c {T/Top} {} 1\n"
               "  load_dll node00001 c {T/Top} 5 node00001 {}\n"
               "bindings: N 5\n"
               "exit\n"
               "after the move: fail\n"
-              "updatemodel\n"
-              "evalmodel\n"
-              "none-[check_phase(-2,[])]\n"
-              "none-[start_submodel(Top,this,_,fm_loop([],[],_,_))]\n"
-              "a-[assign(arr(_,a,[]),3)]\n"
-              "none-[finish_level]\n"
-              "none-[finish_level]\n\n");
+              "#include <support1.cpp>\n");
+    // The program file is the whole program: a's value in the first phase of
+    // the evaluation procedure.
+    EXPECT_NE(out.find("    if (-2>=phase) {\n"
+                       "        Toptype* Toppointer;\n"
+                       "        Toppointer = &(this->Top);\n"
+                       "        Toppointer->a = 3;\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("#include <support2.cpp>\n"), std::string::npos);
 }
 
 // Each case: the replies and any change to the model, the build, and the
@@ -306,27 +316,23 @@ TEST(BuildFrontEnd, InstructionsComeInEvaluationOrderAndAStockUpdatesInTheUpdate
         build c export_source
         puts [program_text]
     )TCL");
-    const std::string text = out.substr(out.find("updatemodel"));
-    EXPECT_EQ(text,
-              "updatemodel\n"
-              "none-[start_submodel(Top,this,_,fm_loop([],[],_,_))]\n"
-              "update(s)-[assign(arr(_,s,[]),arr(_,s,[])+stage_incr(arr(_,s_extras,[]),1,-arr(_,f,[]),0,0,0,8))]\n"
-              "none-[finish_level]\n"
-              "evalmodel\n"
-              "none-[check_phase(-2,[])]\n"
-              "none-[start_submodel(Top,this,_,fm_loop([],[],_,_))]\n"
-              "a-[assign(arr(_,a,[]),3)]\n"
-              "b-[assign(arr(_,b,[]),2*arr(_,a,[]))]\n"
-              "c-[assign(arr(_,c,[]),arr(_,b,[])+1)]\n"
-              "f-[assign(arr(_,f,[]),2)]\n"
-              "none-[finish_level]\n"
-              "none-[finish_level]\n"
-              "none-[check_phase(0,[])]\n"
-              "none-[start_submodel(Top,this,_,fm_loop([],[],_,_))]\n"
-              "init(s)-[assign(arr(_,s,[]),10)]\n"
-              "s-[]\n"
-              "none-[finish_level]\n"
-              "none-[finish_level]\n\n");
+    const std::size_t update = out.find("void updatemodel"), eval = out.find("void evalmodel"),
+                      exit = out.find("void do_exitmodel");
+    ASSERT_TRUE(update != std::string::npos && eval != std::string::npos && exit != std::string::npos);
+    const std::string update_text = out.substr(update, eval - update), eval_text = out.substr(eval, exit - eval);
+    // The stock is stepped in the update procedure only.
+    const std::string step = "Toppointer->s = Toppointer->s+stage_incr(";
+    EXPECT_NE(update_text.find(step), std::string::npos) << update_text;
+    EXPECT_EQ(eval_text.find("stage_incr"), std::string::npos) << eval_text;
+    // Each value after the values it reads.
+    const std::size_t a = eval_text.find("Toppointer->a = 3;"), b = eval_text.find("Toppointer->b = 2*Toppointer->a;"),
+                      c = eval_text.find("Toppointer->c = Toppointer->b+1;");
+    ASSERT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos) << eval_text;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    // The stock's initial value in the phase after the first.
+    EXPECT_NE(eval_text.find("    if (0>=phase) {"), std::string::npos) << eval_text;
+    EXPECT_LT(eval_text.find("    if (0>=phase) {"), eval_text.find("Toppointer->s = 10;"));
 }
 
 // Submodel A (node00012) of Top holds v (node00013), drawn and marked
