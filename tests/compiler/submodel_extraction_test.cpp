@@ -19,9 +19,10 @@ class Extraction : public InstanceTreeTest {
 protected:
     // The instance tree of the top-level model with every open identifier
     // named after its node.
-    Term instantiated() {
+    Term instantiated() { return instantiated(top); }
+    Term instantiated(const Term& model) {
         const Term root = V();
-        EXPECT_TRUE(instantiate_all(top, root));
+        EXPECT_TRUE(instantiate_all(model, root));
         name_all(root);
         return root;
     }
@@ -236,6 +237,61 @@ TEST_F(Extraction, AlarmsDerivedCountsAndMismatchedGridsTakeTheirOwnCases) {
               "make(startable(S),[S_n_made],[sm(Top,this,A,fm_loop([],[],B,C))],1,"
               "[assign_array(A,S,S_n_made,-1),assign_array(A,S,S_n_made,1)])]");
     EXPECT_TRUE(out->new_instances.empty());
+}
+
+TEST_F(Extraction, AnExternalProcedureIsCalledOncePerInstanceAfterItsInputsAndDefaults) {
+    const Term external = named("X", "submodel", top);
+    refine(external, "multiplication_spec", L({setting("count", L({I(2)}))}));
+    refine(external, "external_code", L({setting("include", A("none")), setting("include", A("x.h")),
+                                         setting("procedure", A("run"))}));
+    for (const char* input : {"input1", "input2_x", "input1x", "input4"}) computed(input, "variable", external, I(1));
+    computed("output1", "variable", external, I(0));
+    // The same file named by a later child stands once, at its place.
+    const Term other = named("Y", "submodel", top);
+    refine(other, "external_code", L({setting("include", A("y.h")), setting("procedure", A("go"))}));
+    const Term again = named("Z", "submodel", top);
+    refine(again, "external_code", L({setting("include", A("x.h")), setting("procedure", A("go"))}));
+    const auto out = extract(instantiated());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(text(Term::list(out->includes)), "['y.h','x.h']");
+    const auto calls = blocks_named(out->blocks, "ext_done_for");
+    ASSERT_EQ(calls.size(), 3u);
+    // Inside the submodel's loop the output is passed by pointer; input1x
+    // is no input, and input4 follows a gap.
+    EXPECT_EQ(lettered(calls[0]),
+              "make(ext_done_for(X),[input1,input2_x,def_set(output1)],[sm(X,A,B,fm_loop([glob(fill0,C)],[int],D,E)),"
+              "set(glob(fill0,C),loop(2,const_int)),sm(Top,this,A,fm_loop([],[],F,G))],1,"
+              "[call_ext_code(run,B,[input1,input2_x,ptr(output1)])])");
+    const auto output = std::find_if(out->blocks.begin(), out->blocks.end(), [](const Term& b) {
+        return b.deref().arg(0).deref().is_atom(Atom("output1"));
+    });
+    ASSERT_NE(output, out->blocks.end());
+    EXPECT_EQ(lettered(output->deref().arg(1)), "[ext_done_for(X)]");
+    EXPECT_TRUE(output->deref().arg(4).deref().is_nil());
+    EXPECT_EQ(lettered(Term::list({calls[1].arg(1), calls[1].arg(4)})), "[[],[call_ext_code(go,A,[])]]");
+}
+
+TEST_F(Extraction, ThePhaseCountIsTheHighestPhaseOfAnyLevelAndNeverBelowThePhaseGiven) {
+    const struct {
+        int64_t phase;
+        int64_t step;  // of the child submodel, 0 for none
+        const char* count;
+    } cases[] = {{0, 0, "0"}, {1, 3, "3"}, {2, 1, "2"}, {1, 0, "1"}};
+    for (const auto& c : cases) {
+        const std::string tag = std::to_string(c.phase) + "_" + std::to_string(c.step);
+        SCOPED_TRACE(tag);
+        const Term model = named("M" + tag, "submodel", A("root"));
+        const Term child = named("S" + tag, "submodel", model);
+        if (c.step != 0) refine(child, "step", I(c.step));
+        const auto out = extract(instantiated(model), c.phase);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(text(out->phase_count), c.count);
+    }
+    // A level with nothing in it gives its phase and nothing else.
+    const auto empty = extract(term("model([], [])"), 4);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(text(empty->phase_count), "4");
+    EXPECT_TRUE(empty->includes.empty() && empty->new_instances.empty() && empty->blocks.empty());
 }
 
 }  // namespace
