@@ -294,5 +294,66 @@ TEST_F(Extraction, ThePhaseCountIsTheHighestPhaseOfAnyLevelAndNeverBelowThePhase
     EXPECT_TRUE(empty->includes.empty() && empty->new_instances.empty() && empty->blocks.empty());
 }
 
+class LevelMacros : public Extraction {
+protected:
+    // The local macros left in the table, of any level.
+    static int local_macros() {
+        int n = 0;
+        macro_expansion(F("in", {V()}), V(), [&] {
+            ++n;
+            return false;
+        });
+        return n;
+    }
+};
+
+TEST_F(LevelMacros, ALevelsDefinitionsAreInForceWhileItIsExtractedAndGoWithIt) {
+    const Term level = named("D", "submodel", top);
+    refine(level, "function_defns", L({term("twice(x) = x * 2")}));
+    computed("v", "variable", level, I(1));
+    ASSERT_TRUE(extract(instantiated()));
+    EXPECT_EQ(local_macros(), 0);
+    // A call with the wrong number of arguments is reported with the
+    // category of the definition it missed: that of the level's own path.
+    computed("w", "variable", level, term("twice(3, 4)"));
+    ScriptedFrontEnd answering({"result:ok"});
+    EXPECT_EQ(raised([&] { extract(instantiated()); }), "aborted");
+    const auto sent = answering.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("wrong_no_of_args(twice(3,4),in(\\[sm(D,"), std::string::npos) << sent[0];
+    EXPECT_EQ(local_macros(), 0);
+}
+
+TEST_F(LevelMacros, ALevelsDefinitionsGoWhenItsExtractionFailsOrRaises) {
+    // A relation link from a base to a population cannot be extracted.
+    const Term failing = named("Failing", "submodel", A("root"));
+    refine(failing, "function_defns", L({term("twice(x) = x * 2")}));
+    const Term base = named("B", "submodel", failing);
+    const Term pop = named("P", "submodel", failing);
+    refine(pop, "multiplication_spec", L({setting("type", A("population"))}));
+    name_arc(arc("r", base, pop, "relation"), A("r"));
+    EXPECT_FALSE(extract(instantiated(failing)));
+    EXPECT_EQ(local_macros(), 0);
+
+    // A child whose relation links were never listed is a bad role, raised
+    // while the top level's definitions are in force.
+    refine(top, "function_defns", L({term("twice(x) = x * 2")}));
+    const Term inner = named("Inner", "submodel", top);
+    const Term root = instantiated();
+    const Term top_instance = root.deref().arg(1).deref().arg(0).deref();
+    const Term top_model = top_instance.arg(2).deref().arg(0).deref();
+    const Term child = top_model.arg(1).deref().arg(0).deref();
+    ASSERT_TRUE(identical(child.arg(1), inner));
+    const Term unlisted = F("instance", {child.arg(0), child.arg(1), F("xrefs", {child.arg(2).deref().arg(0), V(), L({})}),
+                                         child.arg(3), child.arg(4)});
+    const Term broken = F(
+        "model", {root.deref().arg(0),
+                  L({F("instance", {top_instance.arg(0), top_instance.arg(1),
+                                    F("xrefs", {F("model", {top_model.arg(0), L({unlisted})}), L({}), L({})}),
+                                    top_instance.arg(3), top_instance.arg(4)})})});
+    EXPECT_EQ(raised([&] { extract(broken); }), "bad_role('Inner')");
+    EXPECT_EQ(local_macros(), 0);
+}
+
 }  // namespace
 }  // namespace eng::testing
