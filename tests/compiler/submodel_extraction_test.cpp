@@ -294,6 +294,27 @@ TEST_F(Extraction, ThePhaseCountIsTheHighestPhaseOfAnyLevelAndNeverBelowThePhase
     EXPECT_TRUE(empty->includes.empty() && empty->new_instances.empty() && empty->blocks.empty());
 }
 
+TEST_F(Extraction, AChildThatCannotBeExtractedFailsTheWholeExtractionAndBindsNothing) {
+    // An external procedure without a name.
+    const Term unnamed = named("Unnamed", "submodel", A("root"));
+    refine(named("X", "submodel", unnamed), "external_code", L({setting("include", A("x.h"))}));
+    // A relation link from a base to a population, after an association
+    // whose extraction sets the pointers of its base reference.
+    const Term to_population = named("ToPop", "submodel", A("root"));
+    const Term first_base = named("B2", "submodel", to_population);
+    name_arc(arc("r2", first_base, named("As", "submodel", to_population), "relation"), A("r2"));
+    const Term pop = named("P", "submodel", to_population);
+    refine(pop, "multiplication_spec", L({setting("type", A("population"))}));
+    name_arc(arc("r", named("B", "submodel", to_population), pop, "relation"), A("r"));
+    for (const Term& model : {unnamed, to_population}) {
+        SCOPED_TRACE(label(model));
+        const Term root = instantiated(model);
+        const std::string before = lettered(root);
+        EXPECT_FALSE(extract(root));
+        EXPECT_EQ(lettered(root), before);
+    }
+}
+
 class LevelMacros : public Extraction {
 protected:
     // The local macros left in the table, of any level.
