@@ -37,23 +37,6 @@ std::optional<std::string> caption_text(const Term& node) {
     return std::string(caption.deref().as_atom().text());
 }
 
-// The new instances of the first parent component whose caption, followed
-// by ".frag", begins the child's caption: a fragment submodel sees the
-// intermediates of the equation it was made from.
-Term in_scope_for(const std::string& child_caption, const std::vector<Term>& instances,
-                  const std::vector<Term>& new_per_instance) {
-    for (std::size_t k = 0; k < instances.size() && k < new_per_instance.size(); ++k) {
-        const Term i = instances[k].deref();
-        if (!i.is_compound(instance_atom, 5)) continue;
-        const Term kind = i.arg(0).deref();
-        if (!kind.is_atom(Atom("function")) && !kind.is_atom(Atom("magnitude")) && !kind.is_atom(Atom("init_function")))
-            continue;
-        const auto caption = caption_text(i.arg(1));
-        if (caption && child_caption.starts_with(*caption + ".frag")) return new_per_instance[k];
-    }
-    return Term(atoms::nil);
-}
-
 Term interpretation_of(const Term& node) {
     const Term value = Term::var();
     TrailScope undo;
@@ -76,6 +59,23 @@ std::vector<Term> joined(std::vector<Term> front, const std::vector<Term>& rest)
 
 }  // namespace
 
+Term fragment_scope(const Term& child_caption, const std::vector<Term>& instances,
+                    const std::vector<Term>& new_per_instance) {
+    const Term child = child_caption.deref();
+    if (!child.is_atom()) return Term(atoms::nil);
+    const std::string_view caption_of_child = child.as_atom().text();
+    for (std::size_t k = 0; k < instances.size() && k < new_per_instance.size(); ++k) {
+        const Term i = instances[k].deref();
+        if (!i.is_compound(instance_atom, 5)) continue;
+        const Term kind = i.arg(0).deref();
+        if (!kind.is_atom(Atom("function")) && !kind.is_atom(Atom("magnitude")) && !kind.is_atom(Atom("init_function")))
+            continue;
+        const auto caption = caption_text(i.arg(1));
+        if (caption && caption_of_child.starts_with(*caption + ".frag")) return new_per_instance[k];
+    }
+    return Term(atoms::nil);
+}
+
 std::optional<LevelExtraction> extract_submodel_assignment(const Term& child, const std::vector<Term>& instances,
                                                            const std::vector<Term>& new_per_instance,
                                                            const Term& path, const Term& enclosing,
@@ -95,7 +95,7 @@ std::optional<LevelExtraction> extract_submodel_assignment(const Term& child, co
     TrailScope undo;
     const auto caption = caption_text(node);
     if (!caption) return std::nullopt;
-    const Term in_scope = in_scope_for(*caption, instances, new_per_instance);
+    const Term in_scope = fragment_scope(Term::atom(*caption), instances, new_per_instance);
 
     const Term child_phase = Term::var(), pp = Term::var(), cp = Term::var(), section = Term::var();
     if (!time_step_for(node, phase, child_phase) || !pointer_from(path, pp) ||

@@ -29,4 +29,13 @@ std::optional<LevelExtraction> extract_submodel_assignment(const Term& child, co
                                                            const Term& path, const Term& enclosing,
                                                            const Term& swaps, const Term& phase, const Term& names);
 
+// The intermediates in scope for a child captioned ChildCaption: the new
+// instances of the first parent instance of kind function, magnitude or
+// init_function whose caption, followed by ".frag", begins ChildCaption
+// (a fragment submodel sees the intermediates of the equation it was made
+// from); [] when there is none.  NewPerInstance holds one list per parent
+// instance.
+Term fragment_scope(const Term& child_caption, const std::vector<Term>& instances,
+                    const std::vector<Term>& new_per_instance);
+
 }  // namespace eng

@@ -315,6 +315,29 @@ TEST_F(Extraction, AChildThatCannotBeExtractedFailsTheWholeExtractionAndBindsNot
     }
 }
 
+TEST_F(Extraction, AFragmentSubmodelSeesTheIntermediatesOfTheEquationItWasMadeFrom) {
+    const Term f = computed("f", "variable", top, I(1));
+    const Term g = computed("g", "variable", top, I(2));
+    const auto instance = [](const char* kind, const Term& node) {
+        return F("instance", {A(kind), node, V(), V(), V()});
+    };
+    // f's stored value comes first and does not count; then the function
+    // nodes of f and g, each with its own new intermediates.
+    const std::vector<Term> instances{instance("variable", f), instance("function", fn_of(f)),
+                                      instance("init_function", fn_of(g))};
+    const std::vector<Term> new_per_instance{term("[stored]"), term("[of_f]"), term("[of_g]")};
+    const struct {
+        const char* caption;
+        const char* scope;
+    } cases[] = {
+        {"f.frag1", "[of_f]"},  {"f.frag", "[of_f]"},   {"g.frag2x", "[of_g]"},
+        {"f.fra", "[]"},        {"fx.frag1", "[]"},     {"f_frag1", "[]"},
+        {"F.frag1", "[]"},      {"h.frag1", "[]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(fragment_scope(A(c.caption), instances, new_per_instance)), c.scope) << c.caption;
+}
+
 class LevelMacros : public Extraction {
 protected:
     // The local macros left in the table, of any level.
