@@ -20,6 +20,7 @@ struct Constant {
     bool integer;
     int64_t value;
     bool operator==(const Constant& o) const { return integer == o.integer && value == o.value; }
+    bool operator<(const Constant& o) const { return integer != o.integer ? integer < o.integer : value < o.value; }
 };
 
 struct ConstantHash {
@@ -44,20 +45,25 @@ uint64_t functor_of(const Term& t) {
 // Argument positions from the top of a term down to one of its parts.
 using Path = std::vector<unsigned>;
 
-// The first atom or integer among the arguments of Key, depth first,
-// looking at a few parts only.  A key that unifies with an expression has
-// it at the same place, unless the expression has a variable there or
-// above it: that makes the constant a sound way to tell keys apart.
-bool first_constant(const Term& key, Path& path, Constant& found, int& budget) {
+struct Placed {
+    Path path;
+    Constant constant;
+};
+
+// The atoms and integers among the arguments of Key, depth first, looking
+// at a few parts only.  A key that unifies with an expression has each of
+// them at the same place, unless the expression has a variable there or
+// above it: any one of them is a sound way to tell keys apart.
+void constants_of(const Term& key, Path& path, std::vector<Placed>& out, int& budget) {
     const Term& k = key.deref();
     for (unsigned i = 0; i < k.arity() && budget > 0; ++i, --budget) {
         const Term& a = k.arg(i).deref();
         path.push_back(i);
-        if (constant_of(a, found)) return true;
-        if (a.is_compound() && path.size() < 6 && first_constant(a, path, found, budget)) return true;
+        Constant c{};
+        if (constant_of(a, c)) out.push_back(Placed{path, c});
+        else if (a.is_compound() && path.size() < 6) constants_of(a, path, out, budget);
         path.pop_back();
     }
-    return false;
 }
 
 // The index follows one chain of list cells, oldest first, each at its
@@ -129,11 +135,14 @@ public:
     }
 
 private:
-    // The keys of one name and arity: those told apart by their first
-    // constant, by its place, and the others.
+    // The keys of one name and arity: those told apart by one of their
+    // constants, by its place, and the others.  Each key is filed under the
+    // constant seen least often so far among the keys of its name, so that
+    // a part every key shares (the pointer `this`) does not gather them all.
     struct KeyBuckets {
         Entries plain;
         std::map<Path, std::unordered_map<Constant, Entries, ConstantHash>> by_constant;
+        std::map<std::pair<Path, Constant>, std::size_t> seen;
     };
 
     struct Link {
@@ -190,10 +199,21 @@ private:
         if (!key.is_atom() && !key.is_compound()) return &wild_keys_;
         KeyBuckets& buckets = by_functor_[functor_of(key)];
         Path path;
-        Constant constant{};
+        std::vector<Placed> constants;
         int budget = 16;
-        if (!first_constant(key, path, constant, budget)) return &buckets.plain;
-        return &buckets.by_constant[path][constant];
+        constants_of(key, path, constants, budget);
+        if (constants.empty()) return &buckets.plain;
+        const Placed* rarest = nullptr;
+        std::size_t fewest = 0;
+        for (const Placed& p : constants) {
+            std::size_t& count = buckets.seen[{p.path, p.constant}];
+            if (!rarest || count < fewest) {
+                rarest = &p;
+                fewest = count;
+            }
+            ++count;
+        }
+        return &buckets.by_constant[rarest->path][rarest->constant];
     }
 
     Entries* storage_slot(const Term& entry) {

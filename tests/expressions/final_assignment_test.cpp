@@ -196,6 +196,8 @@ TEST_F(FinalAssignment, TheIntermediateKeepsItsOwnPlaceUnlessEveryConditionHolds
              // no such intermediate, or other dimensions
              in_place(sum_blocks, extra, value, "[]"),
              in_place(sum_blocks, extra, value, "[instance(internal, inter([], S, []), sum(x), sum1, m-[3])]"),
+             // a list of intermediates still open at its end
+             in_place(sum_blocks, extra, value, "[instance(internal, inter([], S, []), sum(x), sum1, m-[]) | T]"),
              // its block runs in an earlier phase
              in_place(sum_blocks, extra, value, sum_instance, "2"),
              // what it waits for is made outside its own context

@@ -17,7 +17,7 @@ namespace {
 
 const Atom instance("instance"), internal("internal");
 
-// The keys of the entries handed out for Sub that unify with it.
+// The entries handed out for Sub whose key unifies with it.
 std::vector<std::string> keyed(const Term& list, const Term& sub) {
     std::vector<std::string> found;
     entries_keyed_like(list, sub, [&](const Term& cell) {
@@ -63,6 +63,9 @@ TEST(IntermediatesIndex, EveryKeyThatUnifiesIsHandedOutNewestFirst) {
                         " instance(internal, p, v, s7, m-[]),"
                         " instance(internal, p, g(1, x), s8, m-[]),"
                         " instance(internal, p, g(2, x), s9, m-[]),"
+                        " instance(internal, p, h(c, p1), s12, m-[]),"
+                        " instance(internal, p, h(c, p2), s13, m-[]),"
+                        " instance(internal, p, h(c, p3), s14, m-[]),"
                         " instance(component, p, v, s10, m-[]),"
                         " other(v),"
                         " instance(internal, p, sum(param(arr(P3, a1, [L]), m)), s11, m-[])]");
@@ -76,6 +79,8 @@ TEST(IntermediatesIndex, EveryKeyThatUnifiesIsHandedOutNewestFirst) {
         "sum(param(arr(this), m))",           // too short to hold it
         "sum(param(arr(this, f(a1), [1]), m))",
         "v", "w", "3", "3.0", "g(1, x)", "g(2, Y)", "g(Y, x)", "h(1)",
+        // keys that share their first constant are told apart by another
+        "h(c, p2)", "h(Y, p2)", "h(c, Y)", "h(d, p2)",
     };
     for (const char* text : subs) {
         const Term sub = T(text);
