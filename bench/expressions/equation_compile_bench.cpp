@@ -113,14 +113,20 @@ Term compile_level(benchmark::State& state, const Level& level, const Term& name
 
 void BM_CompileALevelOfEquations(benchmark::State& state) {
     const Level level = make_level();
+    // The ends of the level are compared in the first pass, a level compiled
+    // once as a build compiles it: in a later pass, right after the pass
+    // before has released its level, the first few hundred equations run
+    // slower than the rest of the pass.
     EndTimes times;
+    bool first_pass = true;
     for (auto _ : state) {
         TrailScope undo;
-        compile_level(state, level, Term::var(), &times);
+        compile_level(state, level, Term::var(), first_pass ? &times : nullptr);
+        first_pass = false;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * level_size);
-    // Microseconds per equation, averaged over the iterations.
-    const double per_equation = 1e6 / (sample_size * static_cast<double>(state.iterations()));
+    // Microseconds per equation.
+    const double per_equation = 1e6 / sample_size;
     state.counters["first_500_us"] = times.first * per_equation;
     state.counters["last_500_us"] = times.last * per_equation;
     state.counters["last_over_first"] = times.first > 0 ? times.last / times.first : 0;
