@@ -5,7 +5,6 @@
 #include "compiler/circle_search.h"
 #include "compiler/dependency_linking.h"
 #include "compiler/enumeration_steps.h"
-#include "compiler/extraction_walk_stand_in.h"
 #include "compiler/level_extraction.h"
 #include "compiler/loop_checks.h"
 #include "compiler/phase_order.h"
@@ -62,8 +61,7 @@ std::optional<PreparedBlocks> prepare_program_blocks(const Term& model, const Te
     const Term includes = Term::var();
     const Term intermediates = Term::var();
     const Term raw_blocks = Term::var();
-    if (!extract_assignments_stand_in(whole, nil, nil, step, phases, nil, nil, used, includes, intermediates,
-                                      raw_blocks))
+    if (!extract_assignments(whole, nil, nil, step, phases, nil, nil, used, includes, intermediates, raw_blocks))
         return std::nullopt;
     const std::optional<MergedInters> merged = merge_inters(intermediates, model);
     if (!merged) return std::nullopt;

@@ -3,7 +3,6 @@
 // of output_of/3.
 #include "codegen/evaluation_procedures.h"
 #include "codegen/program_file.h"
-#include "compiler/extraction_walk_stand_in.h"
 #include "compiler/program_stages.h"
 #include "terms/error.h"
 #include "terms/goals.h"
@@ -84,10 +83,6 @@ void register_program_stage_goals() {
     register_probe_goal("order_program_blocks", 5, [](const Term& g) {
         const auto o = order_program_blocks(int_arg(g.arg(0)), g.arg(1), g.arg(2));
         return o && unify(g.arg(3), Term::list(o->update)) && unify(g.arg(4), Term::list(o->all));
-    });
-    register_probe_goal("extract_assignments_stand_in", 11, [](const Term& g) {
-        return extract_assignments_stand_in(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5), g.arg(6),
-                                            g.arg(7), g.arg(8), g.arg(9), g.arg(10));
     });
 }
 
