@@ -268,6 +268,8 @@ bool retract_answers(const Term& fact, FunctionRef<bool(bool)> k, Remove&& remov
 
 }  // namespace
 
+uint64_t structure_version() { return struct_db().version(); }
+
 bool legacy_graphic(const Term& key) { return key.is_atom(bowtie_a) || key.is_atom(course_a); }
 
 bool my_assert(const Term& fact) {

@@ -11,6 +11,7 @@
 // they do not touch the change log (change_log.h logs).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "terms/trail.h"
@@ -46,6 +47,11 @@ bool query_model(const Term& fact);  // the first answer, its bindings kept
 // each followed by what lies below it, then the nodes placed on the arcs
 // that end at the ancestor.
 bool descendent(const Term& ancestor, const Term& node, Cont k);
+
+// A count that changes with every write to the node and arc store: what a
+// reader works out from the structure alone (parts, classes, arcs) stays
+// true while the count is the same.
+uint64_t structure_version();
 
 // True for the legacy graphical keys bowtie and course.
 bool legacy_graphic(const Term& key);
