@@ -1,6 +1,6 @@
 #include "graph_reading.h"
 
-#include "containment.h"
+#include "database.h"
 #include "graphics_vocabulary.h"
 #include "link_chains.h"
 #include "link_vocabulary.h"
@@ -13,11 +13,6 @@ using vocabulary::atom_of;
 namespace names = vocabulary::names;
 
 namespace {
-
-// from F to T
-Term link_ends(const Term& from, const Term& to) {
-    return Term::compound(names::to, {Term::compound(names::from, {from}), to});
-}
 
 // The atom `slot` takes on the first answer of a query; bindings undone.
 template <class Query>
@@ -45,46 +40,26 @@ std::optional<Term> first_value(const Term& value, bool found) {
 
 }  // namespace
 
-std::optional<Atom> class_of(Atom node) {
-    const Term cls = Term::var();
-    return first(cls, [&] { return eng::has_class(Term(node), cls); });
-}
+std::optional<Atom> class_of(Atom node) { return structure::node_class(node); }
 
-std::optional<Atom> type_of(Atom arc) {
-    const Term type = Term::var();
-    return first(type, [&] { return eng::has_type(Term(arc), type); });
-}
+std::optional<Atom> type_of(Atom arc) { return structure::arc_type(arc); }
 
 bool has_class(Atom node, Atom cls) { return class_of(node) == cls; }
 bool has_type(Atom arc, Atom type) { return type_of(arc) == type; }
 
-std::optional<Atom> container(Atom node) { return container_of(node); }
+std::optional<Atom> container(Atom node) { return structure::container(node); }
 
-std::vector<Atom> parts(Atom container) {
-    const Term part = Term::var();
-    return every(part, [&](Cont k) { return has_part(Term(container), part, k); });
-}
+std::vector<Atom> parts(Atom container) { return structure::parts(container); }
 
 std::optional<Ends> ends(Atom arc) {
-    TrailScope undo;
-    const Term from = Term::var(), to = Term::var();
-    if (!is_connector(Term(arc), link_ends(from, to))) return std::nullopt;
-    auto f = atom_of(from), t = atom_of(to);
-    if (!f || !t) return std::nullopt;
-    return Ends{*f, *t};
+    const auto e = structure::ends(arc);
+    if (!e) return std::nullopt;
+    return Ends{e->from, e->to};
 }
 
-std::vector<Atom> arcs_into(Atom node) {
-    const Term arc = Term::var();
-    const Term link = link_ends(Term::var(), Term(node));
-    return every(arc, [&](Cont k) { return is_connector(arc, link, k); });
-}
+std::vector<Atom> arcs_into(Atom node) { return structure::arcs_into(node); }
 
-std::vector<Atom> arcs_from(Atom node) {
-    const Term arc = Term::var();
-    const Term link = link_ends(Term(node), Term::var());
-    return every(arc, [&](Cont k) { return is_connector(arc, link, k); });
-}
+std::vector<Atom> arcs_from(Atom node) { return structure::arcs_from(node); }
 
 std::optional<Atom> predecessor(Atom arc) {
     const Term prev = Term::var();
