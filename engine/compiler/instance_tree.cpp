@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -208,15 +207,24 @@ std::optional<Term> resolve_patterns(const Term& items, const Term& into) {
     }
     // Only instances of the same Node can unify, so each is looked for
     // among its Node's bucket, kept in the order of the list being built.
-    std::unordered_map<Term, std::deque<Term>, GroundHash, SameTerm> buckets;
-    for (const Term& h : *held) buckets[*index_key(h)].push_back(h);
+    struct Bucket {
+        std::vector<Term> put_in_front;  // newest last
+        std::vector<Term> held;
+        bool unifies_with_one(const Term& item) const {
+            for (auto b = put_in_front.rbegin(); b != put_in_front.rend(); ++b)
+                if (unify(item, *b)) return true;
+            for (const Term& b : held)
+                if (unify(item, b)) return true;
+            return false;
+        }
+    };
+    std::unordered_map<Term, Bucket, GroundHash, SameTerm> buckets(held->size() + added->size());
+    for (const Term& h : *held) buckets[*index_key(h)].held.push_back(h);
     std::vector<Term> put_in_front;
     for (auto it = added->rbegin(); it != added->rend(); ++it) {
-        std::deque<Term>& bucket = buckets[*index_key(*it)];
-        bool found = false;
-        for (auto b = bucket.begin(); b != bucket.end() && !found; ++b) found = unify(*it, *b);
-        if (found) continue;
-        bucket.push_front(*it);
+        Bucket& bucket = buckets[*index_key(*it)];
+        if (bucket.unifies_with_one(*it)) continue;
+        bucket.put_in_front.push_back(*it);
         put_in_front.push_back(*it);
     }
     Term out = into;
