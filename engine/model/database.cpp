@@ -314,6 +314,17 @@ std::vector<Atom> arcs_from(Atom node) {
     return linked_arcs([&](NameVisitor visit) { return struct_db().find_arc_from(node, visit); });
 }
 
+std::optional<Atom> predecessor(Atom arc) { return struct_db().find_prev(arc); }
+
+std::vector<Atom> successors(Atom arc) {
+    std::vector<Atom> out;
+    struct_db().find_next(arc, [&](Atom next) {
+        out.push_back(next);
+        return false;
+    });
+    return out;
+}
+
 }  // namespace structure
 
 bool legacy_graphic(const Term& key) { return key.is_atom(bowtie_a) || key.is_atom(course_a); }

@@ -53,7 +53,8 @@ bool descendent(const Term& ancestor, const Term& node, Cont k);
 // element, read without building a term: the class of a node (node_class),
 // the type of an arc (arc_type), the container of a node and the parts of
 // a container (subsystem, parts newest first), the ends of an arc and the
-// arcs ending at or leaving a node (connection, newest first).
+// arcs ending at or leaving a node (connection, newest first), the arc an
+// arc follows and the arcs following it (continues, newest first).
 namespace structure {
 std::optional<Atom> node_class(Atom node);
 std::optional<Atom> arc_type(Atom arc);
@@ -65,6 +66,8 @@ struct Ends {
 std::optional<Ends> ends(Atom arc);
 std::vector<Atom> arcs_into(Atom node);
 std::vector<Atom> arcs_from(Atom node);
+std::optional<Atom> predecessor(Atom arc);
+std::vector<Atom> successors(Atom arc);
 }  // namespace structure
 
 // A count that changes with every write to the node and arc store: what a

@@ -22,19 +22,12 @@ std::optional<Atom> first(const Term& slot, Query&& query) {
     return atom_of(slot);
 }
 
-// The atoms `slot` takes over every answer of a query, in answer order.
-template <class Query>
-std::vector<Atom> every(const Term& slot, Query&& query) {
-    std::vector<Atom> out;
-    query([&] {
-        if (auto a = atom_of(slot)) out.push_back(*a);
-        return false;
-    });
-    return out;
-}
-
-std::optional<Term> first_value(const Term& value, bool found) {
-    if (!found) return std::nullopt;
+// The value of the first stored Relation(Element, Key, Value), asked
+// without the Key of Value property term the vocabulary reads.
+std::optional<Term> first_value(Atom relation, Atom element, Atom key) {
+    TrailScope undo;
+    const Term value = Term::var();
+    if (!query_model(vocabulary::fact(relation, {Term(element), Term(key), value}))) return std::nullopt;
     return value.deref();
 }
 
@@ -61,25 +54,13 @@ std::vector<Atom> arcs_into(Atom node) { return structure::arcs_into(node); }
 
 std::vector<Atom> arcs_from(Atom node) { return structure::arcs_from(node); }
 
-std::optional<Atom> predecessor(Atom arc) {
-    const Term prev = Term::var();
-    return first(prev, [&] { return follows(Term(arc), prev); });
-}
+std::optional<Atom> predecessor(Atom arc) { return structure::predecessor(arc); }
 
-bool has_successor(Atom arc) {
-    TrailScope undo;
-    return follows(Term::var(), Term(arc));
-}
+bool has_successor(Atom arc) { return !structure::successors(arc).empty(); }
 
-std::vector<Atom> earlier_sections(Atom arc) {
-    const Term earlier = Term::var();
-    return every(earlier, [&](Cont k) { return sequence(earlier, Term(arc), k); });
-}
+std::vector<Atom> earlier_sections(Atom arc) { return sections_before(arc); }
 
-std::vector<Atom> later_sections(Atom arc) {
-    const Term later = Term::var();
-    return every(later, [&](Cont k) { return sequence(Term(arc), later, k); });
-}
+std::vector<Atom> later_sections(Atom arc) { return sections_after(arc); }
 
 Atom first_section(Atom arc) {
     const std::vector<Atom> before = earlier_sections(arc);
@@ -96,22 +77,10 @@ bool has_graphic(Atom element, Atom key) {
     return has_graphical_attribute(Term(element), Term::compound(names::of, {Term(key), Term::var()}));
 }
 
-std::optional<Term> class_refinement(Atom node, Atom key) {
-    TrailScope undo;
-    const Term value = Term::var();
-    return first_value(value, has_class_refinement(Term(node), Term::compound(names::of, {Term(key), value})));
-}
+std::optional<Term> class_refinement(Atom node, Atom key) { return first_value(names::node_refinement, node, key); }
 
-std::optional<Term> arc_attribute(Atom arc, Atom key) {
-    TrailScope undo;
-    const Term value = Term::var();
-    return first_value(value, has_attribute(Term(arc), Term::compound(names::of, {Term(key), value})));
-}
+std::optional<Term> arc_attribute(Atom arc, Atom key) { return first_value(names::arc_info, arc, key); }
 
-std::optional<Term> model_refinement(Atom node, Atom key) {
-    TrailScope undo;
-    const Term value = Term::var();
-    return first_value(value, has_model_refinement(Term(node), Term::compound(names::of, {Term(key), value})));
-}
+std::optional<Term> model_refinement(Atom node, Atom key) { return first_value(names::node_attribute, node, key); }
 
 }  // namespace eng::graph
