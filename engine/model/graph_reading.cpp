@@ -3,8 +3,6 @@
 #include "database.h"
 #include "graphics_vocabulary.h"
 #include "link_chains.h"
-#include "link_vocabulary.h"
-#include "node_vocabulary.h"
 #include "vocabulary_terms.h"
 
 namespace eng::graph {
