@@ -1,8 +1,9 @@
 #include "compiler/instance_tree.h"
 
-#include <deque>
-#include <map>
+#include <bit>
+#include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/component_dispatch.h"
@@ -92,6 +93,29 @@ std::optional<Term> index_key(const Term& item) {
     if (!is_ground(node)) return std::nullopt;
     return node;
 }
+
+// A hash of a ground term under which identical terms (equal in the
+// standard order) hash alike.
+struct GroundHash {
+    std::size_t operator()(const Term& term) const {
+        const Term& t = term.deref();
+        auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x9E3779B97F4A7C15ULL; };
+        switch (t.tag()) {
+        case Kind::Var: return 0;
+        case Kind::Atom: return mix(1, t.as_atom().index());
+        case Kind::Int: return mix(2, static_cast<uint64_t>(t.as_int()));
+        case Kind::Float: return mix(3, std::isnan(t.as_float()) ? 0 : std::bit_cast<uint64_t>(t.as_float()));
+        case Kind::Compound: break;
+        }
+        uint64_t h = mix(mix(4, t.name().index()), t.arity());
+        for (unsigned i = 0; i < t.arity(); ++i) h = mix(h, (*this)(t.arg(i)));
+        return h;
+    }
+};
+
+struct SameTerm {
+    bool operator()(const Term& a, const Term& b) const { return identical(a, b); }
+};
 
 std::optional<std::vector<Term>> elements(const Term& list) {
     std::vector<Term> out;
@@ -183,15 +207,24 @@ std::optional<Term> resolve_patterns(const Term& items, const Term& into) {
     }
     // Only instances of the same Node can unify, so each is looked for
     // among its Node's bucket, kept in the order of the list being built.
-    std::map<Term, std::deque<Term>, TermLess> buckets;
-    for (const Term& h : *held) buckets[*index_key(h)].push_back(h);
+    struct Bucket {
+        std::vector<Term> put_in_front;  // newest last
+        std::vector<Term> held;
+        bool unifies_with_one(const Term& item) const {
+            for (auto b = put_in_front.rbegin(); b != put_in_front.rend(); ++b)
+                if (unify(item, *b)) return true;
+            for (const Term& b : held)
+                if (unify(item, b)) return true;
+            return false;
+        }
+    };
+    std::unordered_map<Term, Bucket, GroundHash, SameTerm> buckets(held->size() + added->size());
+    for (const Term& h : *held) buckets[*index_key(h)].held.push_back(h);
     std::vector<Term> put_in_front;
     for (auto it = added->rbegin(); it != added->rend(); ++it) {
-        std::deque<Term>& bucket = buckets[*index_key(*it)];
-        bool found = false;
-        for (auto b = bucket.begin(); b != bucket.end() && !found; ++b) found = unify(*it, *b);
-        if (found) continue;
-        bucket.push_front(*it);
+        Bucket& bucket = buckets[*index_key(*it)];
+        if (bucket.unifies_with_one(*it)) continue;
+        bucket.put_in_front.push_back(*it);
         put_in_front.push_back(*it);
     }
     Term out = into;

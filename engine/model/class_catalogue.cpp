@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "terms/unify.h"
+#include "database.h"
 #include "link_vocabulary.h"
 #include "node_vocabulary.h"
 #include "vocabulary_terms.h"
@@ -98,11 +99,10 @@ bool class_has_sort(Atom cls, Atom sort) {
     return false;
 }
 
+// find_type with the element bound, read straight from the store.
 std::optional<Atom> kind_of(Atom element) {
-    TrailScope undo;
-    const Term kind = Term::var();
-    if (!find_type(Term(element), kind)) return std::nullopt;
-    return atom_of(kind);
+    if (auto cls = structure::node_class(element)) return cls;
+    return structure::arc_type(element);
 }
 
 bool element_has_sort(Atom element, Atom sort) {

@@ -36,10 +36,7 @@ bool has_part(const Term& container, const Term& child, Cont k) { return is_part
 
 bool has_part(const Term& container, const Term& child) { return is_part_of(child, container); }
 
-std::optional<Atom> container_of(Atom node) {
-    const Term container = Term::var();
-    return first_atom(placement(container, Term(node)), container);
-}
+std::optional<Atom> container_of(Atom node) { return structure::container(node); }
 
 bool is_root(const Term& x) { return x.is_atom(names::root); }
 

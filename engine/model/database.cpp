@@ -268,6 +268,65 @@ bool retract_answers(const Term& fact, FunctionRef<bool(bool)> k, Remove&& remov
 
 }  // namespace
 
+uint64_t structure_version() { return struct_db().version(); }
+
+namespace structure {
+
+std::optional<Atom> node_class(Atom node) { return struct_db().get_class(node); }
+
+std::optional<Atom> arc_type(Atom arc) { return struct_db().get_type(arc); }
+
+std::optional<Atom> container(Atom node) { return struct_db().find_parent(node); }
+
+std::vector<Atom> parts(Atom container) {
+    std::vector<Atom> out;
+    struct_db().find_child(container, [&](Atom part) {
+        out.push_back(part);
+        return false;
+    });
+    return out;
+}
+
+std::optional<Ends> ends(Atom arc) {
+    const auto e = struct_db().find_ends(arc);
+    if (!e) return std::nullopt;
+    return Ends{e->from, e->to};
+}
+
+// The arcs of a node's in-list or out-list that have both ends, as a query
+// of connection with the other end open answers them.
+template <class Walk>
+std::vector<Atom> linked_arcs(Walk&& walk) {
+    std::vector<Atom> out;
+    const StructDb& db = struct_db();
+    walk([&](Atom arc) {
+        if (db.find_ends(arc)) out.push_back(arc);
+        return false;
+    });
+    return out;
+}
+
+std::vector<Atom> arcs_into(Atom node) {
+    return linked_arcs([&](NameVisitor visit) { return struct_db().find_arc_to(node, visit); });
+}
+
+std::vector<Atom> arcs_from(Atom node) {
+    return linked_arcs([&](NameVisitor visit) { return struct_db().find_arc_from(node, visit); });
+}
+
+std::optional<Atom> predecessor(Atom arc) { return struct_db().find_prev(arc); }
+
+std::vector<Atom> successors(Atom arc) {
+    std::vector<Atom> out;
+    struct_db().find_next(arc, [&](Atom next) {
+        out.push_back(next);
+        return false;
+    });
+    return out;
+}
+
+}  // namespace structure
+
 bool legacy_graphic(const Term& key) { return key.is_atom(bowtie_a) || key.is_atom(course_a); }
 
 bool my_assert(const Term& fact) {

@@ -11,6 +11,8 @@
 // they do not touch the change log (change_log.h logs).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "terms/trail.h"
@@ -46,6 +48,32 @@ bool query_model(const Term& fact);  // the first answer, its bindings kept
 // each followed by what lies below it, then the nodes placed on the arcs
 // that end at the ancestor.
 bool descendent(const Term& ancestor, const Term& node, Cont k);
+
+// The answers query_model gives for the store-held facts of one bound
+// element, read without building a term: the class of a node (node_class),
+// the type of an arc (arc_type), the container of a node and the parts of
+// a container (subsystem, parts newest first), the ends of an arc and the
+// arcs ending at or leaving a node (connection, newest first), the arc an
+// arc follows and the arcs following it (continues, newest first).
+namespace structure {
+std::optional<Atom> node_class(Atom node);
+std::optional<Atom> arc_type(Atom arc);
+std::optional<Atom> container(Atom node);
+std::vector<Atom> parts(Atom container);
+struct Ends {
+    Atom from, to;
+};
+std::optional<Ends> ends(Atom arc);
+std::vector<Atom> arcs_into(Atom node);
+std::vector<Atom> arcs_from(Atom node);
+std::optional<Atom> predecessor(Atom arc);
+std::vector<Atom> successors(Atom arc);
+}  // namespace structure
+
+// A count that changes with every write to the node and arc store: what a
+// reader works out from the structure alone (parts, classes, arcs) stays
+// true while the count is the same.
+uint64_t structure_version();
 
 // True for the legacy graphical keys bowtie and course.
 bool legacy_graphic(const Term& key);

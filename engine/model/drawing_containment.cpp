@@ -1,6 +1,7 @@
 #include "drawing_containment.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "class_catalogue.h"
@@ -19,6 +20,29 @@ const Atom line_a("line");
 
 bool is_line(Atom element) { return element_has_sort(element, line_a); }
 
+// The elements a walk has met.  The walks here meet a handful, which a
+// short array holds without allocating; a long walk moves to a hash set.
+class Met {
+public:
+    // Whether the element is met for the first time.
+    bool insert(Atom a) {
+        if (many_.empty()) {
+            if (std::find(few_.begin(), few_.begin() + count_, a) != few_.begin() + count_) return false;
+            if (count_ < few_.size()) {
+                few_[count_++] = a;
+                return true;
+            }
+            many_.insert(few_.begin(), few_.end());
+        }
+        return many_.insert(a).second;
+    }
+
+private:
+    std::array<Atom, 16> few_{};
+    std::size_t count_ = 0;
+    std::unordered_set<Atom> many_;
+};
+
 bool offer_each(const std::vector<Atom>& values, const Term& slot, Cont k) {
     for (Atom v : values)
         if (offer([&] { return unify(slot, Term(v)); }, k)) return true;
@@ -35,7 +59,7 @@ std::vector<Atom> lines_ending_at(Atom node) {
         std::size_t next = 0;
     };
     std::vector<Atom> out;
-    std::unordered_set<Atom> seen;
+    Met seen;
     std::vector<Frame> stack;
     stack.push_back({graph::arcs_into(node), true});
     while (!stack.empty()) {
@@ -49,7 +73,7 @@ std::vector<Atom> lines_ending_at(Atom node) {
             stack.push_back({graph::arcs_into(item), true});
             continue;
         }
-        if (!seen.insert(item).second) continue;
+        if (!seen.insert(item)) continue;
         out.push_back(item);
         stack.push_back({graph::parts(item), false});
     }
@@ -74,12 +98,12 @@ struct Step {
 
 std::vector<Step> climb(Atom element) {
     std::vector<Step> steps;
-    std::unordered_set<Atom> seen;
+    Met seen;
     std::vector<Step> stack{{element, -1}};
     while (!stack.empty()) {
         const Step s = stack.back();
         stack.pop_back();
-        if (!seen.insert(s.at).second) continue;
+        if (!seen.insert(s.at)) continue;
         const int here = static_cast<int>(steps.size());
         steps.push_back(s);
         const std::vector<Atom> above = containers_of(s.at);
@@ -124,10 +148,10 @@ bool walk_down(Atom container, const Term& element, const Term& path, Cont k) {
 }  // namespace
 
 std::optional<Atom> home_of(Atom line) {
-    std::unordered_set<Atom> seen;
+    Met seen;
     std::optional<Atom> reached;  // the line answered when its own home cannot be found
     for (Atom l = line;;) {
-        if (!seen.insert(l).second) return std::nullopt;
+        if (!seen.insert(l)) return std::nullopt;
         auto e = graph::ends(l);
         auto p = e ? graph::container(e->to) : std::nullopt;
         if (!p) return reached;
@@ -250,12 +274,12 @@ bool get_chain(const Term& node, const Term& start, const Term& common, const Te
         Atom at;
         std::vector<Atom> climbed;
     };
-    std::unordered_set<Atom> seen;
+    Met seen;
     std::vector<Reached> stack{{*s, {}}};
     while (!stack.empty()) {
         Reached r = std::move(stack.back());
         stack.pop_back();
-        if (!seen.insert(r.at).second) continue;
+        if (!seen.insert(r.at)) continue;
         if (auto p = path_up_to(r.at)) {
             const TrailMark mark = trail().mark();
             if (unify(path, *p)) {

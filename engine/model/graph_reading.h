@@ -1,8 +1,9 @@
 // Atom-level reading of the model graph for the model-graph queries: one
 // element's class, type, container, ends, arcs and chain sections, each
-// read through the model vocabulary and handed back as a snapshot, so that
-// a caller may run any goal (a front-end command among them) while it
-// walks the result.
+// handed back as a snapshot, so that a caller may run any goal (a
+// front-end command among them) while it walks the result.  What the node
+// and arc store holds is read from it directly (these reads are the
+// busiest of a build); the rest goes through the model vocabulary.
 #pragma once
 
 #include <optional>

@@ -26,39 +26,20 @@ const Atom submodel_a("submodel");
 Term continuation(const Term& prev, const Term& next) { return fact(names::continues, {prev, next}); }
 Term arc_pair(Atom prev, Atom next) { return Term::compound(names::minus, {Term(prev), Term(next)}); }
 
-std::optional<Atom> predecessor(Atom arc) {
-    const Term prev = Term::var();
-    return first_atom(continuation(prev, Term(arc)), prev);
-}
+std::optional<Atom> predecessor(Atom arc) { return structure::predecessor(arc); }
 
-std::vector<Atom> successors(Atom arc) {
-    std::vector<Atom> out;
-    const Term next = Term::var();
-    query_model(continuation(Term(arc), next), [&] {
-        if (auto n = atom_of(next)) out.push_back(*n);
-        return false;
-    });
-    return out;
-}
-
-std::vector<Atom> arcs_at(const Term& to, const Term& from) {
-    std::vector<Atom> out;
-    const Term arc = Term::var();
-    query_model(fact(names::connection, {to, from, arc}), [&] {
-        if (auto a = atom_of(arc)) out.push_back(*a);
-        return false;
-    });
-    return out;
-}
+std::vector<Atom> successors(Atom arc) { return structure::successors(arc); }
 
 std::optional<Atom> from_node(Atom arc) {
-    const Term from = Term::var();
-    return first_atom(fact(names::connection, {Term::var(), from, Term(arc)}), from);
+    const auto ends = structure::ends(arc);
+    if (!ends) return std::nullopt;
+    return ends->from;
 }
 
 std::optional<Atom> to_node(Atom arc) {
-    const Term to = Term::var();
-    return first_atom(fact(names::connection, {to, Term::var(), Term(arc)}), to);
+    const auto ends = structure::ends(arc);
+    if (!ends) return std::nullopt;
+    return ends->to;
 }
 
 // The sections before `later`, first section first.  A predecessor chain
@@ -66,6 +47,8 @@ std::optional<Atom> to_node(Atom arc) {
 // one) is followed once round.
 std::vector<Atom> earlier_sections(Atom later) {
     std::vector<Atom> out;
+    // Most arcs are whole links: no chain to walk.
+    if (!predecessor(later)) return out;
     std::unordered_set<uint32_t> seen{later.index()};
     for (auto p = predecessor(later); p && seen.insert(p->index()).second; p = predecessor(*p)) out.push_back(*p);
     return {out.rbegin(), out.rend()};
@@ -80,9 +63,11 @@ std::vector<Atom> later_sections(Atom earlier) {
         std::size_t at = 0;
     };
     std::vector<Atom> out;
+    std::vector<Atom> first = successors(earlier);
+    if (first.empty()) return out;
     std::unordered_set<uint32_t> seen{earlier.index()};
     std::vector<Frame> stack;
-    stack.push_back({earlier, successors(earlier)});
+    stack.push_back({earlier, std::move(first)});
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.at < top.next.size()) {
@@ -165,13 +150,13 @@ void tie(Atom prev, Atom next) {
 
 std::vector<ArcPair> equivalences_in_order(Atom s) {
     std::vector<ArcPair> out;
-    for (Atom next : arcs_at(Term::var(), Term(s))) {
+    for (Atom next : structure::arcs_from(s)) {
         auto prev = predecessor(next);
         if (!prev) continue;
         auto end = to_node(*prev);
         if (end && container_of(*end) == s) out.push_back({*prev, next});
     }
-    for (Atom prev : arcs_at(Term(s), Term::var())) {
+    for (Atom prev : structure::arcs_into(s)) {
         for (Atom next : successors(prev)) {
             auto start = from_node(next);
             if (start && container_of(*start) == s) out.push_back({prev, next});
@@ -275,6 +260,10 @@ bool has_changed_link_equivalences(const Term& submodel, const Term& pairs) {
     return true;
 }
 
+std::vector<Atom> sections_before(Atom arc) { return earlier_sections(arc); }
+
+std::vector<Atom> sections_after(Atom arc) { return later_sections(arc); }
+
 bool sequence(const Term& earlier, const Term& later, Cont k) {
     if (auto l = atom_of(later)) return offer_each(earlier_sections(*l), earlier, k);
     if (!later.is_var()) return false;
@@ -304,8 +293,9 @@ bool initiates(const Term& arc, const Term& node, Cont k) {
         }
         return false;
     }
-    if (!arc.is_var() || !atom_of(node)) return false;
-    for (Atom first : arcs_at(Term::var(), node)) {
+    const auto n = atom_of(node);
+    if (!arc.is_var() || !n) return false;
+    for (Atom first : structure::arcs_from(*n)) {
         if (predecessor(first)) continue;
         std::vector<Atom> chain{first};
         for (Atom l : later_sections(first)) chain.push_back(l);
@@ -329,8 +319,9 @@ bool terminates(const Term& arc, const Term& node, Cont k) {
         }
         return false;
     }
-    if (!arc.is_var() || !atom_of(node)) return false;
-    for (Atom last : arcs_at(node, Term::var())) {
+    const auto n = atom_of(node);
+    if (!arc.is_var() || !n) return false;
+    for (Atom last : structure::arcs_into(*n)) {
         if (!successors(last).empty()) continue;
         std::vector<Atom> chain{last};
         for (Atom e : earlier_sections(last)) chain.push_back(e);

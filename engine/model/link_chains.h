@@ -12,6 +12,8 @@
 // logged assert_model and retract_model.
 #pragma once
 
+#include <vector>
+
 #include "terms/trail.h"
 
 namespace eng {
@@ -64,6 +66,10 @@ bool has_changed_link_equivalences(const Term& submodel, const Term& pairs);
 // there is no answer.
 bool sequence(const Term& earlier, const Term& later, Cont k);
 bool sequence(const Term& earlier, const Term& later);
+// The answers of sequence for an atom: the sections before the arc, first
+// section first, and the sections after it, farthest first.
+std::vector<Atom> sections_before(Atom arc);
+std::vector<Atom> sections_after(Atom arc);
 
 // equivalent_arcs(A, B): A = B, else sequence(A, B), else sequence(B, A).
 // Arcs on two branches after a fork are not equivalent.

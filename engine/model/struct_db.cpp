@@ -38,6 +38,7 @@ StructDb& make_struct_db() {
 }  // namespace detail
 
 int StructDb::empty_tree(Atom root) {
+    ++version_;
     std::fill(nodes_.begin(), nodes_.end(), NodeRecord{});
     std::fill(arcs_.begin(), arcs_.end(), ArcRecord{});
     roots_ = IdList{};
@@ -219,6 +220,7 @@ bool StructDb::descendent(Atom ancestor, NameVisitor visit) {
 // ---- nodes -----------------------------------------------------------------
 
 bool StructDb::create_node(Atom node) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->name = node;
@@ -235,6 +237,7 @@ bool StructDb::create_node(Atom node) {
 }
 
 bool StructDb::add_to_tree(Atom parent, Atom child) {
+    ++version_;
     const auto c = node_number(child);
     IdList* list = c ? child_list(parent) : nullptr;
     if (!list) return false;
@@ -244,6 +247,7 @@ bool StructDb::add_to_tree(Atom parent, Atom child) {
 }
 
 bool StructDb::set_class(Atom node, Atom cls) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->cls = cls;
@@ -251,6 +255,7 @@ bool StructDb::set_class(Atom node, Atom cls) {
 }
 
 bool StructDb::add_bbox(Atom node, const Quad& box) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->bbox = box;
@@ -258,6 +263,7 @@ bool StructDb::add_bbox(Atom node, const Quad& box) {
 }
 
 bool StructDb::add_iext(Atom node, const Quad& box) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->iext = box;
@@ -265,6 +271,7 @@ bool StructDb::add_iext(Atom node, const Quad& box) {
 }
 
 bool StructDb::add_capt_off(Atom element, const Pair& offset) {
+    ++version_;
     if (ArcRecord* a = arc_at(element)) {
         a->capt = offset;
         return true;
@@ -276,6 +283,7 @@ bool StructDb::add_capt_off(Atom element, const Pair& offset) {
 }
 
 bool StructDb::add_centre(Atom node, const Pair& centre) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->centre = centre;
@@ -283,6 +291,7 @@ bool StructDb::add_centre(Atom node, const Pair& centre) {
 }
 
 bool StructDb::add_along(Atom node, int32_t along) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->centre = {along, unset_marker};
@@ -290,6 +299,7 @@ bool StructDb::add_along(Atom node, int32_t along) {
 }
 
 bool StructDb::set_hidden(Atom node, bool hidden) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->flags = hidden ? (r->flags | hidden_flag) : (r->flags & ~hidden_flag);
@@ -297,6 +307,7 @@ bool StructDb::set_hidden(Atom node, bool hidden) {
 }
 
 bool StructDb::delete_node(Atom node) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->flags = 0;
@@ -304,6 +315,7 @@ bool StructDb::delete_node(Atom node) {
 }
 
 std::optional<std::size_t> StructDb::remove_from_tree(Atom parent, Atom child) {
+    ++version_;
     const auto c = node_number(child);
     IdList* list = c ? child_list(parent) : nullptr;
     if (!list) return std::nullopt;
@@ -313,6 +325,7 @@ std::optional<std::size_t> StructDb::remove_from_tree(Atom parent, Atom child) {
 bool StructDb::unset_class(Atom node) { return set_class(node, none); }
 
 bool StructDb::remove_bbox(Atom node) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->bbox[3] = unset_marker;
@@ -320,6 +333,7 @@ bool StructDb::remove_bbox(Atom node) {
 }
 
 bool StructDb::remove_iext(Atom node) {
+    ++version_;
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->iext[3] = unset_marker;
@@ -331,6 +345,7 @@ bool StructDb::remove_centre(Atom node) { return add_centre(node, {unset_marker,
 bool StructDb::remove_along(Atom node) { return remove_centre(node); }
 
 bool StructDb::remove_capt_off(Atom element) {
+    ++version_;
     if (ArcRecord* a = arc_at(element)) {
         a->capt[1] = unset_marker;
         return true;
@@ -396,6 +411,7 @@ std::optional<Pair> StructDb::find_capt_off(Atom element) const {
 // ---- arcs ------------------------------------------------------------------
 
 bool StructDb::create_arc(Atom arc) {
+    ++version_;
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->name = arc;
@@ -409,6 +425,7 @@ bool StructDb::create_arc(Atom arc) {
 }
 
 bool StructDb::add_link(Atom to, Atom from, Atom arc) {
+    ++version_;
     const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
     if (!t || !f || !a) return false;
     ArcRecord& r = arcs_[*a];
@@ -421,6 +438,7 @@ bool StructDb::add_link(Atom to, Atom from, Atom arc) {
 }
 
 bool StructDb::add_continuation(Atom prev, Atom next) {
+    ++version_;
     const auto p = arc_number(prev), n = arc_number(next);
     if (!p || !n) return false;
     arcs_[*n].prev = *p;
@@ -429,6 +447,7 @@ bool StructDb::add_continuation(Atom prev, Atom next) {
 }
 
 bool StructDb::set_type(Atom arc, Atom type) {
+    ++version_;
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->type = type;
@@ -436,6 +455,7 @@ bool StructDb::set_type(Atom arc, Atom type) {
 }
 
 bool StructDb::add_curve(Atom arc, const Pair& curve) {
+    ++version_;
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->curve = curve;
@@ -443,6 +463,7 @@ bool StructDb::add_curve(Atom arc, const Pair& curve) {
 }
 
 bool StructDb::delete_arc(Atom arc) {
+    ++version_;
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->name = none;
@@ -450,6 +471,7 @@ bool StructDb::delete_arc(Atom arc) {
 }
 
 bool StructDb::remove_link(Atom to, Atom from, Atom arc) {
+    ++version_;
     const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
     if (!t || !f || !a) return false;
     remove_all(nodes_[*t].in, *a);
@@ -460,6 +482,7 @@ bool StructDb::remove_link(Atom to, Atom from, Atom arc) {
 bool StructDb::unset_type(Atom arc) { return set_type(arc, none); }
 
 bool StructDb::remove_continuation(Atom prev, Atom next) {
+    ++version_;
     const auto p = arc_number(prev), n = arc_number(next);
     if (!p || !n) return false;
     // Only the link back to prev is cut; a previous arc set since by
@@ -470,6 +493,7 @@ bool StructDb::remove_continuation(Atom prev, Atom next) {
 }
 
 bool StructDb::remove_curve(Atom arc) {
+    ++version_;
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->curve[1] = unset_marker;

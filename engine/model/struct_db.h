@@ -43,6 +43,11 @@ public:
     int empty_tree(Atom root);
     Atom root() const { return root_; }
 
+    // Counts the calls of the writing and removing operations below, so
+    // that a reader may keep what it worked out from the store for as long
+    // as the count stays the same.
+    uint64_t version() const { return version_; }
+
     // Writing.
     bool create_node(Atom node);  // exists, not hidden, nothing set; keeps the parent slot
     bool add_to_tree(Atom parent, Atom child);  // parent: the root atom, an arc or a node
@@ -163,6 +168,7 @@ private:
     IdList roots_;
     Atom root_;
     int walks_ = 0;  // walks running now
+    uint64_t version_ = 0;
 };
 
 // The engine's one node and arc store.

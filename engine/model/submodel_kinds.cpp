@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "class_catalogue.h"
+#include "database.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 #include "graph_reading.h"
@@ -52,6 +54,38 @@ std::optional<Atom> base_section(Atom link) {
     return std::nullopt;
 }
 
+// Whether a relation runs straight into the submodel and its chain ends
+// there.
+bool relation_ends_at(Atom submodel) {
+    for (Atom a : graph::arcs_into(submodel))
+        if (graph::has_type(a, relation_a) && terminates(Term(a), Term(submodel))) return true;
+    return false;
+}
+
+std::size_t count_condition_parts(Atom submodel) {
+    std::size_t count = 0;
+    for (Atom part : graph::parts(submodel))
+        if (kind_of(part) == condition_a) ++count;
+    return count;
+}
+
+// The number of parts of class condition of a submodel.  A build asks it
+// of the same few submodels for every input link, and the answer takes a
+// walk over all their parts, so it is kept for as long as the structure
+// of the model stays as it was.
+std::size_t condition_parts(Atom submodel) {
+    static uint64_t counted_at = 0;
+    static std::unordered_map<Atom, std::size_t> counts;
+    if (structure_version() != counted_at) {
+        counts.clear();
+        counted_at = structure_version();
+    }
+    if (auto it = counts.find(submodel); it != counts.end()) return it->second;
+    const std::size_t count = count_condition_parts(submodel);
+    counts.emplace(submodel, count);
+    return count;
+}
+
 }  // namespace
 
 bool is_population(const Term& submodel) { return has_type_setting(submodel, population_a); }
@@ -61,15 +95,17 @@ bool from_value(const Term& submodel) { return has_type_setting(submodel, derive
 bool is_conditional(const Term& submodel, Cont k) {
     auto s = atom_of(submodel);
     if (!s) return false;
-    for (Atom a : graph::arcs_into(*s))
-        if (graph::has_type(a, relation_a) && terminates(Term(a), submodel)) return k();
+    if (relation_ends_at(*s)) return k();
+    // Each answer may change the model, so the classes are read as the
+    // walk goes.
     for (Atom part : graph::parts(*s))
         if (kind_of(part) == condition_a && k()) return true;
     return false;
 }
 
 bool is_conditional(const Term& submodel) {
-    return is_conditional(submodel, [] { return true; });
+    auto s = atom_of(submodel);
+    return s && (relation_ends_at(*s) || condition_parts(*s) > 0);
 }
 
 bool variable_size(const Term& submodel, Cont k) {
@@ -77,9 +113,7 @@ bool variable_size(const Term& submodel, Cont k) {
     return is_conditional(submodel, k);
 }
 
-bool variable_size(const Term& submodel) {
-    return variable_size(submodel, [] { return true; });
-}
+bool variable_size(const Term& submodel) { return is_population(submodel) || is_conditional(submodel); }
 
 bool builtin_nbr_refs(const Term& submodel, const Term& value, Cont k) {
     return each_setting(submodel, interpretation_a, value, k);

@@ -60,7 +60,33 @@ TEST_F(SubmodelKindsTest, KindsOfASubmodel) {
                                   (from_value(sub) ? "d" : "-") + " " + std::to_string(conditional) + " " +
                                   std::to_string(variable);
         EXPECT_EQ(kinds, c.kinds);
+        // The single-answer forms agree with the enumerations.
+        EXPECT_EQ(is_conditional(sub), conditional > 0);
+        EXPECT_EQ(variable_size(sub), variable > 0);
     }
+}
+
+// The count of condition parts is kept between questions: every change to
+// the submodel's parts or their classes must be seen by the next one.
+TEST_F(SubmodelKindsTest, ConditionalFollowsChangesToTheParts) {
+    const Term model = node("M", "submodel", A("root"));
+    const Term sub = node("S", "submodel", model);
+    node("V", "variable", sub);
+    EXPECT_FALSE(is_conditional(sub));
+    const Term c = node("C", "condition", sub);
+    EXPECT_TRUE(is_conditional(sub));
+    EXPECT_TRUE(variable_size(sub));
+    ASSERT_TRUE(no_longer_has_class(c, A("condition")));
+    EXPECT_FALSE(is_conditional(sub));
+    ASSERT_TRUE(has_new_class(c, A("condition")));
+    EXPECT_TRUE(is_conditional(sub));
+    ASSERT_TRUE(is_no_longer_part_of(c, sub));
+    EXPECT_FALSE(is_conditional(sub));
+    EXPECT_FALSE(variable_size(sub));
+    // A condition elsewhere does not make S conditional.
+    node("C2", "condition", model);
+    EXPECT_FALSE(is_conditional(sub));
+    EXPECT_TRUE(is_conditional(model));
 }
 
 TEST_F(SubmodelKindsTest, NeighbourReferencesAreReadAsStored) {
