@@ -35,6 +35,9 @@
 #include "interaction/placement_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
+#include "codegen/program_file.h"
+#include "menus/select_all_in_stand_in.h"
+#include "session/finish_move_stand_in.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
 #include "model/database.h"
@@ -79,6 +82,9 @@ void register_engine_goals() {
     provide_deletion_stand_in();
     provide_unfinished_lines_stand_in();
     provide_section_routes_stand_in();
+    provide_select_all_in_stand_in();
+    provide_finish_move_stand_in();
+    provide_program_writer();
 }
 
 bool main_relation() {

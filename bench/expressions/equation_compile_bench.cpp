@@ -1,13 +1,16 @@
 // The compile of one level's equations as a build makes it: 5,000
 // components whose equations mix references in other units, arithmetic,
-// built-in calls and powers, and 1,000 whose equations aggregate arrays or
-// name an intermediate and read it again, each through the final
-// assignment, with the intermediates list and the storage names in use
-// threaded from one equation to the next.  Prints the time for the whole
-// level, and for one aggregate equation compiled first in the level and
+// built-in calls and powers, and 1,000 among them, every sixth, whose
+// equations aggregate arrays or name an intermediate and read it again,
+// each through the final assignment, with the intermediates list and the
+// storage names in use threaded from one equation to the next.  Prints the
+// time for the whole level, with the mean time of one equation among the
+// first 500 of the level and among the last 500 (the same mix of shapes),
+// and the time for one aggregate equation compiled first in the level and
 // compiled last, after the level's intermediates.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,8 +25,10 @@
 namespace eng {
 namespace {
 
-constexpr int plain_equations = 5000;
 constexpr int level_size = 6000;
+constexpr int aggregate_every = 6;  // 1,000 of the 6,000
+constexpr int first_aggregate = aggregate_every - 1;
+constexpr int sample_size = 500;    // equations timed at each end of the level
 
 Term read(const std::string& text) { return read_term_from_text(text + " .").term; }
 
@@ -36,9 +41,9 @@ std::string array_ref(int i) { return "elt([], a" + std::to_string(i) + ", m-[3]
 // One of four plain equation shapes or three with intermediates, each
 // giving metres.
 std::string equation(int i) {
-    if (i >= plain_equations) {
+    if (i % aggregate_every == first_aggregate) {
         const std::string name = "v" + std::to_string(i);
-        switch (i % 3) {
+        switch (i / aggregate_every % 3) {
             case 0: return "sum(" + array_ref(i) + ")";
             case 1: return "greatest(" + array_ref(i) + ") - least(" + array_ref(i + 1) + ")";
             default: return "make_inter(" + ref(i + 1, "km") + ", " + name + ") * 2 + " + name;
@@ -83,12 +88,24 @@ bool compile_one(const Level& level, int i, const Term& inst, const Term& names,
                             Term::integer(1), inst, names, Term::var(), Term::var(), Term::var(), Term::var(), next);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Seconds spent on the first and on the last equations of the level.
+struct EndTimes {
+    double first = 0;
+    double last = 0;
+};
+
 // The intermediates of the whole level, compiled once.
-Term compile_level(benchmark::State& state, const Level& level, const Term& names) {
+Term compile_level(benchmark::State& state, const Level& level, const Term& names, EndTimes* times = nullptr) {
     Term inst = Term(atoms::nil);
     for (int i = 0; i < level_size; ++i) {
         const Term next = Term::var();
+        const auto start = Clock::now();
         if (!compile_one(level, i, inst, names, next)) state.SkipWithError("an equation did not compile");
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        if (times && i < sample_size) times->first += spent;
+        if (times && i >= level_size - sample_size) times->last += spent;
         inst = next;
     }
     return inst;
@@ -96,11 +113,23 @@ Term compile_level(benchmark::State& state, const Level& level, const Term& name
 
 void BM_CompileALevelOfEquations(benchmark::State& state) {
     const Level level = make_level();
+    // The ends of the level are compared in the first pass, a level compiled
+    // once as a build compiles it: in a later pass, right after the pass
+    // before has released its level, the first few hundred equations run
+    // slower than the rest of the pass.
+    EndTimes times;
+    bool first_pass = true;
     for (auto _ : state) {
         TrailScope undo;
-        compile_level(state, level, Term::var());
+        compile_level(state, level, Term::var(), first_pass ? &times : nullptr);
+        first_pass = false;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * level_size);
+    // Microseconds per equation.
+    const double per_equation = 1e6 / sample_size;
+    state.counters["first_500_us"] = times.first * per_equation;
+    state.counters["last_500_us"] = times.last * per_equation;
+    state.counters["last_over_first"] = times.first > 0 ? times.last / times.first : 0;
 }
 BENCHMARK(BM_CompileALevelOfEquations)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +142,7 @@ void BM_CompileOneAggregateEquation(benchmark::State& state) {
     const Term inst = state.range(0) == 0 ? Term(atoms::nil) : compile_level(state, level, names);
     for (auto _ : state) {
         TrailScope attempt;
-        if (!compile_one(level, plain_equations + 1, inst, names, Term::var()))
+        if (!compile_one(level, first_aggregate, inst, names, Term::var()))
             state.SkipWithError("the equation did not compile");
     }
 }

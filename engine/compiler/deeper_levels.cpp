@@ -6,7 +6,7 @@
 #include "compiler/block_order.h"
 #include "compiler/converted_blocks.h"
 #include "compiler/context_base_pointers.h"
-#include "compiler/extraction_stand_in.h"
+#include "compiler/lookup_rewrite.h"
 #include "expressions/context_paths.h"
 #include "expressions/path_helpers.h"
 #include "terms/unify.h"
@@ -114,17 +114,18 @@ std::optional<Ends> generation_ends(const Term& key, const Term& level_context, 
         for (const Term& c : list_items(ptr_to_last_vm(side, -2))) contexts.push_back(c);
     for (const Term& c : list_items(ptr_to_last_vm(level_context, -2))) contexts.push_back(c);
     const Term values = Term::list(index_values);
-    LookupRewrite rewrite =
+    auto rewrite =
         rewrite_member_lookup(std::move(lists), std::move(openings), std::move(closings), submodel, pointer, values);
+    if (!rewrite) return std::nullopt;
     const Term base_pointers = Term::var();
     if (!get_base_ptrs(unreversed, Term::var(), base_pointers)) return std::nullopt;
     Ends out;
-    out.openings.push_back(instruction_block(Term::compound(bound_gen_loop, {parent, submodel, spec, rewrite.count})));
-    out.openings.insert(out.openings.end(), rewrite.openings.begin(), rewrite.openings.end());
+    out.openings.push_back(instruction_block(Term::compound(bound_gen_loop, {parent, submodel, spec, rewrite->count})));
+    out.openings.insert(out.openings.end(), rewrite->openings.begin(), rewrite->openings.end());
     out.openings.push_back(instruction_block(Term::compound(
         generate, {submodel, parent, pointer, gen_phase, Term::list(contexts), values, base_pointers})));
-    out.closings = std::move(rewrite.closings);
-    out.lists = std::move(rewrite.phase_lists);
+    out.closings = std::move(rewrite->closings);
+    out.lists = std::move(rewrite->phase_lists);
     const Term& enum_step = kind.arg(3);
     const int64_t newest = enum_step.is_int() ? std::max(enum_step.as_int(), stop) : stop;
     out.new_contexts.push_back(Term::compound(new_context, {pointer, Term::integer(newest)}));

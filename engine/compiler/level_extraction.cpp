@@ -2,10 +2,17 @@
 
 #include <vector>
 
+#include "compiler/component_blocks.h"
 #include "compiler/converted_blocks.h"
+#include "compiler/external_code.h"
+#include "compiler/submodel_extraction.h"
+#include "equations/macro_table.h"
+#include "model/node_vocabulary.h"
 #include "terms/error.h"
+#include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/trail.h"
+#include "terms/unify.h"
 
 namespace eng {
 namespace {
@@ -64,7 +71,99 @@ std::optional<Term> place(const Term& model, const Term& inter) {
     return Term::compound(model_atom, {Term::list(instances), m.arg(1)});
 }
 
+std::optional<std::vector<Term>> items(const Term& list) {
+    std::vector<Term> out;
+    if (!list_to_vector(list, out)) return std::nullopt;
+    return out;
+}
+
+void append(std::vector<Term>& to, const std::vector<Term>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// A level's function definitions, as macros of category in(Path) for as
+// long as the level and the levels below it are extracted.  They go
+// however the extraction ends, so that a failed or aborted build leaves
+// none behind for the next one.
+class LevelMacros {
+public:
+    explicit LevelMacros(const Term& path) : category_(Term::compound("in", {path})) {}
+    ~LevelMacros() { facts().retractall(Term::compound("macro_expansion", {category_, Term::var()})); }
+    LevelMacros(const LevelMacros&) = delete;
+    LevelMacros& operator=(const LevelMacros&) = delete;
+
+    bool add(const Term& node) {
+        const Term defns = Term::var();
+        TrailScope look;
+        if (!has_class_refinement(node, Term::compound("of", {Term::atom("function_defns"), defns}))) return true;
+        const auto definitions = items(defns);
+        if (!definitions) return false;
+        for (const Term& d : *definitions)
+            if (!add_macro(category_, d)) return false;
+        return true;
+    }
+
+private:
+    Term category_;
+};
+
 }  // namespace
+
+std::optional<LevelExtraction> extract_assignments(const Term& level, const Term& path, const Term& enclosing,
+                                                   const Term& phase, const Term& swaps, const Term& in_scope,
+                                                   const Term& names) {
+    const Term l = level.deref();
+    if (!is_child_level(l)) return std::nullopt;
+    const Term model = l.arg(2).deref().arg(0).deref();
+    const auto instances = items(model.arg(0));
+    const auto children = items(model.arg(1));
+    if (!instances || !children) return std::nullopt;
+
+    TrailScope undo;
+    LevelMacros macros(path);
+    if (!macros.add(l.arg(1))) return std::nullopt;
+
+    std::vector<Term> per_instance, own_new, own_blocks;
+    for (const Term& i : *instances) {
+        const Term added = Term::var(), blocks = Term::var();
+        if (!get_assignment(i, path, phase, swaps, in_scope, names, added, blocks)) return std::nullopt;
+        const auto a = items(added), b = items(blocks);
+        if (!a || !b) return std::nullopt;
+        per_instance.push_back(added.deref());
+        append(own_new, *a);
+        append(own_blocks, *b);
+    }
+
+    LevelExtraction out{phase.deref(), {}, {}, {}};
+    std::vector<std::vector<Term>> child_includes;
+    for (const Term& child : *children) {
+        const auto below = extract_submodel_assignment(child, *instances, per_instance, path, enclosing, swaps, phase,
+                                                       names);
+        if (!below) return std::nullopt;
+        const auto larger = biggest(out.phase_count, below->phase_count);
+        if (!larger) return std::nullopt;
+        out.phase_count = *larger;
+        child_includes.push_back(below->includes);
+        append(out.new_instances, below->new_instances);
+        append(out.blocks, below->blocks);
+    }
+    if (!out.phase_count.is_number()) return std::nullopt;
+    out.includes = merge_child_includes(child_includes);
+    append(out.new_instances, own_new);
+    append(out.blocks, own_blocks);
+    undo.keep();
+    return out;
+}
+
+bool extract_assignments(const Term& level, const Term& path, const Term& enclosing, const Term& phase,
+                         const Term& phase_count, const Term& swaps, const Term& in_scope, const Term& names,
+                         const Term& includes, const Term& new_instances, const Term& blocks) {
+    TrailScope undo;
+    const auto out = extract_assignments(level, path, enclosing, phase, swaps, in_scope, names);
+    if (!out || !unify(phase_count, out->phase_count) || !unify(includes, Term::list(out->includes)) ||
+        !unify(new_instances, Term::list(out->new_instances)) || !unify(blocks, Term::list(out->blocks)))
+        return false;
+    undo.keep();
+    return true;
+}
 
 Term extract_action(const Term& block) {
     if (!is_block(block)) {

@@ -11,6 +11,7 @@
 #include "expressions/build_error_report.h"
 #include "expressions/context_paths.h"
 #include "expressions/expression_walk.h"
+#include "expressions/intermediates_index.h"
 #include "expressions/path_helpers.h"
 #include "expressions/path_insertion.h"
 #include "terms/error.h"
@@ -149,23 +150,25 @@ bool is_sole_wait_for(const Term& extra, const Term& storage) {
     return wait.is_compound(made_at, 2) && identical(wait.arg(0), storage);
 }
 
-// The intermediates without the one stored as Storage with the component's
-// dimensions; empty when there is none.
+// The intermediates without the first one stored as Storage with the
+// component's dimensions; empty when there is none, or when the list is
+// not closed.  The cells behind the one taken out are shared.
 std::optional<Term> without_intermediate(const Term& instances, const Term& storage, const Term& dims) {
-    const auto all = entries_of(instances);
-    if (!all) return std::nullopt;
-    for (std::size_t i = 0; i < all->size(); ++i) {
-        const Term& inst = (*all)[i].deref();
+    if (!closed_list(instances)) return std::nullopt;
+    Term found;
+    const bool any = entries_stored_as(instances, storage, [&](const Term& cell) {
+        const Term& inst = cell.arg(0).deref();
         if (!inst.is_compound(instance, 5) || !inst.arg(0).is_atom(internal) || !identical(inst.arg(3), storage))
-            continue;
-        TrailScope attempt;
-        if (!unify(inst.arg(4), Term::compound(minus, {Term::var(), dims}))) continue;
-        attempt.keep();
-        std::vector<Term> rest(*all);
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-        return Term::list(rest);
-    }
-    return std::nullopt;
+            return false;
+        if (!unify(inst.arg(4), Term::compound(minus, {Term::var(), dims}))) return false;
+        found = cell;
+        return true;
+    });
+    if (!any) return std::nullopt;
+    std::vector<Term> front;
+    Term p = instances.deref();
+    for (; p.compound_cell() != found.compound_cell(); p = p.arg(1).deref()) front.push_back(p.arg(0));
+    return Term::list(front, found.arg(1));
 }
 
 // Case b: the assignment of the value to the component's own element.

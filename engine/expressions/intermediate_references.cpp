@@ -1,12 +1,7 @@
 #include "expressions/intermediate_references.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <iterator>
-#include <unordered_map>
-#include <vector>
-
 #include "expressions/context_paths.h"
+#include "expressions/intermediates_index.h"
 #include "expressions/subexpression_tests.h"
 #include "support/atom_helpers.h"
 #include "terms/order.h"
@@ -68,79 +63,6 @@ Term waits(const Term& key, const Term& storage, const Term& context, const Term
     return Term::list({Term::compound(made_at, {storage, context})});
 }
 
-// The name and arity of a key, for the index.
-bool functor_of(const Term& key, uint64_t& out) {
-    const Term& k = key.deref();
-    if (!k.is_atom() && !k.is_compound()) return false;
-    out = (static_cast<uint64_t>(k.name().index()) << 8) ^ k.arity();
-    return true;
-}
-
-// The keys of the intermediates of the lists asked about, by functor.
-// Lists grow at their front and share their older part, so the index
-// follows one chain of list cells, oldest first, each at its depth: a list
-// that extends the chain adds its new entries, one that is an older part
-// of it reads the entries up to its own depth, and one that branches off
-// drops the entries above the branch first.
-class KeyIndex {
-public:
-    struct Entry {
-        std::size_t depth;
-        Term instance;
-    };
-
-    // The entries of `list` under `functor`, oldest first, and the depth of
-    // the list: only entries up to that depth belong to it.
-    std::pair<const std::vector<Entry>*, std::size_t> lookup(const Term& list, uint64_t functor) {
-        std::vector<Term> fresh;
-        std::size_t known = 0;
-        for (Term p = list.deref(); p.is_cons(); p = p.arg(1).deref()) {
-            const auto found = depth_of_.find(p.compound_cell());
-            if (found != depth_of_.end()) {
-                known = found->second;
-                break;
-            }
-            fresh.push_back(p);
-        }
-        std::size_t depth = known;
-        if (!fresh.empty()) {
-            truncate(known);
-            for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) add(*it);
-            depth = chain_.size();
-        }
-        const auto found = by_functor_.find(functor);
-        return {found == by_functor_.end() ? nullptr : &found->second, depth};
-    }
-
-private:
-    void truncate(std::size_t depth) {
-        while (chain_.size() > depth) {
-            depth_of_.erase(chain_.back().cell.compound_cell());
-            if (chain_.back().indexed) by_functor_[chain_.back().functor].pop_back();
-            chain_.pop_back();
-        }
-    }
-    void add(const Term& cell) {
-        Link link{cell, false, 0};
-        const Term& inst = cell.arg(0);
-        if (is_intermediate(inst) && functor_of(inst.deref().arg(2), link.functor)) {
-            link.indexed = true;
-            by_functor_[link.functor].push_back(Entry{chain_.size() + 1, inst});
-        }
-        chain_.push_back(link);
-        depth_of_[cell.compound_cell()] = chain_.size();
-    }
-
-    struct Link {
-        Term cell;  // holds the cell, so that its address stays its own
-        bool indexed;
-        uint64_t functor;
-    };
-    std::vector<Link> chain_;
-    std::unordered_map<const void*, std::size_t> depth_of_;
-    std::unordered_map<uint64_t, std::vector<Entry>> by_functor_;
-};
-
 }  // namespace
 
 bool refer_inter(const Term& inter_term, const Term& path, const Term& element_loops, const Term& units,
@@ -192,17 +114,12 @@ bool prevent_inappropriate_reuse(const Term& inst) {
 }
 
 bool intermediates_keyed_like(const Term& list, const Term& key, FunctionRef<bool(const Term& inst)> k) {
-    static KeyIndex index;
-    uint64_t functor;
-    if (!functor_of(key, functor)) return false;
-    const auto [found, depth] = index.lookup(list, functor);
-    if (!found) return false;
-    // Newest first, from the newest entry the list holds.
-    const auto end = std::upper_bound(found->begin(), found->end(), depth,
-                                      [](std::size_t d, const KeyIndex::Entry& e) { return d < e.depth; });
-    for (auto it = std::make_reverse_iterator(end); it != found->rend(); ++it)
-        if (k(it->instance)) return true;
-    return false;
+    const Term& sought = key.deref();
+    if (!sought.is_atom() && !sought.is_compound()) return false;
+    return entries_keyed_like(list, sought, [&](const Term& cell) {
+        const Term& inst = cell.arg(0);
+        return is_intermediate(inst) && k(inst);
+    });
 }
 
 RuleOutcome compile_reuse(const WalkCall& call) {

@@ -32,16 +32,16 @@ bool keep_name_in_context(const Term& submodel, const Term& instance);
 // prevent_inappropriate_reuse/1: closes the intermediate's Scope.
 bool prevent_inappropriate_reuse(const Term& instance);
 
-// The internal intermediates of List whose key has the name and arity of
-// Key, newest first, each handed to k until k is satisfied; found through
-// the index, without reading the whole list.
+// The internal intermediates of List whose key may unify with Key, newest
+// first, each handed to k until k is satisfied; found through the index,
+// without reading the whole list.  Some handed out may not unify.
 bool intermediates_keyed_like(const Term& list, const Term& key, FunctionRef<bool(const Term& inst)> k);
 
 // Rule 1 of the walk: an expression without random draws, identical to the
 // key of an internal intermediate whose storage name is bound, refers to
 // the newest such intermediate.  Taken only when that reference succeeds.
-// The keys are indexed per list, so a long list of a level is not scanned
-// for each expression.
+// The keys are indexed, so a long list of a level is not scanned for each
+// expression.
 RuleOutcome compile_reuse(const WalkCall& call);
 
 }  // namespace eng

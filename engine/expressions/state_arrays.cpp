@@ -6,6 +6,7 @@
 #include "equations/value_types.h"
 #include "expressions/context_algebra.h"
 #include "expressions/context_paths.h"
+#include "expressions/intermediates_index.h"
 #include "support/identifier_generation.h"
 #include "terms/lists.h"
 #include "terms/unify.h"
@@ -31,18 +32,10 @@ struct SubWalk {
 
 // The storage name and first dimension of the intermediate made for Key.
 bool state_storage(const Term& list, const Term& key, const Term& storage, const Term& first_dim) {
-    std::vector<Term> items;
-    list_to_vector(list, items);
     const Term pattern = Term::compound(
         "instance", {Term::atom("internal"), Term::var(), key, storage,
                      Term::compound("-", {Term::var(), Term::cons(first_dim, Term::var())})});
-    for (const Term& item : items) {
-        TrailScope undo;
-        if (!unify(item, pattern)) continue;
-        undo.keep();
-        return true;
-    }
-    return false;
+    return entries_keyed_like(list, key, [&](const Term& cell) { return unify(cell.arg(0), pattern); });
 }
 
 // Each block put under the condition, waiting also for Prereqs.

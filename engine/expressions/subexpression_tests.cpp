@@ -1,6 +1,7 @@
 #include "expressions/subexpression_tests.h"
 
 #include "equations/subexpression_rewrite.h"
+#include "expressions/intermediates_index.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -39,14 +40,13 @@ bool time_name(Atom name) {
 // Sub unifies with the key of an internal intermediate of the list that
 // has dimensions; the unification stays.
 bool key_of_dimensioned_intermediate(const Term& list, const Term& sub) {
-    for (Term l = list.deref(); l.is_cons(); l = l.arg(1).deref()) {
-        const Term& entry = l.arg(0).deref();
-        if (!entry.is_compound(instance, 5) || !entry.arg(0).is_atom(internal)) continue;
+    return entries_keyed_like(list, sub, [&](const Term& cell) {
+        const Term& entry = cell.arg(0).deref();
+        if (!entry.is_compound(instance, 5) || !entry.arg(0).is_atom(internal)) return false;
         const Term& units_dims = entry.arg(4).deref();
-        if (!units_dims.is_compound(minus, 2) || !units_dims.arg(1).is_cons()) continue;
-        if (unify(entry.arg(2), sub)) return true;
-    }
-    return false;
+        if (!units_dims.is_compound(minus, 2) || !units_dims.arg(1).is_cons()) return false;
+        return unify(entry.arg(2), sub);
+    });
 }
 
 // The first element of the list that unifies with Item; at an unbound

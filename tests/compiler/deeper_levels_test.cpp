@@ -5,7 +5,6 @@
 #include "compiler/assignment_order.h"
 #include "compiler/deeper_levels.h"
 #include "compiler/context_base_pointers.h"
-#include "compiler/extraction_stand_in.h"
 #include "compiler/level_extraction.h"
 #include "ordering_terms.h"
 
@@ -119,6 +118,22 @@ TEST_F(DeeperLevels, TheFirstOrderingOfAConditionalSubmodelGeneratesItsMembers) 
     for (const auto& c : cases) EXPECT_EQ(root_order(c.blocks.c_str(), c.phase), c.ordered) << c.name;
 }
 
+TEST_F(DeeperLevels, AGenerationWithALookupBlockAssignsTheLookedUpIndices) {
+    // The lookup block lies in an array loop inside the submodel's level,
+    // and the existence test reads it; its values 2 and 1 take the places
+    // of the grid's two loops.
+    std::string blocks = conditional("rect_grid(w,h)", "_", "1");
+    blocks.replace(blocks.find("[M]-[]"), 6, "[M,K]-[]");
+    blocks.insert(1,
+                  "K=make(k,[can_find_id(n)]-[],[set(X,loop(3,int)),sm(s,this,P,vm_loop(rect_grid(w,h),[],[[]],_))],"
+                  "[eval,0,0,_|_],[assign(arr(P,k,[X]),choose(1,2,1))]),");
+    EXPECT_EQ(root_order(blocks.c_str(), 1),
+              "[bound_gen_loop(this,s,rect_grid(w,h),2),m,open_index(A,3),assign(arr('',scond,[2]),2),"
+              "generate(s,this,B,old,[],[arr('',scond,[2]),arr('',scond,[1])],[]),check_phase(0,[new_context(B,1)]),"
+              "assign(arr(B,k,[]),2>0&&2<=w&&(1>0&&1<=h&&1)),finish_level,existence_tested(s),"
+              "finish_level,finish_level,finish_level]");
+}
+
 TEST_F(DeeperLevels, ALaterOrderingOfAGeneratedSubmodelUsesItsLoop) {
     const auto blocks = blocks_from(conditional("x", "_", "1") .insert(1,
         "N=make(n,[]-[],[sm(s,this,P,vm_loop(x,[],[],_))],[eval,2,2,_|_],[x]),"));
@@ -163,7 +178,7 @@ TEST_F(DeeperLevels, AGenerationSpecDecodesToItsKindAndArguments) {
     EXPECT_FALSE(decode_loop(term("f(a)"), Term::atom("g"), Term::var()));
 }
 
-TEST_F(DeeperLevels, TheExtractionStandInsFinishBlocksAndReadPointers) {
+TEST_F(DeeperLevels, InstructionBlocksAreFinishedAndBasePointersRead) {
     const Term block = term("make(_,_-T,c,i,[a])");
     EXPECT_EQ(shown(extract_action(block)), "[a]");
     EXPECT_EQ(shown(block), "make(none,[]-A,c,i,[a])");
@@ -175,10 +190,6 @@ TEST_F(DeeperLevels, TheExtractionStandInsFinishBlocksAndReadPointers) {
     ASSERT_TRUE(get_base_ptrs(term("[sm(a,this,p,nbrs),set(I,loop(3,int)),sm(b,p,q,progen)]"), names, pointers));
     EXPECT_EQ(shown(Term::list({names, pointers})), "[[a,b],[p,q]]");
     EXPECT_FALSE(get_base_ptrs(term("[sm(a,this,p,nbrs),cond_section(c)]"), Term::var(), Term::var()));
-    const LookupRewrite same = rewrite_member_lookup({{block}}, {kept}, {}, Term::atom("s"), Term::atom("p"), term("[]"));
-    EXPECT_EQ(same.phase_lists.size(), 1u);
-    EXPECT_EQ(same.openings.size(), 1u);
-    EXPECT_TRUE(same.count.is_var());
 }
 
 }  // namespace

@@ -68,6 +68,38 @@ TEST_F(SwapsAndWaits, SiblingsHangFromTheSameTopPointerAndTheBaseGetsItsPointer)
     EXPECT_EQ(lettered(in_refs(levels[1])), "[base(Ab,r,[A])]");
 }
 
+TEST_F(SwapsAndWaits, EachBaseOfAnAssociationGivesItsEntryTheSidesOfBothBases) {
+    const Term first = named("Ab", "submodel", top);
+    const Term second = named("Cb", "submodel", top);
+    const Term association = named("Bb", "submodel", top);
+    relation("r", first, association);
+    relation("q", second, association);
+    const auto levels = top_children();
+    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_TRUE(identical(levels[2].deref().arg(1), association));
+    for (std::size_t base : {0u, 1u}) {
+        SCOPED_TRACE(base);
+        const Term swaps = V();
+        ASSERT_TRUE(get_swaps_and_waits(L({levels[base], top_instance}), out_refs(levels[base]), A("out"), swaps, V()));
+        const Term association_entry = swaps.deref().arg(0).deref().arg(1).deref().arg(0).deref();
+        // The sides of both in-swaps, in the association's reference order,
+        // each the one section of its base under the association's own
+        // parent pointer.
+        EXPECT_EQ(lettered(association_entry.arg(3).deref().arg(2)),
+                  "[[sm(A,B,C,fm_loop([],[],D,E))],[sm(F,B,G,fm_loop([],[],H,I))]]");
+        std::vector<Term> sides, refs;
+        ASSERT_TRUE(list_to_vector(association_entry.arg(3).deref().arg(2), sides));
+        ASSERT_TRUE(list_to_vector(in_refs(levels[2]), refs));
+        ASSERT_EQ(refs.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Term entry = sides[k].deref().arg(0).deref();
+            const Term base_level = identical(refs[k].deref().arg(0), first) ? levels[0] : levels[1];
+            EXPECT_TRUE(identical(entry.arg(0), base_level.deref().arg(3)));
+            EXPECT_TRUE(identical(entry.arg(1), association_entry.arg(1)));
+        }
+    }
+}
+
 TEST_F(SwapsAndWaits, APopulationBaseIsAWaitAndARelationToAPopulationFails) {
     const Term base = named("Pop", "submodel", top);
     refine(base, "multiplication_spec", L({setting("type", A("population"))}));

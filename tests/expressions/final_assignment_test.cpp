@@ -163,6 +163,24 @@ TEST_F(FinalAssignment, AnIntermediateOfTheWholeValueTakesTheComponentsPlace) {
               "[set(A,loop(3,int))],1,[assign(arr(this,y,[]),arr(this,y,[])+arr(this,x,[A]))])],[],[increment(y)],[]))");
 }
 
+TEST_F(FinalAssignment, TheIntermediateTakenOutLeavesTheOthersInTheirOrder) {
+    // The first entry stored as sum1 has other dimensions than the
+    // component's and stays; the second is taken out.
+    const std::string instances =
+        "[instance(internal, inter([], s1, []), max(z), m1, m-[]), "
+        "instance(internal, inter([], s2, []), sum(w), sum1, m-[3]), "
+        "instance(internal, inter([], s3, []), sum(x), sum1, m-[]), "
+        "instance(internal, inter([], s4, []), min(w), w1, m-[])]";
+    const std::string goal = std::string("intermediate_in_place(elt([], y, m-[]), 1, part_result([], ") + sum_blocks +
+                             ", [made_at(sum1, [])], arr(this, sum1, [])), " + instances + ", [], [], B)";
+    const std::string shown_goal = outcome(goal);
+    const std::string kept = "[instance(internal,inter([],s1,[]),max(z),m1,m-[]),"
+                             "instance(internal,inter([],s2,[]),sum(w),sum1,m-[3]),"
+                             "instance(internal,inter([],s4,[]),min(w),w1,m-[])]))";
+    ASSERT_GE(shown_goal.size(), kept.size()) << shown_goal;
+    EXPECT_EQ(shown_goal.substr(shown_goal.size() - kept.size()), kept) << shown_goal;
+}
+
 TEST_F(FinalAssignment, TheIntermediateKeepsItsOwnPlaceUnlessEveryConditionHolds) {
     const auto in_place = [](const std::string& blocks, const std::string& extra, const std::string& value,
                              const std::string& instances, const std::string& phase = "1") {
@@ -178,6 +196,8 @@ TEST_F(FinalAssignment, TheIntermediateKeepsItsOwnPlaceUnlessEveryConditionHolds
              // no such intermediate, or other dimensions
              in_place(sum_blocks, extra, value, "[]"),
              in_place(sum_blocks, extra, value, "[instance(internal, inter([], S, []), sum(x), sum1, m-[3])]"),
+             // a list of intermediates still open at its end
+             in_place(sum_blocks, extra, value, "[instance(internal, inter([], S, []), sum(x), sum1, m-[]) | T]"),
              // its block runs in an earlier phase
              in_place(sum_blocks, extra, value, sum_instance, "2"),
              // what it waits for is made outside its own context

@@ -3,6 +3,7 @@
 #include "compiler/external_code.h"
 #include "compiler/level_extraction.h"
 #include "compiler/loop_names.h"
+#include "compiler/submodel_extraction.h"
 #include "compiler/swaps_and_waits.h"
 #include "probe.h"
 #include "terms/error.h"
@@ -21,7 +22,22 @@ std::vector<Term> items(const Term& list) {
     return out;
 }
 
+bool unify_extraction(const std::optional<LevelExtraction>& out, const Term& phase_count, const Term& includes,
+                      const Term& new_instances, const Term& blocks) {
+    return out && unify(phase_count, out->phase_count) && unify(includes, Term::list(out->includes)) &&
+           unify(new_instances, Term::list(out->new_instances)) && unify(blocks, Term::list(out->blocks));
+}
+
 void register_level_extraction_probe_goals() {
+    register_probe_goal("extract_assignments", 11, [](const Term& g) {
+        return extract_assignments(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5), g.arg(6), g.arg(7),
+                                   g.arg(8), g.arg(9), g.arg(10));
+    });
+    register_probe_goal("extract_submodel_assignment", 12, [](const Term& g) {
+        const auto out = extract_submodel_assignment(g.arg(0), items(g.arg(1)), items(g.arg(2)), g.arg(3), g.arg(4),
+                                                     g.arg(5), g.arg(6), g.arg(8));
+        return unify_extraction(out, g.arg(7), g.arg(9), g.arg(10), g.arg(11));
+    });
     register_probe_goal("extract_action", 2, [](const Term& g) { return unify(g.arg(1), extract_action(g.arg(0))); });
     register_probe_goal("biggest", 3, [](const Term& g) { return unify_found(g.arg(2), biggest(g.arg(0), g.arg(1))); });
     register_probe_goal("merge_inters", 4, [](const Term& g) {
