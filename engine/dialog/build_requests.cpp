@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compiler/build_driver.h"
 #include "dialog/build_services.h"
 #include "dialog/program_file_chooser.h"
 #include "editing/link_paths.h"
@@ -17,7 +18,10 @@
 namespace eng {
 
 namespace hooks {
-Hook<bool(const Term& language, const Term& model, const Term& folder, const Term& mode)> compile("compile");
+Hook<bool(const Term& language, const Term& model, const Term& folder, const Term& mode)> compile(
+    "compile", [](const Term& language, const Term& model, const Term& folder, const Term& mode) {
+        return eng::compile(language, model, folder, mode);
+    });
 }  // namespace hooks
 
 namespace {

@@ -10,11 +10,12 @@ namespace eng {
 
 namespace hooks {
 
-// compile/4 (Lang, Model, Folder, Mode): the model compiler's build driver,
-// filled at start-up.  Builds Model's program in language Lang (`c` or
-// `tcl`) in the folder named by Model's caption inside Folder, in the mode
-// prepare_exec, export_sharelib or export_source.  True when the build ran
-// to its end; false after a failure that it has already shown.
+// compile/4 (Lang, Model, Folder, Mode): the model compiler's build driver
+// (compiler/build_driver.h) unless a scripted build is put in its place.
+// Builds Model's program in language Lang (`c` or `tcl`) in the folder
+// named by Model's caption inside Folder, in the mode prepare_exec,
+// export_sharelib or export_source.  True when the build ran to its end;
+// false after a failure that it has already shown.
 extern Hook<bool(const Term& language, const Term& model, const Term& folder, const Term& mode)> compile;
 
 }  // namespace hooks

@@ -2,10 +2,9 @@
 // Extensions are code lists.
 //
 // builds_by_front_end/0 stands a scripted build in for the model
-// compiler's: each compile/4 call becomes the command "TestBuild Lang
-// Model {Folder} Mode", and the build succeeds when the front end answers
-// 1.  End-to-end tests of the requests use it until a build driver is
-// wired in.
+// compiler's: each compile/4 call of the requests becomes the command
+// "TestBuild Lang Model {Folder} Mode", and the build succeeds when the
+// front end answers 1.
 #include "dialog/build_requests.h"
 #include "dialog/build_services.h"
 #include "dialog/program_file_chooser.h"

@@ -62,9 +62,9 @@ TEST(RuntimeRoutines, StageIncrementIsTheEulerStepKeptWithinItsBounds) {
         {"bounds flag 2 ignores the minimum", 10, -30, 2, 5, 100, -15},
     };
     for (const auto& c : cases) {
-        double rate = 0;
-        EXPECT_DOUBLE_EQ(stage_incr(c.level, &rate, 1, c.change, c.bounds, c.min, c.max, 7), c.increment) << c.what;
-        EXPECT_EQ(rate, c.change) << c.what;
+        diffs store{};
+        EXPECT_DOUBLE_EQ(stage_incr(c.level, &store, 1, c.change, c.bounds, c.min, c.max, 7), c.increment) << c.what;
+        EXPECT_EQ(store.k[0], c.change) << c.what;
     }
 }
 

@@ -54,9 +54,9 @@ proc loses {rate phase} {
 
 proc myabs {x} { expr {abs($x)} }
 
-# stage_incr Level RateStore Phase Change Bounds Min Max Position: the
-# Euler increment of the variable Level over one stage; the change is kept
-# in the variable RateStore; bit 1 of Bounds keeps the new level at Min or
+# stage_incr Level Store Phase Change Bounds Min Max Position: the Euler
+# increment of the variable Level over one stage; the change is kept in the
+# derivative store, the variable Store; bit 1 of Bounds keeps the new level at Min or
 # above, bit 2 at Max or below.
 proc stage_incr {level rate_store phase change bounds min max position} {
     set $rate_store $change

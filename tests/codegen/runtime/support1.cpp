@@ -148,13 +148,18 @@ inline bool loses(double rate, int phase) { return ryn_draw() < rate * dts[phase
 inline double myabs(double x) { return std::fabs(x); }
 inline int myabs(int x) { return x < 0 ? -x : x; }
 
-// stage_incr(Level, &RateStore, Phase, Change, Bounds, Min, Max, Position):
-// the Euler increment of Level over one stage.  The change is kept in the
-// rate store; bit 1 of Bounds keeps the new level at Min or above, bit 2 at
-// Max or below.
-inline double stage_incr(double level, double* rate_store, int phase, double change, int bounds, double min,
-                         double max, int) {
-    *rate_store = change;
+// The derivative store of an integrated level: the change of each stage.
+struct diffs {
+    double k[4];
+};
+
+// stage_incr(Level, &Store, Phase, Change, Bounds, Min, Max, Position): the
+// Euler increment of Level over one stage.  The change is kept in the
+// store; bit 1 of Bounds keeps the new level at Min or above, bit 2 at Max
+// or below.
+inline double stage_incr(double level, diffs* store, int phase, double change, int bounds, double min, double max,
+                         int) {
+    store->k[0] = change;
     double next = level + change * dts[phase];
     if ((bounds & 1) && next < min) next = min;
     if ((bounds & 2) && next > max) next = max;

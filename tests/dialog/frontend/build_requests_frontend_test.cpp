@@ -25,7 +25,7 @@ double dts[2];
 class RYN_model : public InstanceOfModel {
 public:
     double x;
-    double x_rate;
+    diffs x_rate;
 void* get_pointer (int id, int** dims) {
     switch (id) {
         case 1:

@@ -16,7 +16,7 @@ public:
     ~celltype () {
     }; /* end(procedure,structor) */
     double level;
-    double level_rate;
+    diffs level_rate;
 void* get_pointer (int id, int** dims) {
     switch (id) {
         case 1:
@@ -40,7 +40,7 @@ public:
     int instanceid[1];
     double age;
     BOOLEAN dies;
-    double age_rate;
+    diffs age_rate;
 void* get_pointer (int id, int** dims) {
     switch (id) {
         case 1:
@@ -80,8 +80,8 @@ public:
     BOOLEAN gone;
     double arrive;
     double born;
-    double stock_rate;
-    double arrive_rate;
+    diffs stock_rate;
+    diffs arrive_rate;
 void* get_pointer (int id, int** dims) {
     switch (id) {
         case 1:
