@@ -28,6 +28,8 @@ namespace eval fe {
     variable build_dir ""
     variable programs 0
     variable compile_messages ""
+    variable compile_options {-O2}
+    variable run_prefix {}
     variable loaded
     array set loaded {}
 }
@@ -254,7 +256,8 @@ proc glob {args} {
 
 # Builds: compile_c compiles DIR/model.cpp with g++ against the stand-in
 # run-time of the build (build/runtime) into DIR/model<N>.so, N counting
-# the programs this front end has built, and answers N; when g++ fails it
+# the programs this front end has built (the options in
+# fe::compile_options), and answers N; when g++ fails it
 # answers -1 and keeps g++'s messages in fe::compile_messages.  The
 # libraries named go on the command line after the source.  The source of
 # each numbered program is kept beside it, as DIR/model<N>.cpp.
@@ -262,7 +265,7 @@ proc compile_c {dir libraries flag} {
     lappend fe::calls [list compile_c $dir $libraries $flag]
     set n [incr fe::programs]
     set library [file join $dir model$n.so]
-    set command [list g++ -std=c++20 -O2 -shared -fPIC -I [file join $fe::build_dir runtime] \
+    set command [list g++ -std=c++20 {*}$fe::compile_options -shared -fPIC -I [file join $fe::build_dir runtime] \
                      [file join $dir model.cpp] {*}$libraries -o $library]
     if {[catch {exec {*}$command 2>@1} message]} {
         set fe::compile_messages $message
@@ -274,12 +277,13 @@ proc compile_c {dir libraries flag} {
 }
 
 # The runner of a program, as a command prefix: model-runner for a shared
-# library, run_model.tcl for a Tcl program.
+# library, run_model.tcl for a Tcl program; fe::run_prefix goes in front
+# (an environment for a sanitizer's run-time, say).
 proc fe::runner {language program} {
     if {$language eq "tcl"} {
-        return [list tclsh [file join $fe::build_dir runtime run_model.tcl] $program]
+        return [list {*}$fe::run_prefix tclsh [file join $fe::build_dir runtime run_model.tcl] $program]
     }
-    return [list [file join $fe::build_dir bin model-runner] $program]
+    return [list {*}$fe::run_prefix [file join $fe::build_dir bin model-runner] $program]
 }
 
 # load_dll loads the program into its runner, which evaluates its set-up
