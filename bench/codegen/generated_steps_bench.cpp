@@ -64,7 +64,6 @@ std::string load_generated(Program& program, void*& library, std::string& folder
     char pattern[] = "/tmp/generated_steps_XXXXXX";
     if (!mkdtemp(pattern)) return "no scratch folder";
     folder = pattern;
-    std::filesystem::create_directories(folder + "/Top");
     {
         InstantFrontEnd front;
         if (!compile(Term::atom("c"), top, Term::atom(folder), Term::atom("export_source")))

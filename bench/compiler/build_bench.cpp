@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <stdlib.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,12 +70,17 @@ void compile_model(benchmark::State& state) {
     start_engine_for_bench();
     const int64_t n = state.range(0);
     const Term top = make_model(n);
+    char scratch[] = "/tmp/build_bench_XXXXXX";
+    if (!mkdtemp(scratch)) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
     InstantFrontEnd front;
     std::map<std::string, double> stage_ms;
     for (auto _ : state) {
         front.keys.clear();
         const TrailMark start = trail().mark();
-        const bool built = compile(Term::atom("c"), top, Term::atom("/tmp"), Term::atom("export_source"));
+        const bool built = compile(Term::atom("c"), top, Term::atom(scratch), Term::atom("export_source"));
         const Clock::time_point end = Clock::now();
         if (!built) {
             state.SkipWithError("the generated model does not build");
@@ -89,6 +96,7 @@ void compile_model(benchmark::State& state) {
         fetch_update(Term::var(), [] { return false; });
         state.ResumeTiming();
     }
+    std::filesystem::remove_all(scratch);
     for (const char* key : stage_keys)
         state.counters[std::string(key + 3)] = benchmark::Counter(stage_ms[key] / double(state.iterations()));
     state.SetComplexityN(n);

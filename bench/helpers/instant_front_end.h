@@ -2,14 +2,15 @@
 // redirected to it, and every command line the engine writes is answered
 // on the engine's next read, by its command word: no reuse, the freshness
 // status 0, a compile answer of 5, a native name that is the path itself,
-// lists split as the front end splits plain words, and every other command
-// (glob, clock, file) answered empty.
+// lists split as the front end splits plain words, folders made for real,
+// and every other command (glob, clock, file delete) answered empty.
 // The progress keys of the last build are kept with the time each was sent.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,16 +90,20 @@ private:
         } else if (word == "compile_c") {
             reply = "5";
         } else if (word == "GetSystemName") {
-            std::string path = command.substr(word.size() + 1);
-            if (path.size() >= 2 && path.front() == '{' && path.back() == '}') path = path.substr(1, path.size() - 2);
-            reply = "\"" + path + "\".";
+            reply = "\"" + unbraced(command.substr(word.size() + 1)) + "\".";
+        } else if (command.rfind("file mkdir ", 0) == 0) {
+            std::filesystem::create_directories(unbraced(command.substr(11)));
         }
         pending_ += "result:" + reply + "\n";
     }
 
+    static std::string unbraced(const std::string& word) {
+        return word.size() >= 2 && word.front() == '{' && word.back() == '}' ? word.substr(1, word.size() - 2) : word;
+    }
+
     // The words of a braced list of plain words.
-    static std::vector<std::string> words_of(std::string list) {
-        if (list.size() >= 2 && list.front() == '{' && list.back() == '}') list = list.substr(1, list.size() - 2);
+    static std::vector<std::string> words_of(const std::string& word) {
+        const std::string list = unbraced(word);
         std::vector<std::string> words;
         std::size_t at = 0;
         while ((at = list.find_first_not_of(' ', at)) != std::string::npos) {
