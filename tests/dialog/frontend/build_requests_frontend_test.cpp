@@ -190,6 +190,38 @@ TEST(BuildRequestsFrontEnd, ExportsCopyTheBuiltFileToTheChosenOne) {
               "pond.cpp pond.so\n1\n0 8\n1 4\n");
 }
 
+TEST(BuildRequestsFrontEnd, TheRequestsAndTheirServicesAnswerUnderTheirOwnNames) {
+    const auto run = run_front_end(prelude + R"TCL(
+        fe::stub ChooseFile {/out/my pond.so}
+        set ::fail_builds 1
+        foreach goal {
+            {get_default_export_name(node00000, ".txt", D)}
+            {get_program_file('pond.txt', node00000, F)}
+            {scrub_run(node00000, 1)}
+            {rebuild_code(tcl, node00000, '/no/where', prepare_exec)}
+            {set_running_model(node00000), get_running_model(M)}
+        } {
+            set fe::last_bindings {}
+            puts "[fe::call $goal] $fe::last_bindings"
+        }
+        puts [fe::call "use_temp_dir(T)"]
+        puts [expr {[lindex $fe::last_bindings 1] eq "'$fe::tmpdir'"}]
+        puts [lmap c $fe::calls { if {[lindex $c 0] in {ChooseFile ScrubRun TestBuild}} { set c } else continue }]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit D 'pond.txt'\n"
+              "exit F {'/out/my pond.so'}\n"
+              "exit \n"
+              "rebuild_code_failed\n"
+              "fail \n"
+              "exit M node00000\n"
+              "exit\n"
+              "1\n"
+              "{ChooseFile pond.txt {Export to:} 1 node00000} {ScrubRun node00000 1} "
+              "{TestBuild tcl node00000 /no/where prepare_exec} {ScrubRun node00000 0}\n");
+}
+
 TEST(BuildRequestsFrontEnd, CompileAnswersMinusOneWithTheMessagesAndLoadZeroForAMissingProgram) {
     const auto run = run_front_end(R"TCL(
         fe::print_bindings
