@@ -148,9 +148,10 @@ inline bool loses(double rate, int phase) { return ryn_draw() < rate * dts[phase
 inline double myabs(double x) { return std::fabs(x); }
 inline int myabs(int x) { return x < 0 ? -x : x; }
 
-// The derivative store of an integrated level: the change of each stage.
+// The derivative store of an integrated level: Euler integration has one
+// stage, so it keeps one change.
 struct diffs {
-    double k[4];
+    double k[1];
 };
 
 // stage_incr(Level, &Store, Phase, Change, Bounds, Min, Max, Position): the

@@ -84,7 +84,7 @@ global this
     } ;# end(cond,initializing)
 } ;# end(procedure,evalmodel)
 proc do_exitmodel  {} {
-    namespace delete ::RYN_model<>
+    namespace delete [namespace current]
 } ;# end(procedure,dummy)
 } ;# end(namespace,RYN_model<>)
 variable X_name

@@ -214,7 +214,7 @@ global this
 
 proc do_exitmodel  {} {
 
-    namespace delete ::RYN_model<>
+    namespace delete [namespace current]
 
 } ;# end(procedure,dummy)
 ;# int do_evalmodel(int);
