@@ -12,6 +12,7 @@
 #include "model/model_query_test_support.h"
 #include "model/node_vocabulary.h"
 #include "terms/fact_store.h"
+#include "text/internal_encoding.h"
 
 namespace eng::testing {
 namespace {
@@ -194,6 +195,18 @@ TEST_F(BuildRequests, PathsOfAnyCaptionOrFileNameStayOneWordEach) {
     EXPECT_TRUE(tk_code(odd, A("build_c"), V()));
     EXPECT_EQ(fe.commands(), (Commands{"ChooseFile my\\ \\{pond.cpp {Export to:} 1 " + id(odd),
                                        "file copy -force /tmp/work/Big\\}\\ \\ Lake\\ /model1.cpp {/out/a {b}.cpp}"}));
+}
+
+// Captions and file names are the engine's internal text; the commands
+// carry them as the front end wrote them.
+TEST_F(BuildRequests, AnXInANameReachesTheCommandsAsItself) {
+    const Term xmas = node("Xmas", "submodel", A("root"));
+    name_node(xmas, A(latin1_to_ttfn("Xmas")));
+    facts().assertz(F("model_file", {xmas, A(latin1_to_ttfn("/m/Xmas.vrl"))}));
+    ScriptedFrontEnd fe({"result:/out/X.cpp", "result:"});
+    EXPECT_TRUE(tk_code(xmas, A("build_c"), V()));
+    EXPECT_EQ(fe.commands(), (Commands{"ChooseFile {Xmas.cpp} {Export to:} 1 " + id(xmas),
+                                       "file copy -force {/tmp/work/Xmas/model1.cpp} {/out/X.cpp}"}));
 }
 
 TEST_F(BuildRequests, AnErrorOfTheCopyPassesOut) {
