@@ -24,6 +24,7 @@
 #include "modelfiles/editing_services.h"
 #include "dialog/progress_messages.h"
 #include "dialog/type_descriptions.h"
+#include "dialog/build_requests.h"
 #include "diagram/completeness_stand_in.h"
 #include "diagram/enum_definitions.h"
 #include "diagram/link_routes_stand_in.h"
@@ -56,6 +57,7 @@ void register_engine_goals() {
     register_command_layer_goals();
     provide_progress_messages();
     provide_type_descriptions();
+    provide_build_requests();
     provide_highlight();
     provide_drawing_style();
     provide_completeness_stand_in();

@@ -25,6 +25,13 @@ namespace eval fe {
     variable startfile ""
     variable version 6.8
     variable made_base ""
+    variable build_dir ""
+    variable programs 0
+    variable compile_messages ""
+    variable compile_options {-O2}
+    variable run_prefix {}
+    variable loaded
+    array set loaded {}
 }
 
 proc fe::note {line} {
@@ -42,6 +49,7 @@ proc fe::start {engine} {
     variable tmpdir
     variable prefsdir
     variable made_base
+    variable build_dir [file dirname [file dirname [file normalize $engine]]]
     if {$tmpdir eq ""} {
         set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-[pid]-[clock clicks]]
         set tmpdir [file join $made_base tmp]
@@ -244,6 +252,61 @@ proc Query {message icon parent extra buttons} {
 rename ::glob ::fe::tcl_glob
 proc glob {args} {
     return [lsort [fe::tcl_glob {*}$args]]
+}
+
+# Builds: compile_c compiles DIR/model.cpp with g++ against the stand-in
+# run-time of the build (build/runtime) into DIR/model<N>.so, N counting
+# the programs this front end has built (the options in
+# fe::compile_options), and answers N; when g++ fails it
+# answers -1 and keeps g++'s messages in fe::compile_messages.  The
+# libraries named go on the command line after the source.  The source of
+# each numbered program is kept beside it, as DIR/model<N>.cpp.
+proc compile_c {dir libraries flag} {
+    lappend fe::calls [list compile_c $dir $libraries $flag]
+    set n [incr fe::programs]
+    set library [file join $dir model$n.so]
+    set command [list g++ -std=c++20 {*}$fe::compile_options -shared -fPIC -I [file join $fe::build_dir runtime] \
+                     [file join $dir model.cpp] {*}$libraries -o $library]
+    if {[catch {exec {*}$command 2>@1} message]} {
+        set fe::compile_messages $message
+        return -1
+    }
+    set fe::compile_messages ""
+    file copy -force [file join $dir model.cpp] [file join $dir model$n.cpp]
+    return $n
+}
+
+# The runner of a program, as a command prefix: model-runner for a shared
+# library, run_model.tcl for a Tcl program; fe::run_prefix goes in front
+# (an environment for a sanitizer's run-time, say).
+proc fe::runner {language program} {
+    if {$language eq "tcl"} {
+        return [list {*}$fe::run_prefix tclsh [file join $fe::build_dir runtime run_model.tcl] $program]
+    }
+    return [list {*}$fe::run_prefix [file join $fe::build_dir bin model-runner] $program]
+}
+
+# load_dll loads the program into its runner, which evaluates its set-up
+# phase; the program is remembered as the model's loaded program.  "0"
+# when that fails.
+proc load_dll {top language dir program model extras} {
+    lappend fe::calls [list load_dll $top $language $dir $program $model $extras]
+    if {$language eq "tcl"} {
+        set file [file join $dir model.tcl]
+    } else {
+        set file [file join $dir model$program.so]
+    }
+    set runner [fe::runner $language $file]
+    if {![file exists $file] || [catch {exec {*}$runner 1 0 2>@1}]} { return 0 }
+    set fe::loaded($model) $runner
+    return 1
+}
+
+# Runs the program loaded for MODEL for STEPS steps of DT, printing the
+# values that each caption names; returns the runner's lines, or the error
+# of a failed run.
+proc fe::run_loaded {model dt steps args} {
+    return [exec {*}$fe::loaded($model) $dt $steps {*}$args 2>@1]
 }
 
 # Numbers in equation text: the longest number at the start of SAMPLE

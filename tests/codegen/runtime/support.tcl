@@ -1,0 +1,168 @@
+# Run-time support of a generated simulation program in Tcl, sourced
+# before the program: the procedures its statements call, with the names
+# and argument orders of the C++ support (support1.cpp).  This is the test
+# stand-in for the front end's own support code.  Routines that the
+# program also calls inside expr are functions of tcl::mathfunc as well.
+
+# The index stream of a member lookup: get_pointer takes its subscripts
+# from here, one per step_list call; whoever looks a member up fills it.
+set ryn_indices {}
+
+proc step_list {dims n} {
+    set index [lindex $::ryn_indices 0]
+    set ::ryn_indices [lrange $::ryn_indices 1 end]
+    return $index
+}
+
+# A record submodel is asked for its count when the index is negative.
+proc requests_record_count {dims} {
+    expr {[lindex $::ryn_indices 0] < 0}
+}
+
+# Element K of the global array Name (ts, dts).
+proc glob_element {name k} {
+    upvar #0 $name values
+    return $values($k)
+}
+
+proc abort_check {this} {}
+
+# One sequence of draws, the same as the C++ support's: a 48-bit linear
+# congruential generator, each state an exact double in [0, 1).
+set ryn_state 0x1234ABCD330E
+
+proc ryn_seed {seed} { set ::ryn_state [expr {$seed & 0xFFFFFFFFFFFF}] }
+
+proc ryn_draw {} {
+    set ::ryn_state [expr {(0x5DEECE66D * $::ryn_state + 0xB) & 0xFFFFFFFFFFFF}]
+    expr {double($::ryn_state) / 281474976710656.0}
+}
+
+proc ryn_rand {{lo 0.0} {hi 1.0}} {
+    set u [ryn_draw]
+    expr {double($lo) + (double($hi) - double($lo)) * $u}
+}
+
+# use_rand Name: a draw, kept in the variable Name as well.
+proc use_rand {name} { set $name [ryn_draw] }
+
+# loses Rate Phase: a member goes in this stage with probability Rate
+# times the stage's time step.
+proc loses {rate phase} {
+    expr {[ryn_draw] < $rate * $::dts($phase)}
+}
+
+proc myabs {x} { expr {abs($x)} }
+
+# stage_incr Level Store Phase Change Bounds Min Max Position: the Euler
+# increment of the variable Level over one stage; the change is kept in the
+# derivative store, the variable Store; bit 1 of Bounds keeps the new level at Min or
+# above, bit 2 at Max or below.
+proc stage_incr {level rate_store phase change bounds min max position} {
+    set $rate_store $change
+    set old [set $level]
+    set next [expr {$old + $change * $::dts($phase)}]
+    if {($bounds & 1) && $next < $min} { set next $min }
+    if {($bounds & 2) && $next > $max} { set next $max }
+    expr {$next - $old}
+}
+
+# check_limit Value ?Low? ?High? Flag: Value; the variable Flag tells
+# whether it lay outside the limits given.
+proc check_limit {value args} {
+    set flag [lindex $args end]
+    set limits [lrange $args 0 end-1]
+    set outside 0
+    if {[llength $limits] >= 1 && $value < [lindex $limits 0]} { set outside 1 }
+    if {[llength $limits] >= 2 && $value > [lindex $limits 1]} { set outside 1 }
+    set $flag $outside
+    return $value
+}
+
+proc assign_if_min {a b which best} {
+    set $best [expr {$a <= $b ? $a : $b}]
+    set $which [expr {$a <= $b ? 1 : 2}]
+}
+
+proc assign_if_max {a b which best} {
+    set $best [expr {$a >= $b ? $a : $b}]
+    set $which [expr {$a >= $b ? 1 : 2}]
+}
+
+proc insert_to_pipe {pipe value delay} { set $pipe [expr {$value * $delay}] }
+
+# Graph output, stops and parameter values belong to the front end's run
+# display and settings; a run here passes the values through.
+proc graphpoint {value id} { return $value }
+proc stop_on_id {id value} { return $value }
+proc setup_graph_data {args} {}
+proc collect {target args} {}
+
+# A new member: its ids, its channel, new in this step, the end of the list.
+proc init_pop_member {member id channel} {
+    set ${member}::instanceid [list $id]
+    set ${member}::channelId $channel
+    set ${member}::new_instance 1
+    set ${member}::next 0
+}
+
+# init_pop Meta Count Made Channel Maker Name: Count new members made by
+# Maker and linked at the insertion point that the variable Meta names;
+# the number made so far, Made, grows by as many.
+proc init_pop {meta count made channel maker name} {
+    for {set k 0} {$k < int($count)} {incr k} {
+        incr made
+        set member [$maker $name<$made>]
+        set [set $meta] $member
+        init_pop_member $member $made $channel
+        set $meta ${member}::next
+    }
+    return $made
+}
+
+# Frees a list of instances from its head on.
+proc delete_list {head} {
+    while {$head ne "" && $head ne "0"} {
+        set next [set ${head}::next]
+        namespace delete $head
+        set head $next
+    }
+}
+
+# prune Meta Count Ids...: the member at the insertion point is the one
+# with these ids.
+proc prune {meta count args} {
+    set member [set $meta]
+    if {$member eq "" || $member eq "0"} { return 0 }
+    expr {[set ${member}::instanceid] eq $args}
+}
+
+# locate Found Head Count Ids...: the member of the list with these ids.
+proc locate {found head count args} {
+    for {set m $head} {$m ne "" && $m ne "0"} {set m [set ${m}::next]} {
+        if {[set ${m}::instanceid] eq $args} {
+            set $found $m
+            return 1
+        }
+    }
+    return 0
+}
+
+# locate_nbr Neighbours Found K: the K-th neighbour, counted from 1.
+proc locate_nbr {nbrs found k} {
+    set member [lindex $nbrs [expr {$k - 1}]]
+    if {$member eq "" || $member eq "0"} { return 0 }
+    set $found $member
+    return 1
+}
+
+# The evaluation procedures stand in the root's namespace, which the
+# global `this` names.
+proc do_evalmodel {phase} {
+    ${::this}::evalmodel $phase
+    return 0
+}
+
+foreach name {ryn_rand loses myabs use_rand graphpoint stop_on_id glob_element} {
+    proc tcl::mathfunc::$name {args} "::$name {*}\$args"
+}

@@ -1,0 +1,270 @@
+// Run-time support that a generated simulation program includes first: the
+// base classes its classes derive from, the types of its metadata table,
+// the codes the table is written in, and the routines its statements call.
+// This is the test stand-in for the front end's own support code, with the
+// same names and argument orders; its only users are the test runners.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The step tables and phase count, defined by the program.
+extern int phasecount;
+extern double ts[];
+extern double dts[];
+
+typedef int BOOLEAN;
+
+// Codes of the metadata table.  Constants rather than macros: a model may
+// name a component after one of them.  The eight codes an index list can
+// hold run from -2 to -9, below every size.
+constexpr int MEMBERS = -2;
+constexpr int RECORDS = -3;
+constexpr int START_VM = -4;
+constexpr int END_VM = -5;
+constexpr int RECT_NBR = -6;
+constexpr int HEX_NBR = -7;
+constexpr int FLAG = -8;
+constexpr int var = -9;
+
+constexpr int VALUELESS = 1;
+constexpr int INTEGER = 2;
+constexpr int REAL = 3;
+
+constexpr int DERIVED = 11;
+constexpr int INPUT = 12;
+constexpr int LIMIT = 13;
+constexpr int TABLE = 14;
+constexpr int POPULATION = 15;
+constexpr int GRID = 16;
+constexpr int HONEYCOMB = 17;
+constexpr int BLOCK = 18;
+
+constexpr int SUBMODEL = 21;
+constexpr int VARIABLE = 22;
+constexpr int COMPARTMENT = 23;
+constexpr int FLOW = 24;
+constexpr int CONDITION = 25;
+constexpr int ALARM = 26;
+constexpr int CREATION = 27;
+constexpr int REPRODUCTION = 28;
+constexpr int IMMIGRATION = 29;
+constexpr int LOSS = 30;
+constexpr int EVENT = 31;
+constexpr int SQUIRT = 32;
+constexpr int STATE = 33;
+
+// Longest index list and member path a row can hold, their ending 0
+// included.
+constexpr int ryn_row_depth = 16;
+
+struct enum_type_data {
+    int count;
+    const char* name;
+    char** members;
+};
+
+struct ghost_ref_data {
+    const char* ghost;
+    const char* base;
+};
+
+// One row of the metadata table nodedata.
+struct node_data_line {
+    const char* host;
+    int value_type;
+    int enum_count;
+    enum_type_data* enums;
+    int ghost_count;
+    ghost_ref_data* ghosts;
+    int data_kind;
+    int index_types[ryn_row_depth];
+    int path[ryn_row_depth];
+    int pointer_id;
+    double min;
+    double max;
+    int type_name;
+    const char* strings[4];
+};
+
+// An instance of a submodel type: its members are reached by number.
+class submodeltype {
+public:
+    virtual ~submodeltype() {}
+    virtual void* get_pointer(int id, int** dims) = 0;
+};
+
+// An instance of a submodel whose instances come and go; members are
+// linked by their `next` member.
+class vm_submodeltype : public submodeltype {
+public:
+    int new_instance = 1;
+};
+
+// The model as a whole.
+class InstanceOfModel : public submodeltype {};
+
+// A neighbour list of a grid submodel.
+template <class T>
+struct nbrlist {
+    T* payload;
+    nbrlist* next;
+};
+
+// Frees a list of instances, or a neighbour list, from its head on.
+template <class T>
+void delete_list(T* head) {
+    while (head) {
+        T* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+// A run is never stopped from outside here.
+inline void abort_check(void*) {}
+
+// One sequence of draws, the same in the C++ and the Tcl support: a 48-bit
+// linear congruential generator, each state an exact double in [0, 1).
+inline uint64_t ryn_state = 0x1234ABCD330EULL;
+
+inline void ryn_seed(uint64_t seed) { ryn_state = seed & 0xFFFFFFFFFFFFULL; }
+
+inline double ryn_draw() {
+    ryn_state = (0x5DEECE66DULL * ryn_state + 0xBULL) & 0xFFFFFFFFFFFFULL;
+    return static_cast<double>(ryn_state) / 281474976710656.0;
+}
+
+inline double ryn_rand(double lo, double hi) { return lo + (hi - lo) * ryn_draw(); }
+inline double ryn_rand() { return ryn_draw(); }
+
+// use_rand(&X): a draw, kept in X as well.
+inline double use_rand(double* x) { return *x = ryn_draw(); }
+
+// loses(Rate, Phase): a member goes in this stage with probability Rate
+// times the stage's time step.
+inline bool loses(double rate, int phase) { return ryn_draw() < rate * dts[phase]; }
+
+inline double myabs(double x) { return std::fabs(x); }
+inline int myabs(int x) { return x < 0 ? -x : x; }
+
+// The derivative store of an integrated level: Euler integration has one
+// stage, so it keeps one change.
+struct diffs {
+    double k[1];
+};
+
+// stage_incr(Level, &Store, Phase, Change, Bounds, Min, Max, Position): the
+// Euler increment of Level over one stage.  The change is kept in the
+// store; bit 1 of Bounds keeps the new level at Min or above, bit 2 at Max
+// or below.
+inline double stage_incr(double level, diffs* store, int phase, double change, int bounds, double min, double max,
+                         int) {
+    store->k[0] = change;
+    double next = level + change * dts[phase];
+    if ((bounds & 1) && next < min) next = min;
+    if ((bounds & 2) && next > max) next = max;
+    return next - level;
+}
+
+// check_limit(Value, Limits..., &Flag): Value; the flag tells whether it
+// lay outside the limits given (a lower, then an upper one).
+inline double check_limit(double value, double* flag) {
+    *flag = 0;
+    return value;
+}
+inline double check_limit(double value, double low, double* flag) {
+    *flag = value < low;
+    return value;
+}
+inline double check_limit(double value, double low, double high, double* flag) {
+    *flag = value < low || value > high;
+    return value;
+}
+
+// The better of two candidates with the payload that goes with it.
+inline void assign_if_min(double a, double b, double* which, double* best) {
+    *best = a <= b ? a : b;
+    *which = a <= b ? 1 : 2;
+}
+inline void assign_if_max(double a, double b, double* which, double* best) {
+    *best = a >= b ? a : b;
+    *which = a >= b ? 1 : 2;
+}
+
+// A delay pipe of one value: it holds what goes in, scaled by the delay.
+inline void insert_to_pipe(double* pipe, double value, int delay) { *pipe = value * delay; }
+
+// Graph output and stops belong to the front end's run display; a run
+// here passes the values through.
+inline double graphpoint(double value, int) { return value; }
+inline double stop_on_id(int, double value) { return value; }
+template <class... Args>
+void setup_graph_data(Args...) {}
+
+// Parameter values come from the front end's run settings; a run here
+// keeps the values the program computed.
+template <class T, class... Args>
+void collect(T*, Args...) {}
+
+// A record submodel is asked for its count when the index is negative.
+inline bool requests_record_count(int* index) { return *index < 0; }
+
+// A new member: its id, its channel, new in this step, the end of the
+// list.
+template <class T>
+void init_pop_member(T* member, int id, int channel) {
+    member->instanceid[0] = id;
+    member->channelId = channel;
+    member->new_instance = 1;
+    member->next = nullptr;
+}
+
+// init_pop(&Meta, Count, Made, Channel): Count new members linked at the
+// insertion point; the number made so far, Made, grows by as many.
+
+template <class T>
+int init_pop(T*** meta, double count, int made, int channel) {
+    for (int k = 0; k < static_cast<int>(count); ++k) {
+        **meta = new T;
+        init_pop_member(**meta, ++made, channel);
+        *meta = &((**meta)->next);
+    }
+    return made;
+}
+
+// prune(Meta, Count, Ids...): the member at the insertion point is the one
+// with these ids.
+template <class T, class... Ids>
+bool prune(T** meta, int, Ids... ids) {
+    if (!*meta) return false;
+    const int wanted[] = {static_cast<int>(ids)...};
+    for (std::size_t k = 0; k < sizeof...(Ids); ++k)
+        if ((*meta)->instanceid[k] != wanted[k]) return false;
+    return true;
+}
+
+// locate(&Found, Head, Count, Ids...): the member of the list with these
+// ids.
+template <class T, class... Ids>
+bool locate(T** found, T* head, int, Ids... ids) {
+    const int wanted[] = {static_cast<int>(ids)...};
+    for (T* m = head; m; m = m->next) {
+        bool same = true;
+        for (std::size_t k = 0; k < sizeof...(Ids); ++k) same = same && m->instanceid[k] == wanted[k];
+        if (same) {
+            *found = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+// locate_nbr(Neighbours, &Found, K): the K-th neighbour, counted from 1.
+template <class T>
+bool locate_nbr(nbrlist<T>* nbrs, T** found, int k) {
+    for (; nbrs && k > 1; --k) nbrs = nbrs->next;
+    if (!nbrs || !nbrs->payload) return false;
+    *found = nbrs->payload;
+    return true;
+}

@@ -1,0 +1,211 @@
+// Models built through the vocabulary, run end to end: tk_code/3 through
+// the probe, the build driver and the program writer, the test front end
+// compiling with g++ and loading into its runners, each model in both
+// targets against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+using Line = std::vector<std::vector<double>>;  // per caption, its values
+using Lines = std::vector<Line>;
+
+const std::string prelude = R"TCL(
+    proc probe_bindings {args} { return "" }
+    fe::stub FillProgressBox ""
+    fe::stub ScrubRun ""
+    fe::stub CheckFnsFresh 0
+    fe::stub ReuseShareLib 0
+    fe::stub ReuseSourceCode 0
+    proc GetSystemName {path} { return "\"$path\"." }
+    proc Query {args} { puts "query: $args"; return ok }
+    fe::start $ENGINE
+)TCL";
+
+// Each target's lines, after "== c" and "== tcl"; the model is Top
+// (node00001), built by `model`.
+std::map<std::string, Lines> runs(const std::string& model, const std::string& run_args,
+                                  const std::string& before = "") {
+    const auto run = run_front_end(prelude + before + "fe::build {" + model + "} drained\n" + R"TCL(
+        foreach {action target} {run_c c run_tcl tcl} {
+            puts "== $target [fe::call "tk_code(node00001, $action, _)"]"
+            if {[catch {puts [fe::run_loaded node00001 )TCL" + run_args + R"TCL(]} message]} { puts "failed: $message" }
+        }
+        fe::finish
+    )TCL", true);
+    std::map<std::string, Lines> out;
+    std::istringstream in(run.output);
+    std::string line, target;
+    while (std::getline(in, line)) {
+        if (line.rfind("== ", 0) == 0) {
+            target = line.substr(3, line.find(' ', 3) - 3);
+            EXPECT_EQ(line.substr(line.rfind(' ') + 1), "exit") << run.output;
+            out[target];
+            continue;
+        }
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (target.empty() || word.find_first_not_of("0123456789") != std::string::npos) {
+            ADD_FAILURE() << line << "\n" << run.output;
+            continue;
+        }
+        Line values;
+        while (words >> word) {
+            values.emplace_back();
+            std::istringstream fields(word);
+            for (std::string v; std::getline(fields, v, ',');) values.back().push_back(std::stod(v));
+        }
+        out[target].push_back(values);
+    }
+    return out;
+}
+
+void expect_close(double actual, double expected, double relative, const std::string& what) {
+    EXPECT_LE(std::fabs(actual - expected), relative * std::fabs(expected)) << what << ": " << actual << " vs "
+                                                                              << expected;
+}
+
+// The two targets' lines, field by field, within a relative 1e-9.
+void expect_targets_agree(const std::map<std::string, Lines>& out) {
+    ASSERT_EQ(out.count("c"), 1u);
+    ASSERT_EQ(out.count("tcl"), 1u);
+    const Lines &c = out.at("c"), &tcl = out.at("tcl");
+    ASSERT_EQ(c.size(), tcl.size());
+    for (std::size_t n = 0; n < c.size(); ++n) {
+        ASSERT_EQ(c[n].size(), tcl[n].size());
+        for (std::size_t k = 0; k < c[n].size(); ++k) {
+            ASSERT_EQ(c[n][k].size(), tcl[n][k].size());
+            for (std::size_t i = 0; i < c[n][k].size(); ++i)
+                expect_close(tcl[n][k][i], c[n][k][i], 1e-9, "line " + std::to_string(n));
+        }
+    }
+}
+
+// Top: the stock Stock of 100 draining into a cloud by Out = 0.1 * Stock.
+const std::string decay = R"TCL(
+    {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+    {has_new_class_refinement(node00001, of(name, 'Top'))}
+    {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}
+    {has_new_class_refinement(node00002, of(name, 'Stock'))}
+    {is_new_part_of(node00003, node00001)} {has_new_class(node00003, function)}
+    {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+    {has_new_class_refinement(node00003, of(value, 100))}
+    {is_new_part_of(node00004, node00001)} {has_new_class(node00004, cloud)}
+    {is_new_connector(arc00002, from(node00002) to node00004)} {has_new_type(arc00002, flow)}
+    {has_new_attribute(arc00002, of(name, 'Out'))}
+    {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
+    {has_new_class_refinement(node00005, of(value, 0.1 * 'Stock'))}
+    {is_new_connector(arc00003, from(node00002) to node00005)} {has_new_type(arc00003, influence)}
+    {has_new_attribute(arc00003, of(role, [use(none, in_hierarchy, 'Stock', 1)]))}
+)TCL";
+
+TEST(ModelRuns, ADecayingStockLosesATenthOfItselfEachTimeUnit) {
+    const auto out = runs(decay, "0.1 20 Stock Out");
+    expect_targets_agree(out);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), 21u);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const double stock = 100 * std::pow(0.99, static_cast<double>(n));
+            expect_close(lines[n][0][0], stock, 1e-9, "Stock at step " + std::to_string(n));
+            expect_close(lines[n][1][0], 0.1 * stock, 1e-9, "Out at step " + std::to_string(n));
+        }
+        expect_close(lines[20][0][0], 100 * std::exp(-0.2), 0.005, "Stock against the exact decay");
+    }
+}
+
+// Top: the stock P of 10 fed from a cloud by Grow = 0.5 * P * (1 - P / 100).
+TEST(ModelRuns, ALogisticStockFollowsTheEulerRecurrence) {
+    const std::string logistic = R"TCL(
+        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+        {has_new_class_refinement(node00001, of(name, 'Top'))}
+        {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}
+        {has_new_class_refinement(node00002, of(name, 'P'))}
+        {is_new_part_of(node00003, node00001)} {has_new_class(node00003, function)}
+        {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+        {has_new_class_refinement(node00003, of(value, 10))}
+        {is_new_part_of(node00004, node00001)} {has_new_class(node00004, cloud)}
+        {is_new_connector(arc00002, from(node00004) to node00002)} {has_new_type(arc00002, flow)}
+        {has_new_attribute(arc00002, of(name, 'Grow'))}
+        {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
+        {has_new_class_refinement(node00005, of(value, 0.5 * 'P' * (1 - 'P' / 100)))}
+        {is_new_connector(arc00003, from(node00002) to node00005)} {has_new_type(arc00003, influence)}
+        {has_new_attribute(arc00003, of(role, [use(none, in_hierarchy, 'P', 1)]))}
+    )TCL";
+    const auto out = runs(logistic, "0.05 100 P");
+    expect_targets_agree(out);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), 101u);
+        double p = 10;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            expect_close(lines[n][0][0], p, 1e-9, "P at step " + std::to_string(n));
+            p += 0.05 * 0.5 * p * (1 - p / 100);
+        }
+        expect_close(lines[100][0][0], 100 / (1 + 9 * std::exp(-2.5)), 0.01, "P against the logistic curve at t = 5");
+    }
+}
+
+// Top holds the submodel Cell standing three times, each with a stock
+// Level of 100 draining into a cloud of its own by Drain = 0.1 * Level.
+TEST(ModelRuns, EachInstanceOfASubmodelArrayRunsItsOwnStock) {
+    const std::string cells = R"TCL(
+        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+        {has_new_class_refinement(node00001, of(name, 'Top'))}
+        {is_new_part_of(node00010, node00001)} {has_new_class(node00010, submodel)}
+        {has_new_class_refinement(node00010, of(name, 'Cell'))}
+        {has_new_class_refinement(node00010, of(multiplication_spec, [count = [3]]))}
+        {is_new_part_of(node00002, node00010)} {has_new_class(node00002, compartment)}
+        {has_new_class_refinement(node00002, of(name, 'Level'))}
+        {is_new_part_of(node00003, node00010)} {has_new_class(node00003, function)}
+        {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+        {has_new_class_refinement(node00003, of(value, 100))}
+        {is_new_part_of(node00004, node00010)} {has_new_class(node00004, cloud)}
+        {is_new_connector(arc00002, from(node00002) to node00004)} {has_new_type(arc00002, flow)}
+        {has_new_attribute(arc00002, of(name, 'Drain'))}
+        {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
+        {has_new_class_refinement(node00005, of(value, 0.1 * 'Level'))}
+        {is_new_connector(arc00003, from(node00002) to node00005)} {has_new_type(arc00003, influence)}
+        {has_new_attribute(arc00003, of(role, [use(none, in_hierarchy, 'Level', 1)]))}
+    )TCL";
+    const auto out = runs(cells, "0.1 20 Level");
+    expect_targets_agree(out);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), 21u);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            ASSERT_EQ(lines[n][0].size(), 3u);
+            for (double level : lines[n][0])
+                expect_close(level, 100 * std::pow(0.99, static_cast<double>(n)), 1e-9, "step " + std::to_string(n));
+        }
+    }
+}
+
+// The decay built with AddressSanitizer and run with its run-time loaded
+// first: clean to the end, the program's exit procedure included.
+TEST(ModelRuns, ACompiledRunIsCleanUnderAddressSanitizer) {
+    const std::string asan = R"TCL(
+        set fe::compile_options {-O1 -g -fsanitize=address}
+        set fe::run_prefix [list env LD_PRELOAD=[exec g++ -print-file-name=libasan.so] ASAN_OPTIONS=detect_leaks=1]
+    )TCL";
+    const auto run = run_front_end(prelude + asan + "fe::build {" + decay + "} drained\n" + R"TCL(
+        puts [fe::call "tk_code(node00001, run_c, _)"]
+        puts [catch {fe::run_loaded node00001 0.1 20 Stock Out} output]
+        puts [string first Sanitizer $output]
+        puts [llength [split $output \n]]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output, "exit\n0\n-1\n21\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
