@@ -63,8 +63,8 @@ Term make_model(int64_t n) {
     return top;
 }
 
-const char* const stage_keys[] = {"pl_check", "pl_inst", "pl_expr", "pl_xref", "pl_sort",
-                                  "pl_loop",  "pl_order", "pl_comp"};
+const char* const stage_keys[] = {"pl_check", "pl_inst",   "pl_name",  "pl_expr",  "pl_xref", "pl_sort", "pl_loop",
+                                  "pl_const", "pl_struct", "pl_order", "pl_code", "pl_meta", "pl_comp"};
 
 void compile_model(benchmark::State& state) {
     start_engine_for_bench();
