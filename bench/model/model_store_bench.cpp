@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "terms/fact_store.h"
@@ -35,22 +34,26 @@ namespace {
 constexpr int submodels = 500, leaves = 98, arcs_per_submodel = 100;
 constexpr int node_count = submodels * (1 + leaves + 1), arc_count = submodels * arcs_per_submodel;
 
-// Callers hold their relation names and keys as atoms made once.
-Term fact(std::string_view name, std::initializer_list<Term> args) {
-    static std::unordered_map<std::string_view, Atom> names;
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name, Atom(name)).first;
-    return Term::compound(it->second, args);
-}
-Term atom(std::string_view text) {
-    static std::unordered_map<std::string_view, Term> known;
-    auto it = known.find(text);
-    if (it == known.end()) it = known.emplace(text, Term::atom(text)).first;
-    return it->second;
-}
-Term ints(std::initializer_list<int64_t> values) {
-    std::vector<Term> items;
-    for (int64_t v : values) items.push_back(Term::integer(v));
+// Callers hold their relation names and keys as atoms made once, the way
+// the model vocabulary does.
+const Atom is_node_r("is_node"), subsystem_r("subsystem"), node_class_r("node_class"), is_arc_r("is_arc"),
+    connection_r("connection"), arc_type_r("arc_type"), continues_r("continues"), graphical_info_r("graphical_info"),
+    node_refinement_r("node_refinement"), node_attribute_r("node_attribute"), arc_info_r("arc_info");
+const Term root_k = Term::atom("root"), submodel_k = Term::atom("submodel"), variable_k = Term::atom("variable"),
+           compartment_k = Term::atom("compartment"), function_k = Term::atom("function"),
+           flow_k = Term::atom("flow"), influence_k = Term::atom("influence"), relation_k = Term::atom("relation"),
+           name_k = Term::atom("name"), units_k = Term::atom("units"), value_k = Term::atom("value"),
+           day_k = Term::atom("day"), c_new_k = Term::atom("c_new"), role_k = Term::atom("role");
+const Term bounding_box_k = Term::atom("bounding_box"), internal_extent_k = Term::atom("internal_extent"),
+           caption_offset_k = Term::atom("caption_offset"), hide_contents_k = Term::atom("hide_contents"),
+           centre_k = Term::atom("centre"), curve_k = Term::atom("curve"), along_k = Term::atom("along"),
+           bowtie_k = Term::atom("bowtie");
+
+Term fact(Atom name, std::initializer_list<Term> args) { return Term::compound(name, args); }
+
+template <class... Int>
+Term ints(Int... values) {
+    const Term items[] = {Term::integer(values)...};
     return Term::list(items);
 }
 
@@ -73,52 +76,52 @@ struct Ids {
 };
 
 bool build(const Ids& ids) {
-    const Term root = atom("root"), gi = atom("graphical_info");
+    const Term& root = root_k;
     bool ok = true;
     auto add = [&](const Term& f) { ok = assert_model(f) && ok; };
-    auto geometry = [&](const Term& e, const char* key, const Term& value) {
-        add(Term::compound(gi.as_atom(), {e, atom(key), value}));
+    auto geometry = [&](const Term& e, const Term& key, const Term& value) {
+        add(Term::compound(graphical_info_r, {e, key, value}));
     };
     for (int s = 0; s < submodels; ++s) {
         const Term& sub = ids.nodes[s];
-        add(fact("is_node", {sub}));
-        add(fact("subsystem", {root, sub}));
-        add(fact("node_class", {sub, atom("submodel")}));
-        geometry(sub, "bounding_box", ints({s, s, s + 40, s + 30}));
-        geometry(sub, "internal_extent", ints({0, 0, 800, 600}));
-        geometry(sub, "caption_offset", ints({0, -12}));
-        if (s % 10 == 0) geometry(sub, "hide_contents", Term::integer(1));
-        add(fact("node_refinement", {sub, atom("name"), Term::integer(s)}));
-        add(fact("node_attribute", {sub, atom("c_new"), Term::integer(0)}));
+        add(fact(is_node_r, {sub}));
+        add(fact(subsystem_r, {root, sub}));
+        add(fact(node_class_r, {sub, submodel_k}));
+        geometry(sub, bounding_box_k, ints(s, s, s + 40, s + 30));
+        geometry(sub, internal_extent_k, ints(0, 0, 800, 600));
+        geometry(sub, caption_offset_k, ints(0, -12));
+        if (s % 10 == 0) geometry(sub, hide_contents_k, Term::integer(1));
+        add(fact(node_refinement_r, {sub, name_k, Term::integer(s)}));
+        add(fact(node_attribute_r, {sub, c_new_k, Term::integer(0)}));
         for (int j = 0; j < leaves; ++j) {
             const Term& n = ids.leaf(s, j);
-            add(fact("is_node", {n}));
-            add(fact("subsystem", {sub, n}));
-            add(fact("node_class", {n, atom(j % 2 ? "variable" : "compartment")}));
-            geometry(n, "bounding_box", ints({j * 10, j * 5, j * 10 + 8, j * 5 + 6}));
-            geometry(n, "centre", ints({j * 10 + 4, j * 5 + 3}));
-            geometry(n, "caption_offset", ints({0, 10}));
-            add(fact("node_refinement", {n, atom("name"), Term::integer(j)}));
-            add(fact("node_refinement", {n, atom("units"), atom("day")}));
+            add(fact(is_node_r, {n}));
+            add(fact(subsystem_r, {sub, n}));
+            add(fact(node_class_r, {n, j % 2 ? variable_k : compartment_k}));
+            geometry(n, bounding_box_k, ints(j * 10, j * 5, j * 10 + 8, j * 5 + 6));
+            geometry(n, centre_k, ints(j * 10 + 4, j * 5 + 3));
+            geometry(n, caption_offset_k, ints(0, 10));
+            add(fact(node_refinement_r, {n, name_k, Term::integer(j)}));
+            add(fact(node_refinement_r, {n, units_k, day_k}));
         }
         for (int j = 0; j < arcs_per_submodel; ++j) {
             const Term& a = ids.arc(s, j);
             const Term& from = ids.leaf(s, j < leaves ? j : j - leaves);
             const Term& to = ids.leaf(s, j < leaves ? (j + 1) % leaves : j - leaves + 2);
-            add(fact("is_arc", {a}));
-            add(fact("connection", {to, from, a}));
-            add(fact("arc_type", {a, atom(j < leaves ? (j % 2 ? "influence" : "flow") : "relation")}));
-            geometry(a, "curve", ints({j, -j}));
-            if (j % 2 == 0) geometry(a, "caption_offset", ints({5, 5}));
-            add(fact("arc_info", {a, atom("role"), Term(atoms::nil)}));
+            add(fact(is_arc_r, {a}));
+            add(fact(connection_r, {to, from, a}));
+            add(fact(arc_type_r, {a, j < leaves ? (j % 2 ? influence_k : flow_k) : relation_k}));
+            geometry(a, curve_k, ints(j, -j));
+            if (j % 2 == 0) geometry(a, caption_offset_k, ints(5, 5));
+            add(fact(arc_info_r, {a, role_k, Term(atoms::nil)}));
         }
         const Term& v = ids.valve(s);
-        add(fact("is_node", {v}));
-        add(fact("subsystem", {ids.arc(s, 0), v}));
-        add(fact("node_class", {v, atom("function")}));
-        geometry(v, "along", Term::integer(500));
-        add(fact("node_refinement", {v, atom("value"), Term::integer(1)}));
-        if (s > 0) add(fact("continues", {ids.arc(s - 1, arcs_per_submodel - 1), ids.arc(s, arcs_per_submodel - 1)}));
+        add(fact(is_node_r, {v}));
+        add(fact(subsystem_r, {ids.arc(s, 0), v}));
+        add(fact(node_class_r, {v, function_k}));
+        geometry(v, along_k, Term::integer(500));
+        add(fact(node_refinement_r, {v, value_k, Term::integer(1)}));
+        if (s > 0) add(fact(continues_r, {ids.arc(s - 1, arcs_per_submodel - 1), ids.arc(s, arcs_per_submodel - 1)}));
     }
     return ok;
 }
@@ -147,32 +150,32 @@ std::size_t ask_everything(const Ids& ids) {
     // Each question leaves its variables unbound again, so two serve all.
     const Term x = Term::var(), y = Term::var();
     std::size_t answers = 0;
-    answers += count_answers(fact("subsystem", {x, y}));
-    answers += count_answers(fact("node_class", {x, y}));
+    answers += count_answers(fact(subsystem_r, {x, y}));
+    answers += count_answers(fact(node_class_r, {x, y}));
     for (const Term& n : ids.nodes) {
-        answers += count_answers(fact("is_node", {n}));
-        answers += count_answers(fact("subsystem", {x, n}));
-        answers += count_answers(fact("subsystem", {n, x}));
-        answers += count_answers(fact("node_class", {n, x}));
-        answers += count_answers(fact("graphical_info", {n, x, y}));
-        answers += count_answers(fact("graphical_info", {n, atom("bounding_box"), x}));
-        answers += count_answers(fact("graphical_info", {n, atom("along"), x}));
-        answers += count_answers(fact("graphical_info", {n, atom("bowtie"), x}));
-        answers += count_answers(fact("node_refinement", {n, x, y}));
-        answers += count_answers(fact("node_attribute", {n, x, y}));
-        answers += count_answers(fact("connection", {n, x, y}));
-        answers += count_answers(fact("connection", {y, n, x}));
+        answers += count_answers(fact(is_node_r, {n}));
+        answers += count_answers(fact(subsystem_r, {x, n}));
+        answers += count_answers(fact(subsystem_r, {n, x}));
+        answers += count_answers(fact(node_class_r, {n, x}));
+        answers += count_answers(fact(graphical_info_r, {n, x, y}));
+        answers += count_answers(fact(graphical_info_r, {n, bounding_box_k, x}));
+        answers += count_answers(fact(graphical_info_r, {n, along_k, x}));
+        answers += count_answers(fact(graphical_info_r, {n, bowtie_k, x}));
+        answers += count_answers(fact(node_refinement_r, {n, x, y}));
+        answers += count_answers(fact(node_attribute_r, {n, x, y}));
+        answers += count_answers(fact(connection_r, {n, x, y}));
+        answers += count_answers(fact(connection_r, {y, n, x}));
     }
     for (const Term& a : ids.arcs) {
-        answers += count_answers(fact("is_arc", {a}));
-        answers += count_answers(fact("connection", {x, y, a}));
-        answers += count_answers(fact("arc_type", {a, x}));
-        answers += count_answers(fact("continues", {x, a}));
-        answers += count_answers(fact("continues", {a, x}));
-        answers += count_answers(fact("graphical_info", {a, x, y}));
-        answers += count_answers(fact("graphical_info", {a, atom("curve"), x}));
-        answers += count_answers(fact("arc_info", {a, x, y}));
-        answers += count_answers(fact("subsystem", {a, x}));
+        answers += count_answers(fact(is_arc_r, {a}));
+        answers += count_answers(fact(connection_r, {x, y, a}));
+        answers += count_answers(fact(arc_type_r, {a, x}));
+        answers += count_answers(fact(continues_r, {x, a}));
+        answers += count_answers(fact(continues_r, {a, x}));
+        answers += count_answers(fact(graphical_info_r, {a, x, y}));
+        answers += count_answers(fact(graphical_info_r, {a, curve_k, x}));
+        answers += count_answers(fact(arc_info_r, {a, x, y}));
+        answers += count_answers(fact(subsystem_r, {a, x}));
     }
     return answers;
 }
@@ -187,7 +190,7 @@ void undo(const std::vector<Term>& entries) {
 }
 
 bool store_is_empty(const Ids& ids) {
-    if (query_model(fact("subsystem", {atom("root"), Term::var()})) || anything_done()) return false;
+    if (query_model(fact(subsystem_r, {root_k, Term::var()})) || anything_done()) return false;
     for (const char* r : {"node_refinement", "node_attribute", "arc_info"})
         if (facts().count(Atom(r), 3) != 0) return false;
     for (const Term& n : ids.nodes)
@@ -202,7 +205,7 @@ double ms_since(std::chrono::steady_clock::time_point start) {
 }
 
 void BM_BuildDrainQueryUndo50k(benchmark::State& state) {
-    empty_tree(atom("dummy"));
+    empty_tree(Term::atom("dummy"));
     clear_database();
     drain();
     const Ids ids;
@@ -287,7 +290,7 @@ std::size_t each_answer(FunctionRef<bool(Cont)> relation) {
 }
 
 void BM_ModelQueries50k(benchmark::State& state) {
-    empty_tree(atom("dummy"));
+    empty_tree(Term::atom("dummy"));
     clear_database();
     drain();
     const Ids ids;
@@ -297,14 +300,14 @@ void BM_ModelQueries50k(benchmark::State& state) {
     for (int s = 1; s < submodels; ++s) {
         std::snprintf(buf, sizeof buf, "arc%05d", arc_count + s);
         links.push_back(Term::atom(buf));
-        assert_model(fact("is_arc", {links.back()}));
-        assert_model(fact("connection", {ids.nodes[s], ids.nodes[s - 1], links.back()}));
-        assert_model(fact("arc_type", {links.back(), atom("relation")}));
+        assert_model(fact(is_arc_r, {links.back()}));
+        assert_model(fact(connection_r, {ids.nodes[s], ids.nodes[s - 1], links.back()}));
+        assert_model(fact(arc_type_r, {links.back(), relation_k}));
     }
     drain();
     std::vector<Term> elements(ids.nodes);
     elements.insert(elements.end(), ids.arcs.begin(), ids.arcs.end());
-    const Term has_function = atom("has_function"), root = atom("root");
+    const Term has_function = Term::atom("has_function"), root = root_k;
     auto var = [] { return Term::var(); };
     auto is_long_chain = [&](const Term& e) {
         const std::string& id = e.as_atom().text();
@@ -395,7 +398,7 @@ void BM_ModelQueries50k(benchmark::State& state) {
     state.counters["arcs"] = static_cast<double>(elements.size() - ids.nodes.size() + links.size());
     state.counters["answers"] = static_cast<double>(answers);
     drain();
-    empty_tree(atom("dummy"));
+    empty_tree(Term::atom("dummy"));
     clear_database();
 }
 BENCHMARK(BM_ModelQueries50k)->Unit(benchmark::kMillisecond)->Iterations(3);
