@@ -118,44 +118,50 @@ uint64_t hash_of(const IndexKey& k) {
     return h ^ (h >> 31);
 }
 
-// The lists of facts by first argument: an open-addressing table with
-// linear probing whose slots hold the lists themselves, so that a lookup
-// reaches a list's records in one step.  A key keeps its slot when its list
-// empties, ready for the next fact with that key (undo and redo bring the
-// same facts back and forth); when the table is full and at least half of
-// its keys have emptied lists, it is made again without them instead of
-// growing.  A list found is used before the next addition, which may move
-// the slots.
+// The lists of facts by first argument.  The lists live in one vector in the
+// order their keys first came, so that facts made together are found
+// together; an open-addressing table with linear probing maps a key to its
+// list.  Its slots are eight bytes, a list's place and a check of the key's
+// hash, so the table of a relation with a hundred thousand keys stays small
+// enough for the processor's cache, and a probe reads the list itself only
+// when the check matches.  A key keeps its list when the list empties, ready
+// for the next fact with that key (undo and redo bring the same facts back
+// and forth); when the table is full and at least half of its keys have
+// emptied lists, it is made again without them instead of growing.  A list
+// found is used before the next addition, which may move the lists.
 class FirstArgIndex {
 public:
     OrderedList* find(const IndexKey& key) {
         if (slots_.empty()) return nullptr;
-        for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
-            Slot& s = slots_[at];
-            if (!s.used) return nullptr;
-            if (s.key == key) return &s.list;
+        const uint64_t h = hash_of(key);
+        for (std::size_t at = h & mask();; at = (at + 1) & mask()) {
+            const Slot s = slots_[at];
+            if (s.entry == 0) return nullptr;
+            if (s.check == check_of(h) && entries_[s.entry - 1].key == key) return &entries_[s.entry - 1].list;
         }
     }
     const OrderedList* find(const IndexKey& key) const { return const_cast<FirstArgIndex*>(this)->find(key); }
 
     OrderedList& operator[](const IndexKey& key) {
-        if ((used_ + 1) * 4 > slots_.size() * 3) {
-            if (emptied_ * 2 >= used_ && emptied_ > 0)
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
+            if (emptied_ * 2 >= entries_.size() && emptied_ > 0)
                 compact();
             else
-                grow();
+                rehash(std::max<std::size_t>(16, slots_.size() * 2));
         }
-        for (std::size_t at = hash_of(key) & mask();; at = (at + 1) & mask()) {
+        const uint64_t h = hash_of(key);
+        for (std::size_t at = h & mask();; at = (at + 1) & mask()) {
             Slot& s = slots_[at];
-            if (!s.used) {
-                s.key = key;
-                s.used = true;
-                ++used_;
-                return s.list;
+            if (s.entry == 0) {
+                entries_.push_back({key, {}});
+                s = {check_of(h), static_cast<uint32_t>(entries_.size())};
+                return entries_.back().list;
             }
-            if (s.key == key) {
-                if (s.list.front.empty() && s.list.back.empty()) --emptied_;
-                return s.list;
+            if (s.check != check_of(h)) continue;
+            Entry& e = entries_[s.entry - 1];
+            if (e.key == key) {
+                if (e.list.front.empty() && e.list.back.empty()) --emptied_;
+                return e.list;
             }
         }
     }
@@ -165,40 +171,40 @@ public:
 
 private:
     struct Slot {
-        IndexKey key{};
-        bool used = false;
+        uint32_t check = 0;
+        uint32_t entry = 0;  // one past the list's place in entries_; 0 for a free slot
+    };
+    struct Entry {
+        IndexKey key;
         OrderedList list;
     };
 
+    static uint32_t check_of(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
     std::size_t mask() const { return slots_.size() - 1; }
 
-    void grow() { rehash(std::max<std::size_t>(16, slots_.size() * 2), false); }
-
+    // An entry whose list is empty is an emptied one: a key's first fact is
+    // added as soon as its entry is made.
     void compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.list.front.empty() && e.list.back.empty(); });
+        emptied_ = 0;
         std::size_t size = 16;
-        while ((used_ - emptied_ + 1) * 4 > size * 3) size *= 2;
-        rehash(size, true);
+        while ((entries_.size() + 1) * 4 > size * 3) size *= 2;
+        rehash(size);
     }
 
-    // A used slot whose list is empty is an emptied one: a key's first
-    // fact is added as soon as its slot is taken.
-    void rehash(std::size_t size, bool drop_emptied) {
-        std::vector<Slot> old(size);
-        old.swap(slots_);
-        used_ = 0;
-        for (Slot& s : old) {
-            if (!s.used || (drop_emptied && s.list.front.empty() && s.list.back.empty())) continue;
-            std::size_t at = hash_of(s.key) & mask();
-            while (slots_[at].used) at = (at + 1) & mask();
-            slots_[at] = std::move(s);
-            ++used_;
+    void rehash(std::size_t size) {
+        slots_.assign(size, Slot{});
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const uint64_t h = hash_of(entries_[i].key);
+            std::size_t at = h & mask();
+            while (slots_[at].entry != 0) at = (at + 1) & mask();
+            slots_[at] = {check_of(h), static_cast<uint32_t>(i + 1)};
         }
-        if (drop_emptied) emptied_ = 0;
     }
 
     std::vector<Slot> slots_;
-    std::size_t used_ = 0;     // slots holding a key
-    std::size_t emptied_ = 0;  // of those, the keys whose list was emptied
+    std::vector<Entry> entries_;  // in order of their keys' first facts
+    std::size_t emptied_ = 0;     // of those, the keys whose list was emptied
 };
 
 // The index key of a term's first argument; false when that argument is an
