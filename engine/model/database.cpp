@@ -25,7 +25,9 @@ const Atom root_a("root"), node_id_for_root_is_a("node_id_for_root_is"), slash_a
 const Atom store_keys[] = {curve_a, bounding_box_a, internal_extent_a, caption_offset_a, centre_a, along_a,
                            hide_contents_a};
 
-std::optional<Atom> atom_of(const Term& t) {
+// Inlined: returned from a call, the optional is stored in two parts and
+// loaded back as one, a stall that stood high in profiles of the store.
+[[gnu::always_inline]] inline std::optional<Atom> atom_of(const Term& t) {
     const Term& d = t.deref();
     if (!d.is_atom()) return std::nullopt;
     return d.as_atom();
