@@ -118,6 +118,15 @@ uint64_t hash_of(const IndexKey& k) {
     return h ^ (h >> 31);
 }
 
+// The slot where a key's probe begins.  Keys whose values differ only in
+// their last three bits start in the same run of eight slots, so that the
+// elements of a model, whose atoms are numbered as they are made, are found
+// near one another when they are visited in the order they were made; the
+// runs themselves are spread by the hash.
+uint64_t home_of(const IndexKey& k) {
+    return (hash_of({k.shape, k.value >> 3}) << 3) | (k.value & 7);
+}
+
 // The lists of facts by first argument.  The lists live in one vector in the
 // order their keys first came, so that facts made together are found
 // together; an open-addressing table with linear probing maps a key to its
@@ -134,7 +143,7 @@ public:
     OrderedList* find(const IndexKey& key) {
         if (slots_.empty()) return nullptr;
         const uint64_t h = hash_of(key);
-        for (std::size_t at = h & mask();; at = (at + 1) & mask()) {
+        for (std::size_t at = home_of(key) & mask();; at = (at + 1) & mask()) {
             const Slot s = slots_[at];
             if (s.entry == 0) return nullptr;
             if (s.check == check_of(h) && entries_[s.entry - 1].key == key) return &entries_[s.entry - 1].list;
@@ -150,7 +159,7 @@ public:
                 rehash(std::max<std::size_t>(16, slots_.size() * 2));
         }
         const uint64_t h = hash_of(key);
-        for (std::size_t at = h & mask();; at = (at + 1) & mask()) {
+        for (std::size_t at = home_of(key) & mask();; at = (at + 1) & mask()) {
             Slot& s = slots_[at];
             if (s.entry == 0) {
                 entries_.push_back({key, {}});
@@ -196,7 +205,7 @@ private:
         slots_.assign(size, Slot{});
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const uint64_t h = hash_of(entries_[i].key);
-            std::size_t at = h & mask();
+            std::size_t at = home_of(entries_[i].key) & mask();
             while (slots_[at].entry != 0) at = (at + 1) & mask();
             slots_[at] = {check_of(h), static_cast<uint32_t>(i + 1)};
         }
