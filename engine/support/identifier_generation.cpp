@@ -7,6 +7,7 @@
 #include "terms/error.h"
 #include "terms/order.h"
 #include "support/text_utils.h"
+#include "support/used_name_index.h"
 #include "terms/trail.h"
 #include "terms/unify.h"
 
@@ -14,31 +15,6 @@ namespace eng {
 namespace {
 
 constexpr int64_t last_suffix = 100000;
-
-// The names already taken: the closed front of a used list and the tail
-// behind it (unbound when the list is open).
-struct TakenNames {
-    std::vector<Term> front;
-    Term tail;
-    bool ground = true;
-
-    explicit TakenNames(const Term& used) {
-        const Term* cell = &used.deref();
-        while (cell->is_cons()) {
-            front.push_back(cell->arg(0));
-            ground = ground && is_ground(cell->arg(0));
-            cell = &cell->arg(1).deref();
-        }
-        tail = *cell;
-        ground = ground && (tail.is_var() || is_ground(tail));
-    }
-
-    bool contains(const Term& name) const {
-        for (const Term& taken : front)
-            if (identical(taken, name)) return true;
-        return false;
-    }
-};
 
 [[noreturn]] void raise_variable_in_used_list(const Term& first) {
     raise_exception(Term::list(
@@ -72,34 +48,39 @@ bool ensure_unused(const Term& base, const Term& name, const Term& used, const T
     if (!name.is_var()) return false;
     std::vector<Term> extension_list;
     if (!list_to_vector(extensions, extension_list)) return false;
-    const TakenNames taken(used);
-
     // True when the suffix gives a free name, which is then taken.
     auto take_if_free = [&](const Term& suffix) {
         const Term candidate = joined(base, suffix);
         std::vector<Term> forms{joined(candidate, Term(atoms::empty))};
         for (const Term& extension : extension_list) forms.push_back(joined(candidate, extension));
-        if (!taken.ground) raise_variable_in_used_list(forms.front());
+        const UsedNames taken(used);
+        if (!taken.ground()) raise_variable_in_used_list(forms.front());
         for (const Term& form : forms)
             if (taken.contains(form)) return false;
-        if (!taken.tail.is_var()) return false;
-        bind(taken.tail, Term::list(forms, Term::var()));
+        if (!taken.tail().is_var()) return false;
+        bind(taken.tail(), Term::list(forms, Term::var()));
         return unify(name, candidate);
     };
 
     if (take_if_free(Term(atoms::empty))) return true;
     // A closed list can take no name: trying further suffixes is vain.
-    if (!taken.tail.is_var()) return false;
+    if (!UsedNames(used).tail().is_var()) return false;
     return count_to(0, last_suffix, 1, [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
 }
 
 bool something_used_in(const Term& names, const Term& used) {
-    const TakenNames taken(used);
     std::vector<Term> candidates;
     if (!list_to_vector(names, candidates) || candidates.empty()) return false;
-    if (!taken.ground) raise_variable_in_used_list(candidates.front());
+    const UsedNames taken(used);
+    if (!taken.ground()) raise_variable_in_used_list(candidates.front());
     for (const Term& candidate : candidates) {
-        for (const Term& t : taken.front) {
+        // An atom or an integer unifies with a ground element only when the
+        // two are the same.
+        if (candidate.is_atom() || candidate.is_int()) {
+            if (taken.contains(candidate)) return true;
+            continue;
+        }
+        for (const Term& t : taken.front()) {
             TrailScope scope;
             if (unify(candidate, t)) return true;
         }

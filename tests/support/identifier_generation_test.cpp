@@ -91,6 +91,20 @@ TEST_F(IdentifierGeneration, AppendingIsUndoneWithTheTrail) {
     EXPECT_EQ(taken(used), "[int,double]");
 }
 
+TEST_F(IdentifierGeneration, ANameUndoneIsFreeAgain) {
+    const Term used = term("[int|_]");
+    ASSERT_TRUE(generate_name(term("c"), term("x"), Term::var(), used));
+    const TrailMark mark = trail().mark();
+    ASSERT_TRUE(generate_name(term("c"), term("y"), Term::var(), used));
+    trail().undo_to(mark);
+    const Term again = Term::var(), next = Term::var();
+    ASSERT_TRUE(generate_name(term("c"), term("y"), again, used));
+    ASSERT_TRUE(generate_name(term("c"), term("x"), next, used));
+    EXPECT_EQ(text(again), "y");
+    EXPECT_EQ(text(next), "x_0") << "x, taken before the mark, stays taken";
+    EXPECT_EQ(taken(used), "[int,x,y,x_0]");
+}
+
 TEST_F(IdentifierGeneration, BoundNameAndVariableInUsedListRaise) {
     EXPECT_EQ(raised([] { generate_name(term("c"), term("abc"), term("free"), Term::var()); }),
               "['Attempt to generate new name already instantiated to',free]")
