@@ -104,7 +104,8 @@ bool generate_program_name(Language language, const Term& text, const Term& name
         return ensure_unused(candidate, name, used, extensions);
     };
     if (free_candidate(Term(atoms::empty))) return true;
-    return count_to(0, 100000, 1, [&](int64_t k) { return free_candidate(Term::atom("_" + std::to_string(k))); });
+    return search_suffixes(used, name_kind("program", base, extension_list), 100000,
+                           [&](int64_t k) { return free_candidate(Term::atom("_" + std::to_string(k))); });
 }
 
 int64_t name_number(const Term& name, const Term& used) { return UsedNames(used).place(name); }

@@ -5,7 +5,6 @@
 
 #include "support/atom_helpers.h"
 #include "terms/error.h"
-#include "terms/order.h"
 #include "support/text_utils.h"
 #include "support/used_name_index.h"
 #include "terms/trail.h"
@@ -34,6 +33,33 @@ bool count_to(int64_t from, int64_t to, int64_t step, FunctionRef<bool(int64_t n
         if (k(n)) return true;
         if (n >= to || __builtin_add_overflow(n, step, &n)) return false;
     }
+}
+
+bool search_suffixes(const Term& used, const std::string& kind, int64_t last,
+                     FunctionRef<bool(int64_t k)> take_if_free) {
+    const int64_t known = kind.empty() ? 0 : UsedNames(used).known_taken_suffixes(kind);
+    if (known > last) return false;
+    return count_to(known, last, 1, [&](int64_t k) {
+        if (take_if_free(k)) return true;
+        if (!kind.empty()) UsedNames(used).note_taken_suffixes(kind, k + 1);
+        return false;
+    });
+}
+
+std::string name_kind(std::string_view rule, const Term& base, const std::vector<Term>& extensions) {
+    std::string key(rule);
+    auto add = [&](const Term& part) {
+        const auto text = atomic_text(part);
+        if (!text) return false;
+        // The length first, so that no two lists of parts give one key.
+        key += std::to_string(text->size()) + ":" + *text;
+        return true;
+    };
+    key += '/';
+    if (!add(base)) return {};
+    for (const Term& extension : extensions)
+        if (!add(extension)) return {};
+    return key;
 }
 
 bool generate_name(const Term& lang, const Term& text, const Term& name, const Term& used, const Term& extensions) {
@@ -65,7 +91,8 @@ bool ensure_unused(const Term& base, const Term& name, const Term& used, const T
     if (take_if_free(Term(atoms::empty))) return true;
     // A closed list can take no name: trying further suffixes is vain.
     if (!UsedNames(used).tail().is_var()) return false;
-    return count_to(0, last_suffix, 1, [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
+    return search_suffixes(used, name_kind("ensure_unused", base, extension_list), last_suffix,
+                           [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
 }
 
 bool something_used_in(const Term& names, const Term& used) {

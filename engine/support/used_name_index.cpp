@@ -28,6 +28,7 @@ struct UsedNameEntry {
     std::unordered_map<int64_t, int64_t> integer_places;
     std::vector<std::size_t> other_elements;  // indices of the elements neither atom nor integer
     bool unbound_element = false;
+    std::unordered_map<std::string, int64_t> taken_suffixes;
     std::vector<Stretch> stretches;
     TrailStamp checked{};
     Term tail;
@@ -35,6 +36,7 @@ struct UsedNameEntry {
     explicit UsedNameEntry(const Term& list) : head(list) {}
 
     void drop_from(std::size_t end) {
+        if (end < front.size()) taken_suffixes.clear();
         for (std::size_t i = end; i < front.size(); ++i) {
             const Term& name = front[i];
             const int64_t place = static_cast<int64_t>(i) + 1;
@@ -77,6 +79,7 @@ struct UsedNameEntry {
 
     void start_again() {
         drop_from(0);
+        taken_suffixes.clear();
         stretches.clear();
         unbound_element = false;
     }
@@ -135,6 +138,16 @@ std::span<const Term> UsedNames::front() const { return entry_->front; }
 const Term& UsedNames::tail() const { return entry_->tail; }
 
 bool UsedNames::ground() const { return !entry_->unbound_element && (entry_->tail.is_var() || is_ground(entry_->tail)); }
+
+int64_t UsedNames::known_taken_suffixes(const std::string& key) const {
+    const auto at = entry_->taken_suffixes.find(key);
+    return at == entry_->taken_suffixes.end() ? 0 : at->second;
+}
+
+void UsedNames::note_taken_suffixes(const std::string& key, int64_t count) {
+    int64_t& known = entry_->taken_suffixes[key];
+    known = std::max(known, count);
+}
 
 int64_t UsedNames::place(const Term& name) const {
     const Term& n = name.deref();

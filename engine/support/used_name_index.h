@@ -8,10 +8,15 @@
 // what was appended since it was last asked.  A list holding an unbound
 // element is read afresh each time (the element may be bound at any
 // moment).  The few most recently asked lists are kept indexed.
+//
+// Many names made from one text (every flow captioned "flow") would still
+// make the suffix search quadratic; a memo per kind of name lets the search
+// skip the suffixes it has already found taken.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "terms/term.h"
 
@@ -36,6 +41,14 @@ public:
     // `name`; 0 when there is none.
     int64_t place(const Term& name) const;
     bool contains(const Term& name) const { return place(name) != 0; }
+
+    // A memo for the suffix search of a name generator: how many numbered
+    // suffixes (_0, _1, ...) of the kind of name `key` stands for are known
+    // to give a name already taken.  Names leave the list only by undoing,
+    // which forgets every memo of the list, so a generator may start its
+    // search there and still find the first free suffix.
+    int64_t known_taken_suffixes(const std::string& key) const;
+    void note_taken_suffixes(const std::string& key, int64_t count);
 
 private:
     UsedNameEntry* entry_;
