@@ -9,7 +9,7 @@
 #include "codegen/lists_and_calls.h"
 #include "codegen/memory_statements.h"
 #include "codegen/references.h"
-#include "terms/order.h"
+#include "support/used_name_index.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -226,12 +226,11 @@ std::optional<Term> make_scalar(Language language, const Term& reference, const 
 }
 
 std::optional<int64_t> take_name_number(const Term& name, const Term& used) {
-    int64_t place = 1;
-    const Term* rest = &used.deref();
-    for (; rest->is_cons(); rest = &rest->arg(1).deref(), ++place)
-        if (compare(rest->arg(0), name) == 0) return place;
-    if (!rest->is_var()) return std::nullopt;
-    bind(*rest, Term::cons(name, Term::var()));
+    const UsedNames taken(used);
+    if (const int64_t place = taken.place(name)) return place;
+    if (!taken.tail().is_var()) return std::nullopt;
+    const auto place = static_cast<int64_t>(taken.front().size()) + 1;
+    bind(taken.tail(), Term::cons(name, Term::var()));
     return place;
 }
 

@@ -19,6 +19,7 @@
 #include "model/submodel_kinds.h"
 #include "support/atom_helpers.h"
 #include "support/identifier_generation.h"
+#include "support/used_name_index.h"
 #include "terms/error.h"
 #include "terms/order.h"
 #include "terms/trail.h"
@@ -138,13 +139,12 @@ std::optional<Term> type_name(Atom host_class) {
 // The 1-based place of Name in the used-names list; appended at its open
 // end when missing.
 int64_t pointer_id(const Term& name, const Term& used) {
-    int64_t position = 1;
-    const Term* rest = &used;
-    for (; rest->deref().is_cons(); rest = &rest->deref().arg(1), ++position)
-        if (identical(rest->deref().arg(0), name)) return position;
-    if (!rest->is_var()) throw_type_error("partial_list", used);
-    bind(*rest, Term::cons(name, Term::var()));
-    return position;
+    const UsedNames taken(used);
+    if (const int64_t place = taken.place(name)) return place;
+    if (!taken.tail().is_var()) throw_type_error("partial_list", used);
+    const auto place = static_cast<int64_t>(taken.front().size()) + 1;
+    bind(taken.tail(), Term::cons(name, Term::var()));
+    return place;
 }
 
 // A bound from min_val or max_val when that is a number.

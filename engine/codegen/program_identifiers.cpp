@@ -8,6 +8,7 @@
 #include "support/atom_helpers.h"
 #include "support/identifier_generation.h"
 #include "support/text_utils.h"
+#include "support/used_name_index.h"
 #include "terms/order.h"
 
 namespace eng {
@@ -94,9 +95,7 @@ bool generate_program_name(Language language, const Term& text, const Term& name
     if (!list_to_vector(extensions, extension_list)) return false;
     const Term base(alphanumeric_only(text, language_term(language)));
     // A closed list can take no name: trying candidates is vain.
-    const Term* tail = &used.deref();
-    while (tail->is_cons()) tail = &tail->arg(1).deref();
-    if (!tail->is_var()) return false;
+    if (!UsedNames(used).tail().is_var()) return false;
     auto free_candidate = [&](const Term& suffix) {
         const Term candidate = joined(base, suffix);
         std::vector<Term> forms{candidate};
@@ -105,14 +104,10 @@ bool generate_program_name(Language language, const Term& text, const Term& name
         return ensure_unused(candidate, name, used, extensions);
     };
     if (free_candidate(Term(atoms::empty))) return true;
-    return count_to(0, 100000, 1, [&](int64_t k) { return free_candidate(Term::atom("_" + std::to_string(k))); });
+    return search_suffixes(used, name_kind("program", base, extension_list), 100000,
+                           [&](int64_t k) { return free_candidate(Term::atom("_" + std::to_string(k))); });
 }
 
-int64_t name_number(const Term& name, const Term& used) {
-    int64_t place = 1;
-    for (const Term* rest = &used.deref(); rest->is_cons(); rest = &rest->arg(1).deref(), ++place)
-        if (compare(rest->arg(0), name) == 0) return place;
-    return 0;
-}
+int64_t name_number(const Term& name, const Term& used) { return UsedNames(used).place(name); }
 
 }  // namespace eng

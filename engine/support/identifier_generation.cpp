@@ -5,8 +5,8 @@
 
 #include "support/atom_helpers.h"
 #include "terms/error.h"
-#include "terms/order.h"
 #include "support/text_utils.h"
+#include "support/used_name_index.h"
 #include "terms/trail.h"
 #include "terms/unify.h"
 
@@ -14,31 +14,6 @@ namespace eng {
 namespace {
 
 constexpr int64_t last_suffix = 100000;
-
-// The names already taken: the closed front of a used list and the tail
-// behind it (unbound when the list is open).
-struct TakenNames {
-    std::vector<Term> front;
-    Term tail;
-    bool ground = true;
-
-    explicit TakenNames(const Term& used) {
-        const Term* cell = &used.deref();
-        while (cell->is_cons()) {
-            front.push_back(cell->arg(0));
-            ground = ground && is_ground(cell->arg(0));
-            cell = &cell->arg(1).deref();
-        }
-        tail = *cell;
-        ground = ground && (tail.is_var() || is_ground(tail));
-    }
-
-    bool contains(const Term& name) const {
-        for (const Term& taken : front)
-            if (identical(taken, name)) return true;
-        return false;
-    }
-};
 
 [[noreturn]] void raise_variable_in_used_list(const Term& first) {
     raise_exception(Term::list(
@@ -60,6 +35,33 @@ bool count_to(int64_t from, int64_t to, int64_t step, FunctionRef<bool(int64_t n
     }
 }
 
+bool search_suffixes(const Term& used, const std::string& kind, int64_t last,
+                     FunctionRef<bool(int64_t k)> take_if_free) {
+    const int64_t known = kind.empty() ? 0 : UsedNames(used).known_taken_suffixes(kind);
+    if (known > last) return false;
+    return count_to(known, last, 1, [&](int64_t k) {
+        if (take_if_free(k)) return true;
+        if (!kind.empty()) UsedNames(used).note_taken_suffixes(kind, k + 1);
+        return false;
+    });
+}
+
+std::string name_kind(std::string_view rule, const Term& base, const std::vector<Term>& extensions) {
+    std::string key(rule);
+    auto add = [&](const Term& part) {
+        const auto text = atomic_text(part);
+        if (!text) return false;
+        // The length first, so that no two lists of parts give one key.
+        key += std::to_string(text->size()) + ":" + *text;
+        return true;
+    };
+    key += '/';
+    if (!add(base)) return {};
+    for (const Term& extension : extensions)
+        if (!add(extension)) return {};
+    return key;
+}
+
 bool generate_name(const Term& lang, const Term& text, const Term& name, const Term& used, const Term& extensions) {
     const Term& l = lang.deref();
     if (!l.is_atom(Atom("c")) && !l.is_atom(Atom("tcl")) && !l.is_atom(Atom("prolog"))) return false;
@@ -72,34 +74,40 @@ bool ensure_unused(const Term& base, const Term& name, const Term& used, const T
     if (!name.is_var()) return false;
     std::vector<Term> extension_list;
     if (!list_to_vector(extensions, extension_list)) return false;
-    const TakenNames taken(used);
-
     // True when the suffix gives a free name, which is then taken.
     auto take_if_free = [&](const Term& suffix) {
         const Term candidate = joined(base, suffix);
         std::vector<Term> forms{joined(candidate, Term(atoms::empty))};
         for (const Term& extension : extension_list) forms.push_back(joined(candidate, extension));
-        if (!taken.ground) raise_variable_in_used_list(forms.front());
+        const UsedNames taken(used);
+        if (!taken.ground()) raise_variable_in_used_list(forms.front());
         for (const Term& form : forms)
             if (taken.contains(form)) return false;
-        if (!taken.tail.is_var()) return false;
-        bind(taken.tail, Term::list(forms, Term::var()));
+        if (!taken.tail().is_var()) return false;
+        bind(taken.tail(), Term::list(forms, Term::var()));
         return unify(name, candidate);
     };
 
     if (take_if_free(Term(atoms::empty))) return true;
     // A closed list can take no name: trying further suffixes is vain.
-    if (!taken.tail.is_var()) return false;
-    return count_to(0, last_suffix, 1, [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
+    if (!UsedNames(used).tail().is_var()) return false;
+    return search_suffixes(used, name_kind("ensure_unused", base, extension_list), last_suffix,
+                           [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
 }
 
 bool something_used_in(const Term& names, const Term& used) {
-    const TakenNames taken(used);
     std::vector<Term> candidates;
     if (!list_to_vector(names, candidates) || candidates.empty()) return false;
-    if (!taken.ground) raise_variable_in_used_list(candidates.front());
+    const UsedNames taken(used);
+    if (!taken.ground()) raise_variable_in_used_list(candidates.front());
     for (const Term& candidate : candidates) {
-        for (const Term& t : taken.front) {
+        // An atom or an integer unifies with a ground element only when the
+        // two are the same.
+        if (candidate.is_atom() || candidate.is_int()) {
+            if (taken.contains(candidate)) return true;
+            continue;
+        }
+        for (const Term& t : taken.front()) {
             TrailScope scope;
             if (unify(candidate, t)) return true;
         }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "terms/function_ref.h"
 #include "terms/term.h"
@@ -16,6 +19,20 @@ namespace eng {
 // value is the first one not below To.  k is called per value and stops the
 // count when satisfied; the count also stops where a value would overflow.
 bool count_to(int64_t from, int64_t to, int64_t step, FunctionRef<bool(int64_t n)> k);
+
+// The numbered suffixes k = 0, 1, ... up to Last for a name generator,
+// each handed to `take_if_free` until it takes one: count_to(0, Last, 1),
+// except that the suffixes the used list's memo (see UsedNames) knows taken
+// for `kind` are skipped, and those rejected are noted.  `take_if_free`
+// must reject a suffix only because it gives a name already taken (or
+// refused for good).  An empty kind keeps no memo.
+bool search_suffixes(const Term& used, const std::string& kind, int64_t last,
+                     FunctionRef<bool(int64_t k)> take_if_free);
+
+// The memo key of the names a generator makes from Base with Extensions,
+// the generator named by `rule`; empty when Base or an extension is no
+// atomic term.
+std::string name_kind(std::string_view rule, const Term& base, const std::vector<Term>& extensions);
 
 // generate_name/5: Name is the first free identifier made from Text for Lang
 // (c, tcl or prolog; any other Lang fails) by alphanumeric_only, and it and

@@ -1,5 +1,7 @@
 #include "terms/trail.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace detail {
@@ -22,6 +24,11 @@ void Trail::bind(VarCell* var, const Term& value) {
 }
 
 void Trail::undo_to(TrailMark mark) {
+    if (entries_.size() > mark) {
+        ++undos_;
+        while (!floors_.empty() && floors_.back().second >= mark) floors_.pop_back();
+        floors_.emplace_back(undos_, mark);
+    }
     while (entries_.size() > mark) {
         VarCell* var = entries_.back();
         entries_.pop_back();
@@ -29,6 +36,12 @@ void Trail::undo_to(TrailMark mark) {
         var->value = Term();
         if (--var->refs == 0) destroy_cell(var);
     }
+}
+
+TrailMark Trail::lowest_undo_since(TrailStamp since) const {
+    const auto first_after = std::upper_bound(floors_.begin(), floors_.end(), since.undos,
+                                              [](uint64_t undos, const auto& floor) { return undos < floor.first; });
+    return first_after == floors_.end() ? since.mark : std::min(since.mark, first_after->second);
 }
 
 void Trail::forget_to(TrailMark mark) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "terms/function_ref.h"
@@ -10,6 +12,13 @@
 namespace eng {
 
 using TrailMark = std::size_t;
+
+// The trail as it stood at one moment, for asking later how far it has been
+// undone since.
+struct TrailStamp {
+    uint64_t undos;  // undo_to calls that had something to undo, up to then
+    TrailMark mark;
+};
 
 // Every binding is recorded; undo_to(mark) unbinds, newest first, every
 // variable bound after the mark was taken.
@@ -22,8 +31,21 @@ public:
     void forget_to(TrailMark mark);
     void bind(VarCell* var, const Term& value);
 
+    TrailStamp stamp() const { return {undos_, entries_.size()}; }
+    // The lowest mark undo_to has gone back to since the stamp was taken;
+    // the stamp's own mark when nothing below it has been undone.  Every
+    // binding seen in place when the stamp was taken still holds unless this
+    // is below the stamp's mark: a side index built from bound terms uses it
+    // to learn whether it is still true.
+    TrailMark lowest_undo_since(TrailStamp since) const;
+
 private:
     std::vector<VarCell*> entries_;  // each holds one reference to its cell
+    uint64_t undos_ = 0;
+    // (undo number, mark undone to) of the undos that no later undo went
+    // below: both rise from front to back, so the first undo after a stamp
+    // in this list went lowest of all the undos after it.
+    std::vector<std::pair<uint64_t, TrailMark>> floors_;
 };
 
 namespace detail {

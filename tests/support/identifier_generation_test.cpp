@@ -91,6 +91,47 @@ TEST_F(IdentifierGeneration, AppendingIsUndoneWithTheTrail) {
     EXPECT_EQ(taken(used), "[int,double]");
 }
 
+TEST_F(IdentifierGeneration, ANameUndoneIsFreeAgain) {
+    const Term used = term("[int|_]");
+    ASSERT_TRUE(generate_name(term("c"), term("x"), Term::var(), used));
+    const TrailMark mark = trail().mark();
+    ASSERT_TRUE(generate_name(term("c"), term("y"), Term::var(), used));
+    trail().undo_to(mark);
+    const Term again = Term::var(), next = Term::var();
+    ASSERT_TRUE(generate_name(term("c"), term("y"), again, used));
+    ASSERT_TRUE(generate_name(term("c"), term("x"), next, used));
+    EXPECT_EQ(text(again), "y");
+    EXPECT_EQ(text(next), "x_0") << "x, taken before the mark, stays taken";
+    EXPECT_EQ(taken(used), "[int,x,y,x_0]");
+}
+
+TEST_F(IdentifierGeneration, SuffixesFreedByUndoAreFoundAgain) {
+    const Term used = term("[int|_]");
+    auto next_flow = [&] {
+        const Term name = Term::var();
+        EXPECT_TRUE(generate_name(term("c"), term("flow"), name, used));
+        return text(name);
+    };
+    EXPECT_EQ(next_flow(), "flow");
+    const TrailMark mark = trail().mark();
+    EXPECT_EQ(next_flow(), "flow_0");
+    EXPECT_EQ(next_flow(), "flow_1");
+    EXPECT_EQ(next_flow(), "flow_2");
+    trail().undo_to(mark);
+    EXPECT_EQ(next_flow(), "flow_0");
+    EXPECT_EQ(next_flow(), "flow_1");
+    EXPECT_EQ(taken(used), "[int,flow,flow_0,flow_1]");
+}
+
+TEST_F(IdentifierGeneration, SuffixesTakenForOneSetOfExtensionsAreFreeForAnother) {
+    const Term used = term("[x,x_0t|_]");
+    const Term with_t = Term::var(), bare = Term::var();
+    ASSERT_TRUE(ensure_unused(term("x"), with_t, used, term("[t]")));
+    ASSERT_TRUE(ensure_unused(term("x"), bare, used, term("[]")));
+    EXPECT_EQ(text(with_t), "x_1");
+    EXPECT_EQ(text(bare), "x_0") << "only x_0t was taken";
+}
+
 TEST_F(IdentifierGeneration, BoundNameAndVariableInUsedListRaise) {
     EXPECT_EQ(raised([] { generate_name(term("c"), term("abc"), term("free"), Term::var()); }),
               "['Attempt to generate new name already instantiated to',free]")
