@@ -212,9 +212,10 @@ std::optional<std::string> runtime_text(const Term& node, const Term& key) {
     if (key.is_atom(Atom("name"))) return name_text(node);
     if (key.is_atom(Atom("comment"))) return comment_text_of(node);
     if (key.is_atom(Atom("spec"))) {
-        auto value = class_refinement(node, "spec");
-        if (!value) value = class_refinement(node, "value");
-        if (value) return stored_text(*value);
+        if (const auto spec = class_refinement(node, "spec")) return stored_text(*spec);
+        // Without its text the equation itself is shown: a term, never a
+        // list of character codes, so [4,5,6] stays [4,5,6].
+        if (const auto value = class_refinement(node, "value")) return text_of(*value);
     }
     if (key.is_atom(Atom("units"))) {
         if (const auto value = class_refinement(node, "units")) return plain_text(*value);

@@ -319,6 +319,10 @@ TEST_F(InstanceMetadataTest, TextsFromTheStore) {
     EXPECT_EQ(string_of(c, growth, "colour"), "'NULL' ");
     EXPECT_EQ(string_of(tcl, births, "name"), "x_name variable x_name\nset x_name Fish/Births\n");
     EXPECT_EQ(taken(used), "[int,double,x_spec,x_spec_0,x_name]");
+    // The equation standing in for a missing text is written as a term, a
+    // list of small integers too, never as the characters of their codes.
+    ASSERT_TRUE(has_changed_class_refinement(growth_fn, of("value", term("[4,5,6]"))));
+    EXPECT_EQ(string_of(c, growth_fn, "spec"), "x_spec_1 char x_spec_1[] = \"[4,5,6]\";\n");
 }
 
 TEST_F(InstanceMetadataTest, EnumerationEntryAndItsDeclarations) {
