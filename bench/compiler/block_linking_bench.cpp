@@ -1,6 +1,7 @@
 // Speed of linking make blocks to their makers and giving them steps, on
 // synthetic block lists of 10,000 to 100,000 blocks: chains listed against
-// their order of dependency, fans on one maker, and tokens without makers.
+// their order of dependency, fans on one maker, tokens without makers, and
+// chains that wait for the reset and so are refused by the first sweeps.
 // Targets are array references with a fresh pointer, as extraction makes
 // them, so the lookup of makers has to see past a variable.
 #include <benchmark/benchmark.h>
@@ -52,6 +53,16 @@ Term missing_lastvalues(int64_t n) {
     return Term::list(blocks);
 }
 
+// v(0) waits for the reset, v(i) needs v(i-1), listed in that order: in
+// the sweeps before the reset every block is refused through the whole
+// chain below it.
+Term chain_after_reset(int64_t n) {
+    std::vector<Term> blocks;
+    for (int64_t i = 0; i < n; ++i)
+        blocks.push_back(raw_block(value(i), {i > 0 ? value(i - 1) : Term::atom("on_reset")}, 4));
+    return Term::list(blocks);
+}
+
 template <Term (*Make)(int64_t)>
 void link_and_step(benchmark::State& state) {
     const int64_t n = state.range(0);
@@ -77,6 +88,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(link_and_step<reverse_chain>)->Apply(sizes);
 BENCHMARK(link_and_step<fan>)->Apply(sizes);
 BENCHMARK(link_and_step<missing_lastvalues>)->Apply(sizes);
+BENCHMARK(link_and_step<chain_after_reset>)->Apply(sizes);
 
 }  // namespace
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "compiler/step_assignment.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/converted_blocks.h"
@@ -21,13 +22,22 @@ int64_t integer_of(const Term& t) {
     return i.as_int();
 }
 
+// One sweep: its step and flag, and the blocks known to refuse it.  A block
+// that was being asked when an attempt was refused leads, through blocks
+// that are asked too, to a dependency that refuses.  None of those blocks
+// can take the step later in the sweep, since any attempt to give them one
+// would ask the same chain; so a later attempt that reaches one of them is
+// refused at once instead of walking the chain again.
 struct Sweep {
     Term step;
     int64_t number;
     bool yes;
+    std::unordered_set<const void*> refused;
 
     Sweep(const Term& s, const Term& flag) : step(s.deref()), number(integer_of(s)), yes(flag.is_atom(yes_flag)) {}
 };
+
+const void* identity(const BlockView& b) { return b.info().compound_cell(); }
 
 bool depends_on_step(const BlockView& b) {
     for (Term d = b.deps(); d.is_cons(); d = d.arg(1).deref())
@@ -62,20 +72,32 @@ Answer answer_of(const Term& d, const Sweep& s, Term& block) {
 // asked are a stack of dependency lists.  Every dependency must admit the
 // step, so the first refusal anywhere refuses the whole attempt, and the
 // trail takes back every step it set.
-bool goes(const Term& block, const Sweep& s) {
+bool goes(const Term& block, Sweep& s) {
     const BlockView first = converted_block(block);
     if (!first.info_field(2)->is_var()) return true;
     const TrailMark attempt = trail().mark();
-    std::vector<Term> asking;
+    // The blocks being asked, each with the rest of its dependencies; each
+    // is a dependency of the one below it.
+    struct Asking {
+        const void* block;
+        Term deps;
+    };
+    std::vector<Asking> asking;
+    auto refuse = [&] {
+        for (const Asking& a : asking) s.refused.insert(a.block);
+        trail().undo_to(attempt);
+        return false;
+    };
     // Gives a block without a step the sweep's step; true when its phase
     // settles it, else its dependencies are asked.
     auto take_step = [&](const BlockView& b) {
         bind(*b.info_field(2), s.step);
-        if (!phase_reached(b, s)) asking.push_back(b.deps());
+        if (!phase_reached(b, s)) asking.push_back({identity(b), b.deps()});
     };
+    if (s.refused.count(identity(first))) return false;
     take_step(first);
     while (!asking.empty()) {
-        Term& deps = asking.back();
+        Term& deps = asking.back().deps;
         if (!deps.is_cons()) {
             asking.pop_back();
             continue;
@@ -85,10 +107,12 @@ bool goes(const Term& block, const Sweep& s) {
         Term maker;
         switch (answer_of(d, s, maker)) {
         case Answer::admits: break;
-        case Answer::refuses: trail().undo_to(attempt); return false;
+        case Answer::refuses: return refuse();
         case Answer::ask_block: {
             const BlockView b = converted_block(maker);
-            if (b.info_field(2)->is_var()) take_step(b);
+            if (!b.info_field(2)->is_var()) break;
+            if (s.refused.count(identity(b))) return refuse();
+            take_step(b);
         }
         }
     }
@@ -97,12 +121,15 @@ bool goes(const Term& block, const Sweep& s) {
 
 }  // namespace
 
-bool goes_this_step(const Term& block, const Term& step, const Term& flag) { return goes(block, Sweep(step, flag)); }
+bool goes_this_step(const Term& block, const Term& step, const Term& flag) {
+    Sweep s(step, flag);
+    return goes(block, s);
+}
 
 void check_this_step(const Term& block, const Term& step, const Term& flag) { goes_this_step(block, step, flag); }
 
 bool cond_goes(const Term& dependency, const Term& step, const Term& flag) {
-    const Sweep s(step, flag);
+    Sweep s(step, flag);
     Term maker;
     switch (answer_of(dependency.deref(), s, maker)) {
     case Answer::admits: return true;
@@ -128,7 +155,7 @@ void sort_assignments(const Term& blocks, const Term& last, const Term& flag) {
     for (const Term& b : all) steps.push_back(converted_block(b).info_field(2));
     const Term yes = Term(yes_flag);
     for (int64_t step = -2; step <= final_step; ++step) {
-        const Sweep sweep(Term::integer(step), step == final_step ? flag : yes);
+        Sweep sweep(Term::integer(step), step == final_step ? flag : yes);
         for (std::size_t i = 0; i < all.size(); ++i)
             if (steps[i]->is_var()) goes(all[i], sweep);
     }

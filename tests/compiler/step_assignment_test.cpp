@@ -42,6 +42,12 @@ TEST_F(StepAssignment, SweepsGiveEachBlockTheFirstStepItQualifiesFor) {
          "yes", "[A,0]"},
         {"a block on a block that waits for its phase", "[make(a,[b],[],3,[]),make(b,[time],[],2,[])]", 3, "no",
          "[2,2]"},
+        {"a chain refused in one sweep is asked afresh in the next",
+         "[make(c,[b],[],3,[]),make(b,[on_reset],[],3,[]),make(a,[c],[],3,[]),make(d,[],[],3,[])]", 3, "no",
+         "[0,0,0,-2]"},
+        {"a block asked beside a refused chain, not on it, keeps its own chance",
+         "[make(a,[x,b],[],3,[]),make(x,[],[],3,[]),make(b,[on_reset],[],3,[]),make(y,[x],[],3,[])]", 3, "no",
+         "[0,-2,0,-2]"},
     };
     for (const auto& c : cases) {
         const auto blocks = linked(c.raw);
