@@ -211,13 +211,15 @@ void collect(T*, Args...) {}
 inline bool requests_record_count(int* index) { return *index < 0; }
 
 // A new member: its id, its channel, new in this step, the end of the
-// list.
+// list, and no progenitor yet (a breeding channel records the parent
+// after this; the member loops read the slot for every member).
 template <class T>
 void init_pop_member(T* member, int id, int channel) {
     member->instanceid[0] = id;
     member->channelId = channel;
     member->new_instance = 1;
     member->next = nullptr;
+    if constexpr (requires { member->baseptrs[0] = nullptr; }) member->baseptrs[0] = nullptr;
 }
 
 // init_pop(&Meta, Count, Made, Channel): Count new members linked at the
