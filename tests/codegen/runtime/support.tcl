@@ -56,12 +56,15 @@ proc myabs {x} { expr {abs($x)} }
 
 # stage_incr Level Store Phase Change Bounds Min Max Position: the Euler
 # increment of the variable Level over one stage; the change is kept in the
-# derivative store, the variable Store; bit 1 of Bounds keeps the new level at Min or
-# above, bit 2 at Max or below.
+# derivative store, the variable Store; bit 1 of Bounds keeps the new level
+# at Min or above, bit 2 at Max or below.  Without bounds the increment is
+# the product itself, as in the compiled support.
 proc stage_incr {level rate_store phase change bounds min max position} {
     set $rate_store $change
+    set increment [expr {$change * $::dts($phase)}]
+    if {!($bounds & 3)} { return $increment }
     set old [set $level]
-    set next [expr {$old + $change * $::dts($phase)}]
+    set next [expr {$old + $increment}]
     if {($bounds & 1) && $next < $min} { set next $min }
     if {($bounds & 2) && $next > $max} { set next $max }
     expr {$next - $old}

@@ -157,11 +157,15 @@ struct diffs {
 // stage_incr(Level, &Store, Phase, Change, Bounds, Min, Max, Position): the
 // Euler increment of Level over one stage.  The change is kept in the
 // store; bit 1 of Bounds keeps the new level at Min or above, bit 2 at Max
-// or below.
+// or below.  The time step is read before the store is written, which the
+// compiler must otherwise assume may change it; without bounds the
+// increment is the product itself, not a difference of two levels.
 inline double stage_incr(double level, diffs* store, int phase, double change, int bounds, double min, double max,
                          int) {
+    const double increment = change * dts[phase];
     store->k[0] = change;
-    double next = level + change * dts[phase];
+    if (!(bounds & 3)) return increment;
+    double next = level + increment;
     if ((bounds & 1) && next < min) next = min;
     if ((bounds & 2) && next > max) next = max;
     return next - level;
