@@ -190,12 +190,12 @@ TEST(ModelRuns, EachInstanceOfASubmodelArrayRunsItsOwnStock) {
     }
 }
 
-
 // Top holds the population Fish.  Its creation channel Born makes 3
 // members; its immigration channel Arrive adds 1 a time unit; a member's
-// Age starts at 0 and grows by 1 a time unit; its loss channel Gone has the
-// rate Age > 2.5, so that with DT 1 a member whose age has reached 3 is
-// certain to go.
+// Age starts at 0 and grows by 1 a time unit.  Its loss channel Gone is a
+// rate: a member is marked to go with the probability Gone * DT, so with
+// Gone = Age > 2.5 and DT 1 a member whose age has reached 3 is certain to
+// be marked, and a younger one never is.
 const std::string fish = R"TCL(
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Top'))}
