@@ -128,24 +128,32 @@ void generated_run(void* with) {
     program.finish();
 }
 
-void generated_steps(benchmark::State& state) {
+// The program, built and loaded once for the whole process: the runner
+// calls a benchmark function several times, and a second build of an
+// unchanged model need not write the program again.
+struct LoadedProgram {
     Program program;
     void* library = nullptr;
-    std::string folder;
-    const std::string failure = load_generated(program, library, folder);
-    if (!failure.empty()) {
-        state.SkipWithError(failure.c_str());
+    std::string folder, failure;
+    LoadedProgram() { failure = load_generated(program, library, folder); }
+    ~LoadedProgram() {
+        if (library) dlclose(library);
         if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+};
+
+void generated_steps(benchmark::State& state) {
+    static LoadedProgram loaded;
+    if (!loaded.failure.empty()) {
+        state.SkipWithError(loaded.failure.c_str());
         return;
     }
     std::vector<Cell> c(cells);
     const double hand = seconds_per_step([](void* with) { hand_run(*static_cast<std::vector<Cell>*>(with)); }, &c, 20);
     const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) generated_run(&program);
+    for (auto _ : state) generated_run(&loaded.program);
     const double generated = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() /
                              double(state.iterations()) / steps_per_run;
-    dlclose(library);
-    std::filesystem::remove_all(folder);
     state.counters["hand_step_us"] = hand * 1e6;
     state.counters["generated_step_us"] = generated * 1e6;
     state.counters["ratio"] = generated / hand;

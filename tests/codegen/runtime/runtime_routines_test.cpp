@@ -101,6 +101,7 @@ struct Member : vm_submodeltype {
     int channelId = -1;
     Member* next = reinterpret_cast<Member*>(1);
     int instanceid[1] = {-1};
+    submodeltype* baseptrs[1] = {this};
     void* get_pointer(int, int**) override { return nullptr; }
 };
 
@@ -113,6 +114,7 @@ TEST(RuntimeRoutines, NewMembersAreLinkedAtTheInsertionPointAndEndTheList) {
         ids = ids * 10 + m->instanceid[0];
         EXPECT_EQ(m->channelId, 9);
         EXPECT_EQ(m->new_instance, 1);
+        EXPECT_EQ(m->baseptrs[0], nullptr);  // made by a channel, not bred
     }
     EXPECT_EQ(count, 3);
     EXPECT_EQ(ids, 567);

@@ -56,12 +56,15 @@ proc myabs {x} { expr {abs($x)} }
 
 # stage_incr Level Store Phase Change Bounds Min Max Position: the Euler
 # increment of the variable Level over one stage; the change is kept in the
-# derivative store, the variable Store; bit 1 of Bounds keeps the new level at Min or
-# above, bit 2 at Max or below.
+# derivative store, the variable Store; bit 1 of Bounds keeps the new level
+# at Min or above, bit 2 at Max or below.  Without bounds the increment is
+# the product itself, as in the compiled support.
 proc stage_incr {level rate_store phase change bounds min max position} {
     set $rate_store $change
+    set increment [expr {$change * $::dts($phase)}]
+    if {!($bounds & 3)} { return $increment }
     set old [set $level]
-    set next [expr {$old + $change * $::dts($phase)}]
+    set next [expr {$old + $increment}]
     if {($bounds & 1) && $next < $min} { set next $min }
     if {($bounds & 2) && $next > $max} { set next $max }
     expr {$next - $old}
@@ -98,12 +101,18 @@ proc stop_on_id {id value} { return $value }
 proc setup_graph_data {args} {}
 proc collect {target args} {}
 
-# A new member: its ids, its channel, new in this step, the end of the list.
-proc init_pop_member {member id channel} {
+# init_pop_member Link Id Channel: the new member that the variable Link
+# names (the link it was just stored into) gets its ids, its channel, is
+# new in this step, ends the list, and has no progenitor yet (a breeding
+# channel records the parent after this; the member loops read the slot
+# for every member).
+proc init_pop_member {link id channel} {
+    set member [set $link]
     set ${member}::instanceid [list $id]
     set ${member}::channelId $channel
     set ${member}::new_instance 1
     set ${member}::next 0
+    set ${member}::baseptrs(0) 0
 }
 
 # init_pop Meta Count Made Channel Maker Name: Count new members made by
@@ -114,7 +123,7 @@ proc init_pop {meta count made channel maker name} {
         incr made
         set member [$maker $name<$made>]
         set [set $meta] $member
-        init_pop_member $member $made $channel
+        init_pop_member [set $meta] $made $channel
         set $meta ${member}::next
     }
     return $made

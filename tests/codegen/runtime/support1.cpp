@@ -157,11 +157,15 @@ struct diffs {
 // stage_incr(Level, &Store, Phase, Change, Bounds, Min, Max, Position): the
 // Euler increment of Level over one stage.  The change is kept in the
 // store; bit 1 of Bounds keeps the new level at Min or above, bit 2 at Max
-// or below.
+// or below.  The time step is read before the store is written, which the
+// compiler must otherwise assume may change it; without bounds the
+// increment is the product itself, not a difference of two levels.
 inline double stage_incr(double level, diffs* store, int phase, double change, int bounds, double min, double max,
                          int) {
+    const double increment = change * dts[phase];
     store->k[0] = change;
-    double next = level + change * dts[phase];
+    if (!(bounds & 3)) return increment;
+    double next = level + increment;
     if ((bounds & 1) && next < min) next = min;
     if ((bounds & 2) && next > max) next = max;
     return next - level;
@@ -211,13 +215,15 @@ void collect(T*, Args...) {}
 inline bool requests_record_count(int* index) { return *index < 0; }
 
 // A new member: its id, its channel, new in this step, the end of the
-// list.
+// list, and no progenitor yet (a breeding channel records the parent
+// after this; the member loops read the slot for every member).
 template <class T>
 void init_pop_member(T* member, int id, int channel) {
     member->instanceid[0] = id;
     member->channelId = channel;
     member->new_instance = 1;
     member->next = nullptr;
+    if constexpr (requires { member->baseptrs[0] = nullptr; }) member->baseptrs[0] = nullptr;
 }
 
 // init_pop(&Meta, Count, Made, Channel): Count new members linked at the

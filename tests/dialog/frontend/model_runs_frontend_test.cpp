@@ -190,6 +190,83 @@ TEST(ModelRuns, EachInstanceOfASubmodelArrayRunsItsOwnStock) {
     }
 }
 
+// Top holds the population Fish.  Its creation channel Born makes 3
+// members; its immigration channel Arrive adds 1 a time unit; a member's
+// Age starts at 0 and grows by 1 a time unit.  Its loss channel Gone is a
+// rate: a member is marked to go with the probability Gone * DT, so with
+// Gone = Age > 2.5 and DT 1 a member whose age has reached 3 is certain to
+// be marked, and a younger one never is.
+const std::string fish = R"TCL(
+        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+        {has_new_class_refinement(node00001, of(name, 'Top'))}
+        {is_new_part_of(node00010, node00001)} {has_new_class(node00010, submodel)}
+        {has_new_class_refinement(node00010, of(name, 'Fish'))}
+        {has_new_class_refinement(node00010, of(multiplication_spec, [type = population]))}
+        {is_new_part_of(node00002, node00010)} {has_new_class(node00002, compartment)}
+        {has_new_class_refinement(node00002, of(name, 'Age'))}
+        {is_new_part_of(node00003, node00010)} {has_new_class(node00003, function)}
+        {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+        {has_new_class_refinement(node00003, of(value, 0))}
+        {is_new_part_of(node00004, node00010)} {has_new_class(node00004, cloud)}
+        {is_new_connector(arc00002, from(node00004) to node00002)} {has_new_type(arc00002, flow)}
+        {has_new_attribute(arc00002, of(name, 'Older'))}
+        {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
+        {has_new_class_refinement(node00005, of(value, 1))}
+        {is_new_part_of(node00006, node00010)} {has_new_class(node00006, creation)}
+        {has_new_class_refinement(node00006, of(name, 'Born'))}
+        {is_new_part_of(node00007, node00010)} {has_new_class(node00007, function)}
+        {is_new_connector(arc00004, from(node00007) to node00006)} {has_new_type(arc00004, influence)}
+        {has_new_class_refinement(node00007, of(value, 3))}
+        {is_new_part_of(node00008, node00010)} {has_new_class(node00008, immigration)}
+        {has_new_class_refinement(node00008, of(name, 'Arrive'))}
+        {is_new_part_of(node00009, node00010)} {has_new_class(node00009, function)}
+        {is_new_connector(arc00005, from(node00009) to node00008)} {has_new_type(arc00005, influence)}
+        {has_new_class_refinement(node00009, of(value, 1))}
+        {is_new_part_of(node00011, node00010)} {has_new_class(node00011, loss)}
+        {has_new_class_refinement(node00011, of(name, 'Gone'))}
+        {is_new_part_of(node00012, node00010)} {has_new_class(node00012, function)}
+        {is_new_connector(arc00006, from(node00012) to node00011)} {has_new_type(arc00006, influence)}
+        {has_new_class_refinement(node00012, of(value, 'Age' > 2.5))}
+        {is_new_connector(arc00007, from(node00002) to node00012)} {has_new_type(arc00007, influence)}
+        {has_new_attribute(arc00007, of(role, [use(none, in_hierarchy, 'Age', 1)]))}
+)TCL";
+
+TEST(ModelRuns, APopulationGainsAndLosesMembersInTheOrderOfItsStatements) {
+    // By hand, DT 1.  A step first integrates (the ages, and Arrive, which
+    // starts at a draw below 1 and so reaches 1 once a step), then
+    // evaluates: the loss walk unlinks the members marked at the end of the
+    // step before, the immigrant is linked behind the survivors with age 0,
+    // and the members' rates (Gone) and marks are computed anew.  The three
+    // created reach age 3 at step 3 and go at step 4; the immigrant of step
+    // n reaches 3 at step n + 3 and goes at n + 4, so from step 4 on four
+    // members live.
+    const struct {
+        int live;
+        std::vector<double> ages, gone;
+    } expected[] = {
+        {3, {0, 0, 0}, {0, 0, 0}},
+        {4, {1, 1, 1, 0}, {0, 0, 0, 0}},
+        {5, {2, 2, 2, 1, 0}, {0, 0, 0, 0, 0}},
+        {6, {3, 3, 3, 2, 1, 0}, {1, 1, 1, 0, 0, 0}},
+        {4, {3, 2, 1, 0}, {1, 0, 0, 0}},
+        {4, {3, 2, 1, 0}, {1, 0, 0, 0}},
+        {4, {3, 2, 1, 0}, {1, 0, 0, 0}},
+    };
+    const auto out = runs(fish, "1 6 Fish Age Gone");
+    expect_targets_agree(out);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), std::size(expected));
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE("step " + std::to_string(n));
+            ASSERT_EQ(lines[n].size(), 3u);
+            EXPECT_EQ(lines[n][0], std::vector<double>{double(expected[n].live)});
+            EXPECT_EQ(lines[n][1], expected[n].ages);
+            EXPECT_EQ(lines[n][2], expected[n].gone);
+        }
+    }
+}
+
 // The decay built with AddressSanitizer and run with its run-time loaded
 // first: clean to the end, the program's exit procedure included.
 TEST(ModelRuns, ACompiledRunIsCleanUnderAddressSanitizer) {
@@ -197,14 +274,23 @@ TEST(ModelRuns, ACompiledRunIsCleanUnderAddressSanitizer) {
         set fe::compile_options {-O1 -g -fsanitize=address}
         set fe::run_prefix [list env LD_PRELOAD=[exec g++ -print-file-name=libasan.so] ASAN_OPTIONS=detect_leaks=1]
     )TCL";
-    const auto run = run_front_end(prelude + asan + "fe::build {" + decay + "} drained\n" + R"TCL(
-        puts [fe::call "tk_code(node00001, run_c, _)"]
-        puts [catch {fe::run_loaded node00001 0.1 20 Stock Out} output]
-        puts [string first Sanitizer $output]
-        puts [llength [split $output \n]]
-        fe::finish
-    )TCL", true);
-    EXPECT_EQ(run.output, "exit\n0\n-1\n21\n");
+    // The population's members are made, unlinked and freed, and the rest
+    // freed by the exit procedure.
+    const struct {
+        const std::string& model;
+        const char* run_args;
+        const char* lines;
+    } cases[] = {{decay, "0.1 20 Stock Out", "21"}, {fish, "1 6 Fish Age Gone", "7"}};
+    for (const auto& c : cases) {
+        const auto run = run_front_end(prelude + asan + "fe::build {" + c.model + "} drained\n" + R"TCL(
+            puts [fe::call "tk_code(node00001, run_c, _)"]
+            puts [catch {fe::run_loaded node00001 )TCL" + c.run_args + R"TCL(} output]
+            puts [string first Sanitizer $output]
+            puts [llength [split $output \n]]
+            fe::finish
+        )TCL", true);
+        EXPECT_EQ(run.output, "exit\n0\n-1\n" + std::string(c.lines) + "\n") << c.run_args;
+    }
 }
 
 }  // namespace

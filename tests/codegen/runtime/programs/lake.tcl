@@ -195,7 +195,7 @@ global this
         set ${this}::lake<>::arrive [expr [set ${this}::lake<>::arrive]-1]
         incr ${this}::lake<>::fishcount
         set [set ${this}::lake<>::fishmeta] [${this}::lake<>::fishmaker fish<[set ${this}::lake<>::fishcount]>]
-        init_pop_member [set [set ${this}::lake<>::fishmeta]] [set ${this}::lake<>::fishcount] 6
+        init_pop_member [set ${this}::lake<>::fishmeta] [set ${this}::lake<>::fishcount] 6
         set ${this}::lake<>::fishmeta [set [set ${this}::lake<>::fishmeta]]::next
     } ;# end(while,New instances)
     for {set fishpointer [set ${this}::lake<>::fish]} {[string compare $fishpointer 0]} {set fishpointer [set ${fishpointer}::next]} {
