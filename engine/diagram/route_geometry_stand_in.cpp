@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "editing/border_nodes.h"
 #include "modelfiles/service_hooks.h"
 #include "terms/order.h"
 #include "terms/trail.h"
@@ -12,36 +13,6 @@
 namespace eng {
 
 namespace {
-
-struct XY {
-    double x, y;
-};
-
-std::optional<double> number(const Term& t) {
-    const Term d = t.deref();
-    if (d.is_int()) return static_cast<double>(d.as_int());
-    if (d.is_float()) return d.as_float();
-    return std::nullopt;
-}
-
-std::optional<std::vector<double>> numbers(const Term& list, std::size_t count) {
-    std::vector<double> out;
-    Term rest = list.deref();
-    while (rest.is_compound(atoms::dot, 2) && out.size() <= count) {
-        const std::optional<double> n = number(rest.arg(0));
-        if (!n) return std::nullopt;
-        out.push_back(*n);
-        rest = rest.arg(1).deref();
-    }
-    if (!rest.is_atom(atoms::nil) || out.size() != count) return std::nullopt;
-    return out;
-}
-
-std::optional<XY> point_of(const Term& t) {
-    const auto n = numbers(t, 2);
-    if (!n) return std::nullopt;
-    return XY{(*n)[0], (*n)[1]};
-}
 
 Term real(double d) { return Term::flt(d); }
 Term point_term(double x, double y) { return Term::list({real(x), real(y)}); }
@@ -55,26 +26,25 @@ struct Candidate {
 }  // namespace
 
 bool middle(const Term& box, const Term& point) {
-    const auto b = numbers(box, 4);
+    const auto b = box_of(box);
     if (!b) return false;
     return unify(point, point_term(((*b)[0] + (*b)[2]) / 2, ((*b)[1] + (*b)[3]) / 2));
 }
 
 bool closest_centre(const Term& point, const Term& route, const Term& distance, const Term& foot, const Term& along) {
-    const std::optional<XY> p = point_of(point);
-    if (!p) return false;
-    std::vector<XY> points;
-    Term rest = route.deref();
-    while (rest.is_compound(atoms::dot, 2)) {
-        const std::optional<XY> q = point_of(rest.arg(0));
+    const std::optional<Point> p = point_of(point);
+    std::vector<Term> items;
+    if (!p || !list_to_vector(route, items)) return false;
+    std::vector<Point> points;
+    for (const Term& item : items) {
+        const std::optional<Point> q = point_of(item);
         if (!q) return false;
         points.push_back(*q);
-        rest = rest.arg(1).deref();
     }
     const std::size_t n = points.size();
     std::optional<Candidate> best;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const XY a = points[i], b = points[i + 1];
+        const Point a = points[i], b = points[i + 1];
         const double dx = a.x - b.x, dy = a.y - b.y;
         if (dx == 0 && dy == 0) continue;
         const double len = std::sqrt(dx * dx + dy * dy);

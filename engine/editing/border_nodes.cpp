@@ -43,17 +43,31 @@ Point point_of_along(const Box& box, int64_t along) {
     return {mx + reach * dx, my + reach * dy};
 }
 
-std::optional<Box> box_of(const Term& list) {
+namespace {
+
+// The finite numbers of a list term of exactly N elements.
+template <std::size_t N>
+std::optional<std::array<double, N>> numbers_of(const Term& list) {
     std::vector<Term> items;
-    if (!list_to_vector(list, items) || items.size() != 4) return std::nullopt;
-    Box box{};
-    for (std::size_t i = 0; i < 4; ++i) {
+    if (!list_to_vector(list, items) || items.size() != N) return std::nullopt;
+    std::array<double, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
         const Term& v = items[i].deref();
-        if (v.is_int()) box[i] = static_cast<double>(v.as_int());
-        else if (v.is_float() && std::isfinite(v.as_float())) box[i] = v.as_float();
+        if (v.is_int()) out[i] = static_cast<double>(v.as_int());
+        else if (v.is_float() && std::isfinite(v.as_float())) out[i] = v.as_float();
         else return std::nullopt;
     }
-    return box;
+    return out;
+}
+
+}  // namespace
+
+std::optional<Box> box_of(const Term& list) { return numbers_of<4>(list); }
+
+std::optional<Point> point_of(const Term& list) {
+    const auto xy = numbers_of<2>(list);
+    if (!xy) return std::nullopt;
+    return Point{(*xy)[0], (*xy)[1]};
 }
 
 }  // namespace eng

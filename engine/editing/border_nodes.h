@@ -35,4 +35,7 @@ Point point_of_along(const Box& box, int64_t along);
 // A box from the list term [X1, Y1, X2, Y2] of numbers; empty otherwise.
 std::optional<Box> box_of(const Term& list);
 
+// A point from the list term [X, Y] of numbers; empty otherwise.
+std::optional<Point> point_of(const Term& list);
+
 }  // namespace eng

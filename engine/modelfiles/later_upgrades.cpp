@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "editing/border_nodes.h"
 #include "editing/input_links.h"
 #include "editing/new_components.h"
 #include "editing/severed_links.h"
@@ -37,6 +38,7 @@
 #include "terms/unify.h"
 #include "text/code_lists.h"
 #include "text/lexer.h"
+#include "text/name_conversion.h"
 #include "text/text_relations.h"
 
 namespace eng {
@@ -93,18 +95,6 @@ std::optional<double> number(const Term& t) {
     if (d.is_int()) return static_cast<double>(d.as_int());
     if (d.is_float()) return d.as_float();
     return std::nullopt;
-}
-
-struct XY {
-    double x, y;
-};
-
-std::optional<XY> point_of(const Term& t) {
-    std::vector<Term> items;
-    if (!list_to_vector(t, items) || items.size() != 2) return std::nullopt;
-    const std::optional<double> x = number(items[0]), y = number(items[1]);
-    if (!x || !y) return std::nullopt;
-    return XY{*x, *y};
 }
 
 Term pair_term(double a, double b) { return Term::list({Term::flt(a), Term::flt(b)}); }
@@ -220,10 +210,10 @@ void old_box_to_centre(const Term& node) {
 // route's middle segment lies, in thousandths of the way from the start.
 // A route whose ends lie level on the measured axis would divide by zero:
 // it takes the middle, 500.
-std::optional<double> middle_segment_position(const std::vector<XY>& p) {
+std::optional<double> middle_segment_position(const std::vector<Point>& p) {
     if (p.size() == 2) return 550.0;
     if (p.size() != 4) return std::nullopt;
-    const XY p1 = p[0], p3 = p[2], p4 = p[3];
+    const Point p1 = p[0], p3 = p[2], p4 = p[3];
     if (p4.x == p3.x) return p1.y == p4.y ? 500.0 : 1000 * (p3.y - p4.y) / (p1.y - p4.y);
     if (p4.y == p3.y) return p1.x == p4.x ? 500.0 : 1000 * (p3.x - p4.x) / (p1.x - p4.x);
     return std::nullopt;
@@ -251,9 +241,9 @@ void course_to_curve(const Term& line) {
     if (!course || !no_longer_has_graphical_attribute(line, of("course", *course))) return;
     std::vector<Term> items;
     if (!list_to_vector(*course, items) || items.size() < 2) return;
-    std::vector<XY> points;
+    std::vector<Point> points;
     for (const Term& item : items) {
-        const std::optional<XY> p = point_of(item);
+        const std::optional<Point> p = point_of(item);
         if (!p) return;
         points.push_back(*p);
     }
@@ -419,15 +409,6 @@ std::vector<Term> first_sections(const Term& l0) {
 // The text of a name as the equation text spells it.
 std::string name_text(const Term& name) { return sys_write_to_chars(name); }
 
-Term text_value(const std::string& text) {
-    const Term n = Term::var();
-    try {
-        if (atom_number(A(text), n)) return n.deref();
-    } catch (...) {
-    }
-    return A(text);
-}
-
 void rename_input(const Term& l2) {
     const Term d = Term::var();
     if (!is_connector(l2, Term::compound("to", {Term::compound("from", {Term::var()}), d}))) return;
@@ -465,10 +446,10 @@ void rename_input(const Term& l2) {
     const std::optional<Term> spec = refinement(d, "spec");
     if (!spec) return;
     const std::string text = spec->deref().is_atom() ? std::string(spec->deref().as_atom().text()) : name_text(*spec);
-    has_changed_class_refinement(d, of("spec", text_value(replace_substrings(name_text(bare), text, name_text(name)))));
+    has_changed_class_refinement(d, of("spec", name_to_term(replace_substrings(name_text(bare), text, name_text(name)))));
 }
 
-void bracket_style_of(const Term& submodel) {
+void bracket_style_of_submodel(const Term& submodel) {
     const std::vector<Term> leaving = answers([&](const Term& a, Cont k) {
         return is_connector(a, Term::compound("to", {Term::compound("from", {submodel}), Term::var()}), k);
     });
@@ -482,6 +463,12 @@ void bracket_style_of(const Term& submodel) {
                 if (l2.is_atom() && !graph::has_successor(l2.as_atom())) rename_input(l2);
         }
     }
+}
+
+// Every per-record submodel of Target in the scope.
+void bracket_style_sweep(const Term& target, const LoadScope& scope) {
+    for (const Term& s : contained(target, scope))
+        if (has_class(s, A("submodel")) && by_record(s)) bracket_style_of_submodel(s);
 }
 
 // replace_substrings ------------------------------------------------------------
@@ -541,9 +528,7 @@ bool dequote_role_ETs(const Term& use, const Term& new_use) {
 }
 
 bool update_per_record_bracket_style(const Term& target) {
-    const LoadScope everything(copy_atom());
-    for (const Term& s : contained(target, everything))
-        if (has_class(s, A("submodel")) && by_record(s)) bracket_style_of(s);
+    bracket_style_sweep(target, LoadScope(copy_atom()));
     return false;
 }
 
@@ -604,8 +589,7 @@ bool adjust_to_10(const Term& target, const Term& mapping) {
     for (const Term& e : contained(target, scope)) desc_to_description(e);
     for (const Term& e : contained(target, scope)) dequote_count(e);
     for (const Term& e : contained(target, scope)) dequote_units(e);
-    for (const Term& s : contained(target, scope))
-        if (has_class(s, A("submodel")) && by_record(s)) bracket_style_of(s);
+    bracket_style_sweep(target, scope);
     for (const Term& e : contained(target, scope))
         if (find_type(e, A("influence"))) influence_properties(e);
     for (const Term& e : contained(target, scope)) border_positions(e);
