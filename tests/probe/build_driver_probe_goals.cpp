@@ -1,6 +1,7 @@
 // Probe goals over the build driver, the pre-build checks and the program
 // build.
 #include "compiler/build_driver.h"
+#include "compiler/build_services.h"
 #include "compiler/prebuild_checks.h"
 #include "compiler/program_reuse.h"
 #include "probe.h"
@@ -10,6 +11,16 @@ namespace eng::probe {
 namespace {
 
 void register_build_driver_probe_goals() {
+    // The services of later folders a build calls, as their providers
+    // (or stand-ins) fill them.
+    register_probe_goal("select_all_in", 2, [](const Term& g) {
+        hooks::select_all_in(g.arg(0), g.arg(1));
+        return true;
+    });
+    register_probe_goal("finish_move", 2, [](const Term& g) {
+        hooks::finish_move(g.arg(0), g.arg(1));
+        return true;
+    });
     register_probe_goal("compile", 4,
                         [](const Term& g) { return compile(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
     // build_instances/10: Rebuild is 1 when a level set it, else left open;

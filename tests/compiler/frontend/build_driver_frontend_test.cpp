@@ -529,3 +529,22 @@ TEST(BuildFrontEnd, AnEnumeratedUnitIsLookedUpWhereItsParameterLies) {
 
 }  // namespace
 }  // namespace eng::testing
+
+namespace eng::testing {
+namespace {
+
+// The later folders' services a build calls answer on the probe by their own
+// names: clearing the selection changes nothing, ending a move takes the
+// pending changes into one step.
+TEST(BuildFrontEnd, TheServicesABuildCallsAnswerByTheirOwnNames) {
+    const std::string out = run(R"TCL(
+        puts [fe::call {select_all_in(node00001, base)}]
+        puts [fe::call {has_new_class_refinement(node00002, of(units, kg))}]
+        puts [fe::call {finish_move(node00001, 0)}]
+        puts "after the move: [fe::call {fetch_update(E)}]"
+    )TCL");
+    EXPECT_EQ(out, "exit\nexit\nexit\nafter the move: fail\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
