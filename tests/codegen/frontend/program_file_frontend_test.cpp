@@ -32,16 +32,13 @@ const std::string front_end = bindings_by_line("S T Tree U Front") + R"TCL(
     proc progress_keys {} {
         lmap call $fe::calls { if {[lindex $call 0] ne "FillProgressBox"} continue; lindex $call 1 }
     }
-    proc build {goals} {
-        if {[fe::call "([join $goals {, }])"] ne "exit"} { puts "building failed" }
-    }
 )TCL";
 
 // Pond (node00001): the stock Stock (node00002) starting at 10, its outflow
 // Out (arc00002, 1 a day) into a cloud, and the submodel Cell (node00006)
 // standing twice, each holding the variable Size (node00007) of 2.
 const std::string pond = front_end + R"TCL(
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Pond'))}
         {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}
@@ -71,7 +68,7 @@ const std::string pond = front_end + R"TCL(
 // (node00007) of 3; the variable Ages (node00009), the written array
 // [0.5, 1.5, 2.5], which becomes a constant of the program.
 const std::string lake = front_end + R"TCL(
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Lake'))}
         {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}
@@ -107,7 +104,7 @@ const std::string lake = front_end + R"TCL(
 // Top (node00001) holding four submodels of external code: X and Y call
 // zeta from ext.h, Z names alpha but includes none, W calls beta from b.h.
 const std::string external = front_end + R"TCL(
-    build {
+    fe::build {
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Top'))}
         {is_new_part_of(node00002, node00001)} {has_new_class(node00002, submodel)}
@@ -281,7 +278,7 @@ TEST(ProgramFileFrontEnd, AStageThatFailsWithoutAnErrorFailsTheBuildBeforeTheMet
 // a = b and b = a.
 TEST(ProgramFileFrontEnd, ACircularModelIsReportedBeforeAnyProcedureIsWritten) {
     const auto run = run_front_end(front_end + R"TCL(
-        build {
+        fe::build {
             {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
             {has_new_class_refinement(node00001, of(name, 'Top'))}
             {is_new_part_of(node00002, node00001)} {has_new_class(node00002, variable)}
