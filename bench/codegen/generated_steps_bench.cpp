@@ -6,12 +6,13 @@
 // points (update, then evaluation); the hand-written loop does the same
 // Euler step over an array.  An iteration is one run of 500 steps from the
 // initial values; the hand-written benchmark reports its time per step,
-// the generated one both times per step, the hand-written one measured
-// first, and their ratio.
+// the generated one the best time per step of both, measured in turn, and
+// their ratio.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -103,10 +104,10 @@ void hand_run(std::vector<Cell>& c) {
     }
 }
 
-double seconds_per_step(void (*run)(void*), void* with, int runs) {
+double seconds_per_step(void (*run)(void*), void* with) {
     const auto begin = std::chrono::steady_clock::now();
-    for (int r = 0; r < runs; ++r) run(with);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / runs / steps_per_run;
+    run(with);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / steps_per_run;
 }
 
 void hand_written_steps(benchmark::State& state) {
@@ -128,6 +129,8 @@ void generated_run(void* with) {
     program.finish();
 }
 
+void hand_run_of(void* with) { hand_run(*static_cast<std::vector<Cell>*>(with)); }
+
 // The program, built and loaded once for the whole process: the runner
 // calls a benchmark function several times, and a second build of an
 // unchanged model need not write the program again.
@@ -142,6 +145,10 @@ struct LoadedProgram {
     }
 };
 
+// Each iteration runs the hand-written equations once and the generated
+// program once, one right after the other, so that a busy machine slows
+// both alike; the counters give the best step time of each over all
+// iterations and the ratio of the two bests.
 void generated_steps(benchmark::State& state) {
     static LoadedProgram loaded;
     if (!loaded.failure.empty()) {
@@ -149,11 +156,11 @@ void generated_steps(benchmark::State& state) {
         return;
     }
     std::vector<Cell> c(cells);
-    const double hand = seconds_per_step([](void* with) { hand_run(*static_cast<std::vector<Cell>*>(with)); }, &c, 20);
-    const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) generated_run(&loaded.program);
-    const double generated = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() /
-                             double(state.iterations()) / steps_per_run;
+    double hand = 1e30, generated = 1e30;
+    for (auto _ : state) {
+        hand = std::min(hand, seconds_per_step(hand_run_of, &c));
+        generated = std::min(generated, seconds_per_step(generated_run, &loaded.program));
+    }
     state.counters["hand_step_us"] = hand * 1e6;
     state.counters["generated_step_us"] = generated * 1e6;
     state.counters["ratio"] = generated / hand;
