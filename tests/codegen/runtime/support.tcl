@@ -128,7 +128,8 @@ proc assign_if_max {value payload best kept} {
 # that a delay of D arrives D / DT steps later.
 
 # insert_to_pipe Pipe Delay Value: Value goes in, due Delay time units from
-# now.  A delay shorter than half a step arrives at the next step.
+# now.  It arrives after the whole number of steps nearest to the delay,
+# one at least: within a step the pipe is emptied before it is filled.
 proc insert_to_pipe {pipe delay value} {
     upvar #0 $pipe items
     lappend items [list [expr {$::ts(0) + $delay}] $value]

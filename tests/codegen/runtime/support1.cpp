@@ -241,8 +241,9 @@ inline double ryn_pipe_now() { return ts[0]; }
 inline double ryn_pipe_slack() { return dts[0] / 2; }
 
 // insert_to_pipe(&Pipe, Delay, Value): Value goes in, due Delay time units
-// from now.  A delay shorter than half a step arrives at the next step:
-// the pipe is emptied before it is filled within a step.
+// from now.  It arrives after the whole number of steps nearest to the
+// delay, one at least: within a step the pipe is emptied before it is
+// filled.
 template <class T, class D, class V>
 void insert_to_pipe(delay<T>* pipe, D delay_time, V value) {
     pipe->items.push_back({ryn_pipe_now() + static_cast<double>(delay_time), static_cast<T>(value)});
@@ -293,7 +294,7 @@ inline double graphpoint(double value, int id) {
     const std::size_t last = g.points.size() - 1;
     if (last == 0 || g.last == g.first) return g.points[0];
     const double at = (value - g.first) / (g.last - g.first) * static_cast<double>(last);
-    if (at <= 0) return g.points[0];
+    if (!(at > 0)) return g.points[0];
     if (at >= static_cast<double>(last)) return g.points[last];
     const std::size_t below = static_cast<std::size_t>(at);
     if (g.steps) return g.points[below];
