@@ -13,7 +13,8 @@ namespace eng::testing {
 namespace {
 
 // Top with the clock T: a stock starting at 0 fed from a cloud by
-// Grow = 1, so that T is the time.  Its function nodes carry the units 1.
+// Grow = 1, so that T is the time.  No units are given anywhere: values
+// computed from T have the units any.
 const std::string clock_model = R"TCL(
     {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
     {has_new_class_refinement(node00001, of(name, 'Top'))}
@@ -21,12 +22,12 @@ const std::string clock_model = R"TCL(
     {has_new_class_refinement(node00002, of(name, 'T'))}
     {is_new_part_of(node00003, node00001)} {has_new_class(node00003, function)}
     {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
-    {has_new_class_refinement(node00003, of(value, 0))} {has_new_class_refinement(node00003, of(units, 1))}
+    {has_new_class_refinement(node00003, of(value, 0))}
     {is_new_part_of(node00004, node00001)} {has_new_class(node00004, cloud)}
     {is_new_connector(arc00002, from(node00004) to node00002)} {has_new_type(arc00002, flow)}
     {has_new_attribute(arc00002, of(name, 'Grow'))}
     {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
-    {has_new_class_refinement(node00005, of(value, 1))} {has_new_class_refinement(node00005, of(units, 1))}
+    {has_new_class_refinement(node00005, of(value, 1))}
 )TCL";
 
 // A component of Top: its node, class and caption, its function node
