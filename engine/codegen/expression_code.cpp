@@ -33,6 +33,7 @@ const Atom plus_atom("+");
 const Atom stage_incr_atom("stage_incr");
 const Atom check_limit_atom("check_limit");
 const Atom ref_to_atom("ref_to");
+const Atom use_rand_atom("use_rand");
 const Atom graph_id_atom("graph_id");
 const Atom instanceid_atom("instanceid");
 const Atom ts_atom("ts");
@@ -175,12 +176,31 @@ private:
     std::optional<Term> combined(const Term& e) const {
         std::vector<Term> args;
         for (unsigned k = 0; k < e.arity(); ++k) {
-            auto v = value(e.arg(k));
+            auto v = e.is_compound(use_rand_atom, 1) ? seed_operand(e.arg(0)) : operand(e.arg(k));
             if (!v) return std::nullopt;
             args.push_back(*v);
         }
         return combine(language_, e.name(), args);
     }
+
+    // An operand of a function in an expression.  In Tcl an address is a
+    // variable's name, which an expression takes only as a string.
+    std::optional<Term> operand(const Term& e) const {
+        auto v = value(e);
+        if (v && language_ == Language::tcl && e.is_compound(ref_to_atom, 1)) return quoted(*v);
+        return v;
+    }
+
+    // The seed of use_rand, a variable the routine steps: combine/4 makes
+    // the address of what is given here, so a reference is given as the
+    // variable itself, not its value (in Tcl its name as a string).
+    std::optional<Term> seed_operand(const Term& e) const {
+        const auto scalar = make_scalar(language_, e, used_);
+        if (!scalar) return value(e);
+        return language_ == Language::tcl ? quoted(*scalar) : *scalar;
+    }
+
+    static Term quoted(const Term& name) { return Term::atom("\"" + plain_text(name) + "\""); }
 
     Language language_;
     const Term& used_;

@@ -10,6 +10,7 @@ namespace eng {
 namespace {
 
 const Atom use_rand_atom("use_rand");
+const Atom any_atom("any");
 const Atom divide_atom("/");
 const Atom int_divide_atom("//");
 const Atom remainder_atom("%");
@@ -125,8 +126,10 @@ Term make_expr(Language language, const Term& expr) {
 Term type_for_unit(const Term& type) {
     const Term& t = type.deref();
     // The unit algebra is asked only whether it knows the unit: any value
-    // serves, and the converted value is not used.
-    if (t.is_atom(real_atom) || get_conversion(Term::integer(1), t, t)) return Term::atom("double");
+    // serves, and the converted value is not used.  A value whose units
+    // nothing fixed (any: a model without units) is stored as a number too.
+    if (t.is_atom(real_atom) || t.is_atom(any_atom) || get_conversion(Term::integer(1), t, t))
+        return Term::atom("double");
     if (t.is_atom(boolean_atom) || t.is_atom(cond_spec_atom)) return Term::atom("BOOLEAN");
     if (t.is_atom(const_int_atom) || t.is_compound(member_atom, 1) || t.is_compound(index_atom, 1))
         return Term::atom("int");

@@ -60,6 +60,9 @@ std::optional<Term> grid_level(Language language, const Term& body, const Term& 
 
 std::optional<Term> translate_open_index(const WalkContext& context, const Term& instruction, const Term& after) {
     if (!instruction.is_compound(open_index_atom, 2)) return std::nullopt;
+    // An index that nothing named yet (an aggregate's loop over an array)
+    // is a plain variable whose name is generated below.
+    if (instruction.arg(0).is_var()) bind(instruction.arg(0), Term::compound(glob_atom, {Term::var(), Term::var()}));
     const Term& counter = instruction.arg(0).deref();
     if (!counter.is_compound(glob_atom, 2)) return std::nullopt;
     declare(context.language, counter.arg(0), Term::atom("loop"), Term::atom("int"), context.used, context.indent,

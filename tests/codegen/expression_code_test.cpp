@@ -59,6 +59,23 @@ TEST_F(ExpressionCode, ReferencesAndSpecialFormsGiveTheirTargetValues) {
     }
 }
 
+// A routine called inside an expression that writes into a variable gets
+// its address: in Tcl the variable's name, which expr reads only as a
+// string, so it is written in double quotes there.
+TEST_F(ExpressionCode, VariablesThatRoutinesInsideExpressionsWriteArePassedByAddress) {
+    const BothTargets cases[] = {
+        {"use_rand(arr(p, s, []))", "use_rand(&(p->s))", "use_rand(\"${p}::s\")"},
+        {"use_rand(arr('', s, [glob(i, [])]))", "use_rand(&(s[i-1]))", "use_rand(\"s($i)\")"},
+        {"retract_from_pipe(ref_to(arr(p, pipe, [])), 9)", "retract_from_pipe(&(p->pipe),9)",
+         "retract_from_pipe(\"${p}::pipe\",9)"},
+        {"2 * use_rand(arr(p, s, [])) + 1", "2*use_rand(&(p->s))+1", "2*use_rand(\"${p}::s\")+1"},
+    };
+    for (const BothTargets& k : cases) {
+        EXPECT_EQ(value_text(c, k.input), k.cxx) << k.input;
+        EXPECT_EQ(value_text(tcl, k.input), k.tcl) << k.input;
+    }
+}
+
 TEST_F(ExpressionCode, AFormThatMatchedAndThenFailsFailsTheWholeEvaluation) {
     for (const char* failing : {"graph(7, _)", "ref_to(5)", "assign(5, 1)", "check_limit(x, 5)", "check_limit(x)",
                                 "check_limit", "1 + time(1) + _", "arr(p, x, [_]) + 1", "_"}) {

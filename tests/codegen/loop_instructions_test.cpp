@@ -11,7 +11,9 @@ namespace {
 using LoopInstructions = ProgramTextTest;
 
 // The counter is declared before its loop; a bound pra_bound(P, S) counts
-// the records made; an indexed counter runs in its element.
+// the records made; an indexed counter runs in its element; a counter that
+// is still a plain variable (an aggregate's loop over an array) is named
+// from "loop", and every reference that holds it reads that name.
 TEST_F(LoopInstructions, CountedLoopsRunFromOneToTheirBound) {
     const Walk walks[] = {
         {"[open_index(glob(i, []), 10), assign(arr(this, x, [glob(i, [])]), 1), finish_level, assign(arr(this, y, []), 2)]",
@@ -39,6 +41,15 @@ TEST_F(LoopInstructions, CountedLoopsRunFromOneToTheirBound) {
          "    variable k\n"
          "    for {set k(2) 1} {n>= $k(2)} {incr k(2)} {\n"
          "    } ;# end(for,k(2))\n"},
+        {"[open_index(I, 3), assign(arr(this, s, []), arr(this, s, []) + arr(this, x, [I])), finish_level]",
+         "    int loop;\n"
+         "    for ( loop = 1; 3>=loop; ++loop ) {\n"
+         "        this->s = this->s+this->x[loop-1];\n"
+         "    }; /* end(for,loop) */\n",
+         "    variable loop\n"
+         "    for {set loop 1} {3>= $loop} {incr loop} {\n"
+         "        set ${this}::s [expr {[set ${this}::s]+[set ${this}::x($loop)]}]\n"
+         "    } ;# end(for,loop)\n"},
     };
     expect_walks(walks);
 }

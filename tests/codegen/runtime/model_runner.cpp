@@ -3,8 +3,10 @@
 // evaluates the set-up phase and prints line 0, then STEPS times updates,
 // advances the times by DT, evaluates and prints the next line, and ends
 // the program.  A line is the step number and, for each caption, the
-// values it names joined by commas.  Status 2 for an unknown caption or a
-// bad argument, 3 for a program that does not load.
+// values it names joined by commas.  A stop condition that holds ends the
+// stepping after the line of the evaluation that found it (line 0 for the
+// set-up phase); the program is still ended.  Status 2 for an unknown
+// caption or a bad argument, 3 for a program that does not load.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@ struct Program {
     void (*step)(double);
     void (*evaluate)(int);
     bool (*values)(const char*, std::string*);
+    bool (*stopped)();
     void (*finish)();
 };
 
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     Program program{};
     if (!library || !find(library, "ryn_start", program.start) || !find(library, "ryn_step", program.step) ||
         !find(library, "ryn_evaluate", program.evaluate) || !find(library, "ryn_values", program.values) ||
-        !find(library, "ryn_finish", program.finish)) {
+        !find(library, "ryn_stopped", program.stopped) || !find(library, "ryn_finish", program.finish)) {
         std::fprintf(stderr, "model-runner: %s\n", library ? "not a simulation program" : dlerror());
         return 3;
     }
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     program.start(dt);
     program.evaluate(-2);
     bool known = print_line(program, 0, captions);
-    for (int n = 1; known && n <= static_cast<int>(steps); ++n) {
+    for (int n = 1; known && !program.stopped() && n <= static_cast<int>(steps); ++n) {
         program.step(dt);
         program.evaluate(1);
         known = print_line(program, n, captions);

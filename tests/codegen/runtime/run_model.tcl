@@ -5,8 +5,10 @@
 # evaluates the set-up phase and prints line 0, then STEPS times updates,
 # advances the times by DT, evaluates and prints the next line, and ends
 # the program.  A line is the step number and, for each caption, the values
-# it names joined by commas.  Status 2 for an unknown caption or a bad
-# argument.
+# it names joined by commas.  A stop condition that holds ends the stepping
+# after the line of the evaluation that found it (line 0 for the set-up
+# phase); the program is still ended.  Status 2 for an unknown caption or a
+# bad argument.
 
 namespace eval ryn {}
 
@@ -143,7 +145,7 @@ for {set k 0} {$k <= $phasecount} {incr k} {
 }
 ryn::run evalmodel -2
 set ryn_known [ryn::line 0 $ryn_captions]
-for {set n 1} {$ryn_known && $n <= $ryn_steps} {incr n} {
+for {set n 1} {$ryn_known && !$ryn_stop_id && $n <= $ryn_steps} {incr n} {
     ryn::run updatemodel 1
     for {set k 0} {$k <= $phasecount} {incr k} { set ts($k) [expr {$ts($k) + $ryn_dt}] }
     ryn::run evalmodel 1

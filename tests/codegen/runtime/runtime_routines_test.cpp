@@ -3,7 +3,11 @@
 // on the same calls.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "support1.cpp"
@@ -28,6 +32,24 @@ std::string output_of(const std::string& command) {
         pclose(pipe);
     }
     return out;
+}
+
+// What the Tcl support prints for `script`, run by tclsh after it.
+std::string tcl_output(const std::string& script) {
+    char path[] = "/tmp/runtime_routines_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return "no script file";
+    close(fd);
+    std::ofstream(path) << "source " << RUNTIME_DIR << "/support.tcl\n" << script << "\n";
+    const std::string out = output_of(std::string("tclsh ") + path);
+    std::remove(path);
+    return out;
+}
+
+std::string number_text(double x) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    return buf;
 }
 
 TEST(RuntimeRoutines, MetadataCodesAreDistinctAndIndexListCodesRunFromMinusTwoToMinusNine) {
@@ -127,6 +149,155 @@ TEST(RuntimeRoutines, NewMembersAreLinkedAtTheInsertionPointAndEndTheList) {
     EXPECT_TRUE(prune(second, 1, 6));
     EXPECT_FALSE(prune(second, 1, 5));
     delete_list(head);
+}
+
+// Each check gives the answer and leaves it in the history; a value on a
+// bound is inside, and a bound that Bounds does not name is not checked.
+TEST(RuntimeRoutines, ALimitCheckTellsWhetherAndWhereTheValueLiesOutsideItsBounds) {
+    const struct {
+        double value, min, max;
+        int bounds, answer;
+    } cases[] = {
+        {5, 0, 9, 3, 0},   {-1, 0, 9, 3, -1}, {10, 0, 9, 3, 1}, {9, 0, 9, 3, 0},    {0, 0, 9, 3, 0},
+        {1, 2, 0, 1, 1},   {3, 2, 0, 1, 0},   {100, 2, 0, 1, 0}, {10, 0, 9, 2, 1},  {-50, 0, 9, 2, 0},
+        {-50, 0, 9, 0, 0}, {50, 0, 9, 0, 0},
+    };
+    std::string script, expected;
+    for (const auto& c : cases) {
+        diffs history{{7}};
+        const std::string call = number_text(c.value) + " " + number_text(c.min) + " " + number_text(c.max) + " " +
+                                 std::to_string(c.bounds);
+        EXPECT_EQ(check_limit(c.value, c.min, c.max, c.bounds, 12, 1, &history), c.answer) << call;
+        EXPECT_EQ(history.k[0], c.answer) << call;
+        script += "set h 7; puts \"[check_limit " + call + " 12 1 h] $h\"\n";
+        expected += std::to_string(c.answer) + " " + std::to_string(c.answer) + "\n";
+    }
+    EXPECT_EQ(tcl_output(script), expected);
+}
+
+// Steps as a program takes them: the pipe is emptied, then filled, and the
+// time of the first phase moves on by the step.  What goes in comes out
+// the delay later, values due together add up, a delay of 0 arrives at
+// the next step, and times summed from a step of 0.1 still meet their due
+// time.
+TEST(RuntimeRoutines, ADelayPipeDeliversEachValueTheDelayLater) {
+    struct Step {
+        std::vector<std::pair<double, double>> in;  // delay, value
+        double out;
+    };
+    const struct {
+        double dt;
+        std::vector<Step> steps;
+    } runs[] = {
+        {0.5, {{{{1.0, 1}, {1.0, 10}}, 0}, {{{1.0, 2}}, 0}, {{{0, 100}}, 11}, {{}, 102}, {{}, 0}}},
+        {0.1, {{{{0.3, 7}}, 0}, {{}, 0}, {{}, 0}, {{}, 7}, {{}, 0}}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.dt);
+        ts[0] = 0;
+        dts[0] = run.dt;
+        delay<double> pipe;
+        std::string script = "set ts(0) 0; set dts(0) " + number_text(run.dt) + "\n", expected;
+        for (const Step& step : run.steps) {
+            EXPECT_EQ(retract_from_pipe(&pipe, 3), step.out) << "at " << ts[0];
+            script += "puts [retract_from_pipe pipe 3]\n";
+            expected += std::to_string(static_cast<int>(step.out)) + "\n";
+            for (const auto& [d, v] : step.in) {
+                insert_to_pipe(&pipe, d, v);
+                script += "insert_to_pipe pipe " + number_text(d) + " " + std::to_string(static_cast<int>(v)) + "\n";
+            }
+            ts[0] += run.dt;
+            script += "set ts(0) [expr {$ts(0) + $dts(0)}]\n";
+        }
+        EXPECT_EQ(tcl_output(script), expected);
+    }
+}
+
+// Graph 3 draws straight lines through 10, 30, 20 at the inputs 0, 2, 4;
+// graph 4 holds the same points in steps; graph 5 has a single point;
+// graph 6 was never set up.
+TEST(RuntimeRoutines, AGraphTableGivesItsCurveAtTheValue) {
+    ryn_graphs.clear();
+    setup_graph_data(3, 0, 0, 0, 0.0, 4.0, 0, 0, 3, 10, 30, 20);
+    setup_graph_data(4, 1, 0, 0, 0, 4, 0, 0, 3, 10, 30, 20.0);
+    setup_graph_data(5, 0, 0, 0, 0, 4, 0, 0, 1, 7);
+    const struct {
+        int id;
+        double value, curve;
+    } cases[] = {
+        {3, -1, 10}, {3, 0, 10}, {3, 1, 20},  {3, 3, 25},  {3, 4, 20},    {3, 9, 20},
+        {4, 1, 10},  {4, 2, 30}, {4, 3.9, 30}, {4, 4, 20}, {5, 3, 7},     {6, 2.5, 2.5},
+    };
+    std::string script =
+        "setup_graph_data 3 0 0 0 0.0 4.0 0 0 3 10 30 20\n"
+        "setup_graph_data 4 1 0 0 0 4 0 0 3 10 30 20.0\n"
+        "setup_graph_data 5 0 0 0 0 4 0 0 1 7\n";
+    std::string expected;
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(graphpoint(c.value, c.id), c.curve) << c.id << " at " << c.value;
+        script += "puts [expr {double([graphpoint " + number_text(c.value) + " " + std::to_string(c.id) + "])}]\n";
+        expected += number_text(c.curve) + (c.curve == static_cast<int>(c.curve) ? ".0" : "") + "\n";
+    }
+    EXPECT_EQ(tcl_output(script), expected);
+}
+
+// The candidates (value, payload) of an aggregate in turn: the best value
+// wins and brings its payload; a tie keeps the earlier one.
+TEST(RuntimeRoutines, AnAggregateWithAPayloadKeepsThePayloadOfTheBestValue) {
+    const double values[] = {3, 1, 2, 1, 3}, payloads[] = {10, 20, 30, 40, 50};
+    double least = 1e100, greatest = -1e100, with_least = 0, with_greatest = 0;
+    std::string script = "set least 1e100; set greatest -1e100; set wl 0; set wg 0\n";
+    for (int k = 0; k < 5; ++k) {
+        assign_if_min(values[k], payloads[k], &least, &with_least);
+        assign_if_max(values[k], payloads[k], &greatest, &with_greatest);
+        script += "assign_if_min " + number_text(values[k]) + " " + number_text(payloads[k]) + " least wl\n";
+        script += "assign_if_max " + number_text(values[k]) + " " + number_text(payloads[k]) + " greatest wg\n";
+    }
+    EXPECT_EQ(least, 1);
+    EXPECT_EQ(with_least, 20);
+    EXPECT_EQ(greatest, 3);
+    EXPECT_EQ(with_greatest, 10);
+    EXPECT_EQ(tcl_output(script + "puts \"$least $wl $greatest $wg\""), "1 20 3 10\n");
+}
+
+// A seed from seed_rand(N) steps through the same draws as the run's own
+// sequence after ryn_seed(N), and both are those of drand48 after
+// srand48(N); a seed kept in a double stays exact.
+TEST(RuntimeRoutines, AModelsOwnSeedDrawsTheSeededSequenceInBothTargets) {
+    for (long seed : {7L, 123456L, -3L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        ryn_seed(seed);
+        uint64_t own = seed_rand(seed);
+        double kept = static_cast<double>(seed_rand(seed));
+        std::string expected;
+        for (int k = 0; k < 5; ++k) {
+            const double reference = drand48();
+            EXPECT_EQ(use_rand(&own), reference) << k;
+            EXPECT_EQ(use_rand(&kept), reference) << k;
+            EXPECT_EQ(ryn_rand(), reference) << k;
+            expected += number_text(reference) + " " + number_text(reference) + "\n";
+        }
+        EXPECT_EQ(static_cast<double>(own), kept);
+        const std::string script = "set s [seed_rand " + std::to_string(seed) + "]; ryn_seed " + std::to_string(seed) +
+                                   "\nfor {set k 0} {$k < 5} {incr k} {"
+                                   " puts [format {%.17g %.17g} [expr {use_rand(\"s\")}] [expr {ryn_rand()}]] }";
+        EXPECT_EQ(tcl_output(script), expected);
+    }
+}
+
+// A condition that holds asks for the stop; the first to ask is kept.
+TEST(RuntimeRoutines, AStopIsAskedForByTheFirstConditionThatHolds) {
+    ryn_stop_id = 0;
+    EXPECT_EQ(stop_on_id(4, 0), 0);
+    EXPECT_EQ(ryn_stop_id, 0);
+    EXPECT_EQ(stop_on_id(5, 2.5), 2.5);
+    EXPECT_EQ(stop_on_id(6, true), true);
+    EXPECT_EQ(ryn_stop_id, 5);
+    ryn_stop_id = 0;
+    EXPECT_EQ(tcl_output("puts [stop_on_id 4 0]; puts $ryn_stop_id; puts [stop_on_id 5 2.5]; stop_on_id 6 1;"
+                         " puts $ryn_stop_id"),
+              "0\n0\n2.5\n5\n");
 }
 
 }  // namespace

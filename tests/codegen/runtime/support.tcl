@@ -28,23 +28,35 @@ proc glob_element {name k} {
 proc abort_check {this} {}
 
 # One sequence of draws, the same as the C++ support's: a 48-bit linear
-# congruential generator, each state an exact double in [0, 1).
+# congruential generator, each state an exact double in [0, 1).  The run's
+# own sequence lives in ryn_state; a model that keeps a seed of its own
+# (seed_rand, use_rand) steps that seed by the same rule.
 set ryn_state 0x1234ABCD330E
 
-proc ryn_seed {seed} { set ::ryn_state [expr {$seed & 0xFFFFFFFFFFFF}] }
+# The state a seed starts from: the seed above the fixed low bits 0x330E.
+# seed_rand N and ryn_seed N start the same sequence.
+proc seed_rand {seed} { expr {((entier($seed) << 16) | 0x330E) & 0xFFFFFFFFFFFF} }
 
-proc ryn_draw {} {
-    set ::ryn_state [expr {(0x5DEECE66D * $::ryn_state + 0xB) & 0xFFFFFFFFFFFF}]
-    expr {double($::ryn_state) / 281474976710656.0}
+proc ryn_seed {seed} { set ::ryn_state [seed_rand $seed] }
+
+# ryn_next Name: the next draw from the state that the variable Name holds,
+# which steps on.
+proc ryn_next {name} {
+    upvar #0 $name state
+    set state [expr {(0x5DEECE66D * (entier($state) & 0xFFFFFFFFFFFF) + 0xB) & 0xFFFFFFFFFFFF}]
+    expr {double($state) / 281474976710656.0}
 }
+
+proc ryn_draw {} { ryn_next ::ryn_state }
 
 proc ryn_rand {{lo 0.0} {hi 1.0}} {
     set u [ryn_draw]
     expr {double($lo) + (double($hi) - double($lo)) * $u}
 }
 
-# use_rand Name: a draw, kept in the variable Name as well.
-proc use_rand {name} { set $name [ryn_draw] }
+# use_rand Name: the next draw of the sequence that the variable Name
+# holds; Name steps on.
+proc use_rand {name} { ryn_next $name }
 
 # loses Rate Phase: a member goes in this stage with probability Rate
 # times the stage's time step.
@@ -70,36 +82,134 @@ proc stage_incr {level rate_store phase change bounds min max position} {
     expr {$next - $old}
 }
 
-# check_limit Value ?Low? ?High? Flag: Value; the variable Flag tells
-# whether it lay outside the limits given.
-proc check_limit {value args} {
-    set flag [lindex $args end]
-    set limits [lrange $args 0 end-1]
+# The routines below take variables by name: a name with its namespace as
+# the program writes it, or a global name.
+
+# check_limit Value Min Max Bounds Position Phase History: whether Value
+# lies outside the bounds that Bounds names (bit 1 Min, bit 2 Max; the
+# value on a bound is inside).  With one bound the answer is 1 outside and
+# 0 inside; with both it also tells the side, -1 below Min and 1 above Max.
+# The answer of the last check is kept in the variable History.
+proc check_limit {value min max bounds position phase history} {
     set outside 0
-    if {[llength $limits] >= 1 && $value < [lindex $limits 0]} { set outside 1 }
-    if {[llength $limits] >= 2 && $value > [lindex $limits 1]} { set outside 1 }
-    set $flag $outside
-    return $value
+    if {($bounds & 1) && $value < $min} {
+        set outside [expr {($bounds & 2) ? -1 : 1}]
+    } elseif {($bounds & 2) && $value > $max} {
+        set outside 1
+    }
+    upvar #0 $history kept
+    set kept $outside
+    return $outside
 }
 
-proc assign_if_min {a b which best} {
-    set $best [expr {$a <= $b ? $a : $b}]
-    set $which [expr {$a <= $b ? 1 : 2}]
+# assign_if_min Value Payload Best Kept: a candidate of an aggregate with a
+# payload.  When Value beats the best so far, the variable Best, it becomes
+# the best and its payload goes into the variable Kept; a tie keeps the
+# earlier candidate.
+proc assign_if_min {value payload best kept} {
+    upvar #0 $best so_far $kept held
+    if {$value < $so_far} {
+        set so_far $value
+        set held $payload
+    }
 }
 
-proc assign_if_max {a b which best} {
-    set $best [expr {$a >= $b ? $a : $b}]
-    set $which [expr {$a >= $b ? 1 : 2}]
+proc assign_if_max {value payload best kept} {
+    upvar #0 $best so_far $kept held
+    if {$value > $so_far} {
+        set so_far $value
+        set held $payload
+    }
 }
 
-proc insert_to_pipe {pipe value delay} { set $pipe [expr {$value * $delay}] }
+# A delay pipe is a variable holding the values on their way, each as a
+# pair of the time it is due and the value.  The pipes keep the time of
+# the first phase; a due time up to half a step ahead counts as now, so
+# that a delay of D arrives D / DT steps later.
 
-# Graph output, stops and parameter values belong to the front end's run
-# display and settings; a run here passes the values through.
-proc graphpoint {value id} { return $value }
-proc stop_on_id {id value} { return $value }
-proc setup_graph_data {args} {}
-proc collect {target args} {}
+# insert_to_pipe Pipe Delay Value: Value goes in, due Delay time units from
+# now.  It arrives after the whole number of steps nearest to the delay,
+# one at least: within a step the pipe is emptied before it is filled.
+proc insert_to_pipe {pipe delay value} {
+    upvar #0 $pipe items
+    lappend items [list [expr {$::ts(0) + $delay}] $value]
+}
+
+# retract_from_pipe Pipe Id: the sum of the values that are due, which
+# leave the pipe; 0 when none is.
+proc retract_from_pipe {pipe id} {
+    upvar #0 $pipe items
+    set due 0
+    set waiting {}
+    if {[info exists items]} {
+        foreach item $items {
+            lassign $item at value
+            if {$at <= $::ts(0) + $::dts(0) / 2.0} {
+                set due [expr {$due + $value}]
+            } else {
+                lappend waiting $item
+            }
+        }
+    }
+    set items $waiting
+    return $due
+}
+
+# Graph tables, by the name number of their component: the points of a
+# curve over evenly spaced inputs from the first point's to the last's.
+#
+# setup_graph_data Id I1 I2 I3 D1 D2 D3 I4 Count Point...: the curve of the
+# graph Id.  D1 and D2 are the inputs of the first and the last point; I1
+# is 1 for a curve in steps and any other number for straight lines
+# between the points.  I2, I3, D3, I4 and Count belong to the front end's
+# graph editor (the number of points is the number given).
+proc setup_graph_data {id steps i2 i3 first last d3 i4 count args} {
+    set ::ryn_graphs($id) [list [expr {$steps == 1}] $first $last $args]
+}
+
+# graphpoint Value Id: the curve of graph Id at Value, held at its end
+# points outside their range; a graph without a curve, or with no points,
+# passes Value through.
+proc graphpoint {value id} {
+    if {![info exists ::ryn_graphs($id)]} { return $value }
+    lassign $::ryn_graphs($id) steps first last points
+    set end [expr {[llength $points] - 1}]
+    if {$end < 0} { return $value }
+    if {$end == 0 || $last == $first} { return [expr {double([lindex $points 0])}] }
+    set at [expr {(double($value) - $first) / (double($last) - $first) * $end}]
+    if {$at <= 0} { return [expr {double([lindex $points 0])}] }
+    if {$at >= $end} { return [expr {double([lindex $points $end])}] }
+    set below [expr {int($at)}]
+    set low [expr {double([lindex $points $below])}]
+    if {$steps} { return $low }
+    set high [lindex $points [expr {$below + 1}]]
+    expr {$low + ($at - $below) * ($high - $low)}
+}
+
+# stop_on_id Id Condition: Condition; when it holds, the run is asked to
+# stop (ryn_stop_id names the component that asked first).  The runner
+# ends the run after the step in which the request was made.
+set ryn_stop_id 0
+
+proc stop_on_id {id condition} {
+    if {$condition && !$::ryn_stop_id} { set ::ryn_stop_id $id }
+    return $condition
+}
+
+# collect Target Item Count Index...: the value of a parameter or the count
+# of a record submodel from the front end's run settings.  Without that
+# feed a run here keeps the value the program computed; a target that holds
+# none (a record count) is 0.
+proc collect {target item args} {
+    upvar #0 $target value
+    if {![info exists value]} { set value 0 }
+}
+
+# The routines above that the program calls inside expr besides those the
+# list at the end names.
+foreach name {seed_rand retract_from_pipe} {
+    proc tcl::mathfunc::$name {args} "::$name {*}\$args"
+}
 
 # init_pop_member Link Id Channel: the new member that the variable Link
 # names (the link it was just stored into) gets its ids, its channel, is

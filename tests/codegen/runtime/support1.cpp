@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 // The step tables and phase count, defined by the program.
 extern int phasecount;
@@ -126,20 +128,37 @@ inline void abort_check(void*) {}
 
 // One sequence of draws, the same in the C++ and the Tcl support: a 48-bit
 // linear congruential generator, each state an exact double in [0, 1).
+// The run's own sequence lives in ryn_state; a model that keeps a seed of
+// its own (seed_rand, use_rand) steps that seed by the same rule.
+constexpr uint64_t ryn_state_mask = 0xFFFFFFFFFFFFULL;
 inline uint64_t ryn_state = 0x1234ABCD330EULL;
 
-inline void ryn_seed(uint64_t seed) { ryn_state = seed & 0xFFFFFFFFFFFFULL; }
+// The state a seed starts from: the seed above the fixed low bits 0x330E.
+// seed_rand(N) and ryn_seed(N) start the same sequence.
+inline uint64_t seed_rand(int64_t seed) { return ((static_cast<uint64_t>(seed) << 16) | 0x330EULL) & ryn_state_mask; }
 
-inline double ryn_draw() {
-    ryn_state = (0x5DEECE66DULL * ryn_state + 0xBULL) & 0xFFFFFFFFFFFFULL;
-    return static_cast<double>(ryn_state) / 281474976710656.0;
+inline void ryn_seed(int64_t seed) { ryn_state = seed_rand(seed); }
+
+// The next draw from the state, which steps on.
+inline double ryn_next(uint64_t& state) {
+    state = (0x5DEECE66DULL * state + 0xBULL) & ryn_state_mask;
+    return static_cast<double>(state) / 281474976710656.0;
 }
+
+inline double ryn_draw() { return ryn_next(ryn_state); }
 
 inline double ryn_rand(double lo, double hi) { return lo + (hi - lo) * ryn_draw(); }
 inline double ryn_rand() { return ryn_draw(); }
 
-// use_rand(&X): a draw, kept in X as well.
-inline double use_rand(double* x) { return *x = ryn_draw(); }
+// use_rand(&Seed): the next draw of the sequence that Seed holds; Seed steps
+// on.  A seed kept in a double stays exact: a state has 48 bits.
+template <class Seed>
+double use_rand(Seed* seed) {
+    uint64_t state = static_cast<uint64_t>(*seed) & ryn_state_mask;
+    const double draw = ryn_next(state);
+    *seed = static_cast<Seed>(state);
+    return draw;
+}
 
 // loses(Rate, Phase): a member goes in this stage with probability Rate
 // times the stage's time step.
@@ -171,45 +190,133 @@ inline double stage_incr(double level, diffs* store, int phase, double change, i
     return next - level;
 }
 
-// check_limit(Value, Limits..., &Flag): Value; the flag tells whether it
-// lay outside the limits given (a lower, then an upper one).
-inline double check_limit(double value, double* flag) {
-    *flag = 0;
-    return value;
-}
-inline double check_limit(double value, double low, double* flag) {
-    *flag = value < low;
-    return value;
-}
-inline double check_limit(double value, double low, double high, double* flag) {
-    *flag = value < low || value > high;
-    return value;
-}
-
-// The better of two candidates with the payload that goes with it.
-inline void assign_if_min(double a, double b, double* which, double* best) {
-    *best = a <= b ? a : b;
-    *which = a <= b ? 1 : 2;
-}
-inline void assign_if_max(double a, double b, double* which, double* best) {
-    *best = a >= b ? a : b;
-    *which = a >= b ? 1 : 2;
+// check_limit(Value, Min, Max, Bounds, Position, Phase, &History): whether
+// Value lies outside the bounds that Bounds names (bit 1 Min, bit 2 Max;
+// the value on a bound is inside).  With one bound the answer is 1 outside
+// and 0 inside; with both it also tells the side, -1 below Min and 1 above
+// Max.  The answer of the last check is kept in the history store.
+inline int check_limit(double value, double min, double max, int bounds, int, int, diffs* history) {
+    int outside = 0;
+    if ((bounds & 1) && value < min)
+        outside = (bounds & 2) ? -1 : 1;
+    else if ((bounds & 2) && value > max)
+        outside = 1;
+    history->k[0] = outside;
+    return outside;
 }
 
-// A delay pipe of one value: it holds what goes in, scaled by the delay.
-inline void insert_to_pipe(double* pipe, double value, int delay) { *pipe = value * delay; }
+// assign_if_min(Value, Payload, &Best, &Kept): a candidate of an aggregate
+// with a payload.  When Value beats the best so far, it becomes the best
+// and its payload is kept; a tie keeps the earlier candidate.
+template <class V, class P, class B, class K>
+void assign_if_min(V value, P payload, B* best, K* kept) {
+    if (value < *best) {
+        *best = value;
+        *kept = payload;
+    }
+}
+template <class V, class P, class B, class K>
+void assign_if_max(V value, P payload, B* best, K* kept) {
+    if (value > *best) {
+        *best = value;
+        *kept = payload;
+    }
+}
 
-// Graph output and stops belong to the front end's run display; a run
-// here passes the values through.
-inline double graphpoint(double value, int) { return value; }
-inline double stop_on_id(int, double value) { return value; }
-template <class... Args>
-void setup_graph_data(Args...) {}
+// A delay pipe: the values on their way, each with the time it is due.
+template <class T>
+struct delay {
+    struct item {
+        double due;
+        T value;
+    };
+    std::vector<item> items;
+};
 
-// Parameter values come from the front end's run settings; a run here
-// keeps the values the program computed.
-template <class T, class... Args>
-void collect(T*, Args...) {}
+// The time the delay pipes keep, that of the first phase, and how far a
+// due time may lie ahead of it and still count as now: half a step, so
+// that a delay of D arrives D / DT steps later whatever the rounding of
+// the times added up.
+inline double ryn_pipe_now() { return ts[0]; }
+inline double ryn_pipe_slack() { return dts[0] / 2; }
+
+// insert_to_pipe(&Pipe, Delay, Value): Value goes in, due Delay time units
+// from now.  It arrives after the whole number of steps nearest to the
+// delay, one at least: within a step the pipe is emptied before it is
+// filled.
+template <class T, class D, class V>
+void insert_to_pipe(delay<T>* pipe, D delay_time, V value) {
+    pipe->items.push_back({ryn_pipe_now() + static_cast<double>(delay_time), static_cast<T>(value)});
+}
+
+// retract_from_pipe(&Pipe, Id): the sum of the values that are due, which
+// leave the pipe; 0 when none is.
+template <class T>
+T retract_from_pipe(delay<T>* pipe, int) {
+    T due{};
+    std::vector<typename delay<T>::item> waiting;
+    for (const auto& item : pipe->items) {
+        if (item.due <= ryn_pipe_now() + ryn_pipe_slack())
+            due += item.value;
+        else
+            waiting.push_back(item);
+    }
+    pipe->items.swap(waiting);
+    return due;
+}
+
+// Graph tables, by the name number of their component: the points of a
+// curve over evenly spaced inputs from the first point's to the last's.
+struct ryn_graph {
+    bool steps;  // hold each point's value up to the next point
+    double first, last;
+    std::vector<double> points;
+};
+inline std::map<int, ryn_graph> ryn_graphs;
+
+// setup_graph_data(Id, I1, I2, I3, D1, D2, D3, I4, Count, Point...): the
+// curve of the graph Id.  D1 and D2 are the inputs of the first and the
+// last point; I1 is 1 for a curve in steps and any other number for
+// straight lines between the points.  I2, I3, D3, I4 and Count belong to
+// the front end's graph editor (the number of points is the number given).
+template <class... Points>
+void setup_graph_data(int id, int steps, int, int, double first, double last, double, int, int, Points... points) {
+    ryn_graphs[id] = ryn_graph{steps == 1, first, last, {static_cast<double>(points)...}};
+}
+
+// graphpoint(Value, Id): the curve of graph Id at Value, held at its end
+// points outside their range; a graph without a curve, or with no points,
+// passes Value through.
+inline double graphpoint(double value, int id) {
+    const auto found = ryn_graphs.find(id);
+    if (found == ryn_graphs.end() || found->second.points.empty()) return value;
+    const ryn_graph& g = found->second;
+    const std::size_t last = g.points.size() - 1;
+    if (last == 0 || g.last == g.first) return g.points[0];
+    const double at = (value - g.first) / (g.last - g.first) * static_cast<double>(last);
+    if (!(at > 0)) return g.points[0];
+    if (at >= static_cast<double>(last)) return g.points[last];
+    const std::size_t below = static_cast<std::size_t>(at);
+    if (g.steps) return g.points[below];
+    const double part = at - static_cast<double>(below);
+    return g.points[below] + part * (g.points[below + 1] - g.points[below]);
+}
+
+// stop_on_id(Id, Condition): Condition; when it holds, the run is asked to
+// stop (ryn_stop_id names the component that asked first).  The runner
+// ends the run after the step in which the request was made.
+inline int ryn_stop_id = 0;
+template <class C>
+C stop_on_id(int id, C condition) {
+    if (condition && !ryn_stop_id) ryn_stop_id = id;
+    return condition;
+}
+
+// collect(&Target, Item, Count, Index...): the value of a parameter or the
+// count of a record submodel from the front end's run settings.  Without
+// that feed a run here keeps the value the program computed.
+template <class T, class... Indices>
+void collect(T*, int, Indices...) {}
 
 // A record submodel is asked for its count when the index is negative.
 inline bool requests_record_count(int* index) { return *index < 0; }

@@ -122,6 +122,9 @@ void ryn_step(double dt) {
 
 void ryn_evaluate(int phase) { ryn_model->do_evalmodel(phase); }
 
+// Whether a stop condition of the model has held (stop_on_id).
+bool ryn_stopped() { return ryn_stop_id != 0; }
+
 // The values a caption names, joined by commas; false for a caption that
 // no row has.
 bool ryn_values(const char* caption, std::string* values) {
