@@ -214,10 +214,13 @@ proc ryn_opposite_direction {kind direction} { expr {($kind == 1 ? 9 : 7) - $dir
 proc ryn_no_cell {pointer} { expr {$pointer eq "" || $pointer eq "0" || $pointer eq "NULL"} }
 
 # Links Neighbour into the neighbour list of Cell, behind the links there.
+# A cell has one neighbour in each direction: a second would reuse the
+# first one's link and turn the list into a loop.
 proc ryn_append_nbr {cell neighbour direction} {
+    set new ${cell}::nbrs<$direction>
+    if {[namespace exists $new]} { error "$cell has a neighbour in direction $direction already" }
     set link ${cell}::nbrs
     while {![ryn_no_cell [set $link]]} { set link [set $link]::next }
-    set new ${cell}::nbrs<$direction>
     namespace eval $new {}
     set ${new}::payload $neighbour
     set ${new}::next 0
