@@ -2,6 +2,7 @@
 // here as a generated program includes it, the Tcl support run by tclsh
 // on the same calls.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -193,13 +194,19 @@ proc fixed_grid {kind w h} {
 }
 )TCL";
 
+// The script's output; its file is named for the test and the process, as
+// tests run side by side.
 std::string run_tcl(const std::string& script) {
-    const std::string file = testing::TempDir() + "grid_lists.tcl";
+    const std::string file = testing::TempDir() + "grid_lists_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid()) + ".tcl";
     if (FILE* f = std::fopen(file.c_str(), "w")) {
         std::fputs(("source " + std::string(RUNTIME_DIR) + "/support.tcl\n" + tcl_grid_procs + script).c_str(), f);
         std::fclose(f);
     }
-    return output_of("timeout 60 tclsh " + file);
+    const std::string out = output_of("timeout 60 tclsh " + file);
+    std::remove(file.c_str());
+    return out;
 }
 
 // Corners, edges and inner cells of a grid of 3 rows by 4 columns, rows

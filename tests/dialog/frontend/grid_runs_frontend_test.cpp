@@ -168,6 +168,46 @@ TEST(GridRuns, AHexagonalGridExchangesWithItsSixNeighboursByTheRowParity) {
                        });
 }
 
+// A cell's flow North = element({Up}, "n") reads the Level of the cell to
+// its north: the program assigns the flow itself, under the lookup of
+// that one neighbour, and builds and loads in both targets (loading
+// evaluates the set-up phase, lookups included).  Along the northern edge
+// the lookup finds no cell and the flow is not assigned, so its values
+// are not run here.
+TEST(GridRuns, AFlowReadsTheNeighbourInOneDirectionThroughItsLookup) {
+    const std::string north = exchange_grid("rect_grid(3, 3)", "in_8_nbrs", -2) + R"TCL(
+        {is_new_part_of(node00006, node00010)} {has_new_class(node00006, compartment)}
+        {has_new_class_refinement(node00006, of(name, 'Got'))}
+        {is_new_part_of(node00007, node00010)} {has_new_class(node00007, function)}
+        {is_new_connector(arc00004, from(node00007) to node00006)} {has_new_type(arc00004, influence)}
+        {has_new_class_refinement(node00007, of(value, 0))}
+        {is_new_part_of(node00008, node00010)} {has_new_class(node00008, cloud)}
+        {is_new_connector(arc00005, from(node00008) to node00006)} {has_new_type(arc00005, flow)}
+        {has_new_attribute(arc00005, of(name, 'North'))}
+        {is_new_part_of(node00009, arc00005)} {has_new_class(node00009, function)}
+        {has_new_class_refinement(node00009, of(value, element({'Up'}, '"n"')))}
+        {is_new_connector(arc00006, from(node00002) to node00009)} {has_new_type(arc00006, influence)}
+        {has_new_attribute(arc00006, of(enabled_roles, [-2]))}
+        {has_new_attribute(arc00006, of(role, [use(-2, in_8_nbrs, 'Up', list(1))]))}
+    )TCL";
+    const auto run = run_front_end(prelude + "fe::build {" + north + "} drained\n" + R"TCL(
+        foreach action {run_c run_tcl} {
+            puts [fe::call "tk_code(node00001, $action, _)"]
+            set source [open [file join $fe::tmpdir Top [expr {$action eq "run_c" ? "model.cpp" : "model.tcl"}]]]
+            foreach line [split [read $source] \n] {
+                if {[string match *North* $line] && [string match *Level* $line]} { puts [string trim $line] }
+            }
+            close $source
+        }
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit\n"
+              "Cellpointer->North = Cellpointer_1->Level;\n"
+              "exit\n"
+              "set ${Cellpointer}::North [set ${Cellpointer_1}::Level]\n");
+}
+
 // The rectangular grid built with AddressSanitizer and run with its
 // run-time loaded first: every neighbour lies inside the cells' array, and
 // the lists are freed with the cells by the exit procedure.
