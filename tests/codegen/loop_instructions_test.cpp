@@ -11,9 +11,20 @@ namespace {
 using LoopInstructions = ProgramTextTest;
 
 // The counter is declared before its loop; a bound pra_bound(P, S) counts
-// the records made; an indexed counter runs in its element.
+// the records made; an indexed counter runs in its element; a counter
+// still unset (a generation's grid loop) is named, and what shares it
+// reads that name.
 TEST_F(LoopInstructions, CountedLoopsRunFromOneToTheirBound) {
     const Walk walks[] = {
+        {"[open_index(I, 3), assign(arr(this, x, [I]), 1), finish_level]",
+         "    int loop;\n"
+         "    for ( loop = 1; 3>=loop; ++loop ) {\n"
+         "        this->x[loop-1] = 1;\n"
+         "    }; /* end(for,loop) */\n",
+         "    variable loop\n"
+         "    for {set loop 1} {3>= $loop} {incr loop} {\n"
+         "        set ${this}::x($loop) 1\n"
+         "    } ;# end(for,loop)\n"},
         {"[open_index(glob(i, []), 10), assign(arr(this, x, [glob(i, [])]), 1), finish_level, assign(arr(this, y, []), 2)]",
          "    int i;\n"
          "    for ( i = 1; 10>=i; ++i ) {\n"

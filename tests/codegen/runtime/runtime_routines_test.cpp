@@ -413,4 +413,23 @@ TEST(RuntimeRoutines, ACellThatComesAndGoesGetsItsNeighboursFromTheTrailInBothTa
     }
 }
 
+// A Tcl program finds the member at the insertion point as the C++ one
+// does, but passes the ids first, as one list, and the variable that holds
+// the name of the link at the insertion point.
+TEST(RuntimeRoutines, TheTclPruneTakesTheIdListFirstAndTheInsertionPointByName) {
+    EXPECT_EQ(run_tcl(R"TCL(
+        namespace eval ::m::cell<3> {}
+        set ::m::cell<3>::instanceid {3 4}
+        set ::m::head ::m::cell<3>
+        proc at_insertion_point {ids} {
+            set meta ::m::head
+            prune $ids meta [llength $ids]
+        }
+        puts [list [at_insertion_point [concat 3 4]] [at_insertion_point [concat 3 5]]]
+        set ::m::head 0
+        puts [at_insertion_point [concat 3 4]]
+    )TCL"),
+              "1 0\n0\n");
+}
+
 }  // namespace

@@ -138,12 +138,14 @@ proc delete_list {head} {
     }
 }
 
-# prune Meta Count Ids...: the member at the insertion point is the one
-# with these ids.
-proc prune {meta count args} {
-    set member [set $meta]
+# prune Ids Meta Count: the member at the insertion point is the one with
+# the ids of the list Ids.  Meta names the caller's variable that holds the
+# name of the link at the insertion point.
+proc prune {ids meta count} {
+    upvar 1 $meta link
+    set member [set $link]
     if {$member eq "" || $member eq "0"} { return 0 }
-    expr {[set ${member}::instanceid] eq $args}
+    expr {[set ${member}::instanceid] eq $ids}
 }
 
 # locate Found Head Count Ids...: the member of the list with these ids.

@@ -208,21 +208,101 @@ TEST(GridRuns, AFlowReadsTheNeighbourInOneDirectionThroughItsLookup) {
               "set ${Cellpointer}::North [set ${Cellpointer_1}::Level]\n");
 }
 
-// The rectangular grid built with AddressSanitizer and run with its
-// run-time loaded first: every neighbour lies inside the cells' array, and
-// the lists are freed with the cells by the exit procedure.
-TEST(GridRuns, ACompiledGridRunIsCleanUnderAddressSanitizer) {
-    const auto run = run_front_end(prelude + R"TCL(
-        set fe::compile_options {-O1 -g -fsanitize=address}
-        set fe::run_prefix [list env LD_PRELOAD=[exec g++ -print-file-name=libasan.so] ASAN_OPTIONS=detect_leaks=1]
-        fe::build {)TCL" + exchange_grid("rect_grid(3, 3)", "in_8_nbrs", -2) + R"TCL(} drained
-        puts [fe::call "tk_code(node00001, run_c, _)"]
-        puts [catch {fe::run_loaded node00001 1 3 Level} output]
-        puts [string first Sanitizer $output]
-        puts [llength [split $output \n]]
-        fe::finish
-    )TCL", true);
-    EXPECT_EQ(run.output, "exit\n0\n-1\n4\n");
+// Top holds the grid Cell of 3 by 3 whose cells come and go: Cell has the
+// condition Here = rand(0, 1) < 2, true for every cell but drawn in every
+// pass, so the program finds each cell again in every pass, releases its
+// neighbour list and makes it anew from the cells met before it.  Each
+// cell's stock Level starts at 100 and grows by In = sum({Nb}), the
+// Levels of its neighbours.
+std::string growing_conditional_grid(const std::string& interpretation, const std::string& location, int role_ref) {
+    const std::string role = std::to_string(role_ref);
+    return R"TCL(
+        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+        {has_new_class_refinement(node00001, of(name, 'Top'))}
+        {is_new_part_of(node00010, node00001)} {has_new_class(node00010, submodel)}
+        {has_new_class_refinement(node00010, of(name, 'Cell'))}
+        {has_new_class_refinement(node00010, of(multiplication_spec, [count = [3, 3], interpretation = )TCL" +
+           interpretation + R"TCL(]))}
+        {is_new_part_of(node00002, node00010)} {has_new_class(node00002, compartment)}
+        {has_new_class_refinement(node00002, of(name, 'Level'))}
+        {is_new_part_of(node00003, node00010)} {has_new_class(node00003, function)}
+        {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+        {has_new_class_refinement(node00003, of(value, 100))}
+        {has_new_class_refinement(node00003, of(units, 1))}
+        {is_new_part_of(node00004, node00010)} {has_new_class(node00004, cloud)}
+        {is_new_connector(arc00002, from(node00004) to node00002)} {has_new_type(arc00002, flow)}
+        {has_new_attribute(arc00002, of(name, 'In'))}
+        {is_new_part_of(node00005, arc00002)} {has_new_class(node00005, function)}
+        {has_new_class_refinement(node00005, of(value, sum({'Nb'})))}
+        {is_new_connector(arc00003, from(node00002) to node00005)} {has_new_type(arc00003, influence)}
+        {has_new_attribute(arc00003, of(enabled_roles, [)TCL" +
+           role + R"TCL(]))}
+        {has_new_attribute(arc00003, of(role, [use()TCL" + role + ", " + location + R"TCL(, 'Nb', list(1))]))}
+        {is_new_part_of(node00006, node00010)} {has_new_class(node00006, condition)}
+        {has_new_class_refinement(node00006, of(name, 'Here'))}
+        {is_new_part_of(node00007, node00010)} {has_new_class(node00007, function)}
+        {is_new_connector(arc00004, from(node00007) to node00006)} {has_new_type(arc00004, influence)}
+        {has_new_class_refinement(node00007, of(value, rand(0, 1) < 2))}
+    )TCL";
+}
+
+// By hand: a cell grows by 100 for each neighbour at step 1 (the
+// rectangular corner 3, edge 5, centre 8; the hexagonal counts as in the
+// exchange above), and at step 2 by its neighbours' step 1 Levels: the
+// rectangular corner 400 + 600 + 600 + 900, the hexagonal (2,2) 700 + 500
+// + 400 + 600 + 400 + 500 + 400.  The lists come from the trail as the
+// cells are met, and match the fixed grid's.
+TEST(GridRuns, AGridWhoseCellsComeAndGoListsTheSameNeighboursInEveryPass) {
+    const struct {
+        const char *interpretation, *location;
+        int role_ref;
+        std::vector<std::vector<double>> levels;
+    } cases[] = {
+        {"rect_grid(3, 3)", "in_8_nbrs", -2,
+         {{100, 100, 100, 100, 100, 100, 100, 100, 100},
+          {400, 600, 400, 600, 900, 600, 400, 600, 400},
+          {2500, 3500, 2500, 3500, 4900, 3500, 2500, 3500, 2500}}},
+        {"hex_grid(3, 3)", "in_6_nbrs", -3,
+         {{100, 100, 100, 100, 100, 100, 100, 100, 100},
+          {300, 500, 400, 600, 700, 400, 300, 500, 400},
+          {1400, 2500, 2000, 2900, 3500, 1900, 1400, 2500, 2000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interpretation);
+        const auto out = runs(growing_conditional_grid(c.interpretation, c.location, c.role_ref), "1 2 Level");
+        ASSERT_EQ(out.count("c"), 1u);
+        ASSERT_EQ(out.count("tcl"), 1u);
+        for (const auto& [target, lines] : out) {
+            SCOPED_TRACE(target);
+            ASSERT_EQ(lines.size(), c.levels.size());
+            for (std::size_t n = 0; n < lines.size(); ++n) {
+                ASSERT_EQ(lines[n].size(), 1u);
+                EXPECT_EQ(lines[n][0], c.levels[n]) << "step " << n;
+            }
+        }
+    }
+}
+
+// The rectangular grids built with AddressSanitizer and run with its
+// run-time loaded first: every neighbour of a fixed grid lies inside the
+// cells' array, the lists of a grid whose cells come and go are released
+// and made anew in every pass, and all are freed with the cells by the
+// exit procedure.
+TEST(GridRuns, CompiledGridRunsAreCleanUnderAddressSanitizer) {
+    for (const std::string& model : {exchange_grid("rect_grid(3, 3)", "in_8_nbrs", -2),
+                                     growing_conditional_grid("rect_grid(3, 3)", "in_8_nbrs", -2)}) {
+        const auto run = run_front_end(prelude + R"TCL(
+            set fe::compile_options {-O1 -g -fsanitize=address}
+            set fe::run_prefix [list env LD_PRELOAD=[exec g++ -print-file-name=libasan.so] ASAN_OPTIONS=detect_leaks=1]
+            fe::build {)TCL" + model + R"TCL(} drained
+            puts [fe::call "tk_code(node00001, run_c, _)"]
+            puts [catch {fe::run_loaded node00001 1 3 Level} output]
+            puts [string first Sanitizer $output]
+            puts [llength [split $output \n]]
+            fe::finish
+        )TCL", true);
+        EXPECT_EQ(run.output, "exit\n0\n-1\n4\n");
+    }
 }
 
 }  // namespace
