@@ -208,21 +208,21 @@ TEST(GridRuns, AFlowReadsTheNeighbourInOneDirectionThroughItsLookup) {
               "set ${Cellpointer}::North [set ${Cellpointer_1}::Level]\n");
 }
 
-// Top holds the grid Cell of 3 by 3 whose cells come and go: Cell has the
-// condition Here = rand(0, 1) < 2, true for every cell but drawn in every
-// pass, so the program finds each cell again in every pass, releases its
-// neighbour list and makes it anew from the cells met before it.  Each
-// cell's stock Level starts at 100 and grows by In = sum({Nb}), the
-// Levels of its neighbours.
-std::string growing_conditional_grid(const std::string& interpretation, const std::string& location, int role_ref) {
+// Top holds the grid Cell of 3 by 3 (its multiplication spec Spec) whose
+// cells come and go: Cell has the condition Here = rand(0, 1) < 2, true for
+// every cell but drawn in every pass, so the program finds each cell again
+// in every pass, releases its neighbour list and makes it anew from the
+// cells met before it.  Each cell's stock Level starts at 100 and grows by
+// In = sum({Nb}), the Levels of its neighbours.
+std::string growing_conditional_grid(const std::string& spec, const std::string& location, int role_ref) {
     const std::string role = std::to_string(role_ref);
     return R"TCL(
         {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
         {has_new_class_refinement(node00001, of(name, 'Top'))}
         {is_new_part_of(node00010, node00001)} {has_new_class(node00010, submodel)}
         {has_new_class_refinement(node00010, of(name, 'Cell'))}
-        {has_new_class_refinement(node00010, of(multiplication_spec, [count = [3, 3], interpretation = )TCL" +
-           interpretation + R"TCL(]))}
+        {has_new_class_refinement(node00010, of(multiplication_spec, )TCL" +
+           spec + R"TCL())}
         {is_new_part_of(node00002, node00010)} {has_new_class(node00002, compartment)}
         {has_new_class_refinement(node00002, of(name, 'Level'))}
         {is_new_part_of(node00003, node00010)} {has_new_class(node00003, function)}
@@ -251,25 +251,26 @@ std::string growing_conditional_grid(const std::string& interpretation, const st
 // exchange above), and at step 2 by its neighbours' step 1 Levels: the
 // rectangular corner 400 + 600 + 600 + 900, the hexagonal (2,2) 700 + 500
 // + 400 + 600 + 400 + 500 + 400.  The lists come from the trail as the
-// cells are met, and match the fixed grid's.
+// cells are met, and match the fixed grid's.  The hexagonal grid has no
+// count of its own: its cells are still told apart by both grid indices.
 TEST(GridRuns, AGridWhoseCellsComeAndGoListsTheSameNeighboursInEveryPass) {
     const struct {
-        const char *interpretation, *location;
+        const char *spec, *location;
         int role_ref;
         std::vector<std::vector<double>> levels;
     } cases[] = {
-        {"rect_grid(3, 3)", "in_8_nbrs", -2,
+        {"[count = [3, 3], interpretation = rect_grid(3, 3)]", "in_8_nbrs", -2,
          {{100, 100, 100, 100, 100, 100, 100, 100, 100},
           {400, 600, 400, 600, 900, 600, 400, 600, 400},
           {2500, 3500, 2500, 3500, 4900, 3500, 2500, 3500, 2500}}},
-        {"hex_grid(3, 3)", "in_6_nbrs", -3,
+        {"[interpretation = hex_grid(3, 3)]", "in_6_nbrs", -3,
          {{100, 100, 100, 100, 100, 100, 100, 100, 100},
           {300, 500, 400, 600, 700, 400, 300, 500, 400},
           {1400, 2500, 2000, 2900, 3500, 1900, 1400, 2500, 2000}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.interpretation);
-        const auto out = runs(growing_conditional_grid(c.interpretation, c.location, c.role_ref), "1 2 Level");
+        SCOPED_TRACE(c.spec);
+        const auto out = runs(growing_conditional_grid(c.spec, c.location, c.role_ref), "1 2 Level");
         ASSERT_EQ(out.count("c"), 1u);
         ASSERT_EQ(out.count("tcl"), 1u);
         for (const auto& [target, lines] : out) {
@@ -290,7 +291,8 @@ TEST(GridRuns, AGridWhoseCellsComeAndGoListsTheSameNeighboursInEveryPass) {
 // exit procedure.
 TEST(GridRuns, CompiledGridRunsAreCleanUnderAddressSanitizer) {
     for (const std::string& model : {exchange_grid("rect_grid(3, 3)", "in_8_nbrs", -2),
-                                     growing_conditional_grid("rect_grid(3, 3)", "in_8_nbrs", -2)}) {
+                                     growing_conditional_grid("[count = [3, 3], interpretation = rect_grid(3, 3)]",
+                                                              "in_8_nbrs", -2)}) {
         const auto run = run_front_end(prelude + R"TCL(
             set fe::compile_options {-O1 -g -fsanitize=address}
             set fe::run_prefix [list env LD_PRELOAD=[exec g++ -print-file-name=libasan.so] ASAN_OPTIONS=detect_leaks=1]
