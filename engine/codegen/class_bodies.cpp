@@ -53,6 +53,20 @@ struct AddedMembers {
     std::vector<Term> declared_only, numbered;
 };
 
+// A grid's cells are identified by their two grid indices, which the
+// generation of its cells writes whether or not the submodel has a count
+// of its own; without one, its index meanings leave them out.
+bool grid_without_count(const Term& node, const std::vector<Term>& meanings) {
+    const Term any_grid[] = {Term::compound("rect_grid", {Term::var(), Term::var()}),
+                             Term::compound("hex_grid", {Term::var(), Term::var()})};
+    if (std::none_of(std::begin(any_grid), std::end(any_grid), [&](const Term& g) { return builtin_nbr_refs(node, g); }))
+        return false;
+    return std::none_of(meanings.begin(), meanings.end(), [](const Term& m) {
+        const Term& d = m.deref();
+        return d.is_compound(Atom("ind_spec"), 4) && d.arg(3).deref().is_atom(Atom("none"));
+    });
+}
+
 std::optional<AddedMembers> added_members(const Submodel& s) {
     AddedMembers added;
     if (variable_size(s.node)) {
@@ -65,7 +79,7 @@ std::optional<AddedMembers> added_members(const Submodel& s) {
             if (!count || !list_local_index_meanings(s.node, meanings) || !list_to_vector(meanings, list))
                 return std::nullopt;
             pointers = *count;
-            ids = static_cast<int64_t>(list.size());
+            ids = static_cast<int64_t>(list.size()) + (grid_without_count(s.node, list) ? 2 : 0);
         }
         if (pointers > 0)
             added.declared_only.push_back(

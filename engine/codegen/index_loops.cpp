@@ -9,6 +9,7 @@
 #include "codegen/translation_steps.h"
 #include "terms/order.h"
 #include "terms/trail.h"
+#include "terms/unify.h"
 
 namespace eng {
 namespace {
@@ -60,9 +61,13 @@ std::optional<Term> grid_level(Language language, const Term& body, const Term& 
 
 std::optional<Term> translate_open_index(const WalkContext& context, const Term& instruction, const Term& after) {
     if (!instruction.is_compound(open_index_atom, 2)) return std::nullopt;
-    // An index that nothing named yet (an aggregate's loop over an array)
-    // is a plain variable whose name is generated below.
-    if (instruction.arg(0).is_var()) bind(instruction.arg(0), Term::compound(glob_atom, {Term::var(), Term::var()}));
+    // A counter still unset (the index of a loop that the model compiler
+    // made without naming it: an aggregate's loop over an array, or a
+    // generation's grid loop) becomes a variable of the program, named
+    // below; the instructions that share it then read that variable.
+    if (instruction.arg(0).deref().is_var() &&
+        !unify(instruction.arg(0), Term::compound(glob_atom, {Term::var(), Term::var()})))
+        return std::nullopt;
     const Term& counter = instruction.arg(0).deref();
     if (!counter.is_compound(glob_atom, 2)) return std::nullopt;
     declare(context.language, counter.arg(0), Term::atom("loop"), Term::atom("int"), context.used, context.indent,

@@ -23,7 +23,8 @@ namespace eng {
 namespace {
 
 const Atom elt("elt"), minus("-"), make("make"), assign("assign"), arr("arr"), made_at("made_at");
-const Atom instance("instance"), internal("internal"), sm("sm"), vm_loop("vm_loop"), real("real");
+const Atom instance("instance"), internal("internal"), sm("sm"), vm_loop("vm_loop"), vm_retrieve("vm_retrieve"),
+    real("real");
 const Atom part_result("part_result");
 
 // What the rewrite and the walk give for the equation.
@@ -113,6 +114,16 @@ bool ends_with(const Term& list, const Term& tail) {
         }
         if (!p.is_cons()) return false;
     }
+}
+
+// The loops that give the component's indices: a retrieval picks one
+// instance (a population member by its ids, a grid cell's neighbour by
+// its direction) and adds no dimension, so it gives no index.
+Term indexing_loops(const std::vector<Term>& added) {
+    std::vector<Term> loops;
+    for (const Term& e : added)
+        if (!is_submodel_entry(e) || !e.deref().arg(3).deref().is_compound(vm_retrieve, 3)) loops.push_back(e);
+    return Term::list(loops);
 }
 
 // No prerequisite of the taken block is made by a remaining block that
@@ -208,7 +219,7 @@ bool final_assignment(const Term& expr, const Term& comp, const Term& target, co
     if (!added_loops) return false;
     const Term combined = Term::list(*added_loops, own->path);
     if (!swap_back(combined, c->path_sub, final_context, Term::atom("no_dim")) ||
-        !get_dims_from_loops(added, Term::var(), indices))
+        !get_dims_from_loops(indexing_loops(*added_loops), Term::var(), indices))
         return false;
     const Term value = converted(comp, *own, *c);
     // An intermediate takes the component's place only for a value that

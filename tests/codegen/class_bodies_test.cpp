@@ -384,6 +384,26 @@ TEST_F(ClassBodies, MembersAreTheChildrenThenTheMemberKindsInTheirOrder) {
     EXPECT_FALSE(pick_types(term("[]"), term("loss")));
 }
 
+// The generation of a grid's cells identifies each by its two grid
+// indices: a grid whose cells come and go keeps both, with a count of its
+// own or without one; other submodels keep one id per dimension.
+TEST_F(ClassBodies, AGridWhoseCellsComeAndGoKeepsItsTwoGridIndices) {
+    const struct {
+        const char *caption, *spec, *ids;
+    } cases[] = {{"Field1", "[count = [5, 2], interpretation = hex_grid(5, 2)]", "    int instanceid[2];\n"},
+                 {"Field2", "[interpretation = hex_grid(5, 2)]", "    int instanceid[2];\n"},
+                 {"Field3", "[count = [5]]", "    int instanceid[1];\n"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.spec);
+        const Term field = named(k.caption, "submodel", pond);
+        named("Here", "condition", field);
+        refine(field, "multiplication_spec", k.spec);
+        const Written w =
+            written(c, tree("instance(submodel, F, xrefs(model([], []), [], []), field, fieldtype-[])", {{"F", field}}));
+        EXPECT_NE(w.text.find(k.ids), std::string::npos) << w.text;
+    }
+}
+
 TEST_F(ClassBodies, TheNeighbourListTypeNamesTheClassInAngleBrackets) {
     EXPECT_EQ(plain_text(template_type(A("nbrlist"), A("Cell"))), "nbrlist <Celltype> *");
 }

@@ -12,10 +12,20 @@ using LoopInstructions = ProgramTextTest;
 
 // The counter is declared before its loop; a bound pra_bound(P, S) counts
 // the records made; an indexed counter runs in its element; a counter that
-// is still a plain variable (an aggregate's loop over an array) is named
-// from "loop", and every reference that holds it reads that name.
+// is still unset (an aggregate's loop over an array, a generation's grid
+// loop) is named from "loop", and every reference that holds it reads that
+// name.
 TEST_F(LoopInstructions, CountedLoopsRunFromOneToTheirBound) {
     const Walk walks[] = {
+        {"[open_index(I, 3), assign(arr(this, x, [I]), 1), finish_level]",
+         "    int loop;\n"
+         "    for ( loop = 1; 3>=loop; ++loop ) {\n"
+         "        this->x[loop-1] = 1;\n"
+         "    }; /* end(for,loop) */\n",
+         "    variable loop\n"
+         "    for {set loop 1} {3>= $loop} {incr loop} {\n"
+         "        set ${this}::x($loop) 1\n"
+         "    } ;# end(for,loop)\n"},
         {"[open_index(glob(i, []), 10), assign(arr(this, x, [glob(i, [])]), 1), finish_level, assign(arr(this, y, []), 2)]",
          "    int i;\n"
          "    for ( i = 1; 10>=i; ++i ) {\n"

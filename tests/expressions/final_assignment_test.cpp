@@ -60,6 +60,17 @@ TEST_F(FinalAssignment, TheValuesLoopsOpenAroundTheComponentsOwnPath) {
               "[enumerate(pop),made_at(x,[sm(pop,this,A,vm_loop(pop,[int],[],B))])],[])");
 }
 
+// A retrieval picks one instance: the population member by its ids, the
+// grid cell's neighbour by its direction.  The value it gives has no
+// dimension of the retrieval, so the component's own element is assigned.
+TEST_F(FinalAssignment, AValueRetrievedFromOneInstanceGivesTheComponentNoIndex) {
+    const std::string out = assigned("element(elt([sm(pop, this, P, vm_loop(pop, [int], [], _))], x, m-[]), 3)");
+    EXPECT_EQ(out.substr(0, out.find("],[enumerate")),
+              "out([assign(arr(this,y,[]),arr(A,x,[]))],[],"
+              "[sm(pop,this,A,vm_retrieve(pop,1,[3])),sm(pop,this,A,vm_loop(start_only,B,C,D))")
+        << out;
+}
+
 // The component's own instance term is not bound by its compile.
 TEST_F(FinalAssignment, TheComponentsOwnPathStaysUnbound) {
     const Parsed target = parse("elt([sm(s, O, P, K)], y, m-[])");

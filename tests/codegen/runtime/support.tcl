@@ -248,12 +248,14 @@ proc delete_list {head} {
     }
 }
 
-# prune Meta Count Ids...: the member at the insertion point is the one
-# with these ids.
-proc prune {meta count args} {
-    set member [set $meta]
+# prune Ids Meta Count: the member at the insertion point is the one with
+# the ids of the list Ids.  Meta names the caller's variable that holds the
+# name of the link at the insertion point.
+proc prune {ids meta count} {
+    upvar 1 $meta link
+    set member [set $link]
     if {$member eq "" || $member eq "0"} { return 0 }
-    expr {[set ${member}::instanceid] eq $args}
+    expr {[set ${member}::instanceid] eq $ids}
 }
 
 # locate Found Head Count Ids...: the member of the list with these ids.
@@ -267,14 +269,6 @@ proc locate {found head count args} {
     return 0
 }
 
-# locate_nbr Neighbours Found K: the K-th neighbour, counted from 1.
-proc locate_nbr {nbrs found k} {
-    set member [lindex $nbrs [expr {$k - 1}]]
-    if {$member eq "" || $member eq "0"} { return 0 }
-    set $found $member
-    return 1
-}
-
 # The evaluation procedures stand in the root's namespace, which the
 # global `this` names.
 proc do_evalmodel {phase} {
@@ -284,4 +278,129 @@ proc do_evalmodel {phase} {
 
 foreach name {ryn_rand loses myabs use_rand graphpoint stop_on_id glob_element} {
     proc tcl::mathfunc::$name {args} "::$name {*}\$args"
+}
+
+# ---------------------------------------------------------------------------
+# Neighbour lists of grid submodels
+# ---------------------------------------------------------------------------
+#
+# As in the C++ support (support1.cpp), where the layout is described: the
+# cell (I1, I2) of a Width x Height grid, rows counted from the south; a
+# neighbour list holds the cells next to it inside the grid (no wrap), in
+# direction order (sw s se w e nw n ne; 7h 5h 9h 3h 11h 1h), each link
+# tagged with its direction; an even row of a hexagonal grid lies half a
+# cell east of the odd rows, and a row's parity is 1 + I1 % 2.  A link is
+# the namespace nbrs<Direction> inside the cell whose list it belongs to,
+# holding payload, next and direction; the list ends with 0.  Pointers are
+# passed as the names of the variables that hold them.
+
+# The neighbourhood of a cell of the given parity, as {direction rows
+# columns} steps; empty for a kind other than 1 and 2.
+proc ryn_nbr_steps {kind parity} {
+    if {$kind == 1} {
+        return {{1 -1 -1} {2 -1 0} {3 -1 1} {4 0 -1} {5 0 1} {6 1 -1} {7 1 0} {8 1 1}}
+    }
+    if {$kind != 2} { return {} }
+    if {$parity == 2} { return {{1 -1 -1} {2 -1 0} {3 0 -1} {4 0 1} {5 1 -1} {6 1 0}} }
+    return {{1 -1 0} {2 -1 1} {3 0 -1} {4 0 1} {5 1 0} {6 1 1}}
+}
+
+proc ryn_row_parity {row} { expr {1 + $row % 2} }
+
+# The steps to the neighbours of cell (I1, I2) that lie inside the grid, in
+# direction order; empty for another kind or a cell outside the grid.
+proc ryn_grid_nbrs {kind width height i1 i2} {
+    set inside {}
+    if {$i1 < 1 || $i1 > $width || $i2 < 1 || $i2 > $height} { return $inside }
+    foreach step [ryn_nbr_steps $kind [ryn_row_parity $i1]] {
+        lassign $step direction rows columns
+        set r [expr {$i1 + $rows}]
+        set c [expr {$i2 + $columns}]
+        if {$r >= 1 && $r <= $width && $c >= 1 && $c <= $height} { lappend inside $step }
+    }
+    return $inside
+}
+
+proc ryn_opposite_direction {kind direction} { expr {($kind == 1 ? 9 : 7) - $direction} }
+
+proc ryn_no_cell {pointer} { expr {$pointer eq "" || $pointer eq "0" || $pointer eq "NULL"} }
+
+# Links Neighbour into the neighbour list of Cell, behind the links there.
+# A cell has one neighbour in each direction: a second would reuse the
+# first one's link and turn the list into a loop.
+proc ryn_append_nbr {cell neighbour direction} {
+    set new ${cell}::nbrs<$direction>
+    if {[namespace exists $new]} { error "$cell has a neighbour in direction $direction already" }
+    set link ${cell}::nbrs
+    while {![ryn_no_cell [set $link]]} { set link [set $link]::next }
+    namespace eval $new {}
+    set ${new}::payload $neighbour
+    set ${new}::next 0
+    set ${new}::direction $direction
+    set $link $new
+}
+
+# make_fixed_nbr_list Cell Kind Width Height I1 I2: the neighbour list of
+# cell (I1, I2) of a grid submodel of fixed membership, made anew.  The
+# cells are the namespaces Name<Indices>, the grid's indices last, so a
+# neighbour's name is the cell's with those two replaced.  A kind other
+# than 1 and 2, indices outside the grid or a cell name of another form
+# are reported on standard error and leave the list empty.
+proc make_fixed_nbr_list {pointer kind width height i1 i2} {
+    upvar 1 $pointer cell
+    if {[info exists ${cell}::nbrs]} { delete_list [set ${cell}::nbrs] }
+    set ${cell}::nbrs 0
+    set qualifiers [namespace qualifiers $cell]
+    if {($kind != 1 && $kind != 2) || $i1 < 1 || $i1 > $width || $i2 < 1 || $i2 > $height
+            || ![regexp {^(.*)<(.*)>$} [namespace tail $cell] -> base indices] || [llength $indices] < 2} {
+        puts stderr "make_fixed_nbr_list: no cell ($i1, $i2) in a grid of kind $kind, $width x $height"
+        return
+    }
+    foreach step [ryn_grid_nbrs $kind $width $height $i1 $i2] {
+        lassign $step direction rows columns
+        set at [lreplace $indices end-1 end [expr {$i1 + $rows}] [expr {$i2 + $columns}]]
+        ryn_append_nbr $cell ${qualifiers}::${base}<$at> $direction
+    }
+}
+
+# fill_nbr_ptrs X Trail TrailPt Parity Length: the neighbour list of the
+# cell X of a grid whose cells come and go, made from the array Trail of
+# the cells met before it (see the C++ support for the trail's layout);
+# the earlier neighbours get X into their lists, and X takes its slot.
+proc fill_nbr_ptrs {pointer trail trail_pt parity length} {
+    upvar 1 $pointer x $trail slots
+    set ${x}::nbrs 0
+    if {$length < 3 || $parity < 0 || $parity > 2} {
+        puts stderr "fill_nbr_ptrs: no grid of parity $parity with a trail of $length"
+        return
+    }
+    set kind [expr {$parity == 0 ? 1 : 2}]
+    set here [expr {$trail_pt % $length}]
+    # Slot offset, rows and columns of each earlier cell from X.
+    set earlier {{0 -1 -1} {1 -1 0} {2 -1 1} {-1 0 -1}}
+    foreach step [ryn_nbr_steps $kind $parity] {
+        lassign $step direction rows columns
+        foreach e $earlier {
+            lassign $e offset r c
+            if {$r != $rows || $c != $columns} continue
+            set slot [expr {($here + $offset + $length) % $length}]
+            if {![info exists slots($slot)] || [ryn_no_cell $slots($slot)]} continue
+            set neighbour $slots($slot)
+            ryn_append_nbr $x $neighbour $direction
+            ryn_append_nbr $neighbour $x [ryn_opposite_direction $kind $direction]
+        }
+    }
+    set slots($here) $x
+}
+
+# locate_nbr Neighbours Found K: the neighbour in direction K.
+proc locate_nbr {nbrs found k} {
+    upvar 1 $found target
+    for {set link $nbrs} {![ryn_no_cell $link]} {set link [set ${link}::next]} {
+        if {[set ${link}::direction] == $k && ![ryn_no_cell [set ${link}::payload]]} {
+            set target [set ${link}::payload]
+            return 1
+        }
+    }
+    return 0
 }

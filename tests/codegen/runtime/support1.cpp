@@ -106,11 +106,13 @@ public:
 // The model as a whole.
 class InstanceOfModel : public submodeltype {};
 
-// A neighbour list of a grid submodel.
+// A neighbour list of a grid submodel: one link per neighbour that
+// exists, tagged with its direction (see the neighbour lists at the end).
 template <class T>
 struct nbrlist {
     T* payload;
     nbrlist* next;
+    int direction;
 };
 
 // Frees a list of instances, or a neighbour list, from its head on.
@@ -373,11 +375,132 @@ bool locate(T** found, T* head, int, Ids... ids) {
     return false;
 }
 
-// locate_nbr(Neighbours, &Found, K): the K-th neighbour, counted from 1.
+// ---------------------------------------------------------------------------
+// Neighbour lists of grid submodels
+// ---------------------------------------------------------------------------
+//
+// A grid of Width x Height cells is indexed (I1, I2), 1 <= I1 <= Width and
+// 1 <= I2 <= Height, the first index counting rows from the south, the
+// second columns from the west.  A cell's neighbour list holds the cells
+// next to it that lie inside the grid, in the order of the directions of
+// its neighbourhood, each link tagged with its direction counted from 1 in
+// that order: sw s se w e nw n ne for a rectangular grid (kind 1), 7h 5h
+// 9h 3h 11h 1h for a hexagonal one (kind 2), the order in which the
+// equations number them.  The grid does not wrap: a neighbour beyond an
+// edge is missing from the list, so a walk over the list sees only cells
+// that exist (a corner of a rectangular grid has 3 neighbours, an edge
+// cell 5, an inner cell 8), and a lookup by direction finds nothing there.
+//
+// The rows of a hexagonal grid are offset by half a cell: an even row lies
+// half a cell east of the odd rows around it.  The parity of a row is
+// 1 + I1 % 2, 1 for an even row and 2 for an odd one, the value the
+// generated program passes to fill_nbr_ptrs.
+
+// One neighbour: its direction and where it lies from the cell.
+struct ryn_nbr_step {
+    int direction, rows, columns;
+};
+
+// The neighbourhood of a cell of the given parity: kind 1 the eight cells
+// around, kind 2 the six hexagon neighbours.  Empty for another kind.
+inline std::vector<ryn_nbr_step> ryn_nbr_steps(int kind, int parity) {
+    if (kind == 1) return {{1, -1, -1}, {2, -1, 0}, {3, -1, 1}, {4, 0, -1}, {5, 0, 1}, {6, 1, -1}, {7, 1, 0}, {8, 1, 1}};
+    if (kind != 2) return {};
+    if (parity == 2) return {{1, -1, -1}, {2, -1, 0}, {3, 0, -1}, {4, 0, 1}, {5, 1, -1}, {6, 1, 0}};
+    return {{1, -1, 0}, {2, -1, 1}, {3, 0, -1}, {4, 0, 1}, {5, 1, 0}, {6, 1, 1}};
+}
+
+inline int ryn_row_parity(int row) { return 1 + ((row % 2) + 2) % 2; }
+
+// The neighbours of cell (I1, I2) that lie inside the grid, in direction
+// order.  Empty for a kind other than 1 and 2, or a cell outside the grid.
+inline std::vector<ryn_nbr_step> ryn_grid_nbrs(int kind, int width, int height, int i1, int i2) {
+    std::vector<ryn_nbr_step> inside;
+    if (i1 < 1 || i1 > width || i2 < 1 || i2 > height) return inside;
+    for (const ryn_nbr_step& s : ryn_nbr_steps(kind, ryn_row_parity(i1))) {
+        const int r = i1 + s.rows, c = i2 + s.columns;
+        if (r >= 1 && r <= width && c >= 1 && c <= height) inside.push_back(s);
+    }
+    return inside;
+}
+
+// The direction that leads back: a cell is its neighbour's neighbour in
+// the opposite direction, which the order of the directions puts at the
+// mirrored position.
+inline int ryn_opposite_direction(int kind, int direction) { return (kind == 1 ? 9 : 7) - direction; }
+
+// Links Neighbour into the list at Head, behind the links already there.
+template <class T>
+void ryn_append_nbr(nbrlist<T>** head, T* neighbour, int direction) {
+    while (*head) head = &(*head)->next;
+    *head = new nbrlist<T>{neighbour, nullptr, direction};
+}
+
+// make_fixed_nbr_list(Cell, Kind, Width, Height, I1, I2): the neighbour
+// list of cell (I1, I2) of a grid submodel of fixed membership, made anew.
+// The cells of such a grid are an array whose last two dimensions are the
+// grid's, the second innermost, so the cell at (R, C) lies
+// (R - I1) * Height + (C - I2) cells from Cell.  A kind other than 1 and 2
+// or indices outside the grid are reported on standard error and leave
+// the list empty.
+template <class T>
+void make_fixed_nbr_list(T* cell, int kind, int width, int height, int i1, int i2) {
+    delete_list(cell->nbrs);
+    cell->nbrs = nullptr;
+    if ((kind != 1 && kind != 2) || i1 < 1 || i1 > width || i2 < 1 || i2 > height) {
+        std::fprintf(stderr, "make_fixed_nbr_list: no cell (%d, %d) in a grid of kind %d, %d x %d\n", i1, i2, kind,
+                     width, height);
+        return;
+    }
+    for (const ryn_nbr_step& s : ryn_grid_nbrs(kind, width, height, i1, i2))
+        ryn_append_nbr(&cell->nbrs, cell + s.rows * height + s.columns, s.direction);
+}
+
+// fill_nbr_ptrs(X, Trail, TrailPt, Parity, Length): the neighbour list of
+// the cell X of a grid whose cells come and go, made from the trail of the
+// cells met before it, X's old list having been released.  The cells are
+// met row by row (I1 outer, I2 inner) and the cell (I1, I2) stands at
+// TrailPt % Length in the trail, TrailPt = Width + I2 - I1 and Length =
+// Height + 2; so the slot before it holds (I1, I2 - 1), its own slot
+// still holds (I1 - 1, I2 - 1), and the two after it (I1 - 1, I2) and
+// (I1 - 1, I2 + 1).  A slot is empty where that cell does not exist or
+// lies beyond an edge.  Each of those that is X's neighbour gets X into
+// its list in the opposite direction, so every list ends up in direction
+// order once the whole grid has been met; then X takes its own slot.
+// Parity 0 is a rectangular grid, 1 and 2 a hexagonal one.
+template <class T>
+void fill_nbr_ptrs(T* x, T** trail, int trail_pt, int parity, int length) {
+    x->nbrs = nullptr;
+    if (length < 3 || parity < 0 || parity > 2) {
+        std::fprintf(stderr, "fill_nbr_ptrs: no grid of parity %d with a trail of %d\n", parity, length);
+        return;
+    }
+    const int kind = parity == 0 ? 1 : 2;
+    const int here = ((trail_pt % length) + length) % length;
+    // The earlier cells by their place in the trail: slot offset, and the
+    // rows and columns from X.
+    const struct {
+        int offset, rows, columns;
+    } earlier[] = {{0, -1, -1}, {1, -1, 0}, {2, -1, 1}, {-1, 0, -1}};
+    for (const ryn_nbr_step& s : ryn_nbr_steps(kind, parity)) {
+        for (const auto& e : earlier) {
+            if (e.rows != s.rows || e.columns != s.columns) continue;
+            T* neighbour = trail[(here + e.offset + length) % length];
+            if (!neighbour) continue;
+            ryn_append_nbr(&x->nbrs, neighbour, s.direction);
+            ryn_append_nbr(&neighbour->nbrs, x, ryn_opposite_direction(kind, s.direction));
+        }
+    }
+    trail[here] = x;
+}
+
+// locate_nbr(Neighbours, &Found, K): the neighbour in direction K.
 template <class T>
 bool locate_nbr(nbrlist<T>* nbrs, T** found, int k) {
-    for (; nbrs && k > 1; --k) nbrs = nbrs->next;
-    if (!nbrs || !nbrs->payload) return false;
-    *found = nbrs->payload;
-    return true;
+    for (; nbrs; nbrs = nbrs->next)
+        if (nbrs->direction == k && nbrs->payload) {
+            *found = nbrs->payload;
+            return true;
+        }
+    return false;
 }
