@@ -29,7 +29,10 @@ namespace eng {
 //   nbrs                       each neighbour in Parent's neighbour list
 //   progen                     the progenitor Sprogen, when there is one
 //   vm_retrieve(M, Coll, Ks)   the instance located by its keys (M nbrs:
-//                              among Parent's neighbours, by one key)
+//                              among Parent's neighbours, by one key;
+//                              otherwise locate(&X, Coll, Ks...), Coll
+//                              the number of keys, from the head that a
+//                              start-only entry left in X)
 // The names the looping forms take are forgotten after them; the level
 // written once keeps its names.  Empty for any other kind.
 std::optional<Term> translate_start_submodel(const WalkContext& context, const Term& instruction,

@@ -38,6 +38,9 @@ const Atom clearing("clearing"), cleared("cleared"), increment("increment"), las
 const Atom this_step("this_step"), made_at("made_at"), on_step("on_step"), on_reset("on_reset"), time_a("time");
 const Atom new_dim("new_dim"), cond_spec("cond_spec"), int_a("int"), const_int("const_int"), records("records");
 const Atom var_a("var"), n_a("n"), trying_units("trying_units"), individuates("individuates_elements");
+// The units of a value that no units describe (a model without units); the
+// same atom as the aggregate any(A), named apart for reading.
+const Atom any_units("any");
 
 // A form of the rule taken apart.
 struct Form {
@@ -120,9 +123,19 @@ Term stem_of(const Form& form, const Term& owner) {
     return Term::atom(format_to_chars("~a_~a", std::vector<Term>{owner, Term(form.key)}));
 }
 
+// Values whose units are any may be reals: the int signature of +, min or
+// max, which any fits first, would keep their sum, least or greatest in an
+// int and cut them in C++ (Tcl keeps them whole).  Such an aggregate keeps
+// the units of what it combines.  (product finds the real signature 1
+// first.)
+bool keeps_any(const Form& form, const Term& arg_units) {
+    return (form.key == sum || form.key == least || form.key == greatest) && arg_units.deref().is_atom(any_units);
+}
+
 // The units of a numeric aggregate: the first pair of result and parameter
 // type the argument's units promote to without a scale factor.
 Term aggregate_units(const Form& form, const Term& expr, const Term& arg_units) {
+    if (keeps_any(form, arg_units)) return Term(any_units);
     const Term fact_pattern = Term::compound(trying_units, {Term::var()});
     const auto attempt = [&](const Term& result, const Term& param) -> std::optional<Term> {
         facts().retractall(fact_pattern);
@@ -167,7 +180,9 @@ bool binds_magnitude(const Form& form) {
 Term start_value(const Form& form, const Term& units) {
     const bool lowest = form.key == least || form.key == with_least;
     if (lowest || form.key == greatest || form.key == with_greatest) {
-        const bool integer = promotes(units, Term(int_a));
+        // any promotes to int too, but values without units may be reals
+        // beyond the integer start.
+        const bool integer = !units.deref().is_atom(any_units) && promotes(units, Term(int_a));
         if (integer) return Term::integer(lowest ? 268435455 : -268435455);
         return Term::flt(lowest ? 1.0e100 : -1.0e100);
     }

@@ -24,7 +24,9 @@ namespace eng {
 // misplaced_progenitor_ref(Expr) outside a population, and
 // no_such_function(exists(A), exists) once exists' argument compiles.
 // make_inter(A, trigger_magnitude('')) has the units of Comp's trigger
-// magnitude, not A's.
+// magnitude, not A's.  sum, least and greatest of values whose units are
+// any keep the units any (the values may be reals), where the operator's
+// int signature would come first.
 RuleOutcome compile_aggregate(const WalkCall& call);
 
 }  // namespace eng

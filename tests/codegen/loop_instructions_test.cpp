@@ -228,13 +228,15 @@ TEST_F(LoopInstructions, NeighboursProgenitorsAndLocatedMembers) {
          "    if {[locate_nbr [set ${this}::nbrs] fishpointer [expr $k+1]]} {\n"
          "        set ${fishpointer}::a 0\n"
          "    } ;# end(cond,[locate_nbr [set ${this}::nbrs] fishpointer [expr $k+1]])\n"},
-        {"[start_submodel(fish, this, P, vm_retrieve(list, fishes, [1, glob(k, [])])), finish_level]",
+        // The member's ids after their number, the pointer holding the
+        // head already (a start-only entry sets it).
+        {"[start_submodel(fish, this, P, vm_retrieve(fish, 2, [1, glob(k, [])])), finish_level]",
          "    fishtype* fishpointer;\n"
-         "    if (locate(&(fishpointer), fishes, 1, k)) {\n"
-         "    }; /* end(cond,locate(&(fishpointer), fishes, 1, k)) */\n",
+         "    if (locate(&(fishpointer), 2, 1, k)) {\n"
+         "    }; /* end(cond,locate(&(fishpointer), 2, 1, k)) */\n",
          "    variable fishpointer\n"
-         "    if {[locate fishpointer fishes 1 $k]} {\n"
-         "    } ;# end(cond,[locate fishpointer fishes 1 $k])\n"},
+         "    if {[locate fishpointer 2 1 $k]} {\n"
+         "    } ;# end(cond,[locate fishpointer 2 1 $k])\n"},
     };
     expect_walks(walks);
 }

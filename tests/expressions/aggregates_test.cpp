@@ -87,6 +87,9 @@ TEST_F(Aggregates, ACountOverAPopulationIsCountedUpFromZero) {
 }
 
 // The start value and units of an aggregate follow the argument's units.
+// Integers are combined as integers; values without units (any) may be
+// reals, so their sum, least and greatest keep the units any (stored as
+// reals) and start from the real bounds, and their product is a real.
 TEST_F(Aggregates, StartValuesAndUnitsFollowTheArgument) {
     struct Case {
         std::string expr, units, start;
@@ -97,6 +100,11 @@ TEST_F(Aggregates, StartValuesAndUnitsFollowTheArgument) {
              {"greatest(param(arr(this, a, [K]), int, [set(K, loop(3, _))], _, []))", "int", "-268435455"},
              {"greatest(" + a3 + ")", "m", "-1.0e+100"},
              {"sum(param(arr(this, a, [K]), s, [set(K, loop(3, _))], _, []))", "s", "0"},
+             {"sum(param(arr(this, a, [K]), int, [set(K, loop(3, _))], _, []))", "int", "0"},
+             {"sum(param(arr(this, a, [K]), any, [set(K, loop(3, _))], _, []))", "any", "0"},
+             {"least(param(arr(this, a, [K]), any, [set(K, loop(3, _))], _, []))", "any", "1.0e+100"},
+             {"greatest(param(arr(this, a, [K]), any, [set(K, loop(3, _))], _, []))", "any", "-1.0e+100"},
+             {"product(param(arr(this, a, [K]), any, [set(K, loop(3, _))], _, []))", "1", "1"},
              {"product(param(arr(this, a, [K]), const_int, [set(K, loop(3, _))], _, []))", "1", "1"},
              {"any(param(arr(this, a, [K]), boolean, [set(K, loop(3, _))], _, []))", "boolean", "0"},
              {"all(param(arr(this, a, [K]), boolean, [set(K, loop(3, _))], _, []))", "boolean", "1"},
@@ -110,6 +118,11 @@ TEST_F(Aggregates, StartValuesAndUnitsFollowTheArgument) {
     }
     EXPECT_EQ(walked("any(param(arr(this, a, [K]), cond_spec, [set(K, loop(3, _))], _, []))").substr(0, 10),
               "cond_spec,");
+    // The compared values of a with-form start as those of least.
+    EXPECT_NE(walked("with_least(param(arr(this, a, [K]), any, [set(K, loop(3, _))], _, []), "
+                     "param(arr(this, b, [L]), m, [set(L, loop(3, _))], _, []))")
+                  .find("[assign(arr(this,y_with_least,[]),1.0e+100)]"),
+              std::string::npos);
 }
 
 // Each error leaves the model and its change log as they were.

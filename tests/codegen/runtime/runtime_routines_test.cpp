@@ -143,10 +143,15 @@ TEST(RuntimeRoutines, NewMembersAreLinkedAtTheInsertionPointAndEndTheList) {
     EXPECT_EQ(count, 3);
     EXPECT_EQ(ids, 567);
     EXPECT_EQ(meta, &head->next->next->next);
-    Member* found = nullptr;
-    EXPECT_TRUE(locate(&found, head, 1, 6));
+    // A program aims the pointer at the head, then has it located.
+    Member* found = head;
+    EXPECT_TRUE(locate(&found, 1, 6));
     EXPECT_EQ(found, head->next);
-    EXPECT_FALSE(locate(&found, head, 1, 8));
+    EXPECT_TRUE(locate(&found, 1, 7.0));
+    EXPECT_EQ(found, head->next->next);
+    found = head;
+    EXPECT_FALSE(locate(&found, 1, 8));
+    EXPECT_EQ(found, head);
     Member** second = &head->next;
     EXPECT_TRUE(prune(second, 1, 6));
     EXPECT_FALSE(prune(second, 1, 5));
@@ -601,6 +606,31 @@ TEST(RuntimeRoutines, TheTclPruneTakesTheIdListFirstAndTheInsertionPointByName) 
         puts [at_insertion_point [concat 3 4]]
     )TCL"),
               "1 0\n0\n");
+}
+
+// A Tcl program, like a C++ one, aims its pointer at the list's head and
+// passes the pointer's name, the number of ids and the ids, which may come
+// from real expressions.  An absent member, or an empty list, leaves the
+// pointer as it was.
+TEST(RuntimeRoutines, LocateAimsThePointerThatHoldsTheHeadAtTheMemberWithTheIds) {
+    EXPECT_EQ(run_tcl(R"TCL(
+        foreach {k next} {1 ::m::f<2> 2 ::m::f<3> 3 0} {
+            namespace eval ::m::f<$k> {}
+            set ::m::f<$k>::instanceid [list $k 7]
+            set ::m::f<$k>::next $next
+        }
+        proc pick {head args} {
+            set pointer $head
+            set found [locate pointer [llength $args] {*}$args]
+            list $found $pointer
+        }
+        puts [pick ::m::f<1> 2 7]
+        puts [pick ::m::f<1> 3.0 [expr {5 + 2.0}]]
+        puts [pick ::m::f<1> 2 8]
+        puts [pick ::m::f<2> 1 7]
+        puts [pick 0 1 7]
+    )TCL"),
+              "1 ::m::f<2>\n1 ::m::f<3>\n0 ::m::f<1>\n0 ::m::f<2>\n0 0\n");
 }
 
 }  // namespace

@@ -258,11 +258,16 @@ proc prune {ids meta count} {
     expr {[set ${member}::instanceid] eq $ids}
 }
 
-# locate Found Head Count Ids...: the member of the list with these ids.
-proc locate {found head count args} {
-    for {set m $head} {$m ne "" && $m ne "0"} {set m [set ${m}::next]} {
-        if {[set ${m}::instanceid] eq $args} {
-            set $found $m
+# locate Pointer Count Ids...: the member with these ids of the list whose
+# head the caller's variable Pointer holds; Pointer is set to it.  0, and
+# Pointer left as it was, when the list has no such member.  Ids are
+# compared as integers, as the C++ support casts them.
+proc locate {pointer count args} {
+    upvar 1 $pointer found
+    set wanted [lmap id $args { expr {int($id)} }]
+    for {set m $found} {$m ne "" && $m ne "0"} {set m [set ${m}::next]} {
+        if {[set ${m}::instanceid] eq $wanted} {
+            set found $m
             return 1
         }
     }

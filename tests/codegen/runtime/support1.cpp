@@ -359,12 +359,13 @@ bool prune(T** meta, int, Ids... ids) {
     return true;
 }
 
-// locate(&Found, Head, Count, Ids...): the member of the list with these
-// ids.
+// locate(&Pointer, Count, Ids...): the member with these ids of the list
+// whose head Pointer holds; Pointer is aimed at it.  False, and Pointer
+// left as it was, when the list has no such member.
 template <class T, class... Ids>
-bool locate(T** found, T* head, int, Ids... ids) {
+bool locate(T** found, int, Ids... ids) {
     const int wanted[] = {static_cast<int>(ids)...};
-    for (T* m = head; m; m = m->next) {
+    for (T* m = *found; m; m = m->next) {
         bool same = true;
         for (std::size_t k = 0; k < sizeof...(Ids); ++k) same = same && m->instanceid[k] == wanted[k];
         if (same) {

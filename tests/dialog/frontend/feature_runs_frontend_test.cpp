@@ -229,5 +229,58 @@ TEST(FeatureRuns, AnAggregateWithAPayloadGivesThePayloadOfTheBestValue) {
     }
 }
 
+
+// Top holds the submodel Cell standing three times, each with a stock
+// Level of 100.5 and no flow; Top's stock Total starts at 0 and is fed by
+// Fill = 0.1 * sum([Level]), the Levels reaching it across Cell's border.
+// No units are given anywhere, so the Levels have the units any.
+const std::string summed_cells = R"TCL(
+    {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+    {has_new_class_refinement(node00001, of(name, 'Top'))}
+    {is_new_part_of(node00010, node00001)} {has_new_class(node00010, submodel)}
+    {has_new_class_refinement(node00010, of(name, 'Cell'))}
+    {has_new_class_refinement(node00010, of(multiplication_spec, [count = [3]]))}
+    {is_new_part_of(node00002, node00010)} {has_new_class(node00002, compartment)}
+    {has_new_class_refinement(node00002, of(name, 'Level'))}
+    {is_new_part_of(node00003, node00010)} {has_new_class(node00003, function)}
+    {is_new_connector(arc00001, from(node00003) to node00002)} {has_new_type(arc00001, influence)}
+    {has_new_class_refinement(node00003, of(value, 100.5))}
+    {is_new_part_of(node00004, node00001)} {has_new_class(node00004, compartment)}
+    {has_new_class_refinement(node00004, of(name, 'Total'))}
+    {is_new_part_of(node00005, node00001)} {has_new_class(node00005, function)}
+    {is_new_connector(arc00002, from(node00005) to node00004)} {has_new_type(arc00002, influence)}
+    {has_new_class_refinement(node00005, of(value, 0))}
+    {is_new_part_of(node00006, node00001)} {has_new_class(node00006, cloud)}
+    {is_new_connector(arc00003, from(node00006) to node00004)} {has_new_type(arc00003, flow)}
+    {has_new_attribute(arc00003, of(name, 'Fill'))}
+    {is_new_part_of(node00007, arc00003)} {has_new_class(node00007, function)}
+    {has_new_class_refinement(node00007, of(value, 0.1 * sum(['Level'])))}
+    {is_new_part_of(node00008, node00010)} {has_new_class(node00008, border)}
+    {is_new_connector(arc00004, from(node00002) to node00008)} {has_new_type(arc00004, influence)}
+    {is_new_connector(arc00005, from(node00010) to node00007)} {has_new_type(arc00005, influence)}
+    {now_follows(arc00005, arc00004)}
+    {has_new_attribute(arc00005, of(role, [use(none, in_hierarchy, 'Level', 1)]))}
+)TCL";
+
+// By hand, DT 1: the sum is 3 * 100.5 = 301.5 in every step, so Fill is
+// 30.15 and Total grows by it: 30.15 * n at step n.  Kept in an int, the
+// sum would lose a half at each addition in C++ (300, and a Fill of 30).
+TEST(FeatureRuns, ASumOfRealValuesWithoutUnitsIsKeptWholeInBothTargets) {
+    const auto out = runs(summed_cells, "1 3 Total Fill Level");
+    expect_targets_agree(out);
+    ASSERT_EQ(out.count("c"), 1u);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), 4u);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE("step " + std::to_string(n));
+            ASSERT_EQ(lines[n].size(), 3u);
+            expect_close(lines[n][0][0], 30.15 * static_cast<double>(n), 1e-12, "Total");
+            expect_close(lines[n][1][0], 30.15, 1e-12, "Fill");
+            EXPECT_EQ(lines[n][2], (std::vector<double>{100.5, 100.5, 100.5}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing
