@@ -154,6 +154,12 @@ std::optional<Term> translate_procedure_call(const WalkContext& context, const T
 
 std::optional<Term> translate_check_phase(const WalkContext& context, const Term& instruction, const Term& after) {
     if (!instruction.is_compound(check_phase_atom, 2)) return std::nullopt;
+    // A phase test guards nothing when its section is empty, and its test
+    // only reads: it is left out, for it may read an instance that is not
+    // there yet (the head of an empty population, before a lookup).
+    if (const auto level = get_rest_of_my_loop(after); level && level->body.deref().is_atom(atoms::nil) &&
+                                                       make_section_cond(context.language, instruction.arg(1)))
+        return level->rest;
     return conditional_section(context, after, [&]() -> std::optional<Term> {
         const auto section = make_section_cond(context.language, instruction.arg(1));
         if (!section) return std::nullopt;

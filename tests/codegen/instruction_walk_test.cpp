@@ -11,9 +11,15 @@ using InstructionWalk = ProgramTextTest;
 TEST_F(InstructionWalk, LevelsAreWrittenAroundTheirInstructionsAtTheirIndents) {
     const Walk walks[] = {
         {"[]", "", ""},
-        {"[check_phase(3, []), finish_level]",
-         "    if (3>=phase) {\n    }; /* end(cond,3>=phase) */\n",
-         "    if {3>= $phase} {\n    } ;# end(cond,3>= $phase)\n"},
+        // A phase test with nothing to guard is left out (its test may read
+        // the new-instance flag of an instance not found yet); a condition
+        // is written even so, for evaluating it may have effects.
+        {"[check_phase(3, []), finish_level]", "", ""},
+        {"[check_phase(-2, [new_context(arr(p, '', []), 1)]), finish_level, assign(arr(p, x, []), 1)]",
+         "    p->x = 1;\n", "    set ${p}::x 1\n"},
+        {"[check_cond(arr(p, c, [])), finish_level]",
+         "    if (p->c) {\n    }; /* end(cond,p->c) */\n",
+         "    if {[set ${p}::c]} {\n    } ;# end(cond,[set ${p}::c])\n"},
         // The inner finish_level closes the inner level only; what follows
         // the outer one is written at the outer opener's indent.
         {"[check_phase(3, []), assign(arr(this, x, []), 1), check_cond(arr(p, c, [])),"

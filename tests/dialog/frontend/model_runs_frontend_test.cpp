@@ -264,5 +264,55 @@ TEST(ModelRuns, AVariableReadsThePopulationMemberItsIdPicks) {
     }
 }
 
+// The same lookup while the population is still empty: Born makes no
+// member, so at the set-up the list is empty when Second looks for its
+// member.  The program loads and runs in both targets; by hand, one fish
+// arrives a step and a fish aged 3 goes the step after, so the counts are
+// 0, 1, 2, 3, 4, 4, 4.
+TEST(ModelRuns, ALookupInAPopulationThatIsStillEmptyLoadsAndRuns) {
+    std::string empty = fish;
+    const std::string born = "{has_new_class_refinement(node00007, of(value, 3))}";
+    ASSERT_NE(empty.find(born), std::string::npos);
+    empty.replace(empty.find(born), born.size(), "{has_new_class_refinement(node00007, of(value, 0))}");
+    const std::string pick = R"TCL(
+        {is_new_part_of(node00020, node00001)} {has_new_class(node00020, compartment)}
+        {has_new_class_refinement(node00020, of(name, 'T'))}
+        {is_new_part_of(node00021, node00001)} {has_new_class(node00021, function)}
+        {is_new_connector(arc00020, from(node00021) to node00020)} {has_new_type(arc00020, influence)}
+        {has_new_class_refinement(node00021, of(value, 0))}
+        {is_new_part_of(node00022, node00001)} {has_new_class(node00022, cloud)}
+        {is_new_connector(arc00021, from(node00022) to node00020)} {has_new_type(arc00021, flow)}
+        {has_new_attribute(arc00021, of(name, 'Tick'))}
+        {is_new_part_of(node00023, arc00021)} {has_new_class(node00023, function)}
+        {has_new_class_refinement(node00023, of(value, 1))}
+        {is_new_part_of(node00024, node00001)} {has_new_class(node00024, variable)}
+        {has_new_class_refinement(node00024, of(name, 'Second'))}
+        {is_new_part_of(node00025, node00001)} {has_new_class(node00025, function)}
+        {is_new_connector(arc00022, from(node00025) to node00024)} {has_new_type(arc00022, influence)}
+        {has_new_class_refinement(node00025, of(value, element({'Age'}, 'T' + 2)))}
+        {is_new_connector(arc00023, from(node00020) to node00025)} {has_new_type(arc00023, influence)}
+        {has_new_attribute(arc00023, of(role, [use(none, in_hierarchy, 'T', 1)]))}
+        {is_new_part_of(node00026, node00010)} {has_new_class(node00026, border)}
+        {is_new_connector(arc00024, from(node00002) to node00026)} {has_new_type(arc00024, influence)}
+        {is_new_connector(arc00025, from(node00010) to node00025)} {has_new_type(arc00025, influence)}
+        {now_follows(arc00025, arc00024)}
+        {has_new_attribute(arc00025, of(role, [use(none, in_hierarchy, 'Age', 1)]))}
+    )TCL";
+    const std::vector<double> counts = {0, 1, 2, 3, 4, 4, 4};
+    const auto out = runs(empty + pick, "1 6 T Fish");
+    expect_targets_agree(out);
+    ASSERT_EQ(out.size(), 2u);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), counts.size());
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE("step " + std::to_string(n));
+            ASSERT_EQ(lines[n].size(), 2u);
+            EXPECT_EQ(lines[n][0], std::vector<double>{double(n)});
+            EXPECT_EQ(lines[n][1], std::vector<double>{counts[n]});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing
