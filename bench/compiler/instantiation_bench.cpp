@@ -10,6 +10,7 @@
 
 #include "startup.h"
 #include "compiler/instance_tree.h"
+#include "helpers/model_maker.h"
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
@@ -20,37 +21,6 @@
 
 namespace eng {
 namespace {
-
-Term of(const char* key, const Term& value) { return Term::compound("of", {Term::atom(key), value}); }
-Term ends(const Term& from, const Term& to) {
-    return Term::compound("to", {Term::compound("from", {from}), to});
-}
-
-class ModelMaker {
-public:
-    Term node(const char* cls, const Term& container, const std::string& name = "") {
-        const Term fresh = Term::var();
-        is_new_part_of(fresh, container);
-        const Term n = fresh.deref();
-        has_new_class(n, Term::atom(cls));
-        if (!name.empty()) has_new_class_refinement(n, of("name", Term::atom(name)));
-        return n;
-    }
-    Term arc(const Term& from, const Term& to, const char* type) {
-        const Term fresh = Term::var();
-        is_new_connector(fresh, ends(from, to));
-        const Term a = fresh.deref();
-        has_new_type(a, Term::atom(type));
-        return a;
-    }
-    // An input into a function node, read under the name given.
-    void input(const Term& source, const Term& fn, const char* name, const char* units) {
-        const Term a = arc(source, fn, "influence");
-        const Term use = Term::compound("use", {Term::atom("none"), Term::atom("in_hierarchy"), Term::atom(name),
-                                                Term::atom(units)});
-        has_new_attribute(a, of("role", Term::list({use})));
-    }
-};
 
 Term make_model(int64_t n) {
     empty_tree(Term::atom("dummy"));
@@ -69,7 +39,7 @@ Term make_model(int64_t n) {
             const Term fn = m.node("function", top);
             m.arc(fn, v, "influence");
             has_new_class_refinement(fn, of("value", Term::compound("+", {Term::atom("p"), Term::integer(1)})));
-            m.input(previous, fn, "p", "real");
+            m.input(previous, fn, "p", Term::atom("real"));
         }
         previous = v;
     }
@@ -89,7 +59,7 @@ Term make_model(int64_t n) {
         const Term fn = m.node("function", flow);
         has_new_class_refinement(fn, of("units", Term::compound("/", {Term::atom("kg"), Term::atom("day")})));
         has_new_class_refinement(fn, of("value", Term::compound("*", {Term::atom("q"), Term::flt(0.1)})));
-        m.input(stock, fn, "q", "kg");
+        m.input(stock, fn, "q", Term::atom("kg"));
         stock = next;
     }
     // The change log is emptied as the end of a move does.

@@ -37,10 +37,12 @@ public:
         has_new_class_refinement(fn, of("value", value));
         return fn;
     }
-    void input(const Term& source, const Term& fn, const char* name) {
+    // An input into a function node, read under the name given, with the
+    // units given (1 when none are).
+    void input(const Term& source, const Term& fn, const char* name, const Term& units = Term::integer(1)) {
         const Term a = arc(source, fn, "influence");
-        const Term use = Term::compound("use", {Term::atom("none"), Term::atom("in_hierarchy"), Term::atom(name),
-                                                Term::integer(1)});
+        const Term use =
+            Term::compound("use", {Term::atom("none"), Term::atom("in_hierarchy"), Term::atom(name), units});
         has_new_attribute(a, of("role", Term::list({use})));
     }
 };

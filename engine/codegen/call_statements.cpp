@@ -115,16 +115,19 @@ std::optional<Term> call_term(const WalkContext& context, const Term& instructio
 }
 
 // if (Condition) { level }, the level one indent deeper; the names the
-// condition and the level take are forgotten after it.  The instructions
+// condition and the level take are forgotten after it.  With
+// left_out_when_empty an empty level writes nothing.  The instructions
 // after the level's finish_level, or empty when it has none or the
 // condition cannot be formed.
 template <class MakeCondition>
-std::optional<Term> conditional_section(const WalkContext& context, const Term& after, MakeCondition make_condition) {
+std::optional<Term> conditional_section(const WalkContext& context, const Term& after, MakeCondition make_condition,
+                                        bool left_out_when_empty = false) {
     const auto level = get_rest_of_my_loop(after);
     if (!level) return std::nullopt;
     TrailScope names_of_the_section;
     const auto condition = make_condition();
     if (!condition) return std::nullopt;
+    if (left_out_when_empty && level->body.deref().is_atom(atoms::nil)) return level->rest;
     excrete(context.language, Term(if_start_atom), *condition, context.indent, context.stream);
     do_assign_list(context.language, level->body, context.indent + 4, context.used, context.stream);
     excrete(context.language, end_cond, *condition, context.indent, context.stream);
@@ -156,16 +159,17 @@ std::optional<Term> translate_check_phase(const WalkContext& context, const Term
     if (!instruction.is_compound(check_phase_atom, 2)) return std::nullopt;
     // A phase test guards nothing when its section is empty, and its test
     // only reads: it is left out, for it may read an instance that is not
-    // there yet (the head of an empty population, before a lookup).
-    if (const auto level = get_rest_of_my_loop(after); level && level->body.deref().is_atom(atoms::nil) &&
-                                                       make_section_cond(context.language, instruction.arg(1)))
-        return level->rest;
-    return conditional_section(context, after, [&]() -> std::optional<Term> {
-        const auto section = make_section_cond(context.language, instruction.arg(1));
-        if (!section) return std::nullopt;
-        const Term operands[] = {instruction.arg(0), *section};
-        return combine(context.language, ge_atom, operands);
-    });
+    // there yet (the head of an empty population, before a lookup).  A
+    // condition is written even so: evaluating it may have effects.
+    return conditional_section(
+        context, after,
+        [&]() -> std::optional<Term> {
+            const auto section = make_section_cond(context.language, instruction.arg(1));
+            if (!section) return std::nullopt;
+            const Term operands[] = {instruction.arg(0), *section};
+            return combine(context.language, ge_atom, operands);
+        },
+        true);
 }
 
 std::optional<Term> translate_check_cond(const WalkContext& context, const Term& instruction, const Term& after) {

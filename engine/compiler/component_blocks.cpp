@@ -14,6 +14,7 @@
 #include "model/node_vocabulary.h"
 #include "model/parameter_kinds.h"
 #include "terms/error.h"
+#include "terms/lists.h"
 #include "terms/order.h"
 #include "terms/trail.h"
 #include "terms/unify.h"
@@ -178,20 +179,6 @@ std::optional<Main> main_rule(Atom kind, int64_t k, const Term& node, const Term
     return m;
 }
 
-// Some final segment of Context unifies with Path, tried longest first;
-// the bindings of the first that does stay (the compile gives its context
-// fresh pointers and indices).
-bool ends_with(const Term& context, const Term& path) {
-    for (Term rest = context.deref();; rest = rest.arg(1).deref()) {
-        TrailScope undo;
-        if (unify(rest, path)) {
-            undo.keep();
-            return true;
-        }
-        if (!rest.is_cons()) return false;
-    }
-}
-
 // The one action assign(T, V) of a raw action list.
 std::optional<Term> single_assign(const Term& raw) {
     const Term& r = raw.deref();
@@ -221,7 +208,9 @@ FinalActions final_actions(Atom kind, int64_t k, const Term& expr, const Term& n
     if (!a) return f;
     const Term &dest = a->arg(0), &value = a->arg(1).deref();
     if (kind == al_function && value.is_compound(choose, 3) && compare(value.arg(1), value.arg(2)) == 0 &&
-        expr.deref().is_compound(al_spec, 3) && ends_with(context, path)) {
+        // The context's longest final segment that takes Path binds its
+        // fresh pointers and indices.
+        expr.deref().is_compound(al_spec, 3) && unify_some_tail(context, path)) {
         // The alarm's loop entry carries the action value through its slot.
         unify(expr.deref().arg(2), value.arg(1));
         f.actions = Term::list({Term::compound(assign, {dest, value.arg(0)})});

@@ -15,6 +15,7 @@
 #include "expressions/path_helpers.h"
 #include "expressions/path_insertion.h"
 #include "terms/error.h"
+#include "terms/lists.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -107,13 +108,8 @@ Term converted(const Term& comp, const Own& own, const Compiled& c) {
 
 // Whether list ends with tail, tested by unification without binding.
 bool ends_with(const Term& list, const Term& tail) {
-    for (Term p = list.deref();; p = p.arg(1).deref()) {
-        {
-            TrailScope test;
-            if (unify(p, tail)) return true;
-        }
-        if (!p.is_cons()) return false;
-    }
+    TrailScope test;
+    return unify_some_tail(list, tail);
 }
 
 // The loops that give the component's indices: a retrieval picks one

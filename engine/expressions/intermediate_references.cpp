@@ -4,6 +4,7 @@
 #include "expressions/intermediates_index.h"
 #include "expressions/subexpression_tests.h"
 #include "support/atom_helpers.h"
+#include "terms/lists.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -20,21 +21,6 @@ bool is_intermediate(const Term& t) {
     const Term& i = t.deref();
     return i.is_compound(instance, 5) && i.arg(0).is_atom(internal) && i.arg(1).is_compound(inter, 3) &&
            i.arg(4).is_compound(minus, 2);
-}
-
-// Some tail of Loops unifies with Tail; an unbound Loops (or tail) becomes
-// Tail itself.
-bool ends_with(const Term& loops, const Term& tail) {
-    for (Term p = loops;; p = p.deref().arg(1)) {
-        {
-            TrailScope attempt;
-            if (unify(p, tail)) {
-                attempt.keep();
-                return true;
-            }
-        }
-        if (!p.deref().is_cons()) return false;
-    }
 }
 
 Term read_value(const Term& key, const Term& inter_path, const Term& storage, const Term& indices) {
@@ -81,7 +67,7 @@ bool refer_inter(const Term& inter_term, const Term& path, const Term& element_l
     const auto own_entries = entries_of(own_copy);
     if (!own_entries) return false;
     const Term outer = Term::var();
-    if (!unify(dim_loops, Term::list(*own_entries, outer)) || !ends_with(element_loops, outer)) return false;
+    if (!unify(dim_loops, Term::list(*own_entries, outer)) || !unify_some_tail(element_loops, outer)) return false;
     const Term ctx = Term::list(*own_entries, inter_path);
     const Term v = read_value(key, inter_path, storage, indices);
     if (v.is_var() || !unify(context, ctx) || !unify(extra, waits(key, storage, ctx, path)) || !unify(value, v))

@@ -32,20 +32,6 @@ void close_list(const Term& list) {
     if (rest.is_var()) unify(rest, Term(atoms::nil));
 }
 
-// Some tail of List, [] included, unifies with Tail.
-bool ends_with(const Term& list, const Term& tail) {
-    for (Term p = list.deref();; p = p.arg(1).deref()) {
-        {
-            TrailScope attempt;
-            if (unify(p, tail)) {
-                attempt.keep();
-                return true;
-            }
-        }
-        if (!p.is_cons()) return false;
-    }
-}
-
 // Walks Expr with the call's other arguments, from the intermediates Inst.
 bool walk(const WalkCall& call, const Term& expr, const Term& inst, const Term& units, const Term& inst_out,
           const Term& result) {
@@ -158,7 +144,7 @@ RuleOutcome compile_local_binding(const WalkCall& call, const Term& name, const 
     const Term l1_kept = entry.deref().arg(3).is_var() ? without(l1, entry) : l1;
     const Term e_loops = Term::var();
     if (!get_model_and_loops(e_result.deref().arg(0), call.context, e_loops, Term::var()) ||
-        !ends_with(local->loops, e_loops))
+        !unify_some_tail(local->loops, e_loops))
         return RuleOutcome::failed;
     const Term local_units = local->reference ? local->units : widened(e_units);
 

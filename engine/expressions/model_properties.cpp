@@ -12,6 +12,7 @@
 #include "expressions/operand_types.h"
 #include "expressions/path_helpers.h"
 #include "terms/error.h"
+#include "terms/lists.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -30,20 +31,6 @@ RuleOutcome property(const WalkCall& call, const Term& units, const Term& extra,
     return outcome(walk_result(call, units, call.inst_in, call.context, Term(atoms::nil), extra, value));
 }
 
-// Some tail of Path, [] included, unifies with Tail.
-bool ends_path(const Term& path, const Term& tail) {
-    for (Term p = path.deref();; p = p.arg(1).deref()) {
-        {
-            TrailScope attempt;
-            if (unify(p, tail)) {
-                attempt.keep();
-                return true;
-            }
-        }
-        if (!p.is_cons()) return false;
-    }
-}
-
 RuleOutcome compile_channel_is(const WalkCall& call, const Term& channel) {
     const Term& c = channel.deref();
     if (!c.is_compound(param, 5) || !c.arg(0).is_compound(arr, 3))
@@ -53,7 +40,7 @@ RuleOutcome compile_channel_is(const WalkCall& call, const Term& channel) {
     const Term& loops = ref.deref().arg(2);
     const auto number = name_position(call.name_gen, ref.deref().arg(0).arg(1));
     const Term pointer = Term::var();
-    if (!number || !ends_path(call.context, loops) || !pointer_from(loops, pointer)) return RuleOutcome::failed;
+    if (!number || !unify_some_tail(call.context, loops) || !pointer_from(loops, pointer)) return RuleOutcome::failed;
     const Term value = Term::compound(
         "==", {Term::compound(arr, {pointer, Term(channel_id), Term(atoms::nil)}), Term::integer(*number)});
     return property(call, Term(boolean), Term::list({Term(on_reset)}), value);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "terms/error.h"
+#include "terms/trail.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -49,6 +50,19 @@ Term gnu_round(const Term& x) {
     if (!std::isfinite(r) || r < -9223372036854775808.0 || r >= 9223372036854775808.0)
         throw_evaluation_error("undefined");
     return Term::integer(static_cast<int64_t>(r));
+}
+
+bool unify_some_tail(const Term& list, const Term& tail) {
+    for (Term p = list.deref();; p = p.arg(1).deref()) {
+        {
+            TrailScope attempt;
+            if (unify(p, tail)) {
+                attempt.keep();
+                return true;
+            }
+        }
+        if (!p.is_cons()) return false;
+    }
 }
 
 }  // namespace eng

@@ -13,6 +13,11 @@ Term append_lists(const Term& lists);
 // the unifications stay in force, as for the relation.
 Term substitute(const Term& x, const Term& list, const Term& y);
 
+// Some tail of list, the list itself first and the empty tail last,
+// unifies with tail; the bindings of the first that does stay.  An unbound
+// tail of list unifies as it stands.
+bool unify_some_tail(const Term& list, const Term& tail);
+
 // all_ground/1: no element of the proper list holds an unbound variable.
 bool all_ground(const Term& list);
 

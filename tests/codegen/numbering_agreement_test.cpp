@@ -11,6 +11,7 @@
 #include "codegen/class_bodies.h"
 #include "codegen/instance_naming.h"
 #include "codegen/metadata_table.h"
+#include "helpers/command_output.h"
 #include "helpers/scripted_front_end.h"
 #include "naming_test_support.h"
 #include "text/file_streams.h"
@@ -99,16 +100,6 @@ protected:
         return out.text();
     }
 
-    static std::string output_of(const std::string& command) {
-        std::string out;
-        if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-            pclose(pipe);
-        }
-        return out;
-    }
     // Builds the source and runs it; the compiler's complaints otherwise.
     std::string built_and_run(const std::string& source) {
         const std::string path = (folder / "model.cpp").string(), binary = (folder / "model").string();

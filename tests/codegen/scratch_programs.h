@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "helpers/command_output.h"
+
 namespace eng::testing {
 
 class ScratchPrograms {
@@ -34,16 +36,7 @@ public:
     }
 
     // What command prints, its error output included.
-    static std::string output_of(const std::string& command) {
-        std::string out;
-        if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-            pclose(pipe);
-        }
-        return out;
-    }
+    static std::string output_of(const std::string& command) { return testing::output_of(command); }
 
 private:
     std::filesystem::path folder_;

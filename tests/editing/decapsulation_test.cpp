@@ -21,11 +21,7 @@ class Decapsulation : public SubmodelWrapping {
 public:
     void SetUp() override {
         SubmodelWrapping::SetUp();
-        v = drawn("V", "variable", top);
-        u1 = drawn("u1", "variable", top);
-        u2 = drawn("u2", "variable", top);
-        x = drawn("X", "compartment", top);
-        c = drawn("C", "compartment", top);
+        draw_components();
         s = drawn("S", "submodel", top);
         drain_log();
     }
@@ -63,7 +59,7 @@ public:
         return true;
     }
 
-    Term v, u1, u2, x, c, s;
+    Term s;
 };
 
 TEST_F(Decapsulation, ASubmodelWithoutCrossingsMovesItsPartsAndNamesNoLinks) {

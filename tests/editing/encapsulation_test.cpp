@@ -18,11 +18,7 @@ class Encapsulation : public SubmodelWrapping {
 public:
     void SetUp() override {
         SubmodelWrapping::SetUp();
-        v = drawn("V", "variable", top);
-        u1 = drawn("u1", "variable", top);
-        u2 = drawn("u2", "variable", top);
-        x = drawn("X", "compartment", top);
-        c = drawn("C", "compartment", top);
+        draw_components();
         a = drawn("A", "submodel", top);
         s = drawn("S", "submodel", top);
         drain_log();
@@ -43,7 +39,7 @@ public:
         return prev.deref();
     }
 
-    Term v, u1, u2, x, c, a, s;
+    Term a, s;
 };
 
 TEST_F(Encapsulation, AnEmptyListChangesNothing) {

@@ -40,6 +40,15 @@ public:
         else shape(n, "centre", Ints({100, 100}));
         return n;
     }
+    // The variables V, u1 and u2 and the compartments X and C, drawn in T
+    // in this order.
+    void draw_components() {
+        v = drawn("V", "variable", top);
+        u1 = drawn("u1", "variable", top);
+        u2 = drawn("u2", "variable", top);
+        x = drawn("X", "compartment", top);
+        c = drawn("C", "compartment", top);
+    }
 
     std::string desc(const Term& element) {
         const std::string known = label(element);
@@ -135,6 +144,8 @@ public:
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before);
     }
+
+    Term v, u1, u2, x, c;
 };
 
 }  // namespace eng::testing

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "helpers/command_output.h"
 #include "support1.cpp"
 
 int phasecount = 2;
@@ -25,16 +24,7 @@ struct NamedAfterCodes {
     int MEMBERS, FLAG, var, REAL, LOSS;
 };
 
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using eng::testing::output_of;
 
 // What the Tcl support prints for `script`, run by tclsh after it.
 std::string tcl_output(const std::string& script) {

@@ -5,7 +5,6 @@
 // print the values computed by hand, and the same lines.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,24 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "helpers/command_output.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome run(const std::string& command) {
-    Outcome r;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-        const int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return r;
-}
+using Outcome = eng::testing::CommandRun;
+using eng::testing::run_command;
 
 const std::string programs = PROGRAMS_DIR;
 const std::string captions = " Stock Level Fish Age Dies Noise Gone Arrive";
@@ -42,17 +29,17 @@ protected:
         char pattern[] = "/tmp/runtime_runs_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        const Outcome built = run("g++ -std=c++20 -O2 -shared -fPIC -I " + std::string(RUNTIME_DIR) + " " + programs +
+        const Outcome built = run_command("g++ -std=c++20 -O2 -shared -fPIC -I " + std::string(RUNTIME_DIR) + " " + programs +
                               "/lake.cpp -o " + folder + "/model1.so 2>&1");
         ASSERT_EQ(built.status, 0) << built.out;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
     static Outcome cxx(const std::string& args) {
-        return run(std::string(MODEL_RUNNER) + " " + folder + "/model1.so " + args + " 2>/dev/null");
+        return run_command(std::string(MODEL_RUNNER) + " " + folder + "/model1.so " + args + " 2>/dev/null");
     }
     static Outcome tcl(const std::string& args) {
-        return run("tclsh " + std::string(RUNTIME_DIR) + "/run_model.tcl " + programs + "/lake.tcl " + args +
+        return run_command("tclsh " + std::string(RUNTIME_DIR) + "/run_model.tcl " + programs + "/lake.tcl " + args +
                    " 2>/dev/null");
     }
 
@@ -137,10 +124,10 @@ TEST_F(RuntimeRuns, AnUnknownCaptionEndsTheRunWithStatusTwo) {
 // members made, lost and freed at the end leave nothing behind.
 TEST_F(RuntimeRuns, TheRunIsCleanUnderAddressSanitizerExitIncluded) {
     const std::string library = folder + "/model_asan.so";
-    const Outcome built = run("g++ -std=c++20 -O1 -g -fsanitize=address -shared -fPIC -I " + std::string(RUNTIME_DIR) +
+    const Outcome built = run_command("g++ -std=c++20 -O1 -g -fsanitize=address -shared -fPIC -I " + std::string(RUNTIME_DIR) +
                           " " + programs + "/lake.cpp -o " + library + " 2>&1");
     ASSERT_EQ(built.status, 0) << built.out;
-    const Outcome asan = run("LD_PRELOAD=$(g++ -print-file-name=libasan.so) ASAN_OPTIONS=detect_leaks=1 " +
+    const Outcome asan = run_command("LD_PRELOAD=$(g++ -print-file-name=libasan.so) ASAN_OPTIONS=detect_leaks=1 " +
                          std::string(MODEL_RUNNER) + " " + library + " 0.5 6" + captions + " 2>&1");
     EXPECT_EQ(asan.status, 0) << asan.out;
     EXPECT_EQ(asan.out.find("Sanitizer"), std::string::npos) << asan.out;

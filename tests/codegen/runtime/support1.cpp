@@ -256,14 +256,15 @@ void insert_to_pipe(delay<T>* pipe, D delay_time, V value) {
 template <class T>
 T retract_from_pipe(delay<T>* pipe, int) {
     T due{};
-    std::vector<typename delay<T>::item> waiting;
+    const double now = ryn_pipe_now() + ryn_pipe_slack();
+    std::size_t kept = 0;
     for (const auto& item : pipe->items) {
-        if (item.due <= ryn_pipe_now() + ryn_pipe_slack())
+        if (item.due <= now)
             due += item.value;
         else
-            waiting.push_back(item);
+            pipe->items[kept++] = item;
     }
-    pipe->items.swap(waiting);
+    pipe->items.resize(kept);
     return due;
 }
 

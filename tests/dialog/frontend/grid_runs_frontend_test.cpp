@@ -2,76 +2,13 @@
 // through the probe, the program writer's neighbour-list calls, the test
 // front end compiling with g++ and loading into its runners, each model in
 // both targets against values worked out by hand.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "frontend_fixture.h"
+#include "model_runs.h"
 
 namespace eng::testing {
 namespace {
-
-using Line = std::vector<std::vector<double>>;  // per caption, its values
-using Lines = std::vector<Line>;
-
-const std::string prelude = R"TCL(
-    proc probe_bindings {args} { return "" }
-    fe::stub FillProgressBox ""
-    fe::stub ScrubRun ""
-    fe::stub CheckFnsFresh 0
-    fe::stub ReuseShareLib 0
-    fe::stub ReuseSourceCode 0
-    proc GetSystemName {path} { return "\"$path\"." }
-    proc Query {args} { puts "query: $args"; return ok }
-    fe::start $ENGINE
-)TCL";
-
-// Each target's lines, after "== c" and "== tcl"; the model is Top
-// (node00001), built by `model`.
-std::map<std::string, Lines> runs(const std::string& model, const std::string& run_args) {
-    const auto run = run_front_end(prelude + "fe::build {" + model + "} drained\n" + R"TCL(
-        foreach {action target} {run_c c run_tcl tcl} {
-            puts "== $target [fe::call "tk_code(node00001, $action, _)"]"
-            if {[catch {puts [fe::run_loaded node00001 )TCL" + run_args + R"TCL(]} message]} { puts "failed: $message" }
-        }
-        fe::finish
-    )TCL", true);
-    std::map<std::string, Lines> out;
-    std::istringstream in(run.output);
-    std::string line, target;
-    while (std::getline(in, line)) {
-        if (line.rfind("== ", 0) == 0) {
-            target = line.substr(3, line.find(' ', 3) - 3);
-            EXPECT_EQ(line.substr(line.rfind(' ') + 1), "exit") << run.output;
-            out[target];
-            continue;
-        }
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (target.empty() || word.find_first_not_of("0123456789") != std::string::npos) {
-            ADD_FAILURE() << line << "\n" << run.output;
-            continue;
-        }
-        Line values;
-        while (words >> word) {
-            values.emplace_back();
-            std::istringstream fields(word);
-            for (std::string v; std::getline(fields, v, ',');) values.back().push_back(std::stod(v));
-        }
-        out[target].push_back(values);
-    }
-    return out;
-}
-
-void expect_close(double actual, double expected, double relative, const std::string& what) {
-    EXPECT_LE(std::fabs(actual - expected), relative * std::fabs(expected)) << what << ": " << actual << " vs "
-                                                                              << expected;
-}
 
 // Top holds the grid Cell of 3 by 3 (count and interpretation, with
 // Location the neighbours' reading and RoleRef its role reference); each
@@ -110,8 +47,7 @@ std::string exchange_grid(const std::string& interpretation, const std::string& 
 // The cells' Levels, row by row (the first index outer), for steps 0 to 3
 // of DT 1, and the grid's total at each step.
 void expect_levels(const std::map<std::string, Lines>& out, const std::vector<std::vector<double>>& expected) {
-    ASSERT_EQ(out.count("c"), 1u);
-    ASSERT_EQ(out.count("tcl"), 1u);
+    expect_targets_agree(out);
     for (const auto& [target, lines] : out) {
         SCOPED_TRACE(target);
         ASSERT_EQ(lines.size(), expected.size());
@@ -127,10 +63,6 @@ void expect_levels(const std::map<std::string, Lines>& out, const std::vector<st
             expect_close(total, 3600, 1e-12, "total at step " + std::to_string(n));
         }
     }
-    const Lines &c = out.at("c"), &tcl = out.at("tcl");
-    for (std::size_t n = 0; n < c.size() && n < tcl.size(); ++n)
-        for (std::size_t k = 0; k < c[n][0].size() && k < tcl[n][0].size(); ++k)
-            expect_close(tcl[n][0][k], c[n][0][k], 1e-9, "the targets at step " + std::to_string(n));
 }
 
 // By hand.  The rectangular grid's cells have their 8 surrounding cells
@@ -190,7 +122,7 @@ TEST(GridRuns, AFlowReadsTheNeighbourInOneDirectionThroughItsLookup) {
         {has_new_attribute(arc00006, of(enabled_roles, [-2]))}
         {has_new_attribute(arc00006, of(role, [use(-2, in_8_nbrs, 'Up', list(1))]))}
     )TCL";
-    const auto run = run_front_end(prelude + "fe::build {" + north + "} drained\n" + R"TCL(
+    const auto run = run_front_end(run_prelude + "fe::build {" + north + "} drained\n" + R"TCL(
         foreach action {run_c run_tcl} {
             puts [fe::call "tk_code(node00001, $action, _)"]
             set source [open [file join $fe::tmpdir Top [expr {$action eq "run_c" ? "model.cpp" : "model.tcl"}]]]
@@ -293,7 +225,7 @@ TEST(GridRuns, CompiledGridRunsAreCleanUnderAddressSanitizer) {
     for (const std::string& model : {exchange_grid("rect_grid(3, 3)", "in_8_nbrs", -2),
                                      growing_conditional_grid("[count = [3, 3], interpretation = rect_grid(3, 3)]",
                                                               "in_8_nbrs", -2)}) {
-        const auto run = run_front_end(prelude + R"TCL(
+        const auto run = run_front_end(run_prelude + R"TCL(
             set fe::compile_options {-O1 -g -fsanitize=address}
             set fe::run_prefix [list env LD_PRELOAD=[exec g++ -print-file-name=libasan.so] ASAN_OPTIONS=detect_leaks=1]
             fe::build {)TCL" + model + R"TCL(} drained

@@ -213,13 +213,11 @@ TEST(ModelRuns, ACompiledRunIsCleanUnderAddressSanitizer) {
     }
 }
 
-
-// The fish, with Top's clock T (a stock of 0 fed by Tick = 1) and Top's
-// variable Second = element({Age}, T + 2): the Age of the member whose id
-// is T + 2, looked up by its id among the members, the Ages reaching Top
-// across Fish's border.
-TEST(ModelRuns, AVariableReadsThePopulationMemberItsIdPicks) {
-    const std::string pick = fish + R"TCL(
+// Top's clock T (a stock of 0 fed by Tick = 1) and Top's variable
+// Second = element({Age}, T + 2): the Age of the member whose id is T + 2,
+// looked up by its id among the fish, the Ages reaching Top across Fish's
+// border.
+const std::string pick_by_id = R"TCL(
         {is_new_part_of(node00020, node00001)} {has_new_class(node00020, compartment)}
         {has_new_class_refinement(node00020, of(name, 'T'))}
         {is_new_part_of(node00021, node00001)} {has_new_class(node00021, function)}
@@ -242,7 +240,11 @@ TEST(ModelRuns, AVariableReadsThePopulationMemberItsIdPicks) {
         {is_new_connector(arc00025, from(node00010) to node00025)} {has_new_type(arc00025, influence)}
         {now_follows(arc00025, arc00024)}
         {has_new_attribute(arc00025, of(role, [use(none, in_hierarchy, 'Age', 1)]))}
-    )TCL";
+)TCL";
+
+// The fish, with Top's clock T and Second picking a member by its id.
+TEST(ModelRuns, AVariableReadsThePopulationMemberItsIdPicks) {
+    const std::string pick = fish + pick_by_id;
     // By hand, with the members of the test above (ids 1 to 3 made at the
     // set-up, the immigrant of step n numbered n + 3): at step 0 the member
     // 2, of age 0; at step n >= 1 the member n + 2, made or arrived at step
@@ -274,32 +276,8 @@ TEST(ModelRuns, ALookupInAPopulationThatIsStillEmptyLoadsAndRuns) {
     const std::string born = "{has_new_class_refinement(node00007, of(value, 3))}";
     ASSERT_NE(empty.find(born), std::string::npos);
     empty.replace(empty.find(born), born.size(), "{has_new_class_refinement(node00007, of(value, 0))}");
-    const std::string pick = R"TCL(
-        {is_new_part_of(node00020, node00001)} {has_new_class(node00020, compartment)}
-        {has_new_class_refinement(node00020, of(name, 'T'))}
-        {is_new_part_of(node00021, node00001)} {has_new_class(node00021, function)}
-        {is_new_connector(arc00020, from(node00021) to node00020)} {has_new_type(arc00020, influence)}
-        {has_new_class_refinement(node00021, of(value, 0))}
-        {is_new_part_of(node00022, node00001)} {has_new_class(node00022, cloud)}
-        {is_new_connector(arc00021, from(node00022) to node00020)} {has_new_type(arc00021, flow)}
-        {has_new_attribute(arc00021, of(name, 'Tick'))}
-        {is_new_part_of(node00023, arc00021)} {has_new_class(node00023, function)}
-        {has_new_class_refinement(node00023, of(value, 1))}
-        {is_new_part_of(node00024, node00001)} {has_new_class(node00024, variable)}
-        {has_new_class_refinement(node00024, of(name, 'Second'))}
-        {is_new_part_of(node00025, node00001)} {has_new_class(node00025, function)}
-        {is_new_connector(arc00022, from(node00025) to node00024)} {has_new_type(arc00022, influence)}
-        {has_new_class_refinement(node00025, of(value, element({'Age'}, 'T' + 2)))}
-        {is_new_connector(arc00023, from(node00020) to node00025)} {has_new_type(arc00023, influence)}
-        {has_new_attribute(arc00023, of(role, [use(none, in_hierarchy, 'T', 1)]))}
-        {is_new_part_of(node00026, node00010)} {has_new_class(node00026, border)}
-        {is_new_connector(arc00024, from(node00002) to node00026)} {has_new_type(arc00024, influence)}
-        {is_new_connector(arc00025, from(node00010) to node00025)} {has_new_type(arc00025, influence)}
-        {now_follows(arc00025, arc00024)}
-        {has_new_attribute(arc00025, of(role, [use(none, in_hierarchy, 'Age', 1)]))}
-    )TCL";
     const std::vector<double> counts = {0, 1, 2, 3, 4, 4, 4};
-    const auto out = runs(empty + pick, "1 6 T Fish");
+    const auto out = runs(empty + pick_by_id, "1 6 T Fish");
     expect_targets_agree(out);
     ASSERT_EQ(out.size(), 2u);
     for (const auto& [target, lines] : out) {
