@@ -17,7 +17,8 @@
 #include "session/autosave_logs.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
-#include "diagram/shapes.h"
+#include "diagram/component_boxes.h"
+#include "diagram/outline_crossings.h"
 #include "diagram/window_drawing.h"
 #include "interaction/desktop_entry.h"
 #include "interaction/model_windows.h"
@@ -71,7 +72,8 @@ void register_engine_goals() {
     provide_session_windows();
     provide_box_sizes();
     provide_autosave_logs();
-    provide_shapes();
+    provide_component_boxes();
+    provide_outline_crossings();
     provide_window_drawing();
     provide_model_windows();
     provide_desktop_entry();
