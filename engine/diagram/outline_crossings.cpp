@@ -181,7 +181,8 @@ bool crossing_point(const Term& element, const Term& start, const Term& target, 
 bool middle(const Term& box, const Term& point) {
     const auto b = coordinates(box, 4);
     const Term two = I(2);
-    return b && unify(point, geometry::point(divided(plus((*b)[0], (*b)[2]), two), divided(plus((*b)[1], (*b)[3]), two)));
+    return b && unify(point, geometry::point(divided(plus((*b)[0], (*b)[2]), two),
+                                             divided(plus((*b)[1], (*b)[3]), two)));
 }
 
 void provide_outline_crossings() {

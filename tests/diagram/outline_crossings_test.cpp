@@ -53,7 +53,9 @@ TEST_F(OutlineCrossings, ARayLeavesABoxWhereItFirstMeetsASide) {
         {"[50,25]", "[a,25]", fails},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(result([&](const Term& p) { return get_box_crossing(term(c.start), term(c.target), term("[0,0,100,50]"), p); }),
+        EXPECT_EQ(result([&](const Term& p) {
+                      return get_box_crossing(term(c.start), term(c.target), term("[0,0,100,50]"), p);
+                  }),
                   c.point)
             << c.start << " to " << c.target;
 }
@@ -70,7 +72,8 @@ TEST_F(OutlineCrossings, ALineMeetsACircleAtItsFartherCrossingOrTouchesIt) {
     };
     for (const auto& c : cases) {
         const Term t = V(), p = V();
-        const bool met = get_circle_crossings(term(c.centre), term(c.radius), term(c.start), term(c.dx), term(c.dy), t, p);
+        const bool met =
+            get_circle_crossings(term(c.centre), term(c.radius), term(c.start), term(c.dx), term(c.dy), t, p);
         EXPECT_EQ(met ? text(t) + " " + text(p) : fails, c.t_and_point) << c.name;
     }
 }

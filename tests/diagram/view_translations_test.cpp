@@ -150,7 +150,9 @@ TEST_F(ModelTranslations, StepOutUsesOneScaleTheSmallerOfTheTwo) {
         {"[0,0,1,1]", q, fails},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(result([&](const Term& out) { return subtract_from_translation(term(c.translation), c.submodel, out); }),
+        EXPECT_EQ(result([&](const Term& out) {
+                      return subtract_from_translation(term(c.translation), c.submodel, out);
+                  }),
                   c.out)
             << label(c.submodel);
     EXPECT_EQ(result([&](const Term& in) { return add_to_translation(term("[0,0,1,1]"), s, in); }),
