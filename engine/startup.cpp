@@ -91,7 +91,7 @@ void register_engine_goals() {
 
 bool main_relation() {
     empty_tree(Term::atom("dummy"));
-    facts().retractall(Term::compound("model_in", {Term::var(), Term::var()}));
+    kill_windows();
     std::fputs("\nready\n", stdout);
     std::fflush(stdout);
     bool started = false;
