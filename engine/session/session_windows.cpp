@@ -54,7 +54,8 @@ void set_display_depth(const Term& window, const Term& key, const Term& value) {
 }
 
 bool get_display_depth(const Term& window, const Term& key, const Term& value, Cont k) {
-    if (window.deref().is_atom(export_drawing)) return offer([&] { return unify(value, Term::integer(export_depth)); }, k);
+    if (window.deref().is_atom(export_drawing))
+        return offer([&] { return unify(value, Term::integer(export_depth)); }, k);
     return facts().enumerate(Term::compound(display_depth, {window, key, value}), k);
 }
 
