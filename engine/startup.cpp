@@ -17,6 +17,7 @@
 #include "session/autosave_logs.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
+#include "session/session_state.h"
 #include "diagram/shapes.h"
 #include "diagram/window_drawing.h"
 #include "interaction/desktop_entry.h"
@@ -69,6 +70,7 @@ void register_engine_goals() {
     });
     provide_model_merge();
     provide_session_windows();
+    provide_session_state();
     provide_box_sizes();
     provide_autosave_logs();
     provide_shapes();
@@ -89,7 +91,7 @@ void register_engine_goals() {
 
 bool main_relation() {
     empty_tree(Term::atom("dummy"));
-    facts().retractall(Term::compound("model_in", {Term::var(), Term::var()}));
+    kill_windows();
     std::fputs("\nready\n", stdout);
     std::fflush(stdout);
     bool started = false;
