@@ -17,6 +17,8 @@
 #include "session/autosave_logs.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
+#include "session/session_state.h"
+#include "session/drawing_access.h"
 #include "diagram/component_boxes.h"
 #include "diagram/outline_crossings.h"
 #include "diagram/window_drawing.h"
@@ -70,7 +72,9 @@ void register_engine_goals() {
     });
     provide_model_merge();
     provide_session_windows();
+    provide_session_state();
     provide_box_sizes();
+    provide_drawing_access();
     provide_autosave_logs();
     provide_component_boxes();
     provide_outline_crossings();
@@ -91,7 +95,7 @@ void register_engine_goals() {
 
 bool main_relation() {
     empty_tree(Term::atom("dummy"));
-    facts().retractall(Term::compound("model_in", {Term::var(), Term::var()}));
+    kill_windows();
     std::fputs("\nready\n", stdout);
     std::fflush(stdout);
     bool started = false;

@@ -11,12 +11,6 @@ namespace {
 
 bool scrub_run_stand_in(const Term& model, const Term& flag) { return tk_scrub_run(model, flag); }
 
-bool set_running_model_stand_in(const Term& model) {
-    facts().retractall(Term::compound("running_model_is", {Term::var()}));
-    facts().assertz(Term::compound("running_model_is", {model}));
-    return true;
-}
-
 // The model's file is the session fact model_file(Model, File).
 Term default_export_name_stand_in(const Term& model, const std::string& extension) {
     const Term file = Term::var();
@@ -29,7 +23,7 @@ Term default_export_name_stand_in(const Term& model, const std::string& extensio
 }  // namespace
 
 Hook<bool(const Term& model, const Term& flag)> scrub_run("scrub_run", scrub_run_stand_in);
-Hook<bool(const Term& model)> set_running_model("set_running_model", set_running_model_stand_in);
+Hook<bool(const Term& model)> set_running_model("set_running_model");
 Hook<Term(const Term& model, const std::string& extension)> get_default_export_name("get_default_export_name",
                                                                                       default_export_name_stand_in);
 

@@ -4,7 +4,7 @@
 
 namespace eng::hooks {
 
-Hook<Atom()> current_style("get_style");
+Hook<Term()> current_style("get_style");
 Hook<void(const Term& model)> set_initial_box_sizes("set_initial_box_sizes");
 Hook<std::pair<int64_t, int64_t>()> initial_window_size("get_initial_window_size");
 Hook<void(const Term& window, const Term& model)> create_window("create_window");
@@ -23,6 +23,6 @@ Hook<bool(const Term& model, const Term& top, const Term& window, const Term& de
 
 namespace eng {
 
-bool get_style(const Term& style) { return unify(style, Term(hooks::current_style())); }
+bool get_style(const Term& style) { return unify(style, hooks::current_style()); }
 
 }  // namespace eng

@@ -12,8 +12,8 @@
 
 namespace eng::hooks {
 
-// The current drawing style: the style last set, `sd` when none has been.
-extern Hook<Atom()> current_style;
+// The current drawing style: the first style stored, `sd` when none is.
+extern Hook<Term()> current_style;
 
 // set_initial_box_sizes/1 (TopModel): the default box sizes and caption
 // anchors of a top-level model, replacing any it had.
@@ -67,7 +67,7 @@ extern Hook<bool(const Term& model, const Term& top, const Term& window, const T
 namespace eng {
 
 // get_style/1 (Style): Style is the current drawing style; with Style
-// given a test.
+// given a test, which fails for any other style.
 bool get_style(const Term& style);
 
 }  // namespace eng

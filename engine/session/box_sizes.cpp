@@ -1,7 +1,13 @@
 #include "session/box_sizes.h"
 
+#include <optional>
+
 #include "editing/session_services.h"
+#include "model/drawing_containment.h"
+#include "session/session_facts.h"
+#include "support/arithmetic.h"
 #include "terms/fact_store.h"
+#include "terms/unify.h"
 
 namespace eng {
 namespace {
@@ -22,6 +28,40 @@ constexpr DefaultSize defaults[] = {
     {"influence", "c"},   {"ghost_link", "c"}, {"relation", "c"}, {"text", "c"},
 };
 
+struct SizeFactor {
+    const char* kind;
+    double factor;
+};
+
+// The kinds drawn smaller than their base size; every other kind is drawn
+// at the base size itself.
+constexpr SizeFactor factors[] = {
+    {"compartment", 0.6}, {"state", 0.8}, {"function", 0.3}, {"variable", 0.3}, {"cloud", 0.5}, {"channel", 0.6},
+};
+
+// The top-level model whose values serve Node: the first of Node and the
+// containers above it that is a part of `root`.
+std::optional<Atom> top_model_of(const Term& node) {
+    const Term& n = node.deref();
+    return n.is_atom() ? toplevel_model(n.as_atom()) : std::nullopt;
+}
+
+Term box_size(const Term& kind, const Term& base) {
+    for (const SizeFactor& f : factors)
+        if (kind.deref().is_atom(Atom(f.kind))) return evaluate(Term::compound("*", {Term::flt(f.factor), base}));
+    return base;
+}
+
+// Each box_size_is fact of Node's top-level model for Kind, in order.
+template <class Answer>
+bool each_box_size(const Term& node, const Term& kind, Answer&& answer, Cont k) {
+    const std::optional<Atom> top = top_model_of(node);
+    if (!top) return false;
+    const Term base = Term::var(), anchor = Term::var(), offset = Term::var();
+    return facts().enumerate(Term::compound(box_size_is, {Term(*top), kind, base, anchor, offset}),
+                             [&] { return offer([&] { return answer(base, anchor, offset); }, k); });
+}
+
 }  // namespace
 
 void set_initial_box_sizes(const Term& model) {
@@ -29,6 +69,32 @@ void set_initial_box_sizes(const Term& model) {
     for (const DefaultSize& d : defaults)
         facts().assertz(Term::compound(box_size_is, {model, Term::atom(d.kind), Term::integer(default_base_size),
                                                      Term::atom(d.anchor), Term::integer(0)}));
+}
+
+void set_box_size(const Term& model, const Term& kind, const Term& size, const Term& anchor, const Term& offset) {
+    set_keyed_fact(box_size_is, 2, {model, kind, size, anchor, offset});
+}
+
+bool get_box_size(const Term& node, const Term& kind, const Term& size, Cont k) {
+    return each_box_size(
+        node, kind, [&](const Term& base, const Term&, const Term&) { return unify(size, box_size(kind, base)); }, k);
+}
+
+bool get_box_size(const Term& node, const Term& kind, const Term& size) {
+    return get_box_size(node, kind, size, [] { return true; });
+}
+
+bool get_text_offset(const Term& node, const Term& kind, const Term& anchor, const Term& offset, Cont k) {
+    return each_box_size(
+        node, kind,
+        [&](const Term&, const Term& stored_anchor, const Term& stored_offset) {
+            return unify(anchor, stored_anchor) && unify(offset, stored_offset);
+        },
+        k);
+}
+
+bool get_text_offset(const Term& node, const Term& kind, const Term& anchor, const Term& offset) {
+    return get_text_offset(node, kind, anchor, offset, [] { return true; });
 }
 
 void provide_box_sizes() {

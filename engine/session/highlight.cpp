@@ -2,26 +2,34 @@
 
 #include "editing/session_services.h"
 #include "modelfiles/service_hooks.h"
+#include "session/session_facts.h"
 #include "terms/fact_store.h"
 
 namespace eng {
+namespace {
 
-bool get_highlit_obj(const Term& level, const Term& element, Cont k) {
-    return facts().enumerate(Term::compound("lit_obj_is", {element, level}), k);
+const Atom lit_obj_is("lit_obj_is");
+
+}  // namespace
+
+void set_highlit_obj(const Term& kind, const Term& object) { set_keyed_fact(lit_obj_is, 1, {object, kind}); }
+
+bool get_highlit_obj(const Term& kind, const Term& object, Cont k) {
+    return facts().enumerate(Term::compound(lit_obj_is, {object, kind}), k);
 }
 
-bool get_highlit_obj(const Term& level, const Term& element) {
-    return facts().first(Term::compound("lit_obj_is", {element, level}));
+bool get_highlit_obj(const Term& kind, const Term& object) {
+    return facts().first(Term::compound(lit_obj_is, {object, kind}));
 }
 
-void forget_highlit_obj(const Term& level, const Term& element) {
-    facts().retractall(Term::compound("lit_obj_is", {element, level}));
+void forget_highlit_obj(const Term& kind, const Term& object) {
+    facts().retractall(Term::compound(lit_obj_is, {object, kind}));
 }
 
 void provide_highlight() {
-    hooks::forget_highlit_obj.fill([](const Term& level, const Term& element) { forget_highlit_obj(level, element); });
+    hooks::forget_highlit_obj.fill([](const Term& kind, const Term& object) { forget_highlit_obj(kind, object); });
     hooks::get_highlit_obj.fill(
-        [](const Term& level, const Term& element, Cont k) { return get_highlit_obj(level, element, k); });
+        [](const Term& kind, const Term& object, Cont k) { return get_highlit_obj(kind, object, k); });
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "editing/session_services.h"
 #include "frontend/session_commands.h"
+#include "session/session_facts.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -9,20 +10,28 @@ namespace eng {
 namespace {
 
 const Atom model_in("model_in"), display_depth("display_depth"), current_window_is("current_window_is"),
-    suspended("suspend_display");
+    suspended("suspend_display"), export_drawing("ToSVG");
+
+// The export drawing draws every kind at every nesting depth.
+constexpr int64_t export_depth = 32;
 
 constexpr int64_t initial_width = 800, initial_height = 480;
 
 }  // namespace
 
-void create_window(const Term& window, const Term& model) {
-    facts().retractall(Term::compound(model_in, {window, Term::var()}));
-    facts().assertz(Term::compound(model_in, {window, model}));
-}
+void create_window(const Term& window, const Term& model) { set_keyed_fact(model_in, 1, {window, model}); }
+
+void destroy_window(const Term& window) { facts().retractall(Term::compound(model_in, {window, Term::var()})); }
+
+void kill_windows() { facts().retractall(Term::compound(model_in, {Term::var(), Term::var()})); }
 
 bool shows_model(const Term& window, const Term& model, Cont k) {
     if (suspend_display()) return false;
     return facts().enumerate(Term::compound(model_in, {window, model}), k);
+}
+
+bool shows_model(const Term& window, const Term& model) {
+    return !suspend_display() && facts().first(Term::compound(model_in, {window, model}));
 }
 
 std::vector<Term> windows_showing(const Term& model) {
@@ -36,35 +45,47 @@ std::vector<Term> windows_showing(const Term& model) {
 }
 
 void delete_window(const Term& window) {
-    facts().retractall(Term::compound(model_in, {window, Term::var()}));
-    facts().retractall(Term::compound(display_depth, {window, Term::var(), Term::var()}));
-    facts().retractall(Term::compound(current_window_is, {window}));
+    destroy_window(window);
     tk_kill_window(window);
 }
 
-void set_display_depth(const Term& window, const Term& kind, const Term& depth) {
-    facts().retractall(Term::compound(display_depth, {window, kind, Term::var()}));
-    facts().assertz(Term::compound(display_depth, {window, kind, depth}));
+void set_display_depth(const Term& window, const Term& key, const Term& value) {
+    set_keyed_fact(display_depth, 2, {window, key, value});
 }
 
-bool get_display_depth(const Term& window, const Term& kind, const Term& depth) {
-    return facts().first(Term::compound(display_depth, {window, kind, depth}));
+bool get_display_depth(const Term& window, const Term& key, const Term& value, Cont k) {
+    if (window.deref().is_atom(export_drawing))
+        return offer([&] { return unify(value, Term::integer(export_depth)); }, k);
+    return facts().enumerate(Term::compound(display_depth, {window, key, value}), k);
 }
 
-void make_current(const Term& window) {
-    facts().retractall(Term::compound(current_window_is, {Term::var()}));
-    facts().assertz(Term::compound(current_window_is, {window}));
+bool get_display_depth(const Term& window, const Term& key, const Term& value) {
+    if (window.deref().is_atom(export_drawing)) return unify(value, Term::integer(export_depth));
+    return facts().first(Term::compound(display_depth, {window, key, value}));
 }
 
-bool find_current(const Term& window) { return facts().first(Term::compound(current_window_is, {window})); }
+void make_current(const Term& window) { set_single_fact(current_window_is, {window}); }
+
+bool find_current(const Term& window) { return get_single_fact(current_window_is, {window}); }
 
 bool suspend_display() { return facts().first(Term(suspended)); }
 
 void suspend_display_once() {
-    if (!suspend_display()) facts().assertz(Term(suspended));
+    if (!suspend_display()) assert_suspend_display();
 }
 
+void assert_suspend_display() { facts().assertz(Term(suspended)); }
+
+void retract_suspend_display() { facts().retract(Term(suspended)); }
+
 std::pair<int64_t, int64_t> get_initial_window_size() { return {initial_width, initial_height}; }
+
+bool get_initial_window_size(const Term& width, const Term& height) {
+    const TrailMark m = trail().mark();
+    if (unify(width, Term::integer(initial_width)) && unify(height, Term::integer(initial_height))) return true;
+    trail().undo_to(m);
+    return false;
+}
 
 void provide_session_windows() {
     hooks::create_window.fill([](const Term& window, const Term& model) { create_window(window, model); });

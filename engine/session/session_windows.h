@@ -1,7 +1,7 @@
 // The window records of the editing session: which model each window
 // shows, the display depths of each window, the current window and the
-// flag under which nothing is drawn.  Stands in for the session's own
-// records until that subsystem provides them.
+// flag under which nothing is drawn, with the size of a new top-level
+// model's drawing area.
 #pragma once
 
 #include <cstdint>
@@ -16,33 +16,49 @@ namespace eng {
 // showed; the pair goes after every other pair.
 void create_window(const Term& window, const Term& model);
 
-// shows_model/2 (Window, Model): each matching pair in the order recorded;
+// destroy_window/1 (Window): forgets what Window shows; its display depths
+// stay.
+void destroy_window(const Term& window);
+
+// kill_windows/0: forgets what every window shows.
+void kill_windows();
+
+// shows_model/2 (Window, Model): each matching pair, the oldest first;
 // none while the display is suspended.
 bool shows_model(const Term& window, const Term& model, Cont k);
+bool shows_model(const Term& window, const Term& model);  // the first answer, its bindings kept
 
 // The windows that show Model, as a snapshot (shows_model/2 in order).
 std::vector<Term> windows_showing(const Term& model);
 
-// delete_window/1 (Window): forgets every record of the window (what it
-// shows, its display depths, its being current) and closes it on the front
-// end ("ZapWindow Window").
+// delete_window/1 (Window): forgets what the window shows and closes it on
+// the front end ("ZapWindow Window"); its display depths stay.
 void delete_window(const Term& window);
 
-// set_display_depth/3, get_display_depth/3 (Window, Kind, Depth).
-void set_display_depth(const Term& window, const Term& kind, const Term& depth);
-bool get_display_depth(const Term& window, const Term& kind, const Term& depth);
+// set_display_depth/3 (Window, Key, Value): replaces one display depth.
+void set_display_depth(const Term& window, const Term& key, const Term& value);
+// get_display_depth/3 (Window, Key, Value): for the export drawing
+// `ToSVG`, 32 for every key (sections too) and no fact is read; otherwise
+// each matching fact, in the order set, with no default.
+bool get_display_depth(const Term& window, const Term& key, const Term& value, Cont k);
+bool get_display_depth(const Term& window, const Term& key, const Term& value);  // the first answer
 
 // make_current/1, find_current/1: the current window.
 void make_current(const Term& window);
 bool find_current(const Term& window);
 
-// suspend_display/0: true while the flag holds; suspend_display_once sets
-// it unless it holds.
+// suspend_display/0: true while any suspend_display fact holds.  A model
+// made for a hidden window sets the flag once for the rest of the session
+// (suspend_display_once); an isolated save adds one more and takes one
+// away when done (assert_suspend_display, retract_suspend_display).
 bool suspend_display();
 void suspend_display_once();
+void assert_suspend_display();
+void retract_suspend_display();
 
 // get_initial_window_size/2: 800 by 480.
 std::pair<int64_t, int64_t> get_initial_window_size();
+bool get_initial_window_size(const Term& width, const Term& height);
 
 // Start-up: model editing reaches these records through its hooks.
 void provide_session_windows();

@@ -44,10 +44,10 @@ TEST_F(ConnectionRules, TablesOfEachStyle) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(connects(c.type, c.start, c.finish), c.sd) << "sd " << c.type << " " << c.start << " " << c.finish;
-        ASSERT_TRUE(change_style(A("fn")));
+        change_style(A("fn"));
         EXPECT_EQ(connects(c.type, c.start, c.finish), c.other)
             << "other " << c.type << " " << c.start << " " << c.finish;
-        ASSERT_TRUE(change_style(A("sd")));
+        change_style(A("sd"));
     }
 }
 
@@ -56,7 +56,7 @@ TEST_F(ConnectionRules, OpenArgumentsEnumerateRowByRow) {
     EXPECT_EQ(each(F("-", {start, finish}), [&](Cont k) { return can_connect(A("squirt"), start, finish, k); }),
               (Strings{"-(compartment,compartment)", "-(compartment,cloud)", "-(cloud,compartment)", "-(cloud,cloud)",
                        "-(state,state)", "-(state,cloud)", "-(cloud,state)", "-(cloud,cloud)"}));
-    ASSERT_TRUE(change_style(A("fn")));
+    change_style(A("fn"));
     const Term type = V();
     EXPECT_EQ(each(type, [&](Cont k) { return can_connect(type, A("compartment"), V(), k); }),
               (Strings{"flow", "flow", "influence"}));
@@ -77,12 +77,12 @@ TEST_F(ConnectionRules, StartsFollowTheTableAndFullEnds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(can_start(A(c.type), c.element), c.sd) << "sd " << c.type << " " << label(c.element);
-        ASSERT_TRUE(change_style(A("fn")));
+        change_style(A("fn"));
         EXPECT_EQ(can_start(A(c.type), c.element), c.other) << "other " << c.type << " " << label(c.element);
-        ASSERT_TRUE(change_style(A("sd")));
+        change_style(A("sd"));
     }
     // No squirt starts at any component in the other style.
-    ASSERT_TRUE(change_style(A("fn")));
+    change_style(A("fn"));
     for (const Term& x : {c, st, v, ev, fnode, cl0, al, tx, cd, cr, im, rp, ls, s})
         EXPECT_FALSE(can_start(A("squirt"), x)) << label(x);
     EXPECT_FALSE(anything_done());
@@ -105,7 +105,7 @@ TEST_F(ConnectionRules, FinishClassesInStyleSd) {
 }
 
 TEST_F(ConnectionRules, FinishClassesInAnotherStyle) {
-    ASSERT_TRUE(change_style(A("fn")));
+    change_style(A("fn"));
     EXPECT_FALSE(can_finish(A("influence"), c, v2));
     EXPECT_TRUE(can_finish(A("influence"), c, fnode));
     EXPECT_TRUE(can_finish(A("influence"), fnode, v2));

@@ -33,7 +33,7 @@ public:
         y2 = with_function("Y2", "variable", s);
     }
     void TearDown() override {
-        facts().retractall(F("drawing_style_is", {V()}));
+        facts().retractall(F("style_is", {V()}));
         InputLinkTest::TearDown();
     }
     Term drawn(const std::string& label, const char* cls, const Term& container) {

@@ -33,7 +33,7 @@ public:
         y = with_function("Y", "variable", s);
     }
     void TearDown() override {
-        facts().retractall(F("drawing_style_is", {V()}));
+        facts().retractall(F("style_is", {V()}));
         InputLinkTest::TearDown();
     }
 

@@ -38,7 +38,7 @@ public:
         drain_log();
     }
     void TearDown() override {
-        facts().retractall(F("drawing_style_is", {V()}));
+        facts().retractall(F("style_is", {V()}));
         ModelQueryTest::TearDown();
     }
 

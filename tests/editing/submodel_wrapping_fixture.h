@@ -25,7 +25,7 @@ public:
         shape(top, "internal_extent", Ints({0, 0, 800, 480}));
     }
     void TearDown() override {
-        facts().retractall(F("drawing_style_is", {V()}));
+        facts().retractall(F("style_is", {V()}));
         InputLinkTest::TearDown();
     }
 

@@ -25,14 +25,9 @@ void register_build_request_goals() {
         return unify(g.arg(2), hooks::get_default_export_name(g.arg(0), text_arg(g.arg(1))));
     });
     register_probe_goal("scrub_run", 2, [](const Term& g) { return hooks::scrub_run(g.arg(0), g.arg(1)); });
-    register_probe_goal("set_running_model", 1, [](const Term& g) { return hooks::set_running_model(g.arg(0)); });
     // use_temp_dir/1: the session fact of the temporary folder.
     register_probe_goal("use_temp_dir", 1,
                         [](const Term& g) { return facts().first(Term::compound("use_temp_dir", {g.arg(0)})); });
-    // get_running_model/1: the session fact that set_running_model/1 replaces.
-    register_probe_goal("get_running_model", 1, [](const Term& g) {
-        return facts().first(Term::compound("running_model_is", {g.arg(0)}));
-    });
     register_probe_goal("builds_by_front_end", 0, [](const Term&) {
         hooks::compile.fill([](const Term& language, const Term& model, const Term& folder, const Term& mode) {
             return safe_tcl_eval(

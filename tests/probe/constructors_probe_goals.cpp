@@ -11,8 +11,6 @@
 #include "editing/session_services.h"
 #include "interaction/model_windows.h"
 #include "session/autosave_logs.h"
-#include "session/box_sizes.h"
-#include "session/session_windows.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -82,27 +80,6 @@ void register_desktop_goals() {
 }
 
 void register_stand_in_goals() {
-    register_probe_goal("set_initial_box_sizes", 1, [](const Term& g) {
-        set_initial_box_sizes(g.arg(0));
-        return true;
-    });
-    register_probe_goal("get_initial_window_size", 2, [](const Term& g) {
-        const auto [width, height] = get_initial_window_size();
-        return unify(g.arg(0), Term::integer(width)) && unify(g.arg(1), Term::integer(height));
-    });
-    register_probe_goal("create_window", 2, [](const Term& g) {
-        create_window(g.arg(0), g.arg(1));
-        return true;
-    });
-    register_probe_relation("shows_model", 2, [](const Term& g, Cont k) { return shows_model(g.arg(0), g.arg(1), k); });
-    register_probe_goal("set_display_depth", 3, [](const Term& g) {
-        set_display_depth(g.arg(0), g.arg(1), g.arg(2));
-        return true;
-    });
-    register_probe_goal("get_display_depth", 3,
-                        [](const Term& g) { return get_display_depth(g.arg(0), g.arg(1), g.arg(2)); });
-    register_probe_goal("find_current", 1, [](const Term& g) { return find_current(g.arg(0)); });
-    register_probe_goal("suspend_display", 0, [](const Term&) { return suspend_display(); });
     register_probe_goal("new_autosave", 2, [](const Term& g) {
         new_autosave(g.arg(0), g.arg(1));
         return true;
@@ -123,7 +100,6 @@ void register_session_fact_goals() {
 }
 
 void register_constructors_probe_goals() {
-    register_probe_goal("get_style", 1, [](const Term& g) { return get_style(g.arg(0)); });
     register_session_fact_goals();
     register_component_goals();
     register_implicit_function_goals();

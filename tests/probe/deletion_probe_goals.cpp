@@ -23,13 +23,9 @@ void register_ghost_tie_goals() {
     register_probe_goal("unghost", 1, [](const Term& g) { return unghost(g.arg(0)); });
 }
 
-// The session services that deletion reaches through editing's hooks
-// (shows_model/2 is registered with the window records).
+// The window closing that deletion reaches through editing's hook (the
+// session records are registered with the session state).
 void register_session_goals() {
-    register_probe_goal("forget_highlit_obj", 2, [](const Term& g) {
-        hooks::forget_highlit_obj(g.arg(0), g.arg(1));
-        return true;
-    });
     register_probe_goal("delete_window", 1, [](const Term& g) {
         hooks::delete_window(g.arg(0));
         return true;

@@ -7,7 +7,6 @@
 #include "modelfiles/model_text_writer.h"
 #include "modelfiles/selection_closure.h"
 #include "probe.h"
-#include "session/highlight.h"
 #include "terms/unify.h"
 #include "text/internal_encoding.h"
 
@@ -74,8 +73,6 @@ void register_model_text_writer_probe_goals() {
     register_probe_relation("ancestor_has_enum_type", 2,
                             [](const Term& g, Cont k) { return ancestor_has_enum_type(g.arg(0), g.arg(1), k); });
     register_probe_goal("reassure_user", 2, [](const Term& g) { return reassure_user(g.arg(0), g.arg(1)); });
-    register_probe_relation("get_highlit_obj", 2,
-                            [](const Term& g, Cont k) { return get_highlit_obj(g.arg(0), g.arg(1), k); });
 }
 
 const ProbeArea area(&register_model_text_writer_probe_goals);
