@@ -3,8 +3,12 @@
 // box and a line meets a circle; the cloud's lobes and a box's middle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "diagram/outline_crossings.h"
 #include "geometry_test_support.h"
+#include "model/model_query_test_support.h"
+#include "session/box_sizes.h"
 
 namespace eng::testing {
 namespace {
@@ -101,6 +105,61 @@ TEST_F(OutlineCrossings, TheMiddleOfABoxIsAlwaysReal) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(result([&](const Term& m) { return middle(term(c.box), m); }), c.middle) << c.box;
+}
+
+// Top-level model M holds submodel S and has the default box sizes; the
+// top-level model N has none.
+class SubmodelOutlines : public ModelQueryTest {
+public:
+    void SetUp() override {
+        ModelQueryTest::SetUp();
+        set_up_initial_state();
+        forget_box_sizes();
+        m = node("M", "submodel", A("root"));
+        s = node("S", "submodel", m);
+        n = node("N", "submodel", A("root"));
+        set_initial_box_sizes(m);
+    }
+    void TearDown() override {
+        forget_box_sizes();
+        ModelQueryTest::TearDown();
+    }
+    static void forget_box_sizes() { facts().clear(Atom("box_size_is"), 5); }
+    static std::string radius(const Term& element, const char* box) {
+        return result([&](const Term& r) { return get_submodel_corner_radius(element, term(box), r); });
+    }
+    static std::string crossing(const Term& element, const char* target) {
+        return result([&](const Term& p) {
+            return crossing_point(element, term("[100,100]"), term(target), A("submodel"), term("[0,0,200,200]"), I(0),
+                                  p);
+        });
+    }
+    Term m, s, n;
+};
+
+TEST_F(SubmodelOutlines, TheCornerRadiusFollowsTheTopLevelModelsSubmodelBoxSize) {
+    EXPECT_EQ(radius(m, "[0,0,80,40]"), "5.0");
+    EXPECT_EQ(radius(s, "[0,0,40,80]"), "5.0");
+    set_box_size(m, A("submodel"), I(80), A("nw"), I(0));
+    EXPECT_EQ(radius(m, "[0,0,80,40]"), "8.0");
+    EXPECT_EQ(radius(s, "[0,0,80,40]"), "8.0") << "a submodel uses its top-level model's size";
+    set_box_size(s, A("submodel"), I(400), A("nw"), I(0));
+    EXPECT_EQ(radius(s, "[0,0,80,40]"), "8.0") << "a submodel's own size is never read";
+    EXPECT_EQ(radius(n, "[0,0,80,40]"), fails) << "no box sizes";
+    EXPECT_EQ(radius(A("nowhere"), "[0,0,80,40]"), fails) << "in no top-level model";
+    EXPECT_EQ(radius(m, "[0,0,80]"), fails);
+}
+
+TEST_F(SubmodelOutlines, ALineLeavesASubmodelOnACornerArcOrElseOnItsBox) {
+    const Term p = V();
+    ASSERT_TRUE(crossing_point(s, term("[100,100]"), term("[0,0]"), A("submodel"), term("[0,0,200,200]"), I(0), p));
+    const double corner = 100 - 100 * (15000 + std::sqrt(625.0 * 20000)) / 20000;  // about 7.32
+    ASSERT_TRUE(p.deref().is_cons());
+    EXPECT_NEAR(p.arg(0).as_float(), corner, 1e-9) << text(p);
+    EXPECT_NEAR(p.arg(1).arg(0).as_float(), corner, 1e-9) << text(p);
+    EXPECT_EQ(crossing(s, "[100,0]"), "[100.0,0.0]") << "towards the middle of an edge no corner is met";
+    EXPECT_EQ(crossing(s, "[300,100]"), "[200.0,100.0]");
+    EXPECT_EQ(crossing(n, "[100,0]"), fails) << "no submodel box size";
 }
 
 }  // namespace

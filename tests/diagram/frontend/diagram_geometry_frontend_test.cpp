@@ -56,5 +56,24 @@ TEST(DiagramGeometryFrontEnd, RelationsAnswerWithTheTypesOfTheirNumbers) {
               "add_boxes_to_translation([0,0,1,1], [10,10,10,20], [0,0,1,1], T).\n");
 }
 
+TEST(DiagramGeometryFrontEnd, TheSessionsDepthsAndBoxSizesDecideWhatIsDrawnAndHowRound) {
+    EXPECT_EQ(run({"(set_display_depth(w1, submodel, 3), set_display_depth(w1, compartment, 2), "
+                   "set_display_depth(w1, flow, 5))",
+                   "draws_at(w1, flow, 1)", "draws_at(w1, flow, 2)", "draws_at(w1, submodel, 2)",
+                   "draws_at(w1, caption, 0)", "draws_at('ToSVG', ghost_link, 31)", "draws_at('ToSVG', text, 32)",
+                   "draws_at(w1, cloud, [[submodel], [compartment], [flow, cloud]], 1)",
+                   "(M is_new_part_of root, set_initial_box_sizes(M), get_submodel_corner_radius(M, [0,0,80,40], R), "
+                   "set_box_size(M, submodel, 80, nw, 0), get_submodel_corner_radius(M, [0,0,80,40], S))"}),
+              "exit\n"
+              "exit\n"
+              "fail\n"
+              "exit\n"
+              "fail\n"
+              "exit\n"
+              "fail\n"
+              "exit\n"
+              "exit M node00000 R { 5.0} S { 8.0}\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
