@@ -28,8 +28,8 @@ std::optional<graph::Ends> ends_of(const Term& link) {
     return a ? graph::ends(*a) : std::nullopt;
 }
 
-}  // namespace
-
+// The style by the table: channel classes, event and squirt mapped, any
+// other type (or term) itself.
 Term style_of_type(const Term& type) {
     const Term& t = type.deref();
     if (!t.is_atom()) return t;
@@ -40,17 +40,16 @@ Term style_of_type(const Term& type) {
     return t;
 }
 
+}  // namespace
+
 bool use_style_for(const Term& type, const Term& style) {
-    const Term mapped = style_of_type(type);
-    if (style.deref().is_var()) return unify(style, mapped);
-    TrailScope undo;
-    if (unify(style, mapped)) {
-        undo.keep();
-        return true;
-    }
-    if (unify(style, type)) {
-        undo.keep();
-        return true;
+    // An open Style takes the first candidate, its style.
+    for (const Term& candidate : {style_of_type(type), type.deref()}) {
+        TrailScope undo;
+        if (unify(style, candidate)) {
+            undo.keep();
+            return true;
+        }
     }
     return false;
 }

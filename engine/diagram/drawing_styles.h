@@ -14,7 +14,6 @@ namespace eng {
 // With Style given it also accepts the type itself (alarm with alarm as
 // well as alarm with channel).  One answer.
 bool use_style_for(const Term& type, const Term& style);
-Term style_of_type(const Term& type);
 
 // draw_style_for/2 (Element, Style): `ghost_link` for a ghost link, else
 // use_style_for/2 of the element's class or arc type.  Fails for an
