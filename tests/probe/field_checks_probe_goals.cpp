@@ -24,9 +24,12 @@ std::vector<std::string> texts_arg(const Term& list) {
     return texts;
 }
 
+// A field's text: a code list, where [] is the empty text.
+std::string field_text(const Term& t) { return t.is_nil() ? std::string() : text_arg(t); }
+
 void register_bound_goals() {
     register_probe_goal("check_bound", 9, [](const Term& g) {
-        const BoundField f = check_bound(text_arg(g.arg(0)), g.arg(1), g.arg(2), int_arg(g.arg(3)), g.arg(4));
+        const BoundField f = check_bound(field_text(g.arg(0)), g.arg(1), g.arg(2), int_arg(g.arg(3)), g.arg(4));
         return unify(g.arg(5), f.expr) && unify(g.arg(6), f.value) && unify(g.arg(7), f.type) &&
                unify(g.arg(8), f.error);
     });
@@ -47,13 +50,13 @@ void register_table_goals() {
     register_probe_goal("table_ref", 4,
                         [](const Term& g) { return table_ref(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
     register_probe_goal("get_table_data", 7, [](const Term& g) {
-        const TableData t = get_table_data(g.arg(0), text_arg(g.arg(1)));
+        const TableData t = get_table_data(g.arg(0), field_text(g.arg(1)));
         if (t.error) return unify(g.arg(6), *t.error);
         return unify(g.arg(2), t.current) && unify(g.arg(3), t.units) && unify(g.arg(4), t.bounds) &&
                unify(g.arg(5), t.dims);
     });
     register_probe_goal("get_table_part", 6, [](const Term& g) {
-        get_table_part(g.arg(0), text_arg(g.arg(1)), g.arg(2), g.arg(3), g.arg(4), g.arg(5));
+        get_table_part(g.arg(0), field_text(g.arg(1)), g.arg(2), g.arg(3), g.arg(4), g.arg(5));
         return true;
     });
     register_probe_goal("feed_items", 6, [](const Term& g) {
