@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "equations/dimension_fixture.h"
+#include "dialog_model_fixture.h"
 #include "helpers/scripted_front_end.h"
 
 namespace eng::testing {
 namespace {
 
-class BoundChecksTest : public DimensionTest {
+class BoundChecksTest : public DialogModelTest {
 protected:
     const Term min_label = A("Minimum"), max_label = A("Maximum");
 
@@ -55,6 +55,11 @@ TEST_F(BoundChecksTest, BothFieldsEmptyWithRequirementOneRefusesOnlyAtTheMaximum
     EXPECT_EQ(shown(min), "'' '' any []");
     const BoundField max = check_bound("", max_label, x, 1, L({min_label}));
     EXPECT_EQ(shown(max), "some_field_needs_value(['Maximum','Minimum'])");
+}
+
+TEST_F(BoundChecksTest, EmptyMinimumWithRequirementTwoNeedsAValue) {
+    ScriptedFrontEnd fe;
+    EXPECT_EQ(shown(check_bound("", min_label, x, 2, L({}))), "field_needs_value('Minimum')");
 }
 
 TEST_F(BoundChecksTest, FilledFieldMustResolveToOnePlainNumber) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "equations/dimension_fixture.h"
+#include "dialog_model_fixture.h"
 #include "helpers/scripted_front_end.h"
 #include "text/code_lists.h"
 
@@ -57,7 +57,7 @@ struct DataCase {
     const char* expected;              // "Current Units Bounds Dims", or the error text
 };
 
-class TableDataTest : public DimensionTest {
+class TableDataTest : public DialogModelTest {
 protected:
     // Runs one case from x, inside S, where grade, colour and shape are
     // seen; checks that every scripted split was asked for.

@@ -68,9 +68,6 @@ void register_table_goals() {
         return unify(g.arg(3), reverse_engineer(g.arg(0), g.arg(1), int_arg(g.arg(2))));
     });
     register_probe_goal("make_e_t", 3, [](const Term& g) { return unify(g.arg(2), make_e_t(g.arg(0), g.arg(1))); });
-    register_probe_goal("table_data_record", 8, [](const Term& g) {
-        return unify(g.arg(7), table_data_record(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5), g.arg(6)));
-    });
 }
 
 void register_field_check_goals() {
