@@ -15,7 +15,6 @@
 #include "model/graph_reading.h"
 #include "model/vocabulary_terms.h"
 #include "terms/error.h"
-#include "terms/order.h"
 
 namespace eng {
 namespace {
