@@ -1,7 +1,7 @@
 #include "expressions/build_error_report.h"
 
 #include "equations/subexpression_rewrite.h"
-#include "expressions/collapse_params_stand_in.h"
+#include "expressions/collapse_params.h"
 #include "frontend/messages.h"
 #include "model/captions.h"
 #include "model/drawing_containment.h"

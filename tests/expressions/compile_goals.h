@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "editing/inherited_settings.h"
-#include "expressions/collapse_params_stand_in.h"
+#include "expressions/collapse_params.h"
 #include "expressions/expression_walk.h"
 #include "expressions/final_assignment.h"
 #include "expressions/number_literals.h"

@@ -2,7 +2,7 @@
 // and its error report, context-path insertion, the expression walk and
 // the literal constants.
 #include "expressions/build_error_report.h"
-#include "expressions/collapse_params_stand_in.h"
+#include "expressions/collapse_params.h"
 #include "expressions/expression_walk.h"
 #include "expressions/final_assignment.h"
 #include "expressions/number_literals.h"

@@ -1,4 +1,4 @@
-#include "expressions/collapse_params_stand_in.h"
+#include "expressions/collapse_params.h"
 
 #include "terms/trail.h"
 #include "terms/unify.h"
