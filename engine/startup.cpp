@@ -18,7 +18,9 @@
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
 #include "session/session_state.h"
-#include "diagram/shapes.h"
+#include "session/drawing_access.h"
+#include "diagram/component_boxes.h"
+#include "diagram/outline_crossings.h"
 #include "diagram/window_drawing.h"
 #include "interaction/desktop_entry.h"
 #include "interaction/model_windows.h"
@@ -72,8 +74,10 @@ void register_engine_goals() {
     provide_session_windows();
     provide_session_state();
     provide_box_sizes();
+    provide_drawing_access();
     provide_autosave_logs();
-    provide_shapes();
+    provide_component_boxes();
+    provide_outline_crossings();
     provide_window_drawing();
     provide_model_windows();
     provide_desktop_entry();

@@ -62,16 +62,10 @@ bool get_link_route(const Term& arc, const Term& route) {
     return finish && start && unify(route, Term::list({*finish, *start}));
 }
 
-bool clear_shape(const Term& element, const Term& key) {
-    if (!key.deref().is_atom()) return false;
-    return no_longer_has_graphical_attribute(element, key.deref());
-}
-
 bool off(const Term&) { return true; }
 
 void provide_link_routes_stand_in() {
     hooks::get_link_route.fill([](const Term& arc, const Term& route) { return get_link_route(arc, route); });
-    hooks::clear_shape.fill([](const Term& element, const Term& key) { return clear_shape(element, key); });
     hooks::off.fill([](const Term& element) { off(element); });
 }
 

@@ -1,7 +1,7 @@
-// Stand-in for the drawing's link routes and shape clearing, as the link
-// chain verbs use them, until the diagram provides them: a route is the
-// straight line between the points of its two end nodes, and nothing is
-// drawn or undrawn yet.
+// Stand-in for the drawing's link routes, as the link chain verbs use
+// them, until the diagram provides them: a route is the straight line
+// between the points of its two end nodes, and nothing is drawn or undrawn
+// yet.
 #pragma once
 
 #include "terms/term.h"
@@ -14,10 +14,6 @@ namespace eng {
 // its along, rounded to integers; an implicit function node without
 // geometry, its host's point.  Fails when an end has no point.
 bool get_link_route(const Term& arc, const Term& route);
-
-// clear_shape/2 (Element, Key): removes the graphical attribute, logged;
-// fails, changing nothing, when there is none.
-bool clear_shape(const Term& element, const Term& key);
 
 // off/1 (Element): would take the element's drawn items off every window;
 // nothing is drawn yet.  Always succeeds.

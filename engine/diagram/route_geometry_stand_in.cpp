@@ -25,12 +25,6 @@ struct Candidate {
 
 }  // namespace
 
-bool middle(const Term& box, const Term& point) {
-    const auto b = box_of(box);
-    if (!b) return false;
-    return unify(point, point_term(((*b)[0] + (*b)[2]) / 2, ((*b)[1] + (*b)[3]) / 2));
-}
-
 bool closest_centre(const Term& point, const Term& route, const Term& distance, const Term& foot, const Term& along) {
     const std::optional<Point> p = point_of(point);
     std::vector<Term> items;
@@ -69,7 +63,6 @@ bool closest_centre(const Term& point, const Term& route, const Term& distance, 
 }
 
 void provide_route_geometry_stand_in() {
-    hooks::middle.fill(middle);
     hooks::closest_centre.fill(closest_centre);
 }
 

@@ -1,16 +1,11 @@
 // Stand-in for the drawing's route geometry, as the upgrade of older model
-// files uses it, until the diagram provides it: the middle of a box and the
-// nearest foot of a perpendicular on a route.
+// files uses it, until the diagram provides it: the nearest foot of a
+// perpendicular on a route.
 #pragma once
 
 #include "terms/term.h"
 
 namespace eng {
-
-// middle/2 (Box, Point): [(X1 + X2) / 2, (Y1 + Y2) / 2] for a box of four
-// numbers, by real division (an odd sum gives a half).  Fails for anything
-// else.
-bool middle(const Term& box, const Term& point);
 
 // closest_centre/5 (Point, Route, Distance, Foot, Along): over each pair of
 // consecutive route points A, B (B the later) that do not coincide, the

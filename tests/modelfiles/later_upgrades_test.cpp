@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "diagram/outline_crossings.h"
 #include "diagram/route_geometry_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "helpers/parsed_terms.h"

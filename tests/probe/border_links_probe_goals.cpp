@@ -36,7 +36,6 @@ void register_severed_link_goals() {
 // editing's hooks, whichever provider fills them.
 void register_service_goals() {
     register_probe_goal("get_link_route", 2, [](const Term& g) { return hooks::get_link_route(g.arg(0), g.arg(1)); });
-    register_probe_goal("clear_shape", 2, [](const Term& g) { return hooks::clear_shape(g.arg(0), g.arg(1)); });
     register_probe_goal("off", 1, [](const Term& g) {
         hooks::off(g.arg(0));
         return true;

@@ -2,7 +2,6 @@
 // implicit function nodes and default units, border nodes and their
 // places, top-level models and model fragments, and the session, drawing
 // and window stand-ins they reach through hooks.
-#include "diagram/shapes.h"
 #include "diagram/window_drawing.h"
 #include "editing/border_nodes.h"
 #include "editing/desktop.h"
@@ -85,7 +84,6 @@ void register_stand_in_goals() {
         new_autosave(g.arg(0), g.arg(1));
         return true;
     });
-    register_probe_goal("set_shape", 3, [](const Term& g) { return set_shape(g.arg(0), g.arg(1), g.arg(2)); });
     register_probe_goal("redraw_window", 1, [](const Term& g) { return redraw_window(g.arg(0)); });
     register_probe_goal("new_window_for", 5, [](const Term& g) {
         return new_window_for(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4));

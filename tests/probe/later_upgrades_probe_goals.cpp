@@ -27,7 +27,6 @@ void register_later_upgrades_probe_goals() {
                    new_text = code_list_text(g.arg(2));
         return old_text && text && new_text && unify(g.arg(3), code_list(replace_substrings(*old_text, *text, *new_text)));
     });
-    register_probe_goal("middle", 2, [](const Term& g) { return middle(g.arg(0), g.arg(1)); });
     register_probe_goal("closest_centre", 5, [](const Term& g) {
         return closest_centre(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4));
     });

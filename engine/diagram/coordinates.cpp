@@ -1,0 +1,57 @@
+#include "diagram/coordinates.h"
+
+#include "support/arithmetic.h"
+
+namespace eng::geometry {
+
+namespace {
+
+const Atom minus_a("-"), plus_a("+"), times_a("*"), divided_a("/"), min_a("min"), max_a("max"), sqrt_a("sqrt");
+
+Term apply(Atom op, const Term& a, const Term& b) { return evaluate(Term::compound(op, {a, b})); }
+
+}  // namespace
+
+bool gnumber(const Term& x) {
+    const Term& t = x.deref();
+    return t.is_number() || (t.is_compound(minus_a, 1) && t.arg(0).deref().is_number());
+}
+
+Term value(const Term& x) { return evaluate(x); }
+
+Term plus(const Term& a, const Term& b) { return apply(plus_a, a, b); }
+Term minus(const Term& a, const Term& b) { return apply(minus_a, a, b); }
+Term times(const Term& a, const Term& b) { return apply(times_a, a, b); }
+Term divided(const Term& a, const Term& b) { return apply(divided_a, a, b); }
+Term smaller(const Term& a, const Term& b) { return apply(min_a, a, b); }
+Term larger(const Term& a, const Term& b) { return apply(max_a, a, b); }
+Term square_root(const Term& a) { return evaluate(Term::compound(sqrt_a, {a})); }
+
+int numeric_compare(const Term& a, const Term& b) {
+    const Term x = value(a), y = value(b);
+    if (x.is_int() && y.is_int()) return x.as_int() < y.as_int() ? -1 : x.as_int() > y.as_int() ? 1 : 0;
+    const double p = x.is_int() ? static_cast<double>(x.as_int()) : x.as_float();
+    const double q = y.is_int() ? static_cast<double>(y.as_int()) : y.as_float();
+    return p < q ? -1 : p > q ? 1 : 0;
+}
+
+std::optional<std::vector<Term>> elements(const Term& list, std::size_t n) {
+    std::vector<Term> items;
+    if (!list_to_vector(list, items) || items.size() != n) return std::nullopt;
+    return items;
+}
+
+std::optional<std::vector<Term>> coordinates(const Term& list, std::size_t n) {
+    auto items = elements(list, n);
+    if (!items) return std::nullopt;
+    for (Term& item : *items) {
+        if (!gnumber(item)) return std::nullopt;
+        item = value(item);
+    }
+    return items;
+}
+
+Term point(const Term& x, const Term& y) { return Term::list({x, y}); }
+Term box(const Term& x1, const Term& y1, const Term& x2, const Term& y2) { return Term::list({x1, y1, x2, y2}); }
+
+}  // namespace eng::geometry
