@@ -2,7 +2,6 @@
 // that takes a mode and gives the next one reads the mode as a term (copy
 // or a list of Old-New pairs) and writes the next one the same way.  Where
 // a relation reads from a stream, the probe goal takes the stream's text.
-#include "editing/parameters.h"
 #include "modelfiles/model_text_reader.h"
 #include "modelfiles/record_handlers.h"
 #include "modelfiles/upgrade_steps.h"
@@ -121,9 +120,6 @@ void register_model_text_reader_probe_goals() {
     register_probe_relation("missing", 1, [](const Term& g, Cont k) {
         return facts().enumerate(Term::compound("missing", {g.arg(0)}), k);
     });
-
-    register_probe_goal("add_parameter", 4,
-                        [](const Term& g) { return add_parameter(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
 
     register_probe_goal("adjust_to_4", 0, [](const Term&) { return adjust_to_4(Term::atom("copy")); });
     register_probe_goal("adjust_to_6", 1, [](const Term& g) { return adjust_to_6(g.arg(0), Term::atom("copy")); });
