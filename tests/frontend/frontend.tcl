@@ -18,8 +18,14 @@
 # program arguments and the console.  The folders made for the engine have
 # an X and an e with acute accent in their names, as every path of the
 # suite has (tests/helpers/test_paths.h), so the engine meets them only
-# converted into its internal text.
-encoding system utf-8
+# converted into its internal text.  The arguments were read in the
+# locale's encoding before this line; they are read again as UTF-8.
+if {[encoding system] ne "utf-8"} {
+    foreach name {argv argv0} {
+        set ::$name [encoding convertfrom utf-8 [encoding convertto [encoding system] [set ::$name]]]
+    }
+    encoding system utf-8
+}
 fconfigure stdin -encoding utf-8
 fconfigure stdout -encoding utf-8
 
