@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "compiler/build_driver.h"
+#include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/model_maker.h"
 #include "model/change_log.h"
@@ -67,7 +68,7 @@ std::string load_generated(Program& program, void*& library, std::string& folder
     folder = pattern;
     {
         InstantFrontEnd front;
-        if (!compile(Term::atom("c"), top, Term::atom(folder), Term::atom("export_source")))
+        if (!compile(Term::atom("c"), top, Term::atom(engine_path(folder)), Term::atom("export_source")))
             return "the model does not build";
     }
     const std::string so = folder + "/Top/model.so";

@@ -20,6 +20,7 @@
 
 #include "startup.h"
 #include "compiler/build_driver.h"
+#include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/model_maker.h"
 #include "model/change_log.h"
@@ -80,7 +81,7 @@ void compile_model(benchmark::State& state) {
     for (auto _ : state) {
         front.keys.clear();
         const TrailMark start = trail().mark();
-        const bool built = compile(Term::atom("c"), top, Term::atom(scratch), Term::atom("export_source"));
+        const bool built = compile(Term::atom("c"), top, Term::atom(engine_path(scratch)), Term::atom("export_source"));
         const Clock::time_point end = Clock::now();
         if (!built) {
             state.SkipWithError("the generated model does not build");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontend/protocol.h"
+#include "helpers/engine_path.h"
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
@@ -123,7 +124,7 @@ constexpr int arc_count = submodels * (per_submodel - 3);
 // The mapping of a load that placed every record; empty otherwise.
 std::optional<Term> load(const std::string& path) {
     ScriptedReplies replies(path);
-    std::optional<LoadResult> result = ryn_merge(Term::atom("node00000"), Term::atom(path), Term::atom("yes"));
+    std::optional<LoadResult> result = ryn_merge(Term::atom("node00000"), Term::atom(engine_path(path)), Term::atom("yes"));
     if (!result) return std::nullopt;
     return result->mapping;
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "frontend/protocol.h"
+#include "helpers/engine_path.h"
 #include "model/containment.h"
 #include "model/database.h"
 #include "model/graphics_vocabulary.h"
@@ -108,7 +109,7 @@ void WholeSave(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / ("writer-bench-" + std::to_string(getpid()) + ".pl")).string();
     for (auto _ : state) {
         ScriptedNativeName native(path);
-        const bool saved = ryn_save(Term::atom(path), numbered("node", 0), Term::atom("today"), Term::atom("no"),
+        const bool saved = ryn_save(Term::atom(engine_path(path)), numbered("node", 0), Term::atom("today"), Term::atom("no"),
                                     Term::atom("yes"));
         if (!saved) state.SkipWithError("the save failed");
     }

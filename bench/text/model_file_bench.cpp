@@ -1,7 +1,11 @@
 // Reading and writing a model file on disk the way model files go: the
 // file's bytes, converted from UTF-8 into the internal encoding, read term
 // by term through a code stream; then every record written back quoted,
-// converted to UTF-8, into a file written whole.  Prints MB/s each way.
+// converted to UTF-8, into a file written whole.  Prints MB/s each way:
+// first_read_MB/s is a fresh engine's first read of the file, timed once
+// before any benchmark runs, when every name of the file is met for the
+// first time as it is when a model is loaded into an engine just started;
+// read_MB/s is the reads that follow, which find the names already there.
 //
 // The file is made by the data generator of model text, by default at
 // /tmp/model_text.pl; MODEL_TEXT_FILE names another.  For example:
@@ -18,6 +22,8 @@
 
 #include "text/code_stream.h"
 #include "text/file_streams.h"
+#include "helpers/engine_path.h"
+#include "text/internal_encoding.h"
 #include "text/operators.h"
 #include "text/reader.h"
 #include "text/record_writing.h"
@@ -25,10 +31,13 @@
 namespace eng {
 namespace {
 
+// The file's path as the engine takes it.
 std::string model_file() {
     const char* named = std::getenv("MODEL_TEXT_FILE");
-    return named && *named ? named : "/tmp/model_text.pl";
+    return engine_path(named && *named ? named : "/tmp/model_text.pl");
 }
+
+std::string system_path(const std::string& path) { return all_ttfn_to_utf8_or_raise(path); }
 
 double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
@@ -36,7 +45,7 @@ double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1e6; }
 // file is missing or not UTF-8.
 bool read_model_file(const std::string& path, std::vector<Term>& records) {
     static const Atom end_of_file("end_of_file");
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(system_path(path), std::ios::binary);
     if (!file) return false;
     std::optional<CodeStream> stream = reopen_stream_internally_formatted(file);
     if (!stream) return false;
@@ -58,35 +67,41 @@ void write_model_file(const std::string& path, const std::vector<Term>& records)
     out.close();
 }
 
+// A fresh engine's first read, in seconds: empty when the file could not
+// be read.  Google Benchmark calls a benchmark function several times, so
+// a read timed inside one would find the names of the calls before it.
+std::optional<double> first_read_seconds;
+std::size_t record_count = 0;
+
+void time_first_read() {
+    set_up_initial_state();
+    std::vector<Term> records;
+    const auto start = std::chrono::steady_clock::now();
+    if (!read_model_file(model_file(), records)) return;
+    first_read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    record_count = records.size();
+}
+
 void BM_ReadModelFile(benchmark::State& state) {
     set_up_initial_state();
     const std::string path = model_file();
     std::error_code ec;
-    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
-    if (ec) {
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(system_path(path), ec));
+    if (ec || !first_read_seconds) {
         state.SkipWithError(("no model text at " + path + "; make it with gen_model_text.py").c_str());
         return;
     }
-    // The first read of a process meets every name for the first time, as
-    // loading a model into a fresh engine does; later runs find the atoms.
     std::vector<Term> records;
-    const auto start = std::chrono::steady_clock::now();
-    if (!read_model_file(path, records)) {
-        state.SkipWithError("the model text could not be read");
-        return;
-    }
-    const double first_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::size_t count = records.size();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<Term>().swap(records);  // freeing is not reading
-        records.reserve(count);
+        records.reserve(record_count);
         state.ResumeTiming();
         read_model_file(path, records);
     }
     state.counters["records"] = static_cast<double>(records.size());
     state.counters["file_MB"] = megabytes(size);
-    state.counters["first_read_MB/s"] = megabytes(size) / first_s;
+    state.counters["first_read_MB/s"] = megabytes(size) / *first_read_seconds;
     state.counters["read_MB/s"] = benchmark::Counter(megabytes(size) * static_cast<double>(state.iterations()),
                                                      benchmark::Counter::kIsRate);
 }
@@ -105,10 +120,10 @@ void BM_WriteModelFile(benchmark::State& state) {
     for (auto _ : state) {
         write_model_file(copy, records);
         state.PauseTiming();
-        size = static_cast<std::size_t>(std::filesystem::file_size(copy));
+        size = static_cast<std::size_t>(std::filesystem::file_size(system_path(copy)));
         state.ResumeTiming();
     }
-    std::filesystem::remove(copy);
+    std::filesystem::remove(system_path(copy));
     state.counters["records"] = static_cast<double>(records.size());
     state.counters["written_MB"] = megabytes(size);
     state.counters["write_MB/s"] = benchmark::Counter(megabytes(size) * static_cast<double>(state.iterations()),
@@ -119,4 +134,11 @@ BENCHMARK(BM_WriteModelFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRe
 }  // namespace
 }  // namespace eng
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    eng::time_first_read();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,11 +2,7 @@
 // records must agree: g++ builds the classes and the table of a named
 // tree against a small header of the run-time support, and a walk along
 // each row's path through get_pointer must reach the member the row names.
-#include <stdlib.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "codegen/class_bodies.h"
 #include "codegen/instance_naming.h"
@@ -14,12 +10,11 @@
 #include "helpers/command_output.h"
 #include "helpers/scripted_front_end.h"
 #include "naming_test_support.h"
+#include "scratch_programs.h"
 #include "text/file_streams.h"
 
 namespace eng::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The run-time support the classes and the table name (a derivative
 // store's type among them); every type's
@@ -73,12 +68,8 @@ protected:
     void SetUp() override {
         NamingTest::SetUp();
         facts().retractall(F("node_data", {V()}));
-        char pattern[] = "/tmp/numbering_agreement_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
     }
     void TearDown() override {
-        fs::remove_all(folder);
         facts().retractall(F("node_data", {V()}));
         NamingTest::TearDown();
     }
@@ -102,14 +93,12 @@ protected:
 
     // Builds the source and runs it; the compiler's complaints otherwise.
     std::string built_and_run(const std::string& source) {
-        const std::string path = (folder / "model.cpp").string(), binary = (folder / "model").string();
-        std::ofstream(path, std::ios::binary) << source;
+        const ScratchPrograms scratch;
+        const std::string path = scratch.saved("model.cpp", source), binary = scratch.path("model");
         const std::string complaints = output_of("g++ -std=c++17 -Wall -Wno-unused-variable -o " + binary + " " + path);
         if (!complaints.empty()) return complaints;
         return output_of(binary);
     }
-
-    fs::path folder;
 };
 
 TEST_F(NumberingAgreement, EveryRowsPathReachesItsMemberThroughGetPointer) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,20 +11,12 @@
 #include <string>
 
 #include "helpers/command_output.h"
+#include "helpers/test_paths.h"
 
 namespace eng::testing {
 
 class ScratchPrograms {
 public:
-    ScratchPrograms() {
-        char pattern[] = "/tmp/program_text_XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    ~ScratchPrograms() { std::filesystem::remove_all(folder_); }
-    ScratchPrograms(const ScratchPrograms&) = delete;
-    ScratchPrograms& operator=(const ScratchPrograms&) = delete;
-
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
     // Saves text as the file name in the folder; its path.
@@ -39,7 +30,7 @@ public:
     static std::string output_of(const std::string& command) { return testing::output_of(command); }
 
 private:
-    std::filesystem::path folder_;
+    const ScratchFolder folder_{"program-text"};
 };
 
 }  // namespace eng::testing

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "compiler/program_reuse.h"
 #include "compiler/program_writer_hook.h"
 #include "codegen/program_file.h"
+#include "helpers/engine_paths.h"
 #include "helpers/scripted_front_end.h"
 #include "model/model_query_test_support.h"
 #include "terms/error.h"
@@ -28,12 +28,12 @@ protected:
         ModelQueryTest::SetUp();
         top = node("Top", "submodel", A("root"));
         name_node(top, A("Top"));
-        folder = fs::temp_directory_path() / ("program-file-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        scratch_.emplace("program-file");
+        folder = scratch_->path();
     }
     void TearDown() override {
         provide_program_writer();
-        fs::remove_all(folder);
+        scratch_.reset();
         ModelQueryTest::TearDown();
     }
 
@@ -45,12 +45,15 @@ protected:
                 "result:\"" + program_file().string() + "\"."};
     }
     ProgramRequest request() const {
-        return {A("c"), top, A(folder.string()), T("[]"), T("[]"), I(1), A("export_source"), true};
+        return {A("c"), top, A(engine_path(folder)), T("[]"), T("[]"), I(1), A("export_source"), true};
     }
     fs::path program_file() const { return folder / "model.cpp"; }
 
     Term top;
     fs::path folder;
+
+private:
+    std::optional<ScratchFolder> scratch_;
 };
 
 TEST_F(ProgramFileTest, AWriterThatRaisesHalfWayLeavesNoProgramFile) {

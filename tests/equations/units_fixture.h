@@ -3,9 +3,9 @@
 // encoding, each unit fact added at the front of its relation.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
+#include "helpers/engine_paths.h"
 #include "helpers/parsed_terms.h"
 #include "terms/fact_store.h"
 #include "text/code_stream.h"
@@ -14,9 +14,8 @@
 
 namespace eng::testing {
 
-inline std::string units_library_path() {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / "Functions" / "units.pl").string();
-}
+// The library's path as the engine takes it.
+inline std::string units_library_path() { return engine_path(source_path("tests/equations/data/Functions/units.pl")); }
 
 inline void forget_unit_facts() {
     for (const char* relation : {"baseline", "unit_definition", "longhand"})

@@ -4,13 +4,11 @@
 // the cases where no level may stay.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "compile_goals.h"
+#include "helpers/engine_paths.h"
 #include "editing/implicit_functions.h"
 #include "editing/model_file_services.h"
 #include "editing/parameters.h"
@@ -28,13 +26,8 @@ protected:
         CompileTest::SetUp();
         hooks::current_style.fill([] { return Atom("sd"); });
         provide_model_merge();
-        // The folder's name goes into an atom as it stands, so it is spelt
-        // with the letters a-j (one per digit of the process number): an X
-        // would have to be converted into the engine's internal text first.
-        dir_ = "/tmp/fragment_calls_";
-        for (char digit : std::to_string(getpid())) dir_ += static_cast<char>('a' + (digit - '0'));
-        std::filesystem::create_directories(dir_);
-        facts().assertz(F("use_temp_dir", {Term::atom(dir_)}));
+        scratch_.emplace("fragment-calls");
+        facts().assertz(F("use_temp_dir", {Term::atom(engine_path(scratch_->path()))}));
         facts().assertz(term("version_is(\"6.5\")"));
         fragment_file("scalar.pl", "1");
         fragment_file("vector.pl", "array(1, 5)");
@@ -49,20 +42,20 @@ protected:
         facts().retractall(term("version_is(_)"));
         hooks::merge_model_text.reset();
         hooks::current_style.reset();
-        std::filesystem::remove_all(dir_);
+        scratch_.reset();
         CompileTest::TearDown();
     }
 
     // A fragment's model: the variables In (of the given units) and Out (1).
     void fragment_file(const std::string& name, const std::string& in_units, const std::string& out_units = "1") const {
-        std::ofstream file(dir_ + "/" + name);
+        std::ofstream file(*scratch_ / name);
         file << "source(program='RYN', version=10.5, date=d).\n"
              << "roots([node00001, node00002]).\n"
              << "node(node00001, variable, [], [name='In', units=" << in_units << "], []).\n"
              << "node(node00002, variable, [], [name='Out', units=" << out_units << "], []).\n";
     }
     void declare(const std::string& name, const std::string& file, const std::string& params) const {
-        facts().assertz(term("fragment_expansion('Local', '" + dir_ + "/" + file + "', " + name + ", 'Out', " +
+        facts().assertz(term("fragment_expansion('Local', '" + engine_path(*scratch_ / file) + "', " + name + ", 'Out', " +
                              params + ")"));
     }
     static void drain_log() {
@@ -73,7 +66,7 @@ protected:
     // box is filled only as time passes, so every answer is the file's
     // native name, which GetSystemName needs and the other commands ignore.
     std::vector<std::string> loading(const std::string& file = "scalar.pl") const {
-        return std::vector<std::string>(40, "result:\"" + dir_ + "/" + file + "\".");
+        return std::vector<std::string>(40, "result:\"" + (*scratch_ / file).string() + "\".");
     }
 
     // The walk of Expr for y's function node in phase Phase: Units, the
@@ -115,7 +108,7 @@ protected:
         return fn.deref();
     }
 
-    std::string dir_;
+    std::optional<ScratchFolder> scratch_;
     const Term fn_ = V();
 };
 

@@ -14,6 +14,21 @@
 # is SLIPUP with "slipup:".  Everything crossing the pipe is written to the
 # transcript: "> " for the engine's lines, "< " for the lines sent to it.
 
+# Texts and paths are UTF-8 whatever the locale: test scripts, file names,
+# program arguments and the console.  The folders made for the engine have
+# an X and an e with acute accent in their names, as every path of the
+# suite has (tests/helpers/test_paths.h), so the engine meets them only
+# converted into its internal text.  The arguments were read in the
+# locale's encoding before this line; they are read again as UTF-8.
+if {[encoding system] ne "utf-8"} {
+    foreach name {argv argv0} {
+        set ::$name [encoding convertfrom utf-8 [encoding convertto [encoding system] [set ::$name]]]
+    }
+    encoding system utf-8
+}
+fconfigure stdin -encoding utf-8
+fconfigure stdout -encoding utf-8
+
 namespace eval fe {
     variable chan ""
     variable transcript {}
@@ -51,7 +66,7 @@ proc fe::start {engine} {
     variable made_base
     variable build_dir [file dirname [file dirname [file normalize $engine]]]
     if {$tmpdir eq ""} {
-        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-[pid]-[clock clicks]]
+        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-X\u00e9-[pid]-[clock clicks]]
         set tmpdir [file join $made_base tmp]
         set prefsdir [file join $made_base prefs]
         file mkdir $tmpdir $prefsdir

@@ -23,8 +23,7 @@ protected:
         std::vector<std::string> replies{"result:\"" + path + "\"."};  // the native name, then progress
         replies.resize(16, "result:");
         ScriptedFrontEnd front_end(replies);
-        // The path in the engine's internal text: a folder name may hold an X.
-        if (!ryn_save(A(latin1_to_ttfn(path)), A("node00000"), A("Mon Jan 05 10:00:00 GMT 2026"), A("no"), A("yes"))) return "save failed";
+        if (!ryn_save(A(engine_path(path)), A("node00000"), A("Mon Jan 05 10:00:00 GMT 2026"), A("no"), A("yes"))) return "save failed";
         std::ifstream in(path, std::ios::binary);
         std::stringstream saved;
         saved << in.rdbuf();

@@ -6,13 +6,12 @@
 // read back through the vocabulary.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "helpers/engine_paths.h"
 #include "helpers/scripted_front_end.h"
 #include "model/vocabulary_test_support.h"
 #include "modelfiles/model_text_reader.h"
@@ -24,8 +23,7 @@ namespace eng::testing {
 
 // The golden model text, as the writer writes it.
 inline std::string golden_text() {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    std::ifstream in(here / "data" / "golden_model.pl", std::ios::binary);
+    std::ifstream in(source_path("tests/modelfiles/data/golden_model.pl"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -75,11 +73,10 @@ public:
         VocabularyTest::SetUp();
         set_running_version("6.5");
         clear_missing_arcs();
-        char pattern[] = "/tmp/model-text-XXXXXX";
-        folder_ = mkdtemp(pattern);
+        folder_.emplace("model-text");
     }
     void TearDown() override {
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
         VocabularyTest::TearDown();
     }
 
@@ -88,14 +85,17 @@ public:
         facts().assertz(F("version_is", {code_list(version)}));
     }
 
+    // Writes the file into the scratch folder; its path.
     std::string write_file(const std::string& bytes, const std::string& name = "model.pl") {
-        const std::string path = folder_ + "/" + name;
+        const std::string path = (*folder_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    // Reads the file at path (named to the engine in its internal text) into target; replies answer the commands after
-    // GetSystemName in order, empty results once they run out.
+    // Reads the file at path into target: the model is named by the path,
+    // and the front end gives the path back as the native name.  Replies
+    // answer the commands after GetSystemName in order, empty results once
+    // they run out.
     Load load_path(const std::string& path, const char* target = "node00000",
                    const std::vector<std::string>& replies = {}) {
         std::vector<std::string> script{"result:\"" + path + "\"."};
@@ -103,7 +103,7 @@ public:
         for (int i = 0; i < 64; ++i) script.push_back("result:");
         ScriptedFrontEnd fe(script);
         Load load;
-        load.result = ryn_merge(A(target), A(latin1_to_ttfn(path)), A("yes"));
+        load.result = ryn_merge(A(target), A(engine_path(path)), A("yes"));
         load.commands = fe.commands();
         load.commands.erase(load.commands.begin());
         return load;
@@ -116,7 +116,7 @@ public:
     static void make_top_level() { ASSERT_TRUE(is_new_part_of(A("node00000"), A("root"))); }
 
 private:
-    std::string folder_;
+    std::optional<ScratchFolder> folder_;
 };
 
 // The model below the first slots as plain lines: each placed node with its

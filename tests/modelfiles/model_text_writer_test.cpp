@@ -219,7 +219,7 @@ TEST_F(WriterTest, RootOutsideTheModelTreeFailsBeforeTheFileIsAskedFor) {
     ASSERT_TRUE(is_new_model_class(loose));
     node_in(1, "variable", loose);
     ScriptedFrontEnd front_end;
-    EXPECT_FALSE(ryn_save(A(file().string()), loose, A("d"), no, no));
+    EXPECT_FALSE(ryn_save(A(engine_path(file())), loose, A("d"), no, no));
     EXPECT_TRUE(front_end.commands().empty());
 }
 

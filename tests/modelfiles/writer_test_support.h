@@ -11,8 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "helpers/engine_paths.h"
 #include "helpers/scripted_front_end.h"
 #include "model/vocabulary_test_support.h"
 #include "modelfiles/model_text_writer.h"
@@ -33,16 +33,13 @@ public:
         hooks::reassure_user.fill([this](const Term& key, const Term&) { progress.push_back(show(key)); });
         facts().retractall(F("lit_obj_is", {V(), V()}));
         set_version("6.5");
-        folder = std::filesystem::temp_directory_path() /
-                 ("model-text-writer-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        scratch_.emplace("model-text-writer");
+        folder = scratch_->path();
     }
     void TearDown() override {
         hooks::reassure_user.reset();  // forgets this fixture
         facts().retractall(F("lit_obj_is", {V(), V()}));
-        std::filesystem::remove_all(folder);
+        scratch_.reset();
         VocabularyTest::TearDown();
     }
 
@@ -82,7 +79,7 @@ public:
     std::optional<std::string> save(const Term& top, const char* selection, const char* name = "model.pl") {
         const std::string path = file(name).string();
         ScriptedFrontEnd front_end({"result:\"" + path + "\"."});
-        if (!ryn_save(A(path), top, A("Mon Jan 05 10:00:00 GMT 2026"), A(selection), A("yes"))) return std::nullopt;
+        if (!ryn_save(A(engine_path(path)), top, A("Mon Jan 05 10:00:00 GMT 2026"), A(selection), A("yes"))) return std::nullopt;
         return contents(path);
     }
 
@@ -95,6 +92,9 @@ public:
 
     std::vector<std::string> progress;
     std::filesystem::path folder;
+
+private:
+    std::optional<ScratchFolder> scratch_;
 };
 
 }  // namespace eng::testing

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "helpers/engine_paths.h"
 #include "terms/error.h"
 #include "text/file_streams.h"
 #include "text/operators.h"
@@ -26,37 +27,27 @@ namespace fs = std::filesystem;
 
 class FileStreams : public ::testing::Test {
 protected:
-    void SetUp() override {
-        set_up_initial_state();
-        // Paths are internal text, in which the letter X starts an escape:
-        // the folder's name is kept free of it (and ASCII), so that its
-        // internal and system names are the same bytes.
-        for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
-            std::string pattern = (fs::temp_directory_path() / "file-streams-XXXXXX").string();
-            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-            if (pattern.find('X') == std::string::npos) folder_ = pattern;
-            else fs::remove(pattern);
-        }
-        ASSERT_FALSE(folder_.empty());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { set_up_initial_state(); }
 
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    // A file of the scratch folder by the engine's name for it (internal
+    // text, as every path the engine takes) and by the system's.
+    std::string path(const std::string& name) const { return testing::engine_path(folder_ / name); }
+    fs::path file(const std::string& name) const { return folder_ / name; }
 
-    static std::string contents(const std::string& file) {
+    static std::string contents(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         return all.str();
     }
-    static void put(const std::string& file, const std::string& bytes) {
+    static void put(const fs::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
     // The names in the folder: a temporary file left behind shows here.
     std::vector<std::string> names() const {
         std::vector<std::string> all;
-        for (const auto& entry : fs::directory_iterator(folder_)) all.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_.path())) all.push_back(entry.path().filename().string());
         std::sort(all.begin(), all.end());
         return all;
     }
@@ -72,20 +63,20 @@ protected:
         return "";
     }
 
-    fs::path folder_;
+    const testing::ScratchFolder folder_{"file-streams"};
 };
 
 using Strings = std::vector<std::string>;
 
 TEST_F(FileStreams, WholeWriteReplacesTheTargetOnlyWhenClosed) {
     const std::string model = path("model.pl");
-    put(model, "old text\n");
+    put(file("model.pl"), "old text\n");
     FileOutput out(model, FileOutput::Mode::whole);
     out.write("new ");
     out.write(std::string(200000, 'x'));  // more than one buffer's worth reaches the disk
-    EXPECT_EQ(contents(model), "old text\n");
+    EXPECT_EQ(contents(file("model.pl")), "old text\n");
     out.close();
-    EXPECT_EQ(contents(model), "new " + std::string(200000, 'x'));
+    EXPECT_EQ(contents(file("model.pl")), "new " + std::string(200000, 'x'));
     EXPECT_EQ(names(), Strings{"model.pl"});
     out.close();  // a second close does nothing
     EXPECT_TRUE(error_of([&] { out.write("more"); }).starts_with("error(existence_error(stream,'" + model + "'),"));
@@ -93,21 +84,21 @@ TEST_F(FileStreams, WholeWriteReplacesTheTargetOnlyWhenClosed) {
 
 TEST_F(FileStreams, WholeWriteMakesAMissingFile) {
     write_file_whole(path("new.pl"), "a.\n");
-    EXPECT_EQ(contents(path("new.pl")), "a.\n");
+    EXPECT_EQ(contents(file("new.pl")), "a.\n");
     EXPECT_EQ(names(), Strings{"new.pl"});
 }
 
 TEST_F(FileStreams, StreamDroppedUnclosedLeavesTheOldFileAndNoTemporary) {
     const std::string clip = path("clipboard.pl");
-    put(clip, "good copy\n");
-    const std::string before = contents(clip);
+    put(file("clipboard.pl"), "good copy\n");
+    const std::string before = contents(file("clipboard.pl"));
     try {
         FileOutput out(clip, FileOutput::Mode::whole);
         out.write(std::string(100000, 'y'));
         throw EngineError(Term::atom("writer_gave_up"));
     } catch (const EngineError&) {
     }
-    EXPECT_EQ(contents(clip), before);
+    EXPECT_EQ(contents(file("clipboard.pl")), before);
     EXPECT_EQ(names(), Strings{"clipboard.pl"});
 }
 
@@ -117,7 +108,7 @@ TEST_F(FileStreams, WriteThatFailsMidwayLeavesTheOldFileByteIdentical) {
     const std::string model = path("model.cpp");
     std::string old;
     for (int i = 0; i < 300; ++i) old += "line " + std::to_string(i) + "\n";
-    put(model, old);
+    put(file("model.cpp"), old);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -139,34 +130,33 @@ TEST_F(FileStreams, WriteThatFailsMidwayLeavesTheOldFileByteIdentical) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write did not fail; 2: it failed with another error";
-    EXPECT_EQ(contents(model), old);
+    EXPECT_EQ(contents(file("model.cpp")), old);
     EXPECT_EQ(names(), Strings{"model.cpp"});
 }
 
 TEST_F(FileStreams, WholeWriteKeepsTheOldFilesPermissions) {
-    const std::string session = path("run.ssn");
-    put(session, "x");
-    ::chmod(session.c_str(), 0640);
-    write_file_whole(session, "y");
+    put(file("run.ssn"), "x");
+    ::chmod(file("run.ssn").c_str(), 0640);
+    write_file_whole(path("run.ssn"), "y");
     struct stat st;
-    ASSERT_EQ(::stat(session.c_str(), &st), 0);
+    ASSERT_EQ(::stat(file("run.ssn").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(FileStreams, WholeWriteThroughASymbolicLinkReplacesTheLinkedFile) {
-    put(path("real.pl"), "old");
-    fs::create_symlink(path("real.pl"), path("link.pl"));
+    put(file("real.pl"), "old");
+    fs::create_symlink(file("real.pl"), file("link.pl"));
     write_file_whole(path("link.pl"), "new");
-    EXPECT_TRUE(fs::is_symlink(path("link.pl")));
-    EXPECT_EQ(contents(path("real.pl")), "new");
+    EXPECT_TRUE(fs::is_symlink(file("link.pl")));
+    EXPECT_EQ(contents(file("real.pl")), "new");
 }
 
 TEST_F(FileStreams, WholeWriteToAPipeWritesInPlace) {
-    const std::string pipe = path("pipe");
+    const fs::path pipe = file("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    write_file_whole(pipe, "through");
+    write_file_whole(path("pipe"), "through");
     char got[16] = {};
     EXPECT_EQ(::read(reader, got, sizeof got), 7);
     EXPECT_STREQ(got, "through");
@@ -180,7 +170,7 @@ TEST_F(FileStreams, OpeningErrorsNameTheFile) {
               "error(existence_error(source_sink,'" + missing_folder + "'),context(open/3,'No such file or directory'))");
     EXPECT_EQ(error_of([&] { FileOutput(missing_folder, FileOutput::Mode::append); }),
               "error(existence_error(source_sink,'" + missing_folder + "'),context(open/3,'No such file or directory'))");
-    fs::create_directory(path("sub"));
+    fs::create_directory(file("sub"));
     EXPECT_EQ(error_of([&] { FileOutput(path("sub"), FileOutput::Mode::whole); }),
               "error(io_error(open,'" + path("sub") + "'),context(open/3,'Is a directory'))");
     EXPECT_EQ(names(), Strings{"sub"});
@@ -195,32 +185,34 @@ TEST_F(FileStreams, AFileNameHoldingAZeroByteNamesNoFile) {
 
 TEST_F(FileStreams, AppendedRecordsReachTheFileOneByOne) {
     const std::string log = path("model.vrx");
-    put(log, "first.\n");
+    put(file("model.vrx"), "first.\n");
     FileOutput out(log, FileOutput::Mode::append);
     out.write("second.\n");
-    EXPECT_EQ(contents(log), "first.\nsecond.\n");
+    EXPECT_EQ(contents(file("model.vrx")), "first.\nsecond.\n");
     out.close();
     FileOutput again(log, FileOutput::Mode::append);
     again.write("third.\n");
     again.close();
-    EXPECT_EQ(contents(log), "first.\nsecond.\nthird.\n");
+    EXPECT_EQ(contents(file("model.vrx")), "first.\nsecond.\nthird.\n");
 }
 
 TEST_F(FileStreams, ReadWholeGivesEveryByteOrNamesTheFile) {
     const std::string bytes("a\0b\xff\n", 5);
-    put(path("data"), bytes);
+    put(file("data"), bytes);
     EXPECT_EQ(read_file_whole(path("data")), bytes);
     EXPECT_EQ(error_of([&] { read_file_whole(path("none")); }),
               "error(existence_error(source_sink,'" + path("none") + "'),context(open/3,'No such file or directory'))");
-    EXPECT_EQ(error_of([&] { read_file_whole(folder_.string()); }),
-              "error(io_error(open,'" + folder_.string() + "'),context(open/3,'Is a directory'))");
+    const std::string folder = testing::engine_path(folder_.path());
+    EXPECT_EQ(error_of([&] { read_file_whole(folder); }),
+              "error(io_error(open,'" + folder + "'),context(open/3,'Is a directory'))");
 }
 
 TEST_F(FileStreams, NonAsciiNamesAreTheirUtf8Form) {
     // The internal text of "é.pl" names the file whose name is its UTF-8 form.
-    write_file_whole(path("X9b.pl"), "x");
+    const std::string internal = testing::engine_path(folder_.path()) + "/X9b.pl";
+    write_file_whole(internal, "x");
     EXPECT_EQ(names(), Strings{"\xc3\xa9.pl"});
-    EXPECT_EQ(read_file_whole(path("X9b.pl")), "x");
+    EXPECT_EQ(read_file_whole(internal), "x");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "helpers/engine_paths.h"
 #include "text/code_stream.h"
 #include "terms/error.h"
 #include "text/file_streams.h"
@@ -191,10 +192,9 @@ private:
 // Writes a corpus into one file in each format, reads both files back record
 // by record, and compares every record with the term written.
 TEST_F(Records, EveryRecordOfAGeneratedCorpusReadsBackFromItsFile) {
-    const fs::path folder = fs::temp_directory_path() / ("records-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string internal_file = (folder / "corpus.vrx").string();
-    const std::string utf8_file = (folder / "corpus.pl").string();
+    const testing::ScratchFolder folder("records");
+    const std::string internal_file = testing::engine_path(folder / "corpus.vrx");
+    const std::string utf8_file = testing::engine_path(folder / "corpus.pl");
 
     RecordCorpus corpus(20261214);
     std::vector<Term> terms;
@@ -231,13 +231,11 @@ TEST_F(Records, EveryRecordOfAGeneratedCorpusReadsBackFromItsFile) {
         }
         EXPECT_TRUE(reader.read().term.is_atom(Atom("end_of_file")));
     }
-    fs::remove_all(folder);
 }
 
 TEST_F(Records, AModelTextThatFailsMidwayLeavesTheOldFileByteIdentical) {
-    const fs::path folder = fs::temp_directory_path() / ("records-fail-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string model = (folder / "model.pl").string();
+    const testing::ScratchFolder folder("records-fail");
+    const std::string model = testing::engine_path(folder / "model.pl");
     write_file_whole(model, "source(program='RYN',version=10,date=d).\n");
     const std::string before = read_file_whole(model);
     try {
@@ -249,8 +247,7 @@ TEST_F(Records, AModelTextThatFailsMidwayLeavesTheOldFileByteIdentical) {
     } catch (const EngineError&) {
     }
     EXPECT_EQ(read_file_whole(model), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    fs::remove_all(folder);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ const std::string prelude = R"TCL(
     }
     proc drain { } { while {[fe::call {fetch_update(E)}] eq "exit"} { puts "  [lindex $fe::bindings 1]" } }
     proc clear_log { } { while {[fe::call {fetch_update(E)}] eq "exit"} {} }
-    set dir [file join $fe::tmpdir interface]
-    file mkdir $dir
     proc GetSystemName {path} { lappend ::sent [list GetSystemName $path]; return "\"[file join $::dir [file tail $path]]\"." }
     proc bytes {name} {
         set f [open [file join $::dir $name] rb]
@@ -31,6 +29,9 @@ const std::string prelude = R"TCL(
         return $b
     }
     fe::start $ENGINE
+    # The front end's scratch folders exist once the engine has started.
+    set dir [file join $fe::tmpdir interface]
+    file mkdir $dir
     foreach goal {
         {(node00000 is_new_part_of root, node00000 has_new_class submodel)}
         {(node00001 is_new_part_of node00000, node00001 has_new_class submodel, node00001 has_new_class_refinement name of 'P')}
