@@ -9,8 +9,9 @@ namespace eng::testing {
 namespace {
 
 // Pond (node00000) holds the variables A (node00001) and B (node00002), the
-// relation Feeds {1} (arc00000) from A to B and the text box Note
-// (node00003).  sent PATTERN lists the command lines sent that match.
+// relation Feeds {1} (arc00000) from A to B, the text box Note (node00003)
+// and node00004, a function node of no component.  sent PATTERN lists the
+// command lines sent that match.
 const std::string prelude = R"TCL(
     fe::record_bindings
     proc sent {pattern} {
@@ -32,6 +33,7 @@ const std::string prelude = R"TCL(
         {has_new_attribute(arc00000, of(name, 'Feeds {1}'))}
         {is_new_part_of(node00003, node00000)} {has_new_class(node00003, text)}
         {has_new_class_refinement(node00003, of(name, 'Note'))}
+        {is_new_part_of(node00004, node00000)} {has_new_class(node00004, function)}
     }
 )TCL";
 
@@ -119,6 +121,9 @@ TEST(ElementDialogsFrontEnd, DialogsSendTheCaptionAndConvertTheReply) {
         ask {do_text_item_dialog('.w1', node00003, [10, -5], F, R)}
         fe::stub TextCheckAndSet {}
         ask {do_text_item_dialog('.w1', node00003, [10, -5], F, R)}
+        # An element without a caption opens no dialog.
+        ask "do_disag_dialog('.w1', node00004, $settings, C)"
+        ask {do_text_item_dialog('.w1', node00004, [10, -5], F, R)}
         puts [join [lsort -unique [concat [sent Disaggregate*] [sent RelationCheck*] [sent TextCheckAndSet*]]] \n]
         fe::finish
     )TCL", true);
@@ -129,6 +134,8 @@ TEST(ElementDialogsFrontEnd, DialogsSendTheCaptionAndConvertTheReply) {
               "exit F x R '' S 2\n"
               "fail \n"
               "exit F 'New text' R [12,-3]\n"
+              "fail \n"
+              "fail \n"
               "fail \n"
               "Disaggregate .w1 {Pond} a b c d {e} 1 {} 2 {f} {g} {} {h} {i} {} j k l\n"
               "RelationCheck .w1 {Feeds {1}} relation {{k}} {{v}} {a comment}\n"
