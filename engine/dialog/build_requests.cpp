@@ -4,7 +4,7 @@
 
 #include "compiler/build_driver.h"
 #include "dialog/build_services.h"
-#include "dialog/program_file_chooser.h"
+#include "dialog/file_choosers.h"
 #include "editing/link_paths.h"
 #include "frontend/command_door.h"
 #include "frontend/native_files.h"

@@ -39,8 +39,9 @@ std::optional<DesktopNode> tk_make_desktop() {
 }
 
 Term get_file_name(const Term& default_name, const Term& title, const Term& mode, const Term& model) {
-    return name_to_term(safe_tcl_eval(
-        command({Term::atom("ChooseFile"), printed_word(default_name), printed_word(title), mode, model})));
+    const Term choose =
+        command({Term::atom("ChooseFile"), printed_word(default_name), printed_word(title), mode, model});
+    return Term::atom(safe_tcl_eval(choose));
 }
 
 std::optional<std::vector<Term>> list_matching_files(const Term& pattern) {

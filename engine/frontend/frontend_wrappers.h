@@ -27,8 +27,9 @@ struct DesktopNode {
 // elements, the new model's node and its window.
 std::optional<DesktopNode> tk_make_desktop();
 
-// get_file_name/5: ChooseFile; the chosen path name-converted, the empty
-// atom when the user cancels.
+// get_file_name/5: ChooseFile {Default} {Title} Mode Model; the chosen path
+// as the atom of its text, the empty atom when the user cancels.  A path is
+// never read as a number: a file named 007 stays 007.
 Term get_file_name(const Term& default_name, const Term& title, const Term& mode, const Term& model);
 
 // list_matching_files/2: glob -nocomplain; each path name-converted.

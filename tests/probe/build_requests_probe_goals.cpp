@@ -7,7 +7,7 @@
 // front end answers 1.
 #include "dialog/build_requests.h"
 #include "dialog/build_services.h"
-#include "dialog/program_file_chooser.h"
+#include "dialog/file_choosers.h"
 #include "frontend/command_door.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
