@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "codegen/class_bodies.h"
-#include "codegen/index_names_stand_in.h"
+#include "codegen/dialog_services.h"
 #include "codegen/instance_metadata.h"
 #include "codegen/statement_writer.h"
 #include "codegen/string_constants.h"
@@ -33,7 +33,7 @@ std::optional<std::vector<Term>> index_types_of(bool is_submodel, const Term& no
     std::vector<Term> list;
     if (!list_local_index_meanings(node, meanings) || !list_to_vector(meanings, list)) return std::nullopt;
     for (const Term& meaning : list) {
-        const auto named = index_names_and_sizes(meaning);
+        const auto named = hooks::index_names_and_sizes(meaning);
         if (!named) return std::nullopt;
         types.push_back(named->second);
     }

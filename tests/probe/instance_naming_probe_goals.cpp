@@ -2,7 +2,6 @@
 // get_pointer, and the metadata table.  Writers write into a stream of
 // output_of/3.
 #include "codegen/class_bodies.h"
-#include "codegen/index_names_stand_in.h"
 #include "codegen/instance_naming.h"
 #include "codegen/metadata_table.h"
 #include "codegen/program_identifiers.h"
@@ -81,10 +80,6 @@ void register_metadata_table_goals() {
     });
     register_in_language("generate_metadata", 6, [](Language l, const Term& g) {
         return generate_metadata(l, g.arg(1), g.arg(2), int_arg(g.arg(3)), g.arg(4), probe_output_stream(g.arg(5)));
-    });
-    register_probe_goal("index_names_and_sizes", 3, [](const Term& g) {
-        const auto named = index_names_and_sizes(g.arg(0));
-        return named && unify(g.arg(1), named->first) && unify(g.arg(2), named->second);
     });
 }
 
