@@ -48,7 +48,8 @@ std::optional<std::vector<Term>> list_matching_files(const Term& pattern) {
     const auto elements = chop_list(safe_tcl_eval(command({Term::atom("glob -nocomplain"), printed_word(pattern)})));
     if (!elements) return std::nullopt;
     std::vector<Term> files;
-    for (const std::string& e : *elements) files.push_back(name_to_term(e));
+    // A file name stays the atom of its text: 007 names a file, not 7.
+    for (const std::string& e : *elements) files.push_back(Term::atom(e));
     return files;
 }
 

@@ -32,7 +32,7 @@ std::optional<DesktopNode> tk_make_desktop();
 // never read as a number: a file named 007 stays 007.
 Term get_file_name(const Term& default_name, const Term& title, const Term& mode, const Term& model);
 
-// list_matching_files/2: glob -nocomplain; each path name-converted.
+// list_matching_files/2: glob -nocomplain; each path as the atom of its text.
 std::optional<std::vector<Term>> list_matching_files(const Term& pattern);
 
 }  // namespace eng

@@ -169,6 +169,33 @@ TEST(FileRequests, ExistsMakeAndDeleteRunForReal) {
               "fail\n");
 }
 
+TEST(FileRequests, MatchingFilesAreAtomsOfTheirNamesEvenWhereTheNameReadsAsANumber) {
+    const auto run = run_front_end(prelude + R"TCL(
+        set dir [file join $fe::tmpdir listed]
+        file mkdir $dir
+        foreach name {007 2.50 m.pl} { close [open [file join $dir $name] w] }
+        set home [pwd]
+        cd $dir
+        try {list_matching_files('0*', L)}
+        try {list_matching_files('2*', L)}
+        cd $home
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit L {['007']}\n"
+              "  glob -nocomplain {0*}\n"
+              "  AttackGlobalVariable choppingForProlog {} {007}\n"
+              "  llength $::choppingForProlog\n"
+              "  lindex $::choppingForProlog 0\n"
+              "  probe_bindings {L} {['007']}\n"
+              "exit L {['2.50']}\n"
+              "  glob -nocomplain {2*}\n"
+              "  AttackGlobalVariable choppingForProlog {} {2.50}\n"
+              "  llength $::choppingForProlog\n"
+              "  lindex $::choppingForProlog 0\n"
+              "  probe_bindings {L} {['2.50']}\n");
+}
+
 TEST(FileRequests, HostilePathsArriveAsExactlyOneWordEach) {
     // A path is windowized, then built into one word whatever it holds:
     // brackets and dollars are not evaluated, an unbalanced brace is escaped.
