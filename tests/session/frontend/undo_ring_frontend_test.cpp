@@ -1,7 +1,9 @@
 // The move end, the undo ring and the autosave log end to end: the probe,
 // driven by the test front end, ends moves in a top-level model with a
 // submodel two deep shown in one window, and each test compares the
-// answers, the front-end commands and the log files read back whole.
+// answers, the front-end commands and the log files read back whole.  The
+// menu items go to each window that shows the top-level model, not to one
+// that shows a submodel of it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +66,7 @@ std::string run(const std::string& script) {
 TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfTheTopLevelModel) {
     EXPECT_EQ(run(R"TCL(
         show {anything_done}
+        show {(create_window(w2, node00001), create_window(w3, node00000))}
         show {(is_new_part_of(node00003, node00002), has_new_class(node00003, variable),
                no_longer_has_class_refinement(node00002, name of deep))}
         show {finish_move(node00002, 1)}
@@ -90,10 +93,14 @@ TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfThe
               "fail\n"
               "exit\n"
               "exit\n"
+              "exit\n"
               "  > AlterModel node00000\n"
               "  > UpdateAbility w1 save file Save 1\n"
+              "  > UpdateAbility w3 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
+              "  > UpdateAbility w3 undo edit Undo 1\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  > UpdateAbility w3 redo edit Redo 0\n"
               "exit A risky B risky C risky\n"
               "exit A 0 B 0 C 0\n"
               "exit K _ V _ L {[first-1,last-2,current-2,"
@@ -109,8 +116,11 @@ TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfThe
               "exit\n"
               "exit\n"
               "  > UpdateAbility w1 save file Save 1\n"
+              "  > UpdateAbility w3 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
+              "  > UpdateAbility w3 undo edit Undo 1\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  > UpdateAbility w3 redo edit Redo 0\n"
               "exit S risky\n"
               "exit K _ V _ L {[first-1,last-3,current-3,"
               "1-remove(node_refinement(node00002,name,deep)),1-add(is_node(node00003)),"
@@ -131,6 +141,41 @@ TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfThe
               "add(node_attribute(node00001,c_new,0)),add(node_attribute(node00002,c_new,0)),"
               "remove(node_refinement(node00002,name,deep))].\n"
               "  | [add(graphical_info(node00003,centre,[10,20]))].\n");
+}
+
+TEST(UndoRingFrontEnd, AFullRingKeepsThirtyOneMovesUndoableAndRedoStaysOnWhileASessionIsReplayed) {
+    EXPECT_EQ(run(R"TCL(
+        show {(backup_states(N), wrap(32, A), wrap(B, 1), wrap(C, 2))}
+        for {set n 1} {$n <= 31} {incr n} {
+            fe::call "(has_new_class_refinement(node00000, s$n of $n), finish_move(node00000, 0))"
+        }
+        show {(saved_state(node00000, first, F), saved_state(node00000, last, L), saved_state(node00000, current, C))}
+        show {(has_new_class_refinement(node00000, s32 of 32), finish_move(node00000, 0))}
+        show {(saved_state(node00000, first, F), saved_state(node00000, last, L), saved_state(node00000, current, C))}
+        show {findall(E, saved_state(node00000, 32, E), L)}
+        puts "records [llength [split [string trim [read [set f [open [file join $P top.vrx]]]][close $f]] \n]]"
+        set fe::calls {}
+        show {set_edit_abilities(node00000)}
+        sent
+        show {assertz(running_session(node00000, stream, []))}
+        show {set_edit_abilities(node00000)}
+        sent
+    )TCL"),
+              "exit N 32 A 1 B 32 C 1\n"
+              "exit F 1 L 32 C 32\n"
+              "exit\n"
+              "exit F 2 L 1 C 1\n"
+              "exit E _ L {[add(node_refinement(node00000,s32,32))]}\n"
+              "records 32\n"
+              "exit\n"
+              "  > UpdateAbility w1 save file Save 1\n"
+              "  > UpdateAbility w1 undo edit Undo 1\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "exit\n"
+              "exit\n"
+              "  > UpdateAbility w1 save file Save 1\n"
+              "  > UpdateAbility w1 undo edit Undo 1\n"
+              "  > UpdateAbility w1 redo edit Redo 1\n");
 }
 
 TEST(UndoRingFrontEnd, AnUndoRecordSwapsAddAndRemoveAndEachPendingHeaderGoesIntoItsOwnRecord) {
