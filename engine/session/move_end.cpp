@@ -1,6 +1,6 @@
 #include "session/move_end.h"
 
-#include <optional>
+#include <vector>
 
 #include "compiler/build_services.h"
 #include "diagram/update_ability_stand_in.h"
@@ -18,19 +18,18 @@
 namespace eng {
 namespace {
 
-// Marks each level from the element outward as unsaved (and with
-// `content` its program out of date) and gives the top-level model where
-// the walk stops.
-std::optional<Atom> mark_levels(const Term& model, bool content) {
+// The levels of a move from the element outward, up to and including its
+// top-level model; empty when the walk meets none.
+std::vector<Atom> levels_of(const Term& model) {
     const Term& m = model.deref();
-    if (!m.is_atom()) return std::nullopt;
+    if (!m.is_atom()) return {};
+    std::vector<Atom> levels;
     for (Atom level : enclosing(m.as_atom())) {
         if (level == vocabulary::names::root) break;
-        set_save_status(Term(level), Term::atom("risky"));
-        if (content) add_parameter(Term(level), Term::integer(1), Term::atom("c_new"), Term::integer(0));
-        if (is_toplevel(Term(level))) return level;
+        levels.push_back(level);
+        if (is_toplevel(Term(level))) return levels;
     }
-    return std::nullopt;
+    return {};
 }
 
 Term ability(bool enabled) { return Term::integer(enabled ? 1 : 0); }
@@ -40,9 +39,13 @@ Term ability(bool enabled) { return Term::integer(enabled ? 1 : 0); }
 void finish_move(const Term& model, const Term& flag) {
     if (!anything_done()) return;
     const bool content = flag.deref().is_int() && flag.deref().as_int() == 1;
-    const std::optional<Atom> top_atom = mark_levels(model, content);
-    if (!top_atom) return;
-    const Term top(*top_atom);
+    const std::vector<Atom> levels = levels_of(model);
+    if (levels.empty()) return;
+    for (Atom level : levels) {
+        set_save_status(Term(level), Term::atom("risky"));
+        if (content) add_parameter(Term(level), Term::integer(1), Term::atom("c_new"), Term::integer(0));
+    }
+    const Term top(levels.back());
     if (content) tk_alter_model(top);
     ensure_ring(top);
     const Term slot = Term::var();

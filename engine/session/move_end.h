@@ -18,7 +18,8 @@ namespace eng {
 // model's ring takes the whole change log as one slot (a model without a
 // ring gets a fresh one first, keeping the pending changes), the slot's
 // entries are appended to its autosave log, and its menu items are set.
-// A walk that meets no top-level model leaves the change log pending.
+// A walk that meets no top-level model (an element outside the model
+// tree) changes nothing and leaves the change log pending.
 // Always succeeds.
 void finish_move(const Term& model, const Term& flag);
 

@@ -178,6 +178,32 @@ TEST(UndoRingFrontEnd, AFullRingKeepsThirtyOneMovesUndoableAndRedoStaysOnWhileAS
               "  > UpdateAbility w1 redo edit Redo 1\n");
 }
 
+TEST(UndoRingFrontEnd, AMoveOutsideTheTreeStaysPendingForTheNextMoveEndWhicheverModelItEnds) {
+    EXPECT_EQ(run(R"TCL(
+        show {(has_new_class_refinement(node00000, x of 1), finish_move(nowhere, 1), finish_move(root, 0))}
+        sent
+        show {anything_done}
+        show {get_save_status(nowhere, S)}
+        show {get_save_status(root, S)}
+        puts "-- a top-level model without a ring gets one"
+        show {(is_new_part_of(node00005, root), has_new_class(node00005, submodel), finish_move(node00005, 1))}
+        sent
+        show {findall(K-V, saved_state(node00005, K, V), L)}
+        log top.vrx
+    )TCL"),
+              "exit\n"
+              "exit\n"
+              "fail\n"
+              "fail\n"
+              "-- a top-level model without a ring gets one\n"
+              "exit\n"
+              "  > AlterModel node00005\n"
+              "exit K _ V _ L {[first-1,last-2,current-2,1-add(node_refinement(node00000,x,1)),"
+              "1-add(is_node(node00005)),1-add(subsystem(root,node00005)),1-add(node_class(node00005,submodel)),"
+              "1-add(node_attribute(node00005,c_new,0))]}\n"
+              "  (none)\n");
+}
+
 TEST(UndoRingFrontEnd, AnUndoRecordSwapsAddAndRemoveAndEachPendingHeaderGoesIntoItsOwnRecord) {
     EXPECT_EQ(run(R"TCL(
         show {(has_new_class_refinement(node00001, name of mid),
@@ -308,6 +334,10 @@ TEST(UndoRingFrontEnd, TheFrontEndsOwnRecordsAreWrittenAsTheyAreUnlessNoRestoreC
         show {append_to_log(node00000, [add(is_arc(arc00001))])}
         show {findall(H, translation_info(node00000, H), L)}
         log top.vrx
+        puts "-- a new log named as one left over is appended to"
+        set f [open [file join $P again.vrx] w]; puts $f "left over."; close $f
+        show {(scrub_autosave(node00000), new_autosave(node00000, again), append_to_log(node00000, redo))}
+        log again.vrx
     )TCL"),
               "fail\n"
               "  (none)\n"
@@ -315,7 +345,11 @@ TEST(UndoRingFrontEnd, TheFrontEndsOwnRecordsAreWrittenAsTheyAreUnlessNoRestoreC
               "exit\n"
               "exit H _ L {[[top_level_is(node00000)]]}\n"
               "  | pause.\n"
-              "  | [add(is_arc(arc00001))].\n");
+              "  | [add(is_arc(arc00001))].\n"
+              "-- a new log named as one left over is appended to\n"
+              "exit\n"
+              "  | left over.\n"
+              "  | redo.\n");
 }
 
 TEST(UndoRingFrontEnd, RestartMoveGivesBackTheModelTextOfTheLastMoveEnd) {
