@@ -34,6 +34,7 @@
 #include "diagram/link_routes_stand_in.h"
 #include "diagram/route_geometry_stand_in.h"
 #include "diagram/unfinished_lines_stand_in.h"
+#include "diagram/update_ability_stand_in.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/placement_stand_in.h"
@@ -41,7 +42,7 @@
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
 #include "menus/select_all_in_stand_in.h"
-#include "session/finish_move_stand_in.h"
+#include "session/move_end.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
 #include "model/database.h"
@@ -91,7 +92,8 @@ void register_engine_goals() {
     provide_unfinished_lines_stand_in();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
-    provide_finish_move_stand_in();
+    provide_update_ability_stand_in();
+    provide_move_end();
     provide_program_writer();
 }
 

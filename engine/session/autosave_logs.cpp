@@ -1,13 +1,23 @@
 #include "session/autosave_logs.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editing/session_services.h"
+#include "frontend/file_commands.h"
+#include "model/containment.h"
+#include "session/autosave_records.h"
+#include "session/undo_ring.h"
 #include "support/atom_helpers.h"
 #include "terms/fact_store.h"
+#include "terms/unify.h"
+#include "text/code_lists.h"
 
 namespace eng {
 namespace {
+
+const Atom autosave_file_is_a("autosave_file_is"), translation_info_a("translation_info");
 
 std::string preferences_folder() {
     const Term dir = Term::var();
@@ -15,13 +25,82 @@ std::string preferences_folder() {
     return atomic_text(dir).value_or("");
 }
 
+std::optional<std::string> text_of(const Term& t) {
+    if (t.deref().is_atomic()) return atomic_text(t);
+    return code_list_text(t);
+}
+
+bool top_level(const Term& model) { return model.deref().is_atom() && is_toplevel(model); }
+
+Term only_header(const Term& model) {
+    return Term::list({Term::compound("top_level_is", {model})});
+}
+
 }  // namespace
 
+bool autosave_file_is(const Term& model, const Term& file, Cont k) {
+    return facts().enumerate(Term::compound(autosave_file_is_a, {model, file}), k);
+}
+
+bool translation_info(const Term& model, const Term& items, Cont k) {
+    return facts().enumerate(Term::compound(translation_info_a, {model, items}), k);
+}
+
+std::optional<Term> make_auto_name(const Term& file, const Term& extension) {
+    static constexpr std::string_view known[] = {".vrl", ".VRL", ".vrs", ".VRS", ".ryn",
+                                                 ".RYN", ".pl",  ".PL",  ".ses", ".SES"};
+    std::optional<std::string> name = text_of(file);
+    const std::optional<std::string> ext = text_of(extension);
+    if (!name || !ext || file.deref().is_var() || extension.deref().is_var()) return std::nullopt;
+    for (std::string_view k : known) {
+        if (name->ends_with(k)) {
+            name->resize(name->size() - k.size());
+            break;
+        }
+    }
+    return Term::atom(*name + *ext);
+}
+
+bool make_auto_name(const Term& file, const Term& extension, const Term& log_name) {
+    const std::optional<Term> name = make_auto_name(file, extension);
+    return name && unify(log_name, *name);
+}
+
 void new_autosave(const Term& model, const Term& name) {
+    initialize_ring(model);
     const std::string log = preferences_folder() + "/" + atomic_text(name).value_or("") + ".vrx";
-    facts().assertz(Term::compound("autosave_file_is", {model, Term::atom(log)}));
-    facts().assertz(
-        Term::compound("translation_info", {model, Term::list({Term::compound("top_level_is", {model})})}));
+    facts().assertz(Term::compound(autosave_file_is_a, {model, Term::atom(log)}));
+    facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+}
+
+void clear_autosave(const Term& model, const Term& file) {
+    if (!top_level(model)) return;
+    scrub_autosave(model);
+    const std::optional<Term> log = make_auto_name(file, Term::atom(".vrx"));
+    if (log) {
+        // Recorded, scrubbed and recorded again: a file left at the new
+        // name is deleted, and the model ends with that one log.
+        facts().assertz(Term::compound(autosave_file_is_a, {model, *log}));
+        scrub_autosave(model);
+        facts().assertz(Term::compound(autosave_file_is_a, {model, *log}));
+    }
+    facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
+    facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+}
+
+void scrub_autosave(const Term& model) {
+    if (!top_level(model)) return;
+    std::vector<Term> logs;
+    const Term file = Term::var();
+    autosave_file_is(model, file, [&] {
+        logs.push_back(file.deref());
+        return false;
+    });
+    for (const Term& log : logs) {
+        facts().retract(Term::compound(autosave_file_is_a, {model, log}));
+        if (my_file_exists(log)) my_delete_file(log);
+    }
+    forget_held_records(model);
 }
 
 void provide_autosave_logs() {

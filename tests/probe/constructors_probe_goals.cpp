@@ -10,7 +10,6 @@
 #include "editing/new_components.h"
 #include "editing/session_services.h"
 #include "interaction/model_windows.h"
-#include "session/autosave_logs.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -80,23 +79,15 @@ void register_desktop_goals() {
 }
 
 void register_stand_in_goals() {
-    register_probe_goal("new_autosave", 2, [](const Term& g) {
-        new_autosave(g.arg(0), g.arg(1));
-        return true;
-    });
     register_probe_goal("redraw_window", 1, [](const Term& g) { return redraw_window(g.arg(0)); });
     register_probe_goal("new_window_for", 5, [](const Term& g) {
         return new_window_for(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4));
     });
 }
 
-// The facts the session stand-ins record, read as they are stored.
+// The box sizes the session records, read as they are stored.
 void register_session_fact_goals() {
-    for (const auto& [name, arity] : {std::pair<const char*, unsigned>{"autosave_file_is", 2},
-                                      {"translation_info", 2},
-                                      {"box_size_is", 5}}) {
-        register_probe_relation(name, arity, [](const Term& g, Cont k) { return facts().enumerate(g, k); });
-    }
+    register_probe_relation("box_size_is", 5, [](const Term& g, Cont k) { return facts().enumerate(g, k); });
 }
 
 void register_constructors_probe_goals() {

@@ -363,7 +363,9 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
     const std::string output = run(R"TCL(
         show {make_desktop(N, W)}
         sent
-        drain
+        puts "-- the making of the model is its undo ring's starting state"
+        show {anything_done}
+        show {findall(K-V, saved_state(node00000, K, V), L)}
         foreach kind {ghost_link influence variable flow compartment submodel caption text sections} {
             show "get_display_depth('.mswindow00001', $kind, D)"
         }
@@ -399,13 +401,9 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
               "  > ExpandMessage desktop_abbrev\n"
               "  > CanvasDefBG\n"
               "  > fromProlog {node00000 .mswindow00001}\n"
-              "  add(is_node(node00000))\n"
-              "  add(subsystem(root,node00000))\n"
-              "  add(node_refinement(node00000,name,'Model1'))\n"
-              "  add(node_class(node00000,submodel))\n"
-              "  add(graphical_info(node00000,internal_extent,[0,0,800,480]))\n"
-              "  add(graphical_info(node00000,bounding_box,[0,0,800,480]))\n"
-              "  add(node_refinement(node00000,fill_colour,'#e0e0e0'))\n"
+              "-- the making of the model is its undo ring's starting state\n"
+              "fail\n"
+              "exit K _ V _ L {[first-1,last-1,current-1]}\n"
               "exit D 0\n"
               "exit D 32\nexit D 32\nexit D 32\nexit D 32\nexit D 32\nexit D 32\nexit D 32\n"
               "exit D showAll\n"

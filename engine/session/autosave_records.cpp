@@ -1,0 +1,153 @@
+#include "session/autosave_records.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/messages.h"
+#include "frontend/native_files.h"
+#include "session/autosave_logs.h"
+#include "session/undo_ring.h"
+#include "terms/error.h"
+#include "terms/fact_store.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+#include "text/record_writing.h"
+
+namespace eng {
+namespace {
+
+const Atom add_a("add"), remove_a("remove"), yes_a("yes"), no_a("no");
+
+// The texts of records that could not be written, by model, oldest first.
+std::unordered_map<uint32_t, std::string>& held_records() {
+    static std::unordered_map<uint32_t, std::string> held;
+    return held;
+}
+
+// The eleven model relations, by name and arity.
+bool model_fact(const Term& fact) {
+    static const std::pair<Atom, unsigned> relations[] = {
+        {Atom("is_node"), 1},          {Atom("subsystem"), 2},      {Atom("node_class"), 2},
+        {Atom("node_refinement"), 3},  {Atom("node_attribute"), 3}, {Atom("graphical_info"), 3},
+        {Atom("is_arc"), 1},           {Atom("connection"), 3},     {Atom("arc_type"), 2},
+        {Atom("arc_info"), 3},         {Atom("continues"), 2},
+    };
+    for (const auto& [name, arity] : relations)
+        if (fact.is_compound(name, arity)) return true;
+    return false;
+}
+
+bool change_entry(const Term& entry) {
+    return (entry.is_compound(add_a, 1) || entry.is_compound(remove_a, 1)) && model_fact(entry.arg(0)) &&
+           is_ground(entry);
+}
+
+bool id_pairs(const Term& pairs) {
+    std::vector<Term> items;
+    if (!list_to_vector(pairs, items)) return false;
+    for (const Term& p : items)
+        if (!p.is_compound(Atom("-"), 2) || !is_ground(p)) return false;
+    return true;
+}
+
+// What a restore can obey: a step word, or a change record.
+bool loggable_record(const Term& record) {
+    const Term& r = record.deref();
+    if (r.is_atom(Atom("pause")) || r.is_atom(Atom("undo")) || r.is_atom(Atom("redo"))) return true;
+    std::vector<Term> items;
+    if (!list_to_vector(r, items)) return false;
+    std::size_t at = 0;
+    if (at < items.size() && items[at].is_compound(Atom("top_level_is"), 1) && items[at].arg(0).is_atom()) ++at;
+    if (at < items.size() && items[at].is_compound(Atom("translated"), 1) && id_pairs(items[at].arg(0))) ++at;
+    for (; at < items.size(); ++at)
+        if (!change_entry(items[at])) return false;
+    return true;
+}
+
+std::vector<Term> logs_of(const Term& model) {
+    std::vector<Term> files;
+    const Term file = Term::var();
+    autosave_file_is(model, file, [&] {
+        files.push_back(file.deref());
+        return false;
+    });
+    return files;
+}
+
+// Writes the text to the log in one write and closes it.  False when the
+// log does not open (open_native has shown bad_access); an error while
+// writing or closing is shown as no_autosave and forgets the oldest log.
+bool write_to_log(const Term& model, const Term& file, const std::string& text) {
+    std::optional<NativeStream> stream = open_native(file, OpenMode::append);
+    if (!stream) return false;
+    try {
+        stream->write(text);
+        stream->close();
+    } catch (const EngineError& e) {
+        stream.reset();  // closes the file
+        query(Term::compound("no_autosave", {file, e.term()}), "warning", "top", Term::list({Term::atom("ok")}));
+        facts().retract(Term::compound("autosave_file_is", {model, Term::var()}));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool point_act(const Term& model, const Term& slot, const Term& direction, const Term& entry, Cont k) {
+    const Term& d = direction.deref();
+    const bool as_stored = d.is_atom(yes_a);
+    if (!as_stored && !d.is_atom(no_a)) return false;
+    const Term& s = slot.deref();
+    if (!s.is_int()) return false;
+    for (const Term& stored : slot_entries(model, static_cast<int>(s.as_int()))) {
+        const Term shown = as_stored ? stored
+                                     : Term::compound(stored.is_compound(add_a, 1) ? remove_a : add_a, {stored.arg(0)});
+        if (offer([&] { return unify(entry, shown); }, k)) return true;
+    }
+    return false;
+}
+
+void update_autosave(const Term& model, const Term& slot, const Term& direction) {
+    std::vector<Term> entries;
+    const Term entry = Term::var();
+    point_act(model, slot, direction, entry, [&] {
+        entries.push_back(entry.deref());
+        return false;
+    });
+    sort_terms(entries, true);
+    into_save_file(model, Term::list(entries));
+}
+
+void into_save_file(const Term& model, const Term& entries) {
+    Term record = entries;
+    const Term items = Term::var();
+    if (facts().retract(Term::compound("translation_info", {model, items}))) {
+        std::vector<Term> header;
+        if (list_to_vector(items, header)) record = Term::list(header, entries);
+    }
+    append_to_log(model, record);
+}
+
+bool append_to_log(const Term& model, const Term& record) {
+    if (!loggable_record(record)) return false;
+    const std::vector<Term> logs = logs_of(model);
+    if (logs.empty()) return true;
+    const Term& m = model.deref();
+    std::string text = m.is_atom() ? held_records()[m.as_atom().index()] : std::string();
+    text += record_text(record);
+    for (const Term& file : logs) {
+        if (write_to_log(model, file, text)) {
+            forget_held_records(model);
+            return true;
+        }
+    }
+    if (m.is_atom()) held_records()[m.as_atom().index()] = std::move(text);
+    return true;
+}
+
+void forget_held_records(const Term& model) {
+    if (model.deref().is_atom()) held_records().erase(model.deref().as_atom().index());
+}
+
+}  // namespace eng

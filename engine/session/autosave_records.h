@@ -1,0 +1,46 @@
+// Writing the autosave log of a top-level model: one record per finished
+// move, undo and redo, each a term written by write_with_breaks/2 (in the
+// internal encoding, then "." and a line feed).  The file is opened for
+// append, the record written in one write, and the file closed again
+// before the writer returns, so a finished move is on disk when its move
+// end returns.
+//
+// A change record is a list: an optional header (top_level_is(Id), then
+// translated(IdPairs)) and the entries of one move, add(Fact) and
+// remove(Fact), in standard order without duplicates.  Besides change
+// records a log holds the words pause, undo and redo.
+#pragma once
+
+#include "terms/trail.h"
+
+namespace eng {
+
+// point_act/4 (Model, Slot, Direction, Entry): each entry of the ring
+// slot, as stored (`yes`) or with add and remove swapped (`no`); nothing
+// for any other Direction.
+bool point_act(const Term& model, const Term& slot, const Term& direction, const Term& entry, Cont k);
+
+// update_autosave/3 (Model, Slot, Direction): the slot's entries by
+// point_act/4, sorted without duplicates, as one record (into_save_file/2).
+// Always succeeds.
+void update_autosave(const Term& model, const Term& slot, const Term& direction);
+
+// into_save_file/2 (Model, Entries): takes Model's oldest pending header
+// (translation_info/2), when it has one, and appends its items followed by
+// Entries as one record.  Always succeeds.
+void into_save_file(const Term& model, const Term& entries);
+
+// append_to_log/2 (Model, Record): appends Record to the oldest log of
+// Model that opens (each that does not shows bad_access); a model without
+// a log drops it.  When no log opens, the record is held and written, in
+// order, before the model's next record.  An error while writing shows
+// no_autosave(File, Error), forgets the oldest log of Model and drops the
+// records of that write.  Fails, writing nothing, for a record no restore
+// can obey: anything but pause, undo, redo or a list of header items then
+// ground add/remove entries of the model relations.
+bool append_to_log(const Term& model, const Term& record);
+
+// Drops the records held for Model (its logs are gone).
+void forget_held_records(const Term& model);
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "session/move_end.h"
+
+#include <vector>
+
+#include "compiler/build_services.h"
+#include "diagram/update_ability_stand_in.h"
+#include "editing/parameters.h"
+#include "frontend/model_run_commands.h"
+#include "model/change_log.h"
+#include "model/containment.h"
+#include "model/drawing_containment.h"
+#include "model/vocabulary_terms.h"
+#include "session/autosave_records.h"
+#include "session/save_status.h"
+#include "session/session_state.h"
+#include "session/undo_ring.h"
+
+namespace eng {
+namespace {
+
+// The levels of a move from the element outward, up to and including its
+// top-level model; empty when the walk meets none.
+std::vector<Atom> levels_of(const Term& model) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return {};
+    std::vector<Atom> levels;
+    for (Atom level : enclosing(m.as_atom())) {
+        if (level == vocabulary::names::root) break;
+        levels.push_back(level);
+        if (is_toplevel(Term(level))) return levels;
+    }
+    return {};
+}
+
+Term ability(bool enabled) { return Term::integer(enabled ? 1 : 0); }
+
+}  // namespace
+
+void finish_move(const Term& model, const Term& flag) {
+    if (!anything_done()) return;
+    const bool content = flag.deref().is_int() && flag.deref().as_int() == 1;
+    const std::vector<Atom> levels = levels_of(model);
+    if (levels.empty()) return;
+    for (Atom level : levels) {
+        set_save_status(Term(level), Term::atom("risky"));
+        if (content) add_parameter(Term(level), Term::integer(1), Term::atom("c_new"), Term::integer(0));
+    }
+    const Term top(levels.back());
+    if (content) tk_alter_model(top);
+    ensure_ring(top);
+    const Term slot = Term::var();
+    get_ring_point(top, slot);
+    record_changes(top, slot);
+    update_autosave(top, slot, Term::atom("yes"));
+    set_edit_abilities(top);
+}
+
+void set_edit_abilities(const Term& top) {
+    hooks::update_ability(top, Term::atom("save"), Term::atom("file"), Term::atom("Save"), ability(true));
+    const RingMarkers m = ring_markers(top).value_or(RingMarkers{1, 1, 1});
+    const bool replaying = running_session(top, Term::var(), Term::var(), [] { return true; });
+    hooks::update_ability(top, Term::atom("undo"), Term::atom("edit"), Term::atom("Undo"),
+                          ability(m.first != m.current));
+    hooks::update_ability(top, Term::atom("redo"), Term::atom("edit"), Term::atom("Redo"),
+                          ability(m.last != m.current || replaying));
+}
+
+void provide_move_end() {
+    hooks::finish_move.fill([](const Term& model, const Term& flag) { finish_move(model, flag); });
+}
+
+}  // namespace eng

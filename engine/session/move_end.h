@@ -1,0 +1,35 @@
+// The end of every user move: the change log becomes one step of the undo
+// ring of the top-level model in which the move was made and one record of
+// its autosave log, the models around the move are marked unsaved, and
+// Save, Undo and Redo are set.
+#pragma once
+
+#include "terms/term.h"
+
+namespace eng {
+
+// finish_move/2 (Model, Flag): ends the present move, made in Model (a
+// model, a submodel or the component pressed).  Nothing happens when the
+// change log is empty.  Otherwise Model and each container around it,
+// innermost first up to its top-level model, become `risky`; with Flag 1
+// (the move changed the model's content) each also gets the model
+// refinement c_new 0, a logged change of the same move, and the front end
+// hears AlterModel once, for the top-level model.  Then the top-level
+// model's ring takes the whole change log as one slot (a model without a
+// ring gets a fresh one first, keeping the pending changes), the slot's
+// entries are appended to its autosave log, and its menu items are set.
+// A walk that meets no top-level model (an element outside the model
+// tree) changes nothing and leaves the change log pending.
+// Always succeeds.
+void finish_move(const Term& model, const Term& flag);
+
+// set_edit_abilities/1 (Top): in every window that shows Top, Save
+// enabled, Undo enabled unless the ring's current state is its first, Redo
+// enabled unless it is its last and no session file is being replayed
+// into Top; sent in that order.
+void set_edit_abilities(const Term& top);
+
+// Start-up: the model compiler reaches finish_move/2 through its hook.
+void provide_move_end();
+
+}  // namespace eng

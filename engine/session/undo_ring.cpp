@@ -1,0 +1,147 @@
+#include "session/undo_ring.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "model/change_log.h"
+#include "session/abandoned_moves.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+const Atom first_a("first"), last_a("last"), current_a("current");
+
+struct Ring {
+    RingMarkers markers{1, 1, 1};
+    std::array<std::vector<Term>, backup_states> slots;  // slot S at S - 1
+};
+
+// Every ring by its model, and the models in the order their rings were
+// first made, for the enumeration of saved_state/3.
+struct Rings {
+    std::unordered_map<uint32_t, Ring> by_model;
+    std::vector<Atom> order;
+};
+
+Rings& rings() {
+    static Rings all;
+    return all;
+}
+
+Ring* ring_of(const Term& top) {
+    const Term& t = top.deref();
+    if (!t.is_atom()) return nullptr;
+    auto it = rings().by_model.find(t.as_atom().index());
+    return it == rings().by_model.end() ? nullptr : &it->second;
+}
+
+int next_slot(int slot) { return slot == backup_states ? 1 : slot + 1; }
+int previous_slot(int slot) { return slot == 1 ? backup_states : slot - 1; }
+
+std::optional<int> slot_number(const Term& t) {
+    const Term& d = t.deref();
+    if (!d.is_int() || d.as_int() < 1 || d.as_int() > backup_states) return std::nullopt;
+    return static_cast<int>(d.as_int());
+}
+
+// The answers of one ring, markers then slot entries, for a Key that is
+// unbound, a marker or a slot number.
+bool ring_answers(const Ring& ring, const Term& key, const Term& value, Cont k) {
+    const Term& kd = key.deref();
+    const std::pair<Atom, int> markers[] = {
+        {first_a, ring.markers.first}, {last_a, ring.markers.last}, {current_a, ring.markers.current}};
+    for (const auto& [name, slot] : markers) {
+        if (!kd.is_var() && !kd.is_atom(name)) continue;
+        if (offer([&] { return unify(key, Term(name)) && unify(value, Term::integer(slot)); }, k)) return true;
+    }
+    auto answer_slot = [&](int slot) {
+        const std::vector<Term> entries = ring.slots[slot - 1];  // a snapshot: k may change the ring
+        for (const Term& entry : entries)
+            if (offer([&] { return unify(key, Term::integer(slot)) && unify(value, entry); }, k)) return true;
+        return false;
+    };
+    if (kd.is_var()) {
+        for (int slot = 1; slot <= backup_states; ++slot)
+            if (answer_slot(slot)) return true;
+        return false;
+    }
+    const std::optional<int> slot = slot_number(kd);
+    return slot && answer_slot(*slot);
+}
+
+}  // namespace
+
+bool wrap(const Term& slot, const Term& next) {
+    if (std::optional<int> s = slot_number(slot)) return unify(next, Term::integer(next_slot(*s)));
+    if (!slot.deref().is_var()) return false;
+    const std::optional<int> n = slot_number(next);
+    return n && unify(slot, Term::integer(previous_slot(*n)));
+}
+
+void initialize_ring(const Term& top) {
+    scrap_move();
+    ensure_ring(top);
+    if (Ring* ring = ring_of(top)) *ring = Ring{};
+}
+
+void ensure_ring(const Term& top) {
+    const Term& t = top.deref();
+    if (!t.is_atom()) return;
+    if (rings().by_model.try_emplace(t.as_atom().index()).second) rings().order.push_back(t.as_atom());
+}
+
+bool get_ring_point(const Term& top, const Term& slot) {
+    Ring* ring = ring_of(top);
+    if (!ring) return false;
+    RingMarkers& m = ring->markers;
+    const int taken = m.current;
+    if (!unify(slot, Term::integer(taken))) return false;
+    const int next = next_slot(taken);
+    if (next == m.first) m.first = next_slot(next);
+    m.last = m.current = next;
+    return true;
+}
+
+void record_changes(const Term& top, const Term& slot) {
+    Ring* ring = ring_of(top);
+    const std::optional<int> s = slot_number(slot);
+    std::vector<Term> entries;
+    const Term entry = Term::var();
+    fetch_update(entry, [&] {
+        entries.push_back(copy_term(entry));
+        return false;
+    });
+    if (ring && s) ring->slots[*s - 1] = std::move(entries);
+}
+
+std::optional<RingMarkers> ring_markers(const Term& top) {
+    const Ring* ring = ring_of(top);
+    if (!ring) return std::nullopt;
+    return ring->markers;
+}
+
+std::vector<Term> slot_entries(const Term& top, int slot) {
+    const Ring* ring = ring_of(top);
+    if (!ring || slot < 1 || slot > backup_states) return {};
+    return ring->slots[slot - 1];
+}
+
+bool saved_state(const Term& top, const Term& key, const Term& value, Cont k) {
+    if (top.deref().is_atom()) {
+        const Ring* ring = ring_of(top);
+        return ring && ring_answers(*ring, key, value, k);
+    }
+    if (!top.deref().is_var()) return false;
+    const std::vector<Atom> models = rings().order;
+    for (Atom model : models) {
+        const Ring* ring = ring_of(Term(model));
+        if (!ring) continue;
+        const Ring snapshot = *ring;
+        if (offer([&] { return unify(top, Term(model)); }, [&] { return ring_answers(snapshot, key, value, k); }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace eng

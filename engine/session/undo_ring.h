@@ -1,0 +1,66 @@
+// The undo ring of each top-level model: 32 slots, slot 1 following slot
+// 32.  A slot number names a state of the model between moves; the
+// entries stored under slot S are the changes of the move that took the
+// model from state S to the state after it.  Three markers name the
+// oldest state undo can reach (`first`), the present one (`current`) and
+// the newest redo can reach (`last`).  Only top-level models have rings;
+// a move made in a submodel is stored in its top-level model's ring.
+//
+// Rings are held here, not as facts, so that reading one slot touches no
+// other slot and no other model; saved_state/3 reads them as facts.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "terms/trail.h"
+
+namespace eng {
+
+// backup_states/1: the number of slots of every ring.
+constexpr int backup_states = 32;
+
+// wrap/2 (Slot, Next): Next is the slot after Slot; with Slot unbound and
+// Next given, Slot is the slot before Next.  Fails for numbers that are no
+// slot.
+bool wrap(const Term& slot, const Term& next);
+
+// initialize_ring/1 (Top): a fresh ring for Top, every marker at slot 1
+// and no entry stored; the pending changes become part of the starting
+// state (scrap_move/0).
+void initialize_ring(const Term& top);
+
+// A fresh ring for Top unless it has one; the change log is left alone.
+void ensure_ring(const Term& top);
+
+// get_ring_point/2 (Top, Slot): steps Top's ring by one move and gives the
+// slot that takes it, the current state before the step.  `current` and
+// `last` become the slot after it, dropping any redo steps; when that slot
+// is `first`, the ring is full and `first` moves on one slot.  A given
+// Slot must equal the current state.  Fails, changing nothing, for a model
+// without a ring or a Slot that is not the current state.
+bool get_ring_point(const Term& top, const Term& slot);
+
+// record_changes/2 (Top, Slot): empties the slot, then takes every pending
+// change-log entry into it in the order fetch_update/1 hands them out.
+// Always succeeds; without a ring for Top, or for a Slot that is no slot,
+// the entries are dropped.
+void record_changes(const Term& top, const Term& slot);
+
+// The markers of Top's ring, when it has one.
+struct RingMarkers {
+    int first, last, current;
+};
+std::optional<RingMarkers> ring_markers(const Term& top);
+
+// The entries stored under one slot of Top's ring, as stored; empty
+// without a ring.
+std::vector<Term> slot_entries(const Term& top, int slot);
+
+// saved_state/3 (Top, Key, Value): the ring as facts.  Key `first`,
+// `last` or `current` with its slot; Key a slot number with each entry
+// stored there.  Unbound, each ring in the order the rings were made: its
+// markers (first, last, current), then the entries of slot 1 to 32.
+bool saved_state(const Term& top, const Term& key, const Term& value, Cont k);
+
+}  // namespace eng
