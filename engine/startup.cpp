@@ -31,7 +31,8 @@
 #include "dialog/index_names.h"
 #include "diagram/completeness_stand_in.h"
 #include "diagram/enum_definitions.h"
-#include "diagram/link_routes_stand_in.h"
+#include "diagram/drawn_items_stand_in.h"
+#include "diagram/link_routes.h"
 #include "diagram/route_geometry_stand_in.h"
 #include "diagram/unfinished_lines_stand_in.h"
 #include "diagram/update_ability_stand_in.h"
@@ -84,7 +85,8 @@ void register_engine_goals() {
     provide_window_drawing();
     provide_model_windows();
     provide_desktop_entry();
-    provide_link_routes_stand_in();
+    provide_link_routes();
+    provide_drawn_items_stand_in();
     provide_route_geometry_stand_in();
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();

@@ -1,6 +1,6 @@
 // The drawing and interaction services the link chain verbs reach through
-// editing's hooks, as their stand-ins fill them at start-up: link routes,
-// clearing a shape, placing a node and deleting an arc.
+// editing's hooks, as the drawing or its stand-ins fill them at start-up:
+// link routes, clearing a shape, placing a node and deleting an arc.
 #include <gtest/gtest.h>
 
 #include "editing/border_services.h"
@@ -47,22 +47,23 @@ public:
     Term v, c, s, b;
 };
 
-TEST_F(BorderServices, RoutesRunFromTheFinishPointToTheStartPoint) {
+// The routes are the drawing's: from the finish end's outline through the
+// control point to the start end's outline.
+TEST_F(BorderServices, RoutesRunFromTheFinishOutlineToTheStartOutline) {
+    const Term k = with_function("k", "compartment", top);
+    shape(k, "centre", Ints({150, 50}));  // its box [130, 35, 170, 65]
     const struct {
         const char* name;
         Term arc;
         const char* route;
     } cases[] = {
-        {"centre to box middle", arc("vc", v, c, "influence"), "[[130,50],[50,50]]"},
-        {"box middle to an implicit function node, at its host", arc("cv", c, fn_of(v), "influence"),
-         "[[50,50],[130,50]]"},
-        {"an end without a point", arc("bu", b, named("u", "variable", s), "influence"), "fails"},
+        {"from v's circle to k's side, at k for its implicit function node", drawn_arc("vk", v, fn_of(k), "influence"),
+         "[[130.000000,51.153846],[100.000000,50.000000],[57.487550,50.431974]]"},
+        {"and back", drawn_arc("kv", k, fn_of(v), "influence"),
+         "[[57.487550,49.568026],[100.000000,50.000000],[130.000000,48.846154]]"},
+        {"a curved link without its curve", arc("bare", v, fn_of(k), "influence"), "fails"},
     };
-    for (const auto& k : cases) EXPECT_EQ(route(k.arc), k.route) << k.name;
-    // A border node stands on its submodel's area edge in its direction.
-    const Term u2 = named("u2", "variable", s);
-    shape(u2, "centre", Ints({300, 100}));
-    EXPECT_EQ(route(arc("bu2", b, u2, "influence")), "[[300,100],[200,300]]");
+    for (const auto& c : cases) EXPECT_EQ(route(c.arc), c.route) << c.name;
 }
 
 TEST_F(BorderServices, ClearingAShapeRemovesOneAttributeOrFails) {

@@ -225,7 +225,8 @@ TEST_F(Deletion, DeletingTheInnerSectionOfALinkLeavingASubmodelGivesItANewStart)
     const Term u = with_function("u", "variable", s);
     shape(u, "centre", Ints({100, 100}));
     const Term bo = named("bo", "border", s);
-    const Term inner = arc("inner", u, bo, "influence");
+    shape(bo, "along", I(0));
+    const Term inner = drawn_arc("inner", u, bo, "influence");
     const Term outer = drawn_arc("outer", s, fn_of(c), "influence");
     tie(inner, outer);
     drain_log();

@@ -2,7 +2,9 @@
 // vocabulary with a label for every element, answers shown by label.
 // The compiler's outside test and the interaction's enumeration
 // definitions are reached through editing's hooks, filled here as at
-// start-up.  Every node of a submodel kind is named after its label.
+// start-up.  Every node of a submodel kind is named after its label.  The
+// top-level model T has the default box sizes, by which the drawing finds
+// the routes of links.
 #pragma once
 
 #include <string>
@@ -13,6 +15,8 @@
 #include "diagram/enum_definitions.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/model_query_test_support.h"
+#include "session/box_sizes.h"
+#include "terms/fact_store.h"
 
 namespace eng::testing {
 
@@ -23,6 +27,11 @@ public:
         provide_compiler_services();
         provide_enum_definitions();
         top = named("T", "submodel", A("root"));
+        set_initial_box_sizes(top);
+    }
+    void TearDown() override {
+        facts().clear(Atom("box_size_is"), 5);
+        ModelQueryTest::TearDown();
     }
 
     Term named(const std::string& label, const char* cls, const Term& container) {

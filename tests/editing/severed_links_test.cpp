@@ -38,7 +38,7 @@ public:
         b2 = border("b2", s);
         shape(b2, "along", I(480));
         in1 = drawn_arc("in1", rate, s, "influence");
-        in2 = arc("in2", b1, fn_of(u), "influence");
+        in2 = drawn_arc("in2", b1, fn_of(u), "influence");
         tie(in1, in2);
         drain_log();
     }
@@ -112,7 +112,7 @@ TEST_F(SeveredLinks, TheReplacementCarriesTheSourceUnitsWithTheSizesSeenFromTheS
     const Term across = drawn_arc("across", q, s, "influence");
     const Term b3 = border("b3", s);
     shape(b3, "along", I(500));
-    const Term into = arc("into", b3, fn_of(u2), "influence");
+    const Term into = drawn_arc("into", b3, fn_of(u2), "influence");
     tie(out, across);
     tie(across, into);
     drain_log();
@@ -127,7 +127,7 @@ TEST_F(SeveredLinks, TheReplacementCarriesTheSourceUnitsWithTheSizesSeenFromTheS
 }
 
 TEST_F(SeveredLinks, AFanOutMovesEveryInnerSectionOntoTheLowestOnesBorderNode) {
-    const Term in3 = arc("in3", b2, fn_of(u2), "influence");
+    const Term in3 = drawn_arc("in3", b2, fn_of(u2), "influence");
     ASSERT_TRUE(now_follows(in3, in1));
     drain_log();
     EXPECT_TRUE(sever_links(in1, s));
@@ -142,7 +142,7 @@ TEST_F(SeveredLinks, AnInfluenceLeavingASubmodelStartsAtANewVariableBesideIt) {
     const Term out_target = with_function("target", "variable", top);
     const Term bo = border("bo", s);
     shape(bo, "along", I(0));
-    const Term out1 = arc("out1", u, bo, "influence");
+    const Term out1 = drawn_arc("out1", u, bo, "influence");
     const Term out2 = drawn_arc("out2", s, fn_of(out_target), "influence");
     tie(out1, out2);
     shape(out_target, "centre", Ints({700, 200}));
@@ -156,8 +156,9 @@ TEST_F(SeveredLinks, AnInfluenceLeavingASubmodelStartsAtANewVariableBesideIt) {
     EXPECT_TRUE(has_class(made, A("variable")));
     EXPECT_EQ(refinement(made, "name"), "u");
     EXPECT_EQ(refinement(made, "units"), "m");
-    // From the middle of S's box, the nearest place clear of it.
-    EXPECT_EQ(graphic(made, "centre"), "[400,80]");
+    // From where the route leaves S's box (its right edge, at bo's
+    // position), the nearest place clear of it.
+    EXPECT_EQ(graphic(made, "centre"), "[520,200]");
     EXPECT_FALSE(implicit_function(made, V()));
     EXPECT_EQ(successors(out1), Strings{});
     EXPECT_TRUE(exists(bo));  // still the end of the section that was cut
@@ -171,15 +172,16 @@ TEST_F(SeveredLinks, FlowsGetCloudsAtEitherEndAndInfluencesNoneWhereTheyLeave) {
     shape(cl, "centre", Ints({700, 400}));
     const Term bf = border("bf", s);
     shape(bf, "along", I(0));
-    const Term fo1 = arc("fo1", cin, bf, "flow");
+    const Term fo1 = drawn_arc("fo1", cin, bf, "flow");
     const Term fo2 = drawn_arc("fo2", s, cl, "flow");
     tie(fo1, fo2);
     const Term bo = border("bo", s);
     shape(bo, "along", I(250));
-    const Term io1 = arc("io1", u, bo, "influence");
+    const Term io1 = drawn_arc("io1", u, bo, "influence");
     const Term io2 = drawn_arc("io2", s, fn_of(rate), "influence");
     tie(io1, io2);
     drain_log();
+    ScriptedFrontEnd fe(std::vector<std::string>(4, "result:0"));  // flowRouting for each flow route
     EXPECT_TRUE(sever_links(fo2, V()));
     EXPECT_TRUE(has_class(bf, A("cloud")));
     EXPECT_EQ(refinement(bf, "name"), "cin");
@@ -244,7 +246,7 @@ TEST_F(SeveredLinks, WithoutAFreePlaceTheReplacementIsTakenBackAndTheContinuatio
 TEST_F(SeveredLinks, ANewNodeWithoutAPlaceInTheParentIsTakenBack) {
     const Term bo = border("bo", s);
     shape(bo, "along", I(0));
-    const Term out1 = arc("out1", u, bo, "influence");
+    const Term out1 = drawn_arc("out1", u, bo, "influence");
     const Term out2 = drawn_arc("out2", s, fn_of(rate), "influence");
     tie(out1, out2);
     ASSERT_TRUE(no_longer_has_graphical_attribute(top, A("internal_extent")));

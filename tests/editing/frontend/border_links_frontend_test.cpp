@@ -12,8 +12,9 @@ TEST(BorderLinksFrontEnd, ADrawnInfluenceIntoASubmodelIsSeveredIntoAVariableOnIt
         show {link_ends(influence, node00001, node00005, Acting)}
         drain
         sent
-        puts "-- the drawing places the border node and routes the outer section"
+        puts "-- the drawing places the border node and routes both sections"
         fe::call {(node00101 has_new_graphical_attribute along of 500, arc00101 has_new_graphical_attribute curve of [0, 0])}
+        fe::call {arc00102 has_new_graphical_attribute curve of [0, 0]}
         clear_log
         show {sever_links(arc00101, node00003)}
         drain
@@ -39,7 +40,7 @@ TEST(BorderLinksFrontEnd, ADrawnInfluenceIntoASubmodelIsSeveredIntoAVariableOnIt
               "  > ExpandMessage influence_abbrev\n"
               "  > ExpandMessage border_abbrev\n"
               "  > ExpandMessage influence_abbrev\n"
-              "-- the drawing places the border node and routes the outer section\n"
+              "-- the drawing places the border node and routes both sections\n"
               "exit\n"
               "  remove(graphical_info(node00101,along,500))\n"
               "  remove(node_class(node00101,border))\n"

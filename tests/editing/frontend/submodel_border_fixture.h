@@ -12,7 +12,7 @@
 
 namespace eng::testing {
 
-// T (node00000, area 800 x 480) holds rate (node00001, at (100, 100);
+// T (node00000, area 800 x 480, the default box sizes) holds rate (node00001, at (100, 100);
 // function node node00002 with units kg) and the submodel S (node00003,
 // box [300, 100, 500, 300], area 400 x 300), which holds u (node00004,
 // function node node00005).
@@ -37,6 +37,7 @@ inline const std::string submodel_border_prelude = R"TCL(
     fe::start $ENGINE
     foreach goal {
         {(node00000 is_new_part_of root, node00000 has_new_class submodel, node00000 has_new_graphical_attribute internal_extent of [0, 0, 800, 480])}
+        {set_initial_box_sizes(node00000)}
         {(node00001 is_new_part_of node00000, node00001 has_new_class variable, node00001 has_new_class_refinement name of rate, node00001 has_new_graphical_attribute centre of [100, 100])}
         {(node00002 is_new_part_of node00000, node00002 has_new_class function, node00002 has_new_class_refinement units of kg)}
         {(arc00000 is_new_connector from node00002 to node00001, arc00000 has_new_type influence)}
