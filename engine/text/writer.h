@@ -36,9 +36,13 @@ std::string term_text(const Term& t, const WriteOptions& options);
 // the two would read as one token.
 void end_record(std::string& out);
 
-// An atom as a quoted writer writes it: bare when the syntax allows, else in
-// single quotes with quote and backslash doubled and the control codes 7 to
-// 13 and 127 escaped.
+// An atom as a quoted writer writes it, so that reading the text back gives
+// the same atom, also after a trip through UTF-8: bare when the syntax
+// allows, else in single quotes with quote and backslash doubled, the
+// control codes 7 to 13 and 127 as their named escapes, the other control
+// codes and the bytes from 192 up as hexadecimal escapes (\x1\), and an X
+// that does not begin an escape of the letter X or of a code point from 192
+// up as \x58\ (the digits after it then stand as plain text).
 void append_atom_text(std::string& out, Atom a, bool quoted);
 bool atom_needs_quotes(Atom a);
 
