@@ -22,10 +22,10 @@
 
 namespace eng::testing {
 
-// The golden model text, as the writer writes it.
-inline std::string golden_text() {
+// A golden model text, as the writer writes it.
+inline std::string golden_text(const char* name = "golden_model.pl") {
     const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    std::ifstream in(here / "data" / "golden_model.pl", std::ios::binary);
+    std::ifstream in(here / "data" / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
