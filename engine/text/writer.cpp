@@ -112,12 +112,13 @@ const char* control_escape(unsigned char c) {
     }
 }
 
-// A byte written inside quotes as something else: the quote and the
-// backslash, every control code, and the bytes from 192 up, which the
-// internal encoding never holds plain (they would go out as a Latin
-// character and come back as its escape).  The X is decided per unit.
-bool is_special_in_quotes(unsigned char c) {
-    return c == '\'' || c == '\\' || c < 32 || c == 127 || c >= 192 || c == 'X';
+// A byte written inside quotes as something else: the quote, the
+// backslash and every control code; for text that leaves as UTF-8 also the
+// bytes from 192 up, which the internal encoding never holds plain (they
+// would go out as a Latin character and come back as its escape), and the
+// X, which is decided per unit.
+bool is_special_in_quotes(unsigned char c, bool leaves_as_utf8) {
+    return c == '\'' || c == '\\' || c < 32 || c == 127 || (leaves_as_utf8 && (c >= 192 || c == 'X'));
 }
 
 // How the writer writes a compound term; the first form that fits.
@@ -280,7 +281,7 @@ private:
         const std::string& text = a.text();
         if (options_.quoted && atom_needs_quotes(a)) {
             if (needs_blank('\'')) out_.push_back(' ');
-            append_atom_text(out_, a, true);
+            append_atom_text(out_, a, true, options_.leaves_as_utf8);
             last_ = Last::quote;
             after_prefix_op_ = false;
         } else {
@@ -473,7 +474,7 @@ bool atom_needs_quotes(Atom a) {
     return known[i] == 2;
 }
 
-void append_atom_text(std::string& out, Atom a, bool quoted) {
+void append_atom_text(std::string& out, Atom a, bool quoted, bool leaves_as_utf8) {
     const std::string& text = a.text();
     if (!quoted || !atom_needs_quotes(a)) {
         out.append(text);
@@ -483,7 +484,7 @@ void append_atom_text(std::string& out, Atom a, bool quoted) {
     std::size_t plain_from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (!is_special_in_quotes(c)) continue;
+        if (!is_special_in_quotes(c, leaves_as_utf8)) continue;
         out.append(text, plain_from, i - plain_from);
         plain_from = i + 1;
         if (c == 'X') {

@@ -27,6 +27,7 @@ Term read(std::string_view text) { return read_term_from_text(text).term; }
 
 std::string plain(const Term& t) { return term_text(t, {false, true, nullptr}); }
 std::string quoted(const Term& t) { return term_text(t, {true, false, nullptr}); }
+std::string leaving(const Term& t) { return term_text(t, {true, false, nullptr, true}); }
 
 struct Writing {
     Term term;
@@ -110,15 +111,9 @@ TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
         {a("line\nfeed\t\r\a\b\v\f"), "'line\\nfeed\\t\\r\\a\\b\\v\\f'"},
         {a("\x7f"), "'\\x7f\\'"},
         {a("a\x01" "b\x1f"), "'a\\x1\\b\\x1f\\'"},  // other control codes in hexadecimal
-        {a("\xe9t\xe9"), "'\\xe9\\t\\xe9\\'"},      // bytes from 192 up, which the encoding never holds plain
-        // An X that is no escape, or one of a character held plain, would
-        // come back changed from UTF-8: the X is escaped itself.
-        {a("X"), "'\\x58\\'"},
-        {a("kX"), "'k\\x58\\'"},
-        {a("kXe"), "'k\\x58\\e'"},     // Xe is a line feed
-        {a("kX1X"), "'k\\x58\\1\\x58\\'"},  // X1X is the letter a; the last X then begins no escape
-        {a("kXV"), "'k\\x58\\V'"},     // XV is the control code 1
-        {a("kX!"), "'k\\x58\\!'"},
+        {a("X"), "'X'"},
+        {a("kX"), "'kX'"},                // an X in a bare name must begin an escape kept through UTF-8
+        {a("kXe"), "'kXe'"},              // Xe is a line feed
         {a("=.."), "=.."},
         {a("/*"), "'/*'"},
         {a("."), "'.'"},
@@ -138,6 +133,25 @@ TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
     for (const Writing& w : table) EXPECT_EQ(quoted(w.term), w.text) << debug_text(w.term);
 }
 
+// Text that leaves as UTF-8 escapes what would not come back the same.
+TEST_F(Writer, QuotedAtomsLeavingAsUtf8EscapeWhatUtf8WouldChange) {
+    const Writing table[] = {
+        {a("\xe9t\xe9"), "'\\xe9\\t\\xe9\\'"},  // bytes from 192 up, which the encoding never holds plain
+        {a("X9bt"), "'X9bt'"},                 // escapes of the letter X and from 192 up come back the same
+        {a("XNW"), "'XNW'"},
+        {a("deg\xb0"), "'deg\xb0'"},
+        // An X that is no escape, or one of a character held plain, would
+        // come back changed: the X is escaped itself.
+        {a("X"), "'\\x58\\'"},
+        {a("kX"), "'k\\x58\\'"},
+        {a("kXe"), "'k\\x58\\e'"},                 // Xe is a line feed
+        {a("kX1X"), "'k\\x58\\1\\x58\\'"},      // X1X is the letter a; the last X then begins no escape
+        {a("kXV"), "'k\\x58\\V'"},                 // XV is the control code 1
+        {a("kX!"), "'k\\x58\\!'"},
+    };
+    for (const Writing& w : table) EXPECT_EQ(leaving(w.term), w.text) << debug_text(w.term);
+}
+
 // Quoted text leaves the engine as UTF-8 (model text) and comes back
 // through the internal encoding: every atom, whatever character class its
 // bytes fall in, comes back as the same text and reads as the same atom,
@@ -151,7 +165,7 @@ TEST_F(Writer, QuotedAtomsComeBackUnchangedThroughUtf8) {
     };
     for (const char* text : atoms) {
         const Term atom = a(text);
-        const std::string written = quoted(atom);
+        const std::string written = leaving(atom);
         EXPECT_TRUE(identical(read(written + " ."), atom)) << written;
         const std::optional<std::string> utf8 = all_ttfn_to_utf8_or_raise(written), back = all_utf8_to_ttfn(*utf8);
         for (unsigned char c : *utf8) EXPECT_GE(c, 32) << written;
