@@ -134,6 +134,40 @@ TEST_F(ModelTextStability, TextsThatOnceChangedOnTheirSecondSaveNowSaveTheSame) 
          {"Query {bad_model_format \\[roots(\\[node00000\\])\\]} warning top {} {ok}"}},
         {"a node whose own record never comes is dropped and named", header + "roots([node00001]).\n",
          saved_text("[]", "[]"), {"Query {bad_model_format \\[node00001\\]} warning top {} {ok}"}},
+        {"a second arc record under the identifier of a connected arc is refused",
+         header + "roots([node00001,node00003]).\n" + stock_and_cloud +
+             "arc(arc00001,node00003,node00001,flow,[attached=[]],[]).\n"
+             "arc(arc00001,node00001,node00003,influence,[attached=[]],[]).\n",
+         saved_text("[node00001,node00003]", "[]", stock_and_cloud,
+                    "arc(arc00001,node00003,node00001,flow,[attached=[]],[]).\n"),
+         {"Query {bad_model_format \\[arc(arc00001,node00001,node00003,influence,\\[attached=\\[\\]\\],\\[\\])\\]} "
+          "warning top {} {ok}"}},
+        {"an older arc record that would put a submodel on a line inside itself is refused",
+         header + "roots([node00001]).\nnode(node00001,submodel,[node00002,node00003],[],[]).\n"
+                  "node(node00002,variable,[],[],[]).\nnode(node00003,variable,[],[],[]).\n"
+                  "arc(arc00001,node00002,node00003,relation,[attached=[]],[]).\n"
+                  "arc(arc00002,node00001,arc00001,relation,[attached=[]],[]).\n",
+         saved_text("[node00001]", "[]",
+                    "node(node00001,submodel,[node00002,node00003],[],[]).\n"
+                    "node(node00002,variable,[],[],[]).\nnode(node00003,variable,[],[],[]).\n",
+                    "arc(arc00001,node00002,node00003,relation,[attached=[]],[]).\n"),
+         {"Query {bad_model_format \\[arc(arc00002,node00001,arc00001,relation,\\[attached=\\[\\]\\],\\[\\])\\]} "
+          "warning top {} {ok}"}},
+        {"an older arc record that would leave an arc at the moved node joining two levels is refused",
+         header + "roots([node00001,node00004,node00006]).\nnode(node00001,submodel,[node00002,node00003],[],[]).\n"
+                  "node(node00002,variable,[],[],[]).\nnode(node00003,variable,[],[],[]).\n"
+                  "node(node00004,variable,[],[],[]).\nnode(node00006,function,[],[],[]).\n"
+                  "arc(arc00001,node00002,node00003,relation,[attached=[]],[]).\n"
+                  "arc(arc00004,node00006,node00004,influence,[attached=[]],[]).\n"
+                  "arc(arc00005,node00006,arc00001,influence,[attached=[]],[]).\n",
+         saved_text("[node00001,node00004,node00006]", "[]",
+                    "node(node00001,submodel,[node00002,node00003],[],[]).\n"
+                    "node(node00002,variable,[],[],[]).\nnode(node00003,variable,[],[],[]).\n"
+                    "node(node00004,variable,[],[],[]).\nnode(node00006,function,[],[],[]).\n",
+                    "arc(arc00001,node00002,node00003,relation,[attached=[]],[]).\n"
+                    "arc(arc00004,node00006,node00004,influence,[attached=[]],[]).\n"),
+         {"Query {bad_model_format \\[arc(arc00005,node00006,arc00001,influence,\\[attached=\\[\\]\\],\\[\\])\\]} "
+          "warning top {} {ok}"}},
         {"a record that holds a variable is refused", header + "properties([units-U]).\n", saved_text("[]", "[]"),
          {"Query {bad_model_format \\[properties(\\[units-_\\])\\]} warning top {} {ok}"}},
     };
