@@ -164,7 +164,7 @@ void deal_with_rest(std::vector<Term> records, const Term& target, IdMapping& mo
     }
     // Nodes whose own record never came are dropped, and named with the
     // records that could not be placed.
-    for (const Term& node : drop_unfinished_nodes(target)) records.push_back(node);
+    for (const Term& node : drop_unfinished_nodes(target, mode)) records.push_back(node);
     if (records.empty()) return;
     const Term unplaced = Term::list(records);
     if (const std::optional<Term> arc = first_missing_arc())

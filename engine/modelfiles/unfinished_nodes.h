@@ -8,13 +8,16 @@
 
 #include <vector>
 
-#include "terms/term.h"
+#include "modelfiles/id_mapping.h"
 
 namespace eng {
 
-// Removes every node below target that has no class, with its parts, the
-// arcs at it and the nodes placed on those arcs; gives the identifiers of
-// the classless nodes removed, in the order they were found.
-std::vector<Term> drop_unfinished_nodes(const Term& target);
+// Removes every node that the load placed and left without a class, with
+// its parts, the arcs at it and the nodes placed on those arcs; gives the
+// identifiers of the classless nodes removed, in the order they were
+// found.  The load's nodes are those below target in copy mode (the target
+// was empty) and the nodes the mapping names, oldest pair first, in merge
+// mode.
+std::vector<Term> drop_unfinished_nodes(const Term& target, const IdMapping& mode);
 
 }  // namespace eng

@@ -305,6 +305,16 @@ TEST_F(ModelTextReader, RepeatedRefinementKeyRefusesTheRecordWholeAndDropsItsNod
     EXPECT_EQ(describe_model(), Strings{"node00000 in root - [] [] []"});
 }
 
+TEST_F(ModelTextReader, AMergeDropsOnlyTheNodesItLeftWithoutAClass) {
+    make_top_level();
+    ASSERT_TRUE(is_new_part_of(N(1), A("node00000")));  // held before the load, classless as it is
+    const Load load = this->load(header + "roots([node00001,node00002]).\nnode(node00002,variable,[],[],[]).\n");
+    EXPECT_EQ(load.mapping(), "[node00002-node00002,node00001-node00101]");
+    EXPECT_EQ(load.sent("Query"), Strings{"Query {bad_model_format \\[node00101\\]} warning top {} {ok}"});
+    EXPECT_EQ(describe_model(), (Strings{"node00000 in root - [] [] []", "node00001 in node00000 - [] [] []",
+                                         "node00002 in node00000 variable [] [] []"}));
+}
+
 TEST_F(ModelTextReader, LinksWithoutTheirArcsNameTheFirstMissingArc) {
     make_top_level();
     const Load load = this->load(header + "roots([node00001]).\nnode(node00001,submodel,[],[],[]).\n"
