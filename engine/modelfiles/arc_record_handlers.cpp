@@ -1,6 +1,7 @@
 // Handlers of the records that tie nodes together: arc/6, links/2,
 // references/2 and the older ghosts/2.
 #include "model/containment.h"
+#include "model/graph_reading.h"
 #include "model/graphics_vocabulary.h"
 #include "model/link_chains.h"
 #include "model/link_vocabulary.h"
@@ -49,13 +50,34 @@ std::optional<Term> valve_of(const Term& arc) {
     return found;
 }
 
+// The container against which the two ends of an arc are compared: that of
+// the node, or for a node on a line, that of the line's from-node.
+std::optional<Atom> end_container(Atom node) {
+    const std::optional<Atom> container = graph::container(node);
+    if (!container) return std::nullopt;
+    if (const std::optional<graph::Ends> line = graph::ends(*container)) return graph::container(line->from);
+    return container;
+}
+
+// Every arc at the node joins two ends of one end container.
+bool arcs_still_join(Atom node) {
+    for (const std::vector<Atom>& arcs : {graph::arcs_from(node), graph::arcs_into(node)})
+        for (Atom arc : arcs) {
+            const std::optional<graph::Ends> e = graph::ends(arc);
+            if (!e || end_container(e->from) != end_container(e->to)) return false;
+        }
+    return true;
+}
+
 // The older form: an arc record whose To is an arc places From on its line.
+// The move is refused where it would cut the node off the model tree (a
+// line inside the node itself) or leave an arc at it joining two levels.
 bool place_on_line(const Term& node, const Term& line) {
     if (!node.is_atom()) return false;
     const std::optional<Atom> container = container_of(node.as_atom());
     if (!container) return false;
     is_no_longer_part_of(node, Term(*container));
-    return is_also_part_of(node, line);
+    return is_also_part_of(node, line) && is_model_class(node) && arcs_still_join(node.as_atom());
 }
 
 }  // namespace
@@ -78,7 +100,10 @@ bool arc(const Term& id, const Term& from, const Term& to, const Term& type, con
 
     if (has_ends(*new_to)) return place_on_line(*new_from, *new_to);
 
-    // An identifier that a connected arc holds is not taken over.
+    // An identifier that a connected arc holds is not taken over: merge mode
+    // draws a fresh one, copy mode refuses the record (an arc has one pair
+    // of ends).
+    if (mode.is_copy() && has_ends(id)) return false;
     const Term new_id = mode.is_copy() || !has_ends(id) ? id.deref() : Term::var();
     if (has_ends(*new_from)) {
         const std::optional<Term> valve = valve_of(*new_from);

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "editing/edit_scope.h"
 #include "editing/parameters.h"
 #include "frontend/messages.h"
 #include "frontend/native_files.h"
 #include "model/containment.h"
 #include "modelfiles/service_hooks.h"
+#include "modelfiles/unfinished_nodes.h"
 #include "modelfiles/record_handlers.h"
 #include "modelfiles/upgrade_chain.h"
 #include "support/arithmetic.h"
@@ -123,13 +125,17 @@ bool dispatch_record(const Term& record, const Term& target, IdMapping& mode) {
         const Term indicator = Term::compound("/", {Term(r.name()), Term::integer(r.arity() + 3)});
         throw EngineError(error_term(Term::compound("existence_error", {Term::atom("procedure"), indicator}), indicator));
     }
+    // Model text holds no variables; one in a record would be saved under
+    // a new name each time.
+    if (!is_ground(r)) return false;
+    // A record is placed whole or not at all: what a refusing handler
+    // changed is taken back, so that no element stands half made.
     const std::size_t pairs = mode.size();
-    TrailScope scope;
-    if (!form->handler(r, target, mode)) {
+    EditScope edit;
+    if (!edit.settle(form->handler(r, target, mode))) {
         mode.truncate(pairs);
         return false;
     }
-    scope.keep();
     return true;
 }
 
@@ -154,13 +160,17 @@ void deal_with_rest(std::vector<Term> records, const Term& target, IdMapping& mo
         // Refused again into the front of the next list: the last refusal first.
         records.assign(refused.rbegin(), refused.rend());
         if (records.size() < count) continue;
-        const Term unplaced = Term::list(records);
-        if (const std::optional<Term> arc = first_missing_arc())
-            query(Term::compound("lost_component", {*arc, unplaced}), "warning", "top", ok_button());
-        else
-            query(Term::compound("bad_model_format", {unplaced}), "warning", "top", ok_button());
-        return;
+        break;
     }
+    // Nodes whose own record never came are dropped, and named with the
+    // records that could not be placed.
+    for (const Term& node : drop_unfinished_nodes(target, mode)) records.push_back(node);
+    if (records.empty()) return;
+    const Term unplaced = Term::list(records);
+    if (const std::optional<Term> arc = first_missing_arc())
+        query(Term::compound("lost_component", {*arc, unplaced}), "warning", "top", ok_button());
+    else
+        query(Term::compound("bad_model_format", {unplaced}), "warning", "top", ok_button());
 }
 
 std::optional<IdMapping> store_term(const Term& first, TermReader& reader, const Term& target, IdMapping mode) {

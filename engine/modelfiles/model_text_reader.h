@@ -37,8 +37,9 @@ IdMapping starting_mapping(const Term& target);
 // Hands one record to its handler through the fixed table of the eight
 // record forms.  Any other record F(A1..An) raises
 // error(existence_error(procedure, F/N), F/N) with N = n + 3 and calls
-// nothing.  A refused record leaves the mapping and the record's variables
-// as they were.
+// nothing.  A record that holds a variable is refused without calling its
+// handler.  A refused record leaves the store, the change log, the mapping
+// and the record's variables as they were.
 bool dispatch_record(const Term& record, const Term& target, IdMapping& mode);
 
 // read_skipping_junk/2: the next record.  A record that does not read asks
@@ -54,8 +55,11 @@ std::optional<IdMapping> store_term(const Term& record, TermReader& reader, cons
 // deal_with_rest/6: the deferred passes over `records` (the most recently
 // refused first).  A pass refuses records again into the front of the next
 // pass's list, so successive passes alternate direction; when a pass
-// places nothing the records left are reported once (lost_component with
-// the first missing arc, else bad_model_format) and dropped.
+// places nothing the records left are dropped.  Then the nodes below
+// target that are placed but have no class (their own record never came)
+// are removed with what hangs on them.  The records left and the removed
+// nodes are reported once (lost_component with the first missing arc, else
+// bad_model_format).
 void deal_with_rest(std::vector<Term> records, const Term& target, IdMapping& mode);
 
 }  // namespace eng

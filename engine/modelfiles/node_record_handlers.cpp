@@ -1,5 +1,7 @@
 // Handlers of the records roots/1, properties/1, node/5 and node/6, and the
 // id mapping helpers that every handler shares.
+#include <algorithm>
+
 #include "frontend/messages.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
@@ -17,11 +19,20 @@ namespace {
 const Atom cloud_atom("cloud"), source_atom("source"), sink_atom("sink"),
     name_atom("name"), enum_types_atom("enum_types");
 
+// A node of the file is placed only where it is not yet: a node has one
+// container, so a node that a file names twice (in two parts lists, or as a
+// root and a part), or the target itself, is refused rather than given a
+// second container, and so is the root of the tree.
+bool place_new_node(const Term& child, const Term& container) {
+    if (!child.is_atom() || is_root(child) || container_of(child.as_atom())) return false;
+    return is_new_part_of(child, container);
+}
+
 }  // namespace
 
 std::optional<Atom> gen_equiv_nodes(const Term& old, const Term& parent) {
     if (!old.is_atom()) return std::nullopt;
-    const Term fresh = container_of(old.as_atom()) ? Term::var() : old.deref();
+    const Term fresh = container_of(old.as_atom()) || is_root(old) ? Term::var() : old.deref();
     if (!is_new_part_of(fresh, parent)) return std::nullopt;
     return fresh.as_atom();
 }
@@ -31,7 +42,7 @@ bool add_children(IdMapping& mode, const Term& parent, const Term& children) {
     if (!list_to_vector(children, items)) return false;
     if (mode.is_copy()) {
         for (const Term& child : items)
-            if (!is_new_part_of(child, parent)) return false;
+            if (!place_new_node(child, parent)) return false;
         return true;
     }
     std::vector<std::pair<Atom, Atom>> block;
@@ -51,7 +62,7 @@ bool roots(const Term& ids, const Term& target, IdMapping& mode) {
         if (!id.is_atom()) return false;
         if (const std::optional<Atom> mapped = mode.match(id.as_atom())) {
             if (container_of(*mapped) == target.as_atom()) continue;
-            if (!is_new_part_of(Term(*mapped), target)) return false;
+            if (!place_new_node(Term(*mapped), target)) return false;
             continue;
         }
         const std::optional<Atom> fresh = gen_equiv_nodes(id, target);
@@ -64,6 +75,7 @@ bool roots(const Term& ids, const Term& target, IdMapping& mode) {
 void merge_enum_types(const Term& types, const Term& target) {
     std::vector<Term> items;
     if (!list_to_vector(types, items) || !target.is_atom()) return;
+    std::size_t added = 0;
     for (const Term& item : items) {
         const Term& type = item.deref();
         if (!type.is_compound(atoms::minus, 2) || !type.arg(0).is_atom()) continue;
@@ -77,11 +89,22 @@ void merge_enum_types(const Term& types, const Term& target) {
                       Term::list({Term::atom("ok")}));
             continue;
         }
+        // The types new to target go in front of those it held, in the
+        // order of the record, so that a model loaded and saved keeps its
+        // order.
         const Term old_types = Term::var();
-        if (has_class_refinement(target, of(Term(enum_types_atom), old_types)))
-            has_changed_class_refinement(target, of(Term(enum_types_atom), Term::cons(type, old_types)));
-        else
+        if (has_class_refinement(target, of(Term(enum_types_atom), old_types))) {
+            std::vector<Term> held_types;
+            Term new_types = Term::cons(type, old_types);
+            if (list_to_vector(old_types, held_types)) {
+                held_types.insert(held_types.begin() + std::min(added, held_types.size()), type);
+                new_types = Term::list(held_types);
+            }
+            has_changed_class_refinement(target, of(Term(enum_types_atom), new_types));
+        } else {
             has_new_class_refinement(target, of(Term(enum_types_atom), Term::list({type})));
+        }
+        ++added;
     }
 }
 
@@ -111,10 +134,12 @@ bool properties(const Term& pairs, const Term& target, IdMapping&) {
 }
 
 bool node(const Term& id, const Term& cls, const Term& children, const Term& refinements, const Term& graphics,
-          const Term&, IdMapping& mode) {
-    if (!id.is_atom() || !cls.is_atom()) return false;
+          const Term& target, IdMapping& mode) {
+    if (!id.is_atom() || !cls.is_atom() || !target.is_atom()) return false;
     const std::optional<Atom> mapped = mode.match(id.as_atom());
-    if (!mapped || !container_of(*mapped)) return false;
+    // The target is no node of the file: what the file says of the target
+    // itself is its properties record.
+    if (!mapped || *mapped == target.as_atom() || !container_of(*mapped)) return false;
     const Term node_term(*mapped);
     const Atom given = cls.as_atom();
     const Atom store_class = given == source_atom || given == sink_atom ? cloud_atom : given;

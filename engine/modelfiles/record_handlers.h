@@ -36,7 +36,8 @@ bool node(const Term& id, const Term& cls, const Term& children, const Term& ref
 // merge_enum_types/2: merges Name-Members pairs into the enumeration types
 // of target.  A name already visible from target (on it or on a node that
 // contains it) keeps its members; different members are reported with the
-// warning lose_enum_type.  A new name goes in front of target's list.
+// warning lose_enum_type.  The new names go in front of target's list, in
+// the order of `types`.
 void merge_enum_types(const Term& types, const Term& target);
 
 // arc/9, links/5, references/5 and ghosts/5.

@@ -14,8 +14,8 @@ void write_plain_line(const Term& t, OutputStream& stream) {
     stream.write(line);
 }
 
-void append_record(std::string& out, const Term& t) {
-    write_term(out, t, WriteOptions{true, false, portray});
+void append_record(std::string& out, const Term& t, bool leaves_as_utf8 = false) {
+    write_term(out, t, WriteOptions{true, false, portray, leaves_as_utf8});
     end_record(out);
     out += '\n';
 }
@@ -67,7 +67,7 @@ void write_with_breaks(OutputStream& stream, const Term& t) {
 void export_with_breaks(OutputStream& stream, const Term& t) {
     RecordBuffer buffer;
     std::string& text = buffer.text();
-    append_record(text, t);
+    append_record(text, t, true);
     if (is_plain_ascii(text))
         stream.write(text);
     else

@@ -21,9 +21,11 @@ std::string record_text(const Term& t);
 // only the engine reads back (autosave log, session and interface files).
 void write_with_breaks(OutputStream& stream, const Term& t);
 
-// export_with_breaks/2: one record converted to UTF-8, for model text.  A
-// text that has no UTF-8 form raises (see all_ttfn_to_utf8_or_raise) before
-// any of the record is written.
+// export_with_breaks/2: one record converted to UTF-8, for model text.  Its
+// atoms are written to come back unchanged through UTF-8 (leaves_as_utf8),
+// so every record converts; a text that still had no UTF-8 form would
+// raise (see all_ttfn_to_utf8_or_raise) before any of the record is
+// written.
 void export_with_breaks(OutputStream& stream, const Term& t);
 
 // do_writing/2: each term as a plain line: unquoted, operators applied,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "text/internal_encoding.h"
 #include "text/lexer.h"
 #include "text/operator_lookup.h"
 
@@ -42,15 +43,52 @@ bool is_alphanumeric_name(const std::string& text) {
     return true;
 }
 
+// The length of the escape unit that begins with the X at `at` when the
+// unit may stand as it is in written text, else 0.  Written text leaves
+// the engine as UTF-8 and comes back through the internal encoding, so an
+// escape stands only where it returns as the same bytes: the letter X
+// itself and the code points from 192 up that have a UTF-8 form.  Any other
+// X (a cut-short unit, or one that spells a control or Latin character the
+// encoding holds as a plain byte) would come back changed, or not at all.
+std::size_t kept_escape_length(std::string_view text, std::size_t at) {
+    const std::string_view heart = atom_heart();
+    std::size_t end = at + 1;
+    for (;; ++end) {
+        if (end == text.size()) return 0;
+        const std::size_t worth = heart.find(text[end]);
+        if (worth == std::string_view::npos) return 0;
+        if (worth >= 32) break;
+    }
+    const std::size_t length = end + 1 - at;
+    const std::optional<CodePoint> value = convert_ttfn(text.substr(at + 1, length - 1));
+    if (!value) return 0;
+    const bool kept = *value == 'X' || (*value >= 192 && *value <= max_utf8_code_point);
+    return kept ? length : 0;
+}
+
+// A bare name: a lower-case letter, then letters, digits, underscores and
+// escapes that return unchanged.
+bool is_bare_name(std::string_view text) {
+    if (text.empty() || text[0] < 'a' || text[0] > 'z') return false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == 'X') {
+            const std::size_t length = kept_escape_length(text, i);
+            if (length == 0) return false;
+            i += length;
+        } else if (is_alnum_char(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool compute_needs_quotes(const std::string& text) {
     if (text.empty()) return true;
     if (text == "[]" || text == "{}" || text == "!" || text == ";") return false;
     const auto first = static_cast<unsigned char>(text[0]);
-    if (first >= 'a' && first <= 'z') {
-        for (char c : text)
-            if (!is_alnum_char(static_cast<unsigned char>(c))) return true;
-        return false;
-    }
+    if (first >= 'a' && first <= 'z') return !is_bare_name(text);
     if (is_symbol_char(first)) {
         if (text == "." || text.starts_with("/*")) return true;
         for (char c : text)
@@ -74,8 +112,13 @@ const char* control_escape(unsigned char c) {
     }
 }
 
-bool is_special_in_quotes(unsigned char c) {
-    return c == '\'' || c == '\\' || (c >= 7 && c <= 13) || c == 127;
+// A byte written inside quotes as something else: the quote, the
+// backslash and every control code; for text that leaves as UTF-8 also the
+// bytes from 192 up, which the internal encoding never holds plain (they
+// would go out as a Latin character and come back as its escape), and the
+// X, which is decided per unit.
+bool is_special_in_quotes(unsigned char c, bool leaves_as_utf8) {
+    return c == '\'' || c == '\\' || c < 32 || c == 127 || (leaves_as_utf8 && (c >= 192 || c == 'X'));
 }
 
 // How the writer writes a compound term; the first form that fits.
@@ -238,7 +281,7 @@ private:
         const std::string& text = a.text();
         if (options_.quoted && atom_needs_quotes(a)) {
             if (needs_blank('\'')) out_.push_back(' ');
-            append_atom_text(out_, a, true);
+            append_atom_text(out_, a, true, options_.leaves_as_utf8);
             last_ = Last::quote;
             after_prefix_op_ = false;
         } else {
@@ -431,7 +474,7 @@ bool atom_needs_quotes(Atom a) {
     return known[i] == 2;
 }
 
-void append_atom_text(std::string& out, Atom a, bool quoted) {
+void append_atom_text(std::string& out, Atom a, bool quoted, bool leaves_as_utf8) {
     const std::string& text = a.text();
     if (!quoted || !atom_needs_quotes(a)) {
         out.append(text);
@@ -441,14 +484,29 @@ void append_atom_text(std::string& out, Atom a, bool quoted) {
     std::size_t plain_from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (!is_special_in_quotes(c)) continue;
+        if (!is_special_in_quotes(c, leaves_as_utf8)) continue;
         out.append(text, plain_from, i - plain_from);
         plain_from = i + 1;
-        if (c == '\'' || c == '\\') {
+        if (c == 'X') {
+            const std::size_t length = kept_escape_length(text, i);
+            if (length > 0) {
+                out.append(text, i, length);
+                i += length - 1;
+                plain_from = i + 1;
+            } else {
+                out.append("\\x58\\");  // the digits after it follow as plain text
+            }
+        } else if (c == '\'' || c == '\\') {
             out.push_back(static_cast<char>(c));
             out.push_back(static_cast<char>(c));
+        } else if (const char* escape = control_escape(c)) {
+            out.append(escape);
         } else {
-            out.append(control_escape(c));
+            static constexpr char hex[] = "0123456789abcdef";
+            out.append("\\x");
+            if (c >= 16) out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+            out.push_back('\\');
         }
     }
     out.append(text, plain_from, std::string::npos);

@@ -24,6 +24,11 @@ struct WriteOptions {
     bool quoted = false;      // quote atoms where the syntax needs it, so the text reads back
     bool numbervars = false;  // write '$VAR'(N) as the variable name A..Z, A1..
     PortrayHook portray = nullptr;
+    // The text leaves the engine as UTF-8 (model text): inside quotes every
+    // X that begins no escape kept through UTF-8, and every byte from 192
+    // up, is escaped, so that the text converts whole and reads back as the
+    // same atoms.
+    bool leaves_as_utf8 = false;
 };
 
 // Appends the text of t to out.  Long lists and deep operator chains use no
@@ -36,10 +41,16 @@ std::string term_text(const Term& t, const WriteOptions& options);
 // the two would read as one token.
 void end_record(std::string& out);
 
-// An atom as a quoted writer writes it: bare when the syntax allows, else in
-// single quotes with quote and backslash doubled and the control codes 7 to
-// 13 and 127 escaped.
-void append_atom_text(std::string& out, Atom a, bool quoted);
+// An atom as a quoted writer writes it, so that reading the text back gives
+// the same atom: bare when the syntax allows (an X in a bare name must begin
+// an escape of the letter X or of a code point from 192 up, the escapes
+// that come back unchanged from UTF-8), else in single quotes with quote
+// and backslash doubled, the control codes 7 to 13 and 127 as their named
+// escapes and the other control codes in hexadecimal (\x1\).  For text that
+// leaves as UTF-8, the bytes from 192 up are in hexadecimal too, and an X
+// that begins no such escape is written \x58\ (the digits after it then
+// stand as plain text).
+void append_atom_text(std::string& out, Atom a, bool quoted, bool leaves_as_utf8 = false);
 bool atom_needs_quotes(Atom a);
 
 // The engine's own text of a float: the C conversion "%#.17g" with the

@@ -200,12 +200,13 @@ TEST_F(ModelTextReader, MisparsedRecordAnsweredMoreIsPassedOver) {
     const Load load = this->load(fifth_record_broken, "node00000", {"result:", "result:more"});
     EXPECT_EQ(load.mapping(), "copy");
     const Strings questions = load.sent("Query");
-    ASSERT_EQ(questions.size(), 1u);
+    ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0].rfind("Query {declaration_misparse error(syntax_error(", 0), 0u) << questions[0];
     EXPECT_NE(questions[0].find("} error top {} {abort}"), std::string::npos) << questions[0];
+    // The node whose record was lost has no class: it is dropped and named.
+    EXPECT_EQ(questions[1], "Query {bad_model_format \\[node00003\\]} warning top {} {ok}");
     EXPECT_EQ(describe_model(), (Strings{"node00000 in root - [] [] []", "node00001 in node00000 variable [] [] []",
                                          "node00002 in node00000 variable [] [] []",
-                                         "node00003 in node00000 - [] [] []",
                                          "node00004 in node00000 variable [] [] []"}));
 }
 
@@ -295,14 +296,23 @@ TEST_F(ModelTextReader, RecordsNoPassCanPlaceAreReportedOnceAndDropped) {
     EXPECT_TRUE(has_class(N(1), A("variable")));
 }
 
-TEST_F(ModelTextReader, RepeatedRefinementKeyIsReportedAndKeepsTheFirstValue) {
+TEST_F(ModelTextReader, RepeatedRefinementKeyRefusesTheRecordWholeAndDropsItsNode) {
     make_top_level();
     const Load load = this->load(header + "roots([node00001]).\nnode(node00001,variable,[],[name=a,name=b],[]).\n");
-    ASSERT_EQ(load.sent("Query").size(), 1u);
-    EXPECT_EQ(load.sent("Query")[0],
-              "Query {bad_model_format \\[node(node00001,variable,\\[\\],\\[name=a,name=b\\],\\[\\])\\]} "
-              "warning top {} {ok}");
-    EXPECT_EQ(describe_model()[1], "node00001 in node00000 variable [name=a] [] []");
+    EXPECT_EQ(load.sent("Query"),
+              Strings{"Query {bad_model_format \\[node(node00001,variable,\\[\\],\\[name=a,name=b\\],\\[\\]),node00001\\]} "
+                      "warning top {} {ok}"});
+    EXPECT_EQ(describe_model(), Strings{"node00000 in root - [] [] []"});
+}
+
+TEST_F(ModelTextReader, AMergeDropsOnlyTheNodesItLeftWithoutAClass) {
+    make_top_level();
+    ASSERT_TRUE(is_new_part_of(N(1), A("node00000")));  // held before the load, classless as it is
+    const Load load = this->load(header + "roots([node00001,node00002]).\nnode(node00002,variable,[],[],[]).\n");
+    EXPECT_EQ(load.mapping(), "[node00002-node00002,node00001-node00101]");
+    EXPECT_EQ(load.sent("Query"), Strings{"Query {bad_model_format \\[node00101\\]} warning top {} {ok}"});
+    EXPECT_EQ(describe_model(), (Strings{"node00000 in root - [] [] []", "node00001 in node00000 - [] [] []",
+                                         "node00002 in node00000 variable [] [] []"}));
 }
 
 TEST_F(ModelTextReader, LinksWithoutTheirArcsNameTheFirstMissingArc) {

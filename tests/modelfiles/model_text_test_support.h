@@ -21,9 +21,9 @@
 
 namespace eng::testing {
 
-// The golden model text, as the writer writes it.
-inline std::string golden_text() {
-    std::ifstream in(source_path("tests/modelfiles/data/golden_model.pl"), std::ios::binary);
+// A golden model text, as the writer writes it.
+inline std::string golden_text(const std::string& name = "golden_model.pl") {
+    std::ifstream in(source_path("tests/modelfiles/data/" + name), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -61,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "roots([node00001]).\nnode(node00001,variable,[],[],[centre=[a,b],caption_offset=[3,4]]).\n",
                     "copy", {top, "node00001 in node00000 variable [] [] [caption_offset=[3,4]]"}, {}},
         HandlerCase{"roots already inside the target are not placed again", nullptr, "node00000",
-                    "roots([node00001]).\nnode(node00001,variable,[],[],[]).\nroots([node00001,node00002]).\n",
-                    "copy", {top, "node00001 in node00000 variable [] [] []", "node00002 in node00000 - [] [] []"},
+                    "roots([node00001]).\nnode(node00001,variable,[],[],[]).\nroots([node00001,node00002]).\n"
+                    "node(node00002,variable,[],[],[]).\n",
+                    "copy", {top, "node00001 in node00000 variable [] [] []", "node00002 in node00000 variable [] [] []"},
                     {}},
         HandlerCase{"children= in place of attached= carries nodes on the line", nullptr, "node00000",
                     "roots([node00001,node00002]).\n"
@@ -91,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "arc00002 node00005->node00004 influence [] [] []"},
                     {}},
         HandlerCase{"ghosts/2 becomes model refinements of the node and each ghost", nullptr, "node00000",
-                    "roots([node00003,node00008]).\nghosts(node00003,[node00008]).\n", "copy",
-                    {top, "node00003 in node00000 - [] [has_ghosts=[node00008]] []",
-                     "node00008 in node00000 - [] [is_ghost=node00003] []"},
+                    "roots([node00003,node00008]).\nghosts(node00003,[node00008]).\n"
+                    "node(node00003,variable,[],[],[]).\nnode(node00008,variable,[],[],[]).\n", "copy",
+                    {top, "node00003 in node00000 variable [] [has_ghosts=[node00008]] []",
+                     "node00008 in node00000 variable [] [is_ghost=node00003] []"},
                     {}},
         HandlerCase{"references/2 in merge mode waits for its arc and maps local entries only",
                     [] {
@@ -118,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "node00000",
                     "roots([node00001,node00002]).\n"
                     "references(arc00001,[node00001,node00002]).\n"
-                    "arc(arc00001,node00001,node00002,relation,[attached=[]],[]).\n",
+                    "arc(arc00001,node00001,node00002,relation,[attached=[]],[]).\n"
+                    "node(node00001,variable,[],[],[]).\nnode(node00002,variable,[],[],[]).\n",
                     "copy",
-                    {top, "node00001 in node00000 - [] [] []", "node00002 in node00000 - [] [] []",
+                    {top, "node00001 in node00000 variable [] [] []", "node00002 in node00000 variable [] [] []",
                      "arc00001 node00001->node00002 relation [references=[node00001,node00002]] [] []"},
                     {}},
         HandlerCase{"links/2 waits for its arcs, then the later one follows the earlier", nullptr, "node00000",
@@ -156,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "node00000", "properties([name-theirs,colour-red,units-week]).\n", "copy",
                     {"node00000 in root - [name=mine,colour=red,units=week] [] []"}, {}},
-        HandlerCase{"enumeration types: a held name stays, a new one goes in front",
+        HandlerCase{"enumeration types: a held name stays, new ones go in front in the record's order",
                     [] {
                         refine("node00000", "enum_types", L({enum_type("colour", {A("red"), A("green")})}));
                         place(1, "submodel");
@@ -165,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "node00001",
                     "properties([enum_types-[colour-[red,green],size-[s,m],shape-[round]]]).\n", "[]",
                     {"node00000 in root - [enum_types=[colour-[red,green]]] [] []",
-                     "node00001 in node00000 submodel [enum_types=[shape-[round],size-[s,m],old-[x]]] [] []"},
+                     "node00001 in node00000 submodel [enum_types=[size-[s,m],shape-[round],old-[x]]] [] []"},
                     {}},
         HandlerCase{"enumeration types: other members of a held name are warned about and dropped",
                     [] {
@@ -183,10 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(is_new_connector(Arc(1), ends(N(1), N(2))));
                     },
                     "node00000", "arc(arc00001,node00001,node00002,influence,[attached=[],weight=2],[]).\n"
-                                 "roots([node00001]).\nroots([node00002]).\n",
+                                 "roots([node00001]).\nroots([node00002]).\n"
+                                 "node(node00001,variable,[],[],[]).\nnode(node00002,variable,[],[],[]).\n",
                     "[arc00001-arc00101,node00002-node00102,node00001-node00101]",
                     {top, "node00001 in node00000 variable [] [] []", "node00002 in node00000 variable [] [] []",
-                     "node00101 in node00000 - [] [] []", "node00102 in node00000 - [] [] []",
+                     "node00101 in node00000 variable [] [] []", "node00102 in node00000 variable [] [] []",
                      "arc00001 node00001->node00002 - [] [] []",
                      "arc00101 node00101->node00102 influence [weight=2] [] []"},
                     {}}));
@@ -223,16 +227,25 @@ TEST_F(ModelTextTest, TranslateAllAndUpdateLocalsKeepOrderAndFailOnUnmappedIdent
     EXPECT_EQ(sys_writeq_to_chars(*translate_all(T("[local(a), x]"), IdMapping::copy())), "[local(a),x]");
 }
 
-TEST_F(ModelTextTest, AFailedHandlerKeepsItsStoreChangesButNotItsPairs) {
+TEST_F(ModelTextTest, AFailedHandlerLeavesNeitherStoreChangesNorPairs) {
     make_top_level();
     IdMapping mode = IdMapping::merge();
     // node00001 is placed and mapped, then its second refinement is refused.
     ASSERT_TRUE(roots(T("[node00001]"), A("node00000"), mode));
+    drain_log();
     const Term record = T("node(node00001, variable, [node00002], [a=1, a=2], [])");
     EXPECT_FALSE(dispatch_record(record, A("node00000"), mode));
     EXPECT_EQ(sys_writeq_to_chars(mode.to_term()), "[node00001-node00001]");
-    EXPECT_EQ(describe_model(), (Strings{top, "node00001 in node00000 variable [a=1] [] []",
-                                         "node00002 in node00001 - [] [] []"}));
+    EXPECT_EQ(describe_model(), (Strings{top, "node00001 in node00000 - [] [] []"}));
+    EXPECT_TRUE(drain_log().empty());
+}
+
+TEST_F(ModelTextTest, ARecordHoldingAVariableIsRefusedUntouched) {
+    make_top_level();
+    IdMapping mode = IdMapping::copy();
+    ASSERT_TRUE(roots(T("[node00001]"), A("node00000"), mode));
+    EXPECT_FALSE(dispatch_record(T("node(node00001, variable, [], [units=U], [])"), A("node00000"), mode));
+    EXPECT_EQ(describe_model(), (Strings{top, "node00001 in node00000 - [] [] []"}));
 }
 
 TEST_F(ModelTextTest, LinksRecordsLeaveTheArcsTheyMissInRecordOrder) {

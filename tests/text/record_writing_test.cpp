@@ -98,14 +98,11 @@ TEST_F(Records, NonAsciiTextIsInternalInOneFormatAndUtf8InTheOther) {
     EXPECT_EQ(exported(read("f(2.5, 'A b').")), "f( 2.5,'A b').\n");
 }
 
-TEST_F(Records, ExportOfTextWithoutUtf8FormRaisesBeforeWritingAnything) {
+TEST_F(Records, AnXThatBeginsNoEscapeIsExportedEscapedAndReadsBack) {
     MemoryOutput out;
-    EXPECT_THROW(export_with_breaks(out, Term::compound("f", {Term::atom("aX")})), EngineError);
-    EXPECT_EQ(out.text(), "");
-    // The records after a refused one are written whole, and only they.
-    export_with_breaks(out, read("g(b)."));
-    write_with_breaks(out, read("h(c)."));
-    EXPECT_EQ(out.text(), "g(b).\nh(c).\n");
+    export_with_breaks(out, Term::compound("f", {Term::atom("aX")}));
+    EXPECT_EQ(out.text(), "f('a\\x58\\').\n");
+    EXPECT_TRUE(read(out.text()).arg(0).is_atom(Atom("aX")));
 }
 
 TEST_F(Records, PlainLines) {
@@ -241,9 +238,8 @@ TEST_F(Records, AModelTextThatFailsMidwayLeavesTheOldFileByteIdentical) {
     try {
         FileOutput out(model, FileOutput::Mode::whole);
         for (int i = 0; i < 5000; ++i) export_with_breaks(out, Term::compound("node", {Term::integer(i)}));
-        export_with_breaks(out, Term::atom("cut shortX"));  // no UTF-8 form: the writer raises
+        throw_type_error("record", Term::atom("cut short"));  // the writer's caller gives up midway
         out.close();
-        ADD_FAILURE() << "the record without a UTF-8 form was written";
     } catch (const EngineError&) {
     }
     EXPECT_EQ(read_file_whole(model), before);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 
+#include "terms/order.h"
+#include "text/internal_encoding.h"
 #include "text/operators.h"
 #include "text/reader.h"
 #include "text/writer.h"
@@ -25,6 +27,7 @@ Term read(std::string_view text) { return read_term_from_text(text).term; }
 
 std::string plain(const Term& t) { return term_text(t, {false, true, nullptr}); }
 std::string quoted(const Term& t) { return term_text(t, {true, false, nullptr}); }
+std::string leaving(const Term& t) { return term_text(t, {true, false, nullptr, true}); }
 
 struct Writing {
     Term term;
@@ -90,7 +93,8 @@ TEST_F(Writer, ProgramExpressionsInPlainForm) {
 TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
     const Writing table[] = {
         {a("Zone"), "'Zone'"},
-        {a("X"), "'X'"},
+        {a("XNW"), "'XNW'"},             // the letter X, by its escape
+        {a("kXNWz"), "kXNWz"},
         {a("cafX9b"), "cafX9b"},         // cafe with an accent: its escape is letters and digits
         {a("X9bt"), "'X9bt'"},           // an accented first letter starts with X
         {a("deg\xb0"), "'deg\xb0'"},     // 128 to 191 are no letters
@@ -106,6 +110,10 @@ TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
         {a("a\\b"), "'a\\\\b'"},
         {a("line\nfeed\t\r\a\b\v\f"), "'line\\nfeed\\t\\r\\a\\b\\v\\f'"},
         {a("\x7f"), "'\\x7f\\'"},
+        {a("a\x01" "b\x1f"), "'a\\x1\\b\\x1f\\'"},  // other control codes in hexadecimal
+        {a("X"), "'X'"},
+        {a("kX"), "'kX'"},                // an X in a bare name must begin an escape kept through UTF-8
+        {a("kXe"), "'kXe'"},              // Xe is a line feed
         {a("=.."), "=.."},
         {a("/*"), "'/*'"},
         {a("."), "'.'"},
@@ -123,6 +131,46 @@ TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
         {f("%", {a("a"), a("b")}), "a '%' b"},
     };
     for (const Writing& w : table) EXPECT_EQ(quoted(w.term), w.text) << debug_text(w.term);
+}
+
+// Text that leaves as UTF-8 escapes what would not come back the same.
+TEST_F(Writer, QuotedAtomsLeavingAsUtf8EscapeWhatUtf8WouldChange) {
+    const Writing table[] = {
+        {a("\xe9t\xe9"), "'\\xe9\\t\\xe9\\'"},  // bytes from 192 up, which the encoding never holds plain
+        {a("X9bt"), "'X9bt'"},                 // escapes of the letter X and from 192 up come back the same
+        {a("XNW"), "'XNW'"},
+        {a("deg\xb0"), "'deg\xb0'"},
+        // An X that is no escape, or one of a character held plain, would
+        // come back changed: the X is escaped itself.
+        {a("X"), "'\\x58\\'"},
+        {a("kX"), "'k\\x58\\'"},
+        {a("kXe"), "'k\\x58\\e'"},                 // Xe is a line feed
+        {a("kX1X"), "'k\\x58\\1\\x58\\'"},      // X1X is the letter a; the last X then begins no escape
+        {a("kXV"), "'k\\x58\\V'"},                 // XV is the control code 1
+        {a("kX!"), "'k\\x58\\!'"},
+    };
+    for (const Writing& w : table) EXPECT_EQ(leaving(w.term), w.text) << debug_text(w.term);
+}
+
+// Quoted text leaves the engine as UTF-8 (model text) and comes back
+// through the internal encoding: every atom, whatever character class its
+// bytes fall in, comes back as the same text and reads as the same atom,
+// and no control code goes out raw.
+TEST_F(Writer, QuotedAtomsComeBackUnchangedThroughUtf8) {
+    const char* const atoms[] = {
+        "abc", "a1_Z", "Zone", "_", "9", "+-*", "=..", "!", ";", "[]", "{}", ",", "|", "a b", "\t", "a\nb", "\x7f",
+        "a\x01" "b", "\x1f", "don't", "a\\b",
+        "XNW", "kXNW", "X9b", "cafX9b", "XB5c", "X0aX9bXB5c", "deg\xb0", "\xbf", "\xe9t\xe9",  // the letter X, non-ASCII
+        "X", "kX", "kXe", "kX1X", "kXV", "XV", "kX!", "XU", "XUV", "kXNW!X",                          // X that is no kept escape
+    };
+    for (const char* text : atoms) {
+        const Term atom = a(text);
+        const std::string written = leaving(atom);
+        EXPECT_TRUE(identical(read(written + " ."), atom)) << written;
+        const std::optional<std::string> utf8 = all_ttfn_to_utf8_or_raise(written), back = all_utf8_to_ttfn(*utf8);
+        for (unsigned char c : *utf8) EXPECT_GE(c, 32) << written;
+        EXPECT_EQ(back, written) << written;
+    }
 }
 
 TEST_F(Writer, FloatsWithoutHookKeepSeventeenDigits) {

@@ -69,6 +69,7 @@ TEST(ModelTextReaderFrontEnd, MisparsedFifthRecordAsksAndGoesOnOnlyOnMore) {
               "exit V { 6.5} M copy\n"
               "  reading_file {}\n" + misparse +
               "  pl_coord {}\n"
+              "  Query {bad_model_format \\[node00003\\]} warning top ok\n"  // its record was lost
               "node00004 has_class variable: exit\n"
               "fail \n"
               "  reading_file {}\n" + misparse);
