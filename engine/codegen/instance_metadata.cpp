@@ -46,7 +46,7 @@ struct Instance {
 
 std::optional<Instance> instance_fields(const Term& t) {
     const Term& i = t.deref();
-    if (!i.is_compound(instance_atom, 5) || !i.arg(1).is_atom()) return std::nullopt;
+    if (!i.is_compound(instance_atom, 5) || i.arg(1).is_var()) return std::nullopt;
     const Term& target = i.arg(3).deref();
     const Term name = target.is_compound(elt_atom, 3) ? target.arg(1).deref() : target;
     if (!name.is_atomic()) return std::nullopt;

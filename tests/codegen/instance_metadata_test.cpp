@@ -172,6 +172,8 @@ TEST_F(InstanceMetadataTest, SomeInstancesGetNoRow) {
         instance("init_function", arrive, A("arrive"), "real"),
         instance("init_function", breed, A("breed"), "real"),
         instance("variable", classless, A("nothing"), "real"),
+        // The derivative store of a component names no node of its own.
+        F("instance", {A("internal"), F("st", {growth}), A("none"), term("elt([], sx, diffs-[])"), term("diffs-[]")}),
     };
     for (const Term& inst : none) {
         SCOPED_TRACE(show(inst));
