@@ -9,7 +9,7 @@ std::optional<Term> get_program_file(const Term& default_name, const Term& windo
     const std::string file = safe_tcl_eval(Term::list({Term::atom("ChooseFile"), printed_word(default_name),
                                                        text_word("Export to:"), Term::integer(1), window}));
     if (file.empty()) return std::nullopt;
-    return Term::atom(file);
+    return Term::atom_from_internal(file);
 }
 
 }  // namespace eng

@@ -19,7 +19,7 @@ std::string preferences_folder() {
 
 void new_autosave(const Term& model, const Term& name) {
     const std::string log = preferences_folder() + "/" + atomic_text(name).value_or("") + ".vrx";
-    facts().assertz(Term::compound("autosave_file_is", {model, Term::atom(log)}));
+    facts().assertz(Term::compound("autosave_file_is", {model, Term::atom_from_internal(log)}));
     facts().assertz(
         Term::compound("translation_info", {model, Term::list({Term::compound("top_level_is", {model})})}));
 }

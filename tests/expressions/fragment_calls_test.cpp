@@ -34,7 +34,7 @@ protected:
         dir_ = "/tmp/fragment_calls_";
         for (char digit : std::to_string(getpid())) dir_ += static_cast<char>('a' + (digit - '0'));
         std::filesystem::create_directories(dir_);
-        facts().assertz(F("use_temp_dir", {Term::atom(dir_)}));
+        facts().assertz(F("use_temp_dir", {Term::atom_from_internal(dir_)}));
         facts().assertz(term("version_is(\"6.5\")"));
         fragment_file("scalar.pl", "1");
         fragment_file("vector.pl", "array(1, 5)");

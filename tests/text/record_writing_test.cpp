@@ -21,6 +21,8 @@
 namespace eng {
 namespace {
 
+using namespace std::string_view_literals;
+
 namespace fs = std::filesystem;
 
 // The same term up to a consistent renaming of variables.
@@ -88,10 +90,10 @@ TEST_F(Records, RecordTexts) {
 }
 
 TEST_F(Records, NonAsciiTextIsInternalInOneFormatAndUtf8InTheOther) {
-    const Term e_acute = Term::atom(internal("\xc3\xa9"));  // é, internally X9b
+    const Term e_acute = Term::atom_from_internal(internal("\xc3\xa9"));  // é, internally X9b
     EXPECT_EQ(written(e_acute), "'X9b'.\n");
     EXPECT_EQ(exported(e_acute), "'\xc3\xa9'.\n");
-    const Term degree = Term::atom(internal("deg\xc2\xb0"));  // °, internally one byte
+    const Term degree = Term::atom_from_internal(internal("deg\xc2\xb0"));  // °, internally one byte
     EXPECT_EQ(written(degree), "'deg\xb0'.\n");
     EXPECT_EQ(exported(degree), "'deg\xc2\xb0'.\n");
     EXPECT_EQ(exported(read("f(2.5, 'A b').")), "f( 2.5,'A b').\n");
@@ -99,7 +101,7 @@ TEST_F(Records, NonAsciiTextIsInternalInOneFormatAndUtf8InTheOther) {
 
 TEST_F(Records, ExportOfTextWithoutUtf8FormRaisesBeforeWritingAnything) {
     MemoryOutput out;
-    EXPECT_THROW(export_with_breaks(out, Term::compound("f", {Term::atom("aX")})), EngineError);
+    EXPECT_THROW(export_with_breaks(out, Term::compound("f", {Term::atom_from_internal("aX"sv)})), EngineError);
     EXPECT_EQ(out.text(), "");
     // The records after a refused one are written whole, and only they.
     export_with_breaks(out, read("g(b)."));
@@ -144,7 +146,7 @@ private:
             "=", "-", "+", "*", "\\", "\\+", "^", "#", "$", "&", ":-", "-->", "=..", "a", "[]", "{}", "!", ";",
             ",", "|", ".", "''", "A b", "don't", "x is_part_of", "line\nfeed", "%", "end_of_file", "node00001",
             "of", "is", "mod", "has_class", "\xc3\xa9t\xc3\xa9", "\xce\xbb", "deg\xc2\xb0", "\xe2\x82\xac-", "X"};
-        return Term::atom(internal(texts[pick(std::size(texts))]));
+        return Term::atom_from_internal(internal(texts[pick(std::size(texts))]));
     }
 
     Term number() {
@@ -243,7 +245,7 @@ TEST_F(Records, AModelTextThatFailsMidwayLeavesTheOldFileByteIdentical) {
     try {
         FileOutput out(model, FileOutput::Mode::whole);
         for (int i = 0; i < 5000; ++i) export_with_breaks(out, Term::compound("node", {Term::integer(i)}));
-        export_with_breaks(out, Term::atom("cut shortX"));  // no UTF-8 form: the writer raises
+        export_with_breaks(out, Term::atom_from_internal("cut shortX"sv));  // no UTF-8 form: the writer raises
         out.close();
         ADD_FAILURE() << "the record without a UTF-8 form was written";
     } catch (const EngineError&) {

@@ -13,6 +13,8 @@
 namespace eng {
 namespace {
 
+using namespace std::string_view_literals;
+
 class Writer : public ::testing::Test {
 protected:
     void SetUp() override { set_up_initial_state(); }
@@ -90,9 +92,9 @@ TEST_F(Writer, ProgramExpressionsInPlainForm) {
 TEST_F(Writer, QuotesAtomsWhereTheSyntaxNeedsIt) {
     const Writing table[] = {
         {a("Zone"), "'Zone'"},
-        {a("X"), "'X'"},
-        {a("cafX9b"), "cafX9b"},         // cafe with an accent: its escape is letters and digits
-        {a("X9bt"), "'X9bt'"},           // an accented first letter starts with X
+        {Term::atom_from_internal("X"sv), "'X'"},
+        {Term::atom_from_internal("cafX9b"sv), "cafX9b"},         // cafe with an accent: its escape is letters and digits
+        {Term::atom_from_internal("X9bt"sv), "'X9bt'"},           // an accented first letter starts with X
         {a("deg\xb0"), "'deg\xb0'"},     // 128 to 191 are no letters
         {a(""), "''"},
         {a("[]"), "[]"},
