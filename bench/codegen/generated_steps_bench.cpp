@@ -68,7 +68,7 @@ std::string load_generated(Program& program, void*& library, std::string& folder
     folder = pattern;
     {
         InstantFrontEnd front;
-        if (!compile(Term::atom("c"), top, Term::atom(engine_path(folder)), Term::atom("export_source")))
+        if (!compile(Term::atom("c"), top, Term::atom_from_internal(engine_path(folder)), Term::atom("export_source")))
             return "the model does not build";
     }
     const std::string so = folder + "/Top/model.so";

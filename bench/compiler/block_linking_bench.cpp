@@ -16,7 +16,7 @@ namespace eng {
 namespace {
 
 Term value(int64_t i) {
-    return Term::compound("arr", {Term::var(), Term::atom("v" + std::to_string(i)), Term(atoms::nil)});
+    return Term::compound("arr", {Term::var(), Term::atom_from_internal("v" + std::to_string(i)), Term(atoms::nil)});
 }
 
 Term raw_block(const Term& target, std::vector<Term> prerequisites, int64_t phase) {
@@ -45,7 +45,7 @@ Term fan(int64_t n) {
 Term missing_lastvalues(int64_t n) {
     std::vector<Term> blocks;
     for (int64_t i = 0; i < n; ++i) {
-        const Term last = Term::compound("lastvalue", {Term::atom("w" + std::to_string(i))});
+        const Term last = Term::compound("lastvalue", {Term::atom_from_internal("w" + std::to_string(i))});
         std::vector<Term> needs{last, Term::compound("earlier", {last})};
         if (i > 0) needs.push_back(value(i - 1));
         blocks.push_back(raw_block(value(i), needs, 1));

@@ -81,7 +81,7 @@ void compile_model(benchmark::State& state) {
     for (auto _ : state) {
         front.keys.clear();
         const TrailMark start = trail().mark();
-        const bool built = compile(Term::atom("c"), top, Term::atom(engine_path(scratch)), Term::atom("export_source"));
+        const bool built = compile(Term::atom("c"), top, Term::atom_from_internal(engine_path(scratch)), Term::atom("export_source"));
         const Clock::time_point end = Clock::now();
         if (!built) {
             state.SkipWithError("the generated model does not build");

@@ -12,7 +12,7 @@
 namespace eng {
 namespace {
 
-Term node(int64_t i) { return Term::atom("node" + std::to_string(i)); }
+Term node(int64_t i) { return Term::atom_from_internal("node" + std::to_string(i)); }
 
 Term instance(const Term& kind, const Term& node, const Term& expr, const Term& target, const Term& units) {
     return Term::compound("instance", {kind, node, expr, target, units});

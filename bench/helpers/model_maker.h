@@ -21,7 +21,7 @@ public:
         is_new_part_of(fresh, container);
         const Term n = fresh.deref();
         has_new_class(n, Term::atom(cls));
-        if (!name.empty()) has_new_class_refinement(n, of("name", Term::atom(name)));
+        if (!name.empty()) has_new_class_refinement(n, of("name", Term::atom_from_internal(name)));
         return n;
     }
     Term arc(const Term& from, const Term& to, const char* type) {

@@ -124,7 +124,7 @@ constexpr int arc_count = submodels * (per_submodel - 3);
 // The mapping of a load that placed every record; empty otherwise.
 std::optional<Term> load(const std::string& path) {
     ScriptedReplies replies(path);
-    std::optional<LoadResult> result = ryn_merge(Term::atom("node00000"), Term::atom(engine_path(path)), Term::atom("yes"));
+    std::optional<LoadResult> result = ryn_merge(Term::atom("node00000"), Term::atom_from_internal(engine_path(path)), Term::atom("yes"));
     if (!result) return std::nullopt;
     return result->mapping;
 }
@@ -135,8 +135,8 @@ bool everything_placed(const Term& mapping) {
     for (const Term* p = &mapping.deref(); p->is_cons(); p = &p->arg(1).deref()) ++pairs;
     if (!mapping.is_atom()) return pairs == static_cast<std::size_t>(node_count + arc_count);
     const Term cls = Term::var();
-    return query_model(Term::compound("node_class", {Term::atom(node_id(node_count)), cls})) &&
-           query_model(Term::compound("arc_type", {Term::atom(arc_id(arc_count)), Term::var()}));
+    return query_model(Term::compound("node_class", {Term::atom_from_internal(node_id(node_count)), cls})) &&
+           query_model(Term::compound("arc_type", {Term::atom_from_internal(arc_id(arc_count)), Term::var()}));
 }
 
 void set_up() {

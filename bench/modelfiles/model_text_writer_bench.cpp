@@ -109,7 +109,7 @@ void WholeSave(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / ("writer-bench-" + std::to_string(getpid()) + ".pl")).string();
     for (auto _ : state) {
         ScriptedNativeName native(path);
-        const bool saved = ryn_save(Term::atom(engine_path(path)), numbered("node", 0), Term::atom("today"), Term::atom("no"),
+        const bool saved = ryn_save(Term::atom_from_internal(engine_path(path)), numbered("node", 0), Term::atom("today"), Term::atom("no"),
                                     Term::atom("yes"));
         if (!saved) state.SkipWithError("the save failed");
     }

@@ -45,7 +45,7 @@ void BM_InternKnownAtom(benchmark::State& state) {
     for (std::size_t i = 0; i < 4096; ++i) texts.push_back(Atom::from_index(static_cast<uint32_t>(i * atoms / 4096)).text());
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Atom(texts[next]));
+        benchmark::DoNotOptimize(Atom::from_internal(texts[next]));
         next = (next + 1) % texts.size();
     }
     state.counters["atoms"] = static_cast<double>(atoms);

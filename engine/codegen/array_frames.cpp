@@ -63,7 +63,7 @@ std::optional<Term> add_temps(const Term& rest, const Term& names, const Term& t
 
 std::vector<Term> declare_namespace(const Term& name, int64_t indent) {
     const Term args[] = {name};
-    std::vector<Term> lines{Term::atom(format_indented(indent, "namespace eval ~w {", args)),
+    std::vector<Term> lines{Term::atom_from_internal(format_indented(indent, "namespace eval ~w {", args)),
                             Term::atom("submodel_decls"), Term::atom("proc_decls")};
     for (Term& line : lines_of(Language::tcl, Term::compound(end_atom, {Term(namespace_atom)}), name, indent))
         lines.push_back(std::move(line));

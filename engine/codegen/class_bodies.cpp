@@ -30,7 +30,7 @@ Term member(Atom kind, const Term& node, const char* name, const Term& type, std
                                           Term::compound(dash_atom, {type, Term::list(dims)})});
 }
 
-Term atom_with(const Term& stem, const char* suffix) { return Term::atom(plain_text(stem) + suffix); }
+Term atom_with(const Term& stem, const char* suffix) { return Term::atom_from_internal(plain_text(stem) + suffix); }
 
 struct Submodel {
     Term node, level, bases, name, type;
@@ -205,7 +205,7 @@ std::optional<std::vector<Term>> pick_types(const Term& instances, const Term& k
 }
 
 Term template_type(const Term& template_name, const Term& name) {
-    return Term::atom(plain_text(template_name) + " <" + plain_text(name) + "type> *");
+    return Term::atom_from_internal(plain_text(template_name) + " <" + plain_text(name) + "type> *");
 }
 
 }  // namespace eng

@@ -76,11 +76,11 @@ std::optional<Lines> cxx_class_declaration(const Term& instance, const Submodel&
     Lines lines{Term::atom("submodel_decls"), Term::atom("")};
     if (s.fields.node.is_var()) {
         const Term args[] = {s.cls};
-        lines.push_back(Term::atom(format_indented(indent, "class ~w {", args)));
+        lines.push_back(Term::atom_from_internal(format_indented(indent, "class ~w {", args)));
         lines.push_back(Term::atom("public:"));
     } else {
         const Term args[] = {s.cls, base_class(s.fields.node)};
-        lines.push_back(Term::atom(format_indented(indent, "class ~w : public ~a {", args)));
+        lines.push_back(Term::atom_from_internal(format_indented(indent, "class ~w : public ~a {", args)));
         const auto body = public_cons_dest_lines(Language::c, instance, indent);
         if (!body) return std::nullopt;
         append(lines, *body);
@@ -93,12 +93,12 @@ std::optional<Lines> cxx_class_declaration(const Term& instance, const Submodel&
 // A maker procedure that makes the namespace of one instance and gives its
 // full name.
 Lines tcl_maker(const Term& target, int64_t indent) {
-    const Term maker = Term::atom(plain_text(target) + "maker");
+    const Term maker = Term::atom_from_internal(plain_text(target) + "maker");
     const Term parameter = Term::list({Term::var(), Term::atom("instance")});
     const Term head = Term::compound(call_atom, {Term::var(), maker, parameter});
     Lines lines = rendered(Language::tcl, Term::atom("procedure_start"), head, indent);
     Lines frame = declare_namespace(refer_value(Language::tcl, Term::atom("instance")), indent);
-    frame.insert(frame.end() - 1, Term::atom(blanks(indent + 4) + "return [namespace current]"));
+    frame.insert(frame.end() - 1, Term::atom_from_internal(blanks(indent + 4) + "return [namespace current]"));
     append(lines, frame);
     lines.push_back(closing(Language::tcl, Atom("procedure"), maker, indent));
     return lines;
@@ -167,11 +167,11 @@ std::optional<std::vector<Term>> public_cons_dest_lines(Language language, const
     }
     const Term cls[] = {s->cls};
     const Term end = closing(Language::c, Atom("procedure"), Term::atom("structor"), indent + 4);
-    Lines lines{Term::atom(format_indented(indent, "public:", {}))};
-    lines.push_back(Term::atom(format_indented(indent + 4, "~w () {", cls)));
+    Lines lines{Term::atom_from_internal(format_indented(indent, "public:", {}))};
+    lines.push_back(Term::atom_from_internal(format_indented(indent + 4, "~w () {", cls)));
     append(lines, cons);
     lines.push_back(end);
-    lines.push_back(Term::atom(format_indented(indent + 4, "~~~w () {", cls)));
+    lines.push_back(Term::atom_from_internal(format_indented(indent + 4, "~~~w () {", cls)));
     append(lines, dest);
     lines.push_back(end);
     return lines;
@@ -184,7 +184,7 @@ std::optional<ConsDestLines> make_cons_dest(const Term& member) {
     const Term& target = fields->target;
     ConsDestLines lines;
     if (fields->kind.is_atom(submodel_atom) && is_list_of_instances(fields->node)) {
-        lines.cons.push_back(Term::atom(blanks(member_indent) +
+        lines.cons.push_back(Term::atom_from_internal(blanks(member_indent) +
                                         make_assignment(Language::c, target, Term::integer(0)) + ";"));
         lines.dest = rendered(Language::c, Term::atom("procedure_call"), Term::compound("delete_list", {target}),
                               member_indent);

@@ -95,7 +95,7 @@ std::optional<Term> sizes_of(const Term& dims, const Term& node) {
     return Term::list(sizes);
 }
 
-Term atom_joined(const Term& base, const char* suffix) { return Term::atom(atom_directive(base) + suffix); }
+Term atom_joined(const Term& base, const char* suffix) { return Term::atom_from_internal(atom_directive(base) + suffix); }
 
 }  // namespace
 

@@ -59,7 +59,7 @@ bool is_global_reference(const Term& t) {
 std::optional<Term> call_text(Language language, Atom name, const std::vector<Term>& args) {
     const auto text = make_procedure_call_chars(language, Term::cons(Term(name), Term::list(args)));
     if (!text) return std::nullopt;
-    return Term::atom(*text);
+    return Term::atom_from_internal(*text);
 }
 
 // Element K of the global array Name (ts, dts), K as it stands.
@@ -133,7 +133,7 @@ private:
         if (!target) return std::nullopt;
         const auto v = expr_value(e.arg(1));
         if (!v) return std::nullopt;
-        return Term::atom(command_substitute(language_, make_assignment(language_, *target, *v)));
+        return Term::atom_from_internal(command_substitute(language_, make_assignment(language_, *target, *v)));
     }
 
     std::optional<Term> graph_point(const Term& e) const {
@@ -200,7 +200,7 @@ private:
         return language_ == Language::tcl ? quoted(*scalar) : *scalar;
     }
 
-    static Term quoted(const Term& name) { return Term::atom("\"" + plain_text(name) + "\""); }
+    static Term quoted(const Term& name) { return Term::atom_from_internal("\"" + plain_text(name) + "\""); }
 
     Language language_;
     const Term& used_;

@@ -115,12 +115,12 @@ std::optional<Term> combine(Language language, Atom op, std::span<const Term> ar
 
 Term make_pointer(Language language, const Term& name) {
     if (language == Language::tcl) return name;
-    return Term::atom("&(" + plain_text(name) + ")");
+    return Term::atom_from_internal("&(" + plain_text(name) + ")");
 }
 
 Term make_expr(Language language, const Term& expr) {
     if (language == Language::c || expr.is_atomic()) return expr;
-    return Term::atom("[expr " + plain_text(expr) + "]");
+    return Term::atom_from_internal("[expr " + plain_text(expr) + "]");
 }
 
 Term type_for_unit(const Term& type) {
@@ -135,7 +135,7 @@ Term type_for_unit(const Term& type) {
         return Term::atom("int");
     if (t.is_compound(class_template_atom, 2)) {
         const Term parts[] = {t.arg(0), type_for_unit(t.arg(1))};
-        return Term::atom(format_to_chars("~a<~a>", parts));
+        return Term::atom_from_internal(format_to_chars("~a<~a>", parts));
     }
     return t;
 }

@@ -46,7 +46,7 @@ struct Instance {
 
 std::optional<Instance> instance_fields(const Term& t) {
     const Term& i = t.deref();
-    if (!i.is_compound(instance_atom, 5) || !i.arg(1).is_atom()) return std::nullopt;
+    if (!i.is_compound(instance_atom, 5) || i.arg(1).is_var()) return std::nullopt;
     const Term& target = i.arg(3).deref();
     const Term name = target.is_compound(elt_atom, 3) ? target.arg(1).deref() : target;
     if (!name.is_atomic()) return std::nullopt;
@@ -72,7 +72,7 @@ std::string stored_text(const Term& value) {
 // A fresh identifier from the text, added to the used-names list.
 Term generated(Language language, const std::string& text, const Term& used) {
     const Term id = Term::var();
-    if (!generate_name(language_term(language), Term::atom(text), id, used)) throw_type_error("partial_list", used);
+    if (!generate_name(language_term(language), Term::atom_from_internal(text), id, used)) throw_type_error("partial_list", used);
     return id.deref();
 }
 
@@ -89,6 +89,13 @@ struct ValueType {
     Term code, min, max;
 };
 
+// A type code as the program spells it: the X of HEX_NBR is an escape in
+// the engine and the letter itself in the program's text.
+Term program_code(const Term& code) {
+    if (!code.is_atom()) return code;
+    return Term::atom_from_internal(all_ttfn_to_utf8_or_raise(code.as_atom().text()));
+}
+
 std::optional<ValueType> value_type(const Instance& in) {
     const Term& u = in.units;
     if (in.kind.is_atom(submodel_atom)) return ValueType{atom_term("VALUELESS"), Term::integer(0), Term::integer(0)};
@@ -97,7 +104,7 @@ std::optional<ValueType> value_type(const Instance& in) {
     if (u.is_compound(Atom("a"), 1)) {
         const Term size = Term::var(), code = Term::var();
         if (!enum_type_ref(u.arg(0), in.node, size, Term::var(), code)) return std::nullopt;
-        return ValueType{code.deref(), Term::integer(1), size.deref()};
+        return ValueType{program_code(code.deref()), Term::integer(1), size.deref()};
     }
     constexpr int64_t int_bound = 268435455;  // 2^28 - 1, the run-time's integer range
     if (u.is_atom(Atom("const_int")) || u.is_atom(Atom("int")) || u.is_compound(Atom("n"), 1))
@@ -337,7 +344,7 @@ Term make_runtime_string(Language language, const Term& name, const Term& used, 
 
 Term templatify(Language language, std::string_view text, const Term& identifier) {
     const std::string utf8 = all_ttfn_to_utf8_or_raise(text);
-    const Term constant = *make_constant_string(language, Term::atom(utf8));
+    const Term constant = *make_constant_string(language, Term::atom_from_internal(utf8));
     return Term::list({atom_term("char"), identifier, atom_term("void"), constant});
 }
 

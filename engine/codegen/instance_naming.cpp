@@ -32,7 +32,7 @@ std::string caption_text(const Term& element) {
     return plain_text(caption);
 }
 
-Term text_atom(const std::string& text) { return Term::atom(text); }
+Term text_atom(const std::string& text) { return Term::atom_from_internal(text); }
 
 Term list_of(const std::vector<Term>& items) { return Term::list(items); }
 

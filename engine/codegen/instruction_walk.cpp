@@ -81,7 +81,7 @@ bool fill_instance_ids(Language language, int64_t first, const Term& pointer, co
         const Term target = make_struct_reference(language, pointer, Term(instanceid_atom));
         const auto call = make_procedure_call_chars(language, Term::cons(Term(concat_atom), ids));
         if (!call) return false;
-        write_assignment(language, target, Term::atom(*call), indent, stream);
+        write_assignment(language, target, Term::atom_from_internal(*call), indent, stream);
         return true;
     }
     int64_t k = first;

@@ -96,7 +96,7 @@ bool move_base_ptrs(Language language, const Term& holder, const Term& mode, int
         if (save) {
             write_assignment(language, *slot, refer_value(language, ptrs[k]), indent, stream);
         } else if (language == Language::c) {
-            const Term cast = Term::atom("static_cast<" + plain_text(type_list[k]) + ">(" + plain_text(*slot) + ")");
+            const Term cast = Term::atom_from_internal("static_cast<" + plain_text(type_list[k]) + ">(" + plain_text(*slot) + ")");
             write_assignment(language, ptrs[k], cast, indent, stream);
         } else {
             write_assignment(language, ptrs[k], refer_value(language, *slot), indent, stream);
@@ -149,8 +149,8 @@ std::vector<Term> get_term_refs(Language language, const Term& pointer, const Te
 }
 
 Term declare_ptrs(Language language, const Term& base, const Term& name, int64_t indent, OutputStream& stream) {
-    const Term type = Term::atom(plain_text(base) + "type*");
-    const Term name_base = Term::atom(plain_text(base) + "pointer");
+    const Term type = Term::atom_from_internal(plain_text(base) + "type*");
+    const Term name_base = Term::atom_from_internal(plain_text(base) + "pointer");
     declare(language, name, name_base, type, Term::var(), indent, stream);
     return type;
 }

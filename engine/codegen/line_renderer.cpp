@@ -33,7 +33,7 @@ const Atom at_least_atom(">=");
 
 using Lines = std::vector<Term>;
 
-Lines one_line(const std::string& text) { return {Term::atom(text)}; }
+Lines one_line(const std::string& text) { return {Term::atom_from_internal(text)}; }
 
 // Step > 0, compared arithmetically; a step that is no number raises.
 bool counts_up(const Term& step) {
@@ -149,7 +149,7 @@ std::optional<Term> squarify_dims(const Term& sizes) {
     if (!list_to_vector(sizes, list)) return std::nullopt;
     std::string text;
     for (const Term& size : list) text += "[" + plain_text(size) + "]";
-    return Term::atom(text);
+    return Term::atom_from_internal(text);
 }
 
 bool is_closing_word(const Term& k) {

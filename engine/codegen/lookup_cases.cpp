@@ -40,7 +40,7 @@ void write(Language language, const char* kind, const Term& data, int64_t indent
     excrete(language, Term::atom(kind), data, indent, out);
 }
 
-Term text_atom(const std::optional<std::string>& text) { return Term::atom(*text); }
+Term text_atom(const std::optional<std::string>& text) { return Term::atom_from_internal(*text); }
 
 // The call [step_list $dims 2], one index taken from the Tcl index stream.
 Term tcl_step(const Term& pointer) {
@@ -93,7 +93,7 @@ void write_record_test(Language language, const Instance& in, const Term& pointe
     if (language == Language::tcl) {
         write(language, "procedure_call", Term::compound(step_list_atom, {pointer, Term::integer(2)}), 12, out);
     }
-    const Term made = Term::atom(plain_text(in.name) + "made");
+    const Term made = Term::atom_from_internal(plain_text(in.name) + "made");
     write_return(language, refer(language, made), 12, out);
     write(language, "else_clause", test, 8, out);
     write_return(language, returned, 12, out);

@@ -118,12 +118,12 @@ bool write_assign_space(Language language, const Term& data, int64_t indent, Out
         return true;
     }
     if (!d.is_nil()) return false;
-    const Term maker = make_struct_reference(language, scope, Term::atom(atom_directive(type_name) + "maker"));
+    const Term maker = make_struct_reference(language, scope, Term::atom_from_internal(atom_directive(type_name) + "maker"));
     const auto instance = make_indexed_namespace(language, type_name, Term::list(indices));
     if (!instance) return false;
     const auto call = make_procedure_call_chars(language, Term::list({maker, *instance}));
     if (!call) return false;
-    statement(language, assignment_atom, equation(lhs, Term::atom(*call)), indent, stream);
+    statement(language, assignment_atom, equation(lhs, Term::atom_from_internal(*call)), indent, stream);
     return true;
 }
 
@@ -136,7 +136,7 @@ bool write_release_space(Language language, const Term& data, int64_t indent, Ou
     const auto held = make_indexed_namespace(language, parts[0], Term::list({refer_value(language, counter)}));
     if (!held) return false;
     const auto exists = make_procedure_call_chars(language, Term::list({Term::atom("info"), Term::atom("exists"), *held}));
-    statement(language, while_start_atom, Term::atom(*exists), indent, stream);
+    statement(language, while_start_atom, Term::atom_from_internal(*exists), indent, stream);
     stream.write(blanks(indent + 4) + "namespace delete " + atom_directive(resolve_pointer(language, *held)) + "\n");
     statement(language, procedure_call_atom, Term::compound(incr_atom, {counter}), indent + 4, stream);
     excrete(language, end_of(while_atom), counter, indent, stream);

@@ -175,7 +175,7 @@ std::optional<Term> identifier_string() {
     const std::optional<Term> version = model_text_version();
     if (!version) return std::nullopt;
     const std::string date = safe_tcl_eval(list_of({Term::atom("clock"), Term::atom("seconds")}));
-    return Term::atom("\"program='RYN',version=" + six_decimals(*version) + ",date=" + date + ",\"");
+    return Term::atom_from_internal("\"program='RYN',version=" + six_decimals(*version) + ",date=" + date + ",\"");
 }
 
 std::optional<std::vector<Term>> program_includes(const Term& includes, const std::vector<Term>& external) {

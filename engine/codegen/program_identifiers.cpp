@@ -29,9 +29,11 @@ constexpr const char* run_time_names[] = {
     "on_reset", "use_param_state", "id", "dims", "next", "instanceid", "new_instance", "cause"};
 
 // Names that would break the program although the used-names list lacks
-// them.
-const std::unordered_set<std::string_view>& refused_names() {
-    static const std::unordered_set<std::string_view> names = {
+// them, as internal texts (HEX_NBR holds an X).
+const std::unordered_set<std::string>& refused_names() {
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> texts;
+        for (const char* word : {
         // C++ keywords and alternative tokens the reserved words miss
         "alignas", "alignof", "and_eq", "bitand", "bitor", "char8_t", "char16_t", "char32_t", "compl", "concept",
         "consteval", "constexpr", "constinit", "co_await", "co_return", "co_yield", "decltype", "explicit",
@@ -54,7 +56,10 @@ const std::unordered_set<std::string_view>& refused_names() {
         "evalmodel", "do_exitmodel", "do_evalmodel", "get_pointer", "phase", "baseptrs", "nbrs",
         // the math functions the program calls unqualified
         "exp", "log", "log10", "pow", "sqrt", "sin", "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh",
-        "tanh", "floor", "ceil", "fabs", "fmod", "abs", "min", "max", "round"};
+        "tanh", "floor", "ceil", "fabs", "fmod", "abs", "min", "max", "round"})
+            texts.insert(source_text_to_internal(word));
+        return texts;
+    }();
     return names;
 }
 
@@ -85,7 +90,7 @@ Term initial_used_names(const std::vector<Term>& external_procedures) {
     return Term::list(names, Term::var());
 }
 
-bool is_refused_identifier(std::string_view name) { return refused_names().contains(name); }
+bool is_refused_identifier(std::string_view name) { return refused_names().contains(std::string(name)); }
 
 bool generate_program_name(Language language, const Term& text, const Term& name, const Term& used,
                            const Term& extensions) {
@@ -105,7 +110,7 @@ bool generate_program_name(Language language, const Term& text, const Term& name
     };
     if (free_candidate(Term(atoms::empty))) return true;
     return search_suffixes(used, name_kind("program", base, extension_list), 100000,
-                           [&](int64_t k) { return free_candidate(Term::atom("_" + std::to_string(k))); });
+                           [&](int64_t k) { return free_candidate(Term::atom_from_internal("_" + std::to_string(k))); });
 }
 
 int64_t name_number(const Term& name, const Term& used) { return UsedNames(used).place(name); }

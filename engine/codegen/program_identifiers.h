@@ -20,7 +20,8 @@ namespace eng {
 // then the open end.
 Term initial_used_names(const std::vector<Term>& external_procedures);
 
-// A name the program may not take, though the used-names list lacks it.
+// A name the program may not take, though the used-names list lacks it;
+// the name in internal text.
 bool is_refused_identifier(std::string_view name);
 
 // generate_name/5 of the program writer: as generate_name/5 of the name

@@ -34,11 +34,11 @@ std::string escape_string_breaks(unsigned char code) {
 std::optional<Term> make_constant_string(Language language, const Term& value) {
     const auto text = atomic_text(value);
     if (!text) return std::nullopt;
-    if (language == Language::tcl) return Term::atom(argify(*text));
+    if (language == Language::tcl) return Term::atom_from_internal(argify(*text));
     std::string literal = "\"";
     for (char c : *text) literal += escape_string_breaks(static_cast<unsigned char>(c));
     literal += '"';
-    return Term::atom(literal);
+    return Term::atom_from_internal(literal);
 }
 
 std::optional<std::string> build_constant(Language language, const Term& row) {
@@ -60,7 +60,7 @@ std::optional<std::vector<Term>> make_constant_list(Language language) {
         if (!facts().retract(Term::compound(node_data_atom, {row}))) return lines;
         const auto text = build_constant(language, row);
         if (!text) return std::nullopt;
-        lines.push_back(Term::atom(*text));
+        lines.push_back(Term::atom_from_internal(*text));
     }
 }
 

@@ -14,11 +14,11 @@
 namespace eng {
 
 void statement(const WalkContext& context, std::string_view kind, const Term& data, int64_t indent) {
-    excrete(context.language, Term::atom(kind), data, indent, context.stream);
+    excrete(context.language, Term::atom_from_internal(kind), data, indent, context.stream);
 }
 
 void block_end(const WalkContext& context, std::string_view word, const Term& label, int64_t indent) {
-    excrete(context.language, Term::compound("end", {Term::atom(word)}), label, indent, context.stream);
+    excrete(context.language, Term::compound("end", {Term::atom_from_internal(word)}), label, indent, context.stream);
 }
 
 Term equation(const Term& left, const Term& right) { return Term::compound("=", {left, right}); }
@@ -35,7 +35,7 @@ Term member_value(Language language, const Term& pointer, const Term& field) {
     return make_struct_reference_and_value(language, pointer, field).second;
 }
 
-Term suffixed(const Term& name, std::string_view suffix) { return Term::atom(plain_text(name) + std::string(suffix)); }
+Term suffixed(const Term& name, std::string_view suffix) { return Term::atom_from_internal(plain_text(name) + std::string(suffix)); }
 
 std::optional<Term> single_value(const WalkContext& context, const Term& expression) {
     const auto value = make_evaluation_routine(context.language, expression, context.used);
@@ -46,7 +46,7 @@ std::optional<Term> single_value(const WalkContext& context, const Term& express
 std::optional<Term> call_text(Language language, const Term& words) {
     const auto text = make_procedure_call_chars(language, words);
     if (!text) return std::nullopt;
-    return Term::atom(*text);
+    return Term::atom_from_internal(*text);
 }
 
 std::optional<Term> call_text(Language language, std::initializer_list<Term> words) {
@@ -57,7 +57,7 @@ Term not_null(Language language, const Term& value) { return ptr_compare(languag
 
 std::optional<Term> joined_sorted(std::vector<Term> conditions, std::string_view op) {
     sort_terms(conditions, true);
-    return build_junction(conditions, Term::atom(op));
+    return build_junction(conditions, Term::atom_from_internal(op));
 }
 
 }  // namespace eng

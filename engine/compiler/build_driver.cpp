@@ -48,7 +48,7 @@ struct FlagScope {
 
 Term level_folder(const Term& folder, Atom level) {
     const Term caption = caption_of(level).value_or(Term::atom(" "));
-    return Term::atom(atomic_text(folder.deref()).value_or("") + "/" + atomic_text(caption.deref()).value_or(" "));
+    return Term::atom_from_internal(atomic_text(folder.deref()).value_or("") + "/" + atomic_text(caption.deref()).value_or(" "));
 }
 
 // The drawn submodels of a level, in identifier order.

@@ -16,7 +16,7 @@ bool name_loop_vars(const Term& indices, const Term& outer_indices) {
     TrailScope undo;
     std::size_t n = outer.size();
     for (const Term& i : items) {
-        const Term name = Term::atom("fill" + std::to_string(n++));
+        const Term name = Term::atom_from_internal("fill" + std::to_string(n++));
         if (!unify(i, Term::compound(glob, {name, Term::var()}))) return false;
     }
     undo.keep();

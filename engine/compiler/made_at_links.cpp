@@ -22,20 +22,12 @@ std::vector<Term> items_of(const Term& list) {
     return out;
 }
 
-// The very same term: one cell for compound terms and variables, equal
-// atomic values otherwise.  Never walks into the terms.
-bool same(const Term& a, const Term& b) {
-    const Term& x = a.deref();
-    const Term& y = b.deref();
-    if (x.is_compound() && y.is_compound()) return x.compound_cell() == y.compound_cell();
-    if (x.is_var() && y.is_var()) return x.var_cell() == y.var_cell();
-    return x.is_atomic() && y.is_atomic() && compare(x, y) == 0;
-}
-
 // The length of the longest common final segment of two entry lists.
+// Entries match when they are identical terms (the same variables, equal
+// structure): an entry that only unifies with another is another loop.
 std::size_t common_tail(const std::vector<Term>& a, const std::vector<Term>& b) {
     std::size_t n = 0;
-    while (n < a.size() && n < b.size() && same(a[a.size() - 1 - n], b[b.size() - 1 - n])) ++n;
+    while (n < a.size() && n < b.size() && identical(a[a.size() - 1 - n], b[b.size() - 1 - n])) ++n;
     return n;
 }
 

@@ -44,7 +44,7 @@ std::vector<Term> then(std::vector<Term> front, const std::vector<Term>& rest) {
 std::optional<Term> suffixed(const Term& name, const char* suffix) {
     const Term n = name.deref();
     if (!n.is_atom()) return std::nullopt;
-    return Term::atom(std::string(n.as_atom().text()) + suffix);
+    return Term::atom_from_internal(std::string(n.as_atom().text()) + suffix);
 }
 
 // A scalar int intermediate at the parent level.

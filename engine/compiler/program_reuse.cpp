@@ -92,7 +92,7 @@ private:
         const Term tree = Term::var();
         if (!instantiate_all(r_.model, tree)) return false;
         const std::string file = folder_text(word_) + (c_ ? "/model.cpp" : "/model.tcl");
-        auto stream = open_native(Term::atom(file), OpenMode::write);
+        auto stream = open_native(Term::atom_from_internal(file), OpenMode::write);
         if (!stream) return false;
         if (!hooks::protected_build(r_.language, *stream, r_.step, tree, Term::list(fresh_.rest))) return false;
         stream->close();
@@ -136,7 +136,7 @@ Term program_number(const Term& language, const Term& model) {
 }
 
 void delete_prog(const Term& folder, std::string_view extension) {
-    my_delete_file(Term::atom(folder_text(folder) + "/model" + std::string(extension)));
+    my_delete_file(Term::atom_from_internal(folder_text(folder) + "/model" + std::string(extension)));
 }
 
 bool build_program(const ProgramRequest& request) {

@@ -95,7 +95,7 @@ std::optional<LevelExtraction> extract_submodel_assignment(const Term& child, co
     TrailScope undo;
     const auto caption = caption_text(node);
     if (!caption) return std::nullopt;
-    const Term in_scope = fragment_scope(Term::atom(*caption), instances, new_per_instance);
+    const Term in_scope = fragment_scope(Term::atom_from_internal(*caption), instances, new_per_instance);
 
     const Term child_phase = Term::var(), pp = Term::var(), cp = Term::var(), section = Term::var();
     if (!time_step_for(node, phase, child_phase) || !pointer_from(path, pp) ||

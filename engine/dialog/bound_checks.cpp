@@ -12,7 +12,7 @@ namespace {
 
 const Atom any_a("any"), size_a("size");
 
-Term message(std::string_view key, std::initializer_list<Term> args) { return Term::compound(key, args); }
+Term message(const char* key, std::initializer_list<Term> args) { return Term::compound(key, args); }
 
 BoundField empty_field(const Term& label, int64_t requirement, const Term& empty_labels) {
     BoundField f{Term::atom(""), Term::atom(""), Term(any_a), Term(atoms::nil)};
@@ -71,7 +71,7 @@ BoundField check_bound(std::string_view text, const Term& label, const Term& nod
     // A read error whose place the message cannot show is still a read
     // error: the field's own text stands in for the message.
     if (!reading) {
-        f.error = message("bad_syntax", {label, Term::atom(text)});
+        f.error = message("bad_syntax", {label, Term::atom_from_internal(text)});
         return f;
     }
     f.expr = reading->term;

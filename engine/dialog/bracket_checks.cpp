@@ -40,7 +40,7 @@ Described describe(const Term& type, const Term& base, bool nested) {
 std::optional<Term> description_of(const Term& type, const Term& base, const Term& skeleton) {
     const Described d = describe(type, base, false);
     if (!unify(skeleton, d.skeleton)) return std::nullopt;
-    return Term::atom(d.text);
+    return Term::atom_from_internal(d.text);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ bool explain_brackets(const Term& type, const Term& description, const Term& nes
     if (!n.is_atom(yes) && !n.is_atom(no)) return false;
     TrailScope undo;
     const Described d = describe(type, base, n.is_atom(yes));
-    const Term text = n.is_atom(yes) ? code_list(d.text) : Term::atom(d.text);
+    const Term text = n.is_atom(yes) ? code_list(d.text) : Term::atom_from_internal(d.text);
     if (!unify(skeleton, d.skeleton) || !unify(description, text)) return false;
     undo.keep();
     return true;

@@ -80,7 +80,7 @@ bool export_program(const Term& model, const ExportAction& how) {
     if (!temporary) return false;
     const auto folder = level_folder(model, *temporary);
     if (!folder) return false;
-    if (!rebuild_code(Term::atom("c"), model, Term::atom(*folder), Term::atom(how.mode))) return true;
+    if (!rebuild_code(Term::atom("c"), model, Term::atom_from_internal(*folder), Term::atom(how.mode))) return true;
     const Term caption = Term::var();
     if (!caption_for(model, caption)) return false;
     // The build driver names its folders cleaned as paths; the copy reads
@@ -88,7 +88,7 @@ bool export_program(const Term& model, const ExportAction& how) {
     const std::string source =
         *folder + "/" + file_name_text(caption) + "/model" + program_number_text(model) + extension;
     safe_tcl_eval(command({Term::atom("file"), Term::atom("copy"), Term::atom("-force"),
-                           windowized_word(Term::atom(source)), printed_word(*file)}));
+                           windowized_word(Term::atom_from_internal(source)), printed_word(*file)}));
     return true;
 }
 
@@ -96,7 +96,7 @@ bool run_program(const Term& model, const RunAction& how) {
     const auto temporary = temporary_folder();
     if (!temporary) return false;
     hooks::scrub_run(model, Term::integer(0));
-    if (!rebuild_code(Term::atom(how.language), model, Term::atom(*temporary), Term::atom("prepare_exec")))
+    if (!rebuild_code(Term::atom(how.language), model, Term::atom_from_internal(*temporary), Term::atom("prepare_exec")))
         return false;
     return hooks::set_running_model(model);
 }

@@ -17,7 +17,7 @@ Term default_export_name_stand_in(const Term& model, const std::string& extensio
     std::string name = facts().first(Term::compound("model_file", {model, file})) ? file_name_text(file) : "untitled";
     if (const auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-    return Term::atom(name + extension);
+    return Term::atom_from_internal(name + extension);
 }
 
 }  // namespace

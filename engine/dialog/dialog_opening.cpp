@@ -169,7 +169,7 @@ std::optional<Term> single_enquote_et_if_dubious(const Term& units) {
     const Term name = u.arg(0).deref();
     const std::string text = name.is_atom() ? name.as_atom().text() : sys_write_to_chars(name);
     if (reads_back(text, name)) return u;
-    return Term::compound(a_a, {Term::atom(quoted_name(text))});
+    return Term::compound(a_a, {Term::atom_from_internal(quoted_name(text))});
 }
 
 Term get_default_lower_limit(const Term&) { return Term::atom(""); }

@@ -21,7 +21,7 @@ bool atomize_function(const Term& description, Cont k) {
         const std::optional<std::string> arg_text = make_arg_list(args);
         if (!arg_text) return false;
         const Term fill[] = {category, name, code_list(*arg_text), result};
-        const Term text = Term::atom(format_to_chars("{Built-in {~a}} internal ~a (~s) returns ~w", fill));
+        const Term text = Term::atom_from_internal(format_to_chars("{Built-in {~a}} internal ~a (~s) returns ~w", fill));
         return offer([&] { return unify(description, text); }, k);
     });
 }

@@ -13,7 +13,7 @@ std::optional<std::pair<Term, Term>> index_names_and_sizes(const Term& ind_spec)
     const Term owner = s.arg(0).deref(), number = s.arg(1).deref(), meaning = s.arg(2).deref();
     if (!number.is_int() || !owner.is_atom()) return std::nullopt;
     const std::array<Term, 3> args{number, owner, meaning};
-    return std::pair{Term::atom(format_to_chars("Dimension ~d of ~a (~w)", args)), meaning};
+    return std::pair{Term::atom_from_internal(format_to_chars("Dimension ~d of ~a (~w)", args)), meaning};
 }
 
 void provide_index_names() {

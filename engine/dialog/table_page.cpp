@@ -65,15 +65,15 @@ std::string list_value(const Term& list) {
 
 Term element_value(const Term& element) {
     const Term& e = element.deref();
-    if (e.is_compound(br_a, 1)) return Term::atom(list_value(e.arg(0)));
-    if (e.is_cons()) return Term::atom(list_value(e));
+    if (e.is_compound(br_a, 1)) return Term::atom_from_internal(list_value(e.arg(0)));
+    if (e.is_cons()) return Term::atom_from_internal(list_value(e));
     if (e.is_atom()) {
         const std::string& text = e.as_atom().text();
         if (text.size() >= 4 && text.starts_with("{\"") && text.ends_with("\"}"))
-            return Term::atom(text.substr(1, text.size() - 2));
+            return Term::atom_from_internal(text.substr(1, text.size() - 2));
     }
     // A number as a caption shows it: a float without the float rule's blank.
-    if (e.is_number()) return Term::atom(caption_text(e));
+    if (e.is_number()) return Term::atom_from_internal(caption_text(e));
     return e;
 }
 
@@ -82,7 +82,7 @@ std::string element_word(const Term& element) { return decode_command(plain_valu
 // The whole text as one atom, its value.
 Term text_value(const Term& data) {
     const Term value = element_value(data);
-    return value.is_atom() ? value : Term::atom(sys_write_to_chars(value));
+    return value.is_atom() ? value : Term::atom_from_internal(sys_write_to_chars(value));
 }
 
 }  // namespace

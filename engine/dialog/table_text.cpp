@@ -20,7 +20,7 @@ Term make_e_t(const Term& number, const Term& labels) {
     if (n.as_int() < 0 || n.as_int() >= static_cast<int64_t>(list.size())) return n;
     const Term label = list[static_cast<std::size_t>(n.as_int())].deref();
     if (!label.is_atomic()) return n;
-    return Term::atom("{\"" + sys_write_to_chars(label) + "\"}");
+    return Term::atom_from_internal("{\"" + sys_write_to_chars(label) + "\"}");
 }
 
 Term reverse_engineer(const Term& data, const Term& label_lists, int64_t position) {

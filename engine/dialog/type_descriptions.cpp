@@ -15,7 +15,7 @@ bool spell_out(const Term& types, int64_t n) {
         const Term type = item.deref();
         Term slot = type;
         if (type.is_compound() && type.arity() == 1) slot = type.arg(0).deref();
-        if (slot.is_var()) unify(slot, Term::atom("type" + std::to_string(n++)));
+        if (slot.is_var()) unify(slot, Term::atom_from_internal("type" + std::to_string(n++)));
     }
     return true;
 }

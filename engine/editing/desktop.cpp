@@ -20,7 +20,7 @@ constexpr std::array<const char*, 9> depth_kinds{"ghost_link", "influence", "var
                                                  "submodel",   "caption",   "text",     "sections"};
 
 // The colour the front end gives a new canvas, as it comes.
-Term canvas_default_colour() { return Term::atom(safe_tcl_eval(Term::list({Term::atom("CanvasDefBG")}))); }
+Term canvas_default_colour() { return Term::atom_from_internal(safe_tcl_eval(Term::list({Term::atom("CanvasDefBG")}))); }
 
 bool give_window(const Term& node, const Term& window) {
     if (!window.deref().is_var()) {

@@ -40,7 +40,7 @@ std::optional<Term> with_role(const Term& meaning, const Term& arc, const std::s
     if (!m.is_compound(ind_spec_a, 4)) return std::nullopt;
     const auto owner = atomic_text(m.arg(0));
     if (!owner) return std::nullopt;
-    return Term::compound(ind_spec_a, {Term::atom(*owner + text), m.arg(1), m.arg(2), arc});
+    return Term::compound(ind_spec_a, {Term::atom_from_internal(*owner + text), m.arg(1), m.arg(2), arc});
 }
 
 std::string role_text(const Term& link, const Term& owner) {
@@ -67,7 +67,7 @@ bool local_meanings(const Term& submodel, Listing& listing, std::vector<Term>& o
     if (!listing.insert(s.as_atom()).second) return true;
     std::vector<Term> sizes;
     if (!own_sizes(s, sizes)) return false;
-    const Term owner = Term::atom(lookups::quoted_caption(s));
+    const Term owner = Term::atom_from_internal(lookups::quoted_caption(s));
     for (Term& m : own_meanings(owner, sizes)) out.push_back(std::move(m));
     const Term links = Term::var();
     if (!list_links(s, links)) return false;

@@ -240,7 +240,7 @@ bool check_ET_consistency(const Term& source_type, const Term& source, const Ter
         const Term at_source = hooks::insert_mem_list(type, source);
         const Term at_holder = hooks::insert_mem_list(type, holder);
         if (identical(at_source, at_holder)) continue;
-        const Term caption = Term::atom(lookups::caption_text(source));
+        const Term caption = Term::atom_from_internal(lookups::caption_text(source));
         query(Term::compound(enum_type_mix_a, {caption, type, at_source, at_holder}), "warning", "top",
               Term::list({Term(ok_a)}));
         return false;

@@ -52,7 +52,7 @@ bool abs_path_name(const Term& node, const Term& reference, const Term& path) {
         text = ups_text(lookups::list_items(ups).size()) + downs_text(lookups::list_items(downs)) +
                lookups::caption_text(*host);
     }
-    return unify(path, Term::atom(text));
+    return unify(path, Term::atom_from_internal(text));
 }
 
 bool rel_path_name(const Term& source, const Term& comp, const Term& relation, const Term& location,
@@ -65,12 +65,12 @@ bool rel_path_name(const Term& source, const Term& comp, const Term& relation, c
         relation_caption = Term::atom("/none/");
     } else if (is_relation_arc(relation)) {
         const auto start = lookups::first_value([&](const Term& n) { return initiates(relation, n); });
-        source_caption = Term::atom(start ? lookups::caption_text(*start) : " ");
-        relation_caption = Term::atom(lookups::caption_text(relation));
+        source_caption = Term::atom_from_internal(start ? lookups::caption_text(*start) : " ");
+        relation_caption = Term::atom_from_internal(lookups::caption_text(relation));
     } else {
         const auto word = atomic_text(relation);
         if (!word) return false;
-        relation_caption = Term::atom("/" + *word + "/");
+        relation_caption = Term::atom_from_internal("/" + *word + "/");
     }
     return unify(role_texts, Term::compound(role_texts_a, {path, source_caption, location, relation_caption}));
 }
@@ -78,13 +78,13 @@ bool rel_path_name(const Term& source, const Term& comp, const Term& relation, c
 bool list_downs(const Term& submodels, const Term& text) {
     std::vector<Term> items;
     if (!list_to_vector(submodels, items)) return false;
-    return unify(text, Term::atom(downs_text(items)));
+    return unify(text, Term::atom_from_internal(downs_text(items)));
 }
 
 bool list_ups(const Term& submodels, const Term& text) {
     std::vector<Term> items;
     if (!list_to_vector(submodels, items)) return false;
-    return unify(text, Term::atom(ups_text(items.size())));
+    return unify(text, Term::atom_from_internal(ups_text(items.size())));
 }
 
 }  // namespace eng

@@ -57,7 +57,7 @@ std::optional<std::string> temp_dir() {
 Term model_text_file(std::string answer, const std::string& folder, const Term& file) {
     std::replace(answer.begin(), answer.end(), '\0', '_');
     const Term word = name_to_term(answer);
-    if (word.is_atom(Atom("yes")) || word.is_atom(Atom("no"))) return Term::atom(folder + "/model.pl");
+    if (word.is_atom(Atom("yes")) || word.is_atom(Atom("no"))) return Term::atom_from_internal(folder + "/model.pl");
     return file;
 }
 
@@ -81,7 +81,7 @@ bool make_blind_level(const Term& parent, const Term& file, const Term& submodel
     const std::optional<std::string> caption_text = atomic_text(*caption);
     if (!caption_text) return false;
     const Term name = Term::var();
-    if (!unique_name(Term::atom(*caption_text + ".frag"), name, Term::var(), [] { return true; })) return false;
+    if (!unique_name(Term::atom_from_internal(*caption_text + ".frag"), name, Term::var(), [] { return true; })) return false;
     const std::optional<std::string> name_text = atomic_text(name);
     if (!name_text) return false;
 
@@ -91,7 +91,7 @@ bool make_blind_level(const Term& parent, const Term& file, const Term& submodel
         const std::string folder = *folder_root + "/" + *name_text;
         ProgressBox box;
         tk_update_infobox(Term::atom("decode_mime"), Term(atoms::nil));
-        const std::string answer = load_file(submodel, Term::atom(folder), file);
+        const std::string answer = load_file(submodel, Term::atom_from_internal(folder), file);
         std::optional<Term> mapping;
         try {
             mapping = hooks::merge_model_text(submodel, model_text_file(answer, folder, file));

@@ -59,7 +59,7 @@ std::optional<std::vector<Term>> line_attribute_pairs(const Term& attributes) {
 std::optional<Term> get_abbrev(const Term& cls) {
     const Term& c = cls.deref();
     if (!c.is_atom()) return std::nullopt;
-    const std::optional<Term> text = expand_message(Term::atom(c.as_atom().text() + "_abbrev"), Term(atoms::nil));
+    const std::optional<Term> text = expand_message(Term::atom_from_internal(c.as_atom().text() + "_abbrev"), Term(atoms::nil));
     if (!text) return std::nullopt;
     // A key without a text gives the empty text; the class name serves then.
     if (text->deref().is_atom(atoms::empty)) return std::nullopt;

@@ -107,7 +107,7 @@ bool generate_new_name(const Term& link, const Term& used) {
 bool name_from_role_texts(const Term& texts, const Term& used, const Term& name) {
     const Term& t = texts.deref();
     if (!t.is_compound(role_texts_atom, 4)) return false;
-    return generate_name(Term(equation_names), Term::atom(raw_name(t)), name, used);
+    return generate_name(Term(equation_names), Term::atom_from_internal(raw_name(t)), name, used);
 }
 
 }  // namespace eng

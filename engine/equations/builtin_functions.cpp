@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    static Term a(std::string_view text) { return Term::atom(text); }
+    static Term a(std::string_view text) { return Term::atom_from_internal(text); }
 
     void add(const Term& category, std::string_view name, const Term& result, std::initializer_list<Term> params,
              const Term& type_var) {

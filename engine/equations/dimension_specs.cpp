@@ -22,7 +22,7 @@ namespace {
 const Atom none_a("none"), any_a("any"), int_a("int"), size_a("size"), value_a("value"), root_a("root");
 const Atom submodel_a("submodel"), has_function_a("has_function"), units_a("units"), of_a("of");
 
-[[noreturn]] void raise(std::string_view key, std::initializer_list<Term> args) {
+[[noreturn]] void raise(const char* key, std::initializer_list<Term> args) {
     raise_exception(Term::compound(key, args));
 }
 

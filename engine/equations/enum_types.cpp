@@ -31,44 +31,45 @@ bool answer(const Term& value, const Term& type, const Term& code, const Term& v
 // A grid direction or neighbourhood: which grid makes it known, and what it
 // reads as.
 struct GridName {
-    std::string_view name;
-    std::string_view grid;       // the interpretation that makes it known
-    std::string_view index_type;  // rect_nbr or hex_nbr
-    std::string_view code;
+    Atom name;
+    Atom grid;        // the interpretation that makes it known
+    Atom index_type;  // rect_nbr or hex_nbr
+    Atom code;        // the type code, as the program names it
     int64_t value;
     bool is_type;  // the neighbourhood itself rather than a direction
 };
 
-constexpr std::array<GridName, 16> grid_names{{
-    {"sw", "rect_grid", "rect_nbr", "RECT_NBR", 1, false},
-    {"s", "rect_grid", "rect_nbr", "RECT_NBR", 2, false},
-    {"se", "rect_grid", "rect_nbr", "RECT_NBR", 3, false},
-    {"w", "rect_grid", "rect_nbr", "RECT_NBR", 4, false},
-    {"e", "rect_grid", "rect_nbr", "RECT_NBR", 5, false},
-    {"nw", "rect_grid", "rect_nbr", "RECT_NBR", 6, false},
-    {"n", "rect_grid", "rect_nbr", "RECT_NBR", 7, false},
-    {"ne", "rect_grid", "rect_nbr", "RECT_NBR", 8, false},
-    {"7h", "hex_grid", "hex_nbr", "HEX_NBR", 1, false},
-    {"5h", "hex_grid", "hex_nbr", "HEX_NBR", 2, false},
-    {"9h", "hex_grid", "hex_nbr", "HEX_NBR", 3, false},
-    {"3h", "hex_grid", "hex_nbr", "HEX_NBR", 4, false},
-    {"11h", "hex_grid", "hex_nbr", "HEX_NBR", 5, false},
-    {"1h", "hex_grid", "hex_nbr", "HEX_NBR", 6, false},
-    {"rect_nbr", "rect_grid", "rect_nbr", "RECT_NBR", 8, true},
-    {"hex_nbr", "hex_grid", "hex_nbr", "HEX_NBR", 6, true},
+const Atom rect_grid_a("rect_grid"), hex_grid_a("hex_grid"), rect_nbr_a("rect_nbr"), hex_nbr_a("hex_nbr");
+const Atom rect_code_a("RECT_NBR"), hex_code_a("HEX_NBR");
+
+const std::array<GridName, 16> grid_names{{
+    {Atom("sw"), rect_grid_a, rect_nbr_a, rect_code_a, 1, false},
+    {Atom("s"), rect_grid_a, rect_nbr_a, rect_code_a, 2, false},
+    {Atom("se"), rect_grid_a, rect_nbr_a, rect_code_a, 3, false},
+    {Atom("w"), rect_grid_a, rect_nbr_a, rect_code_a, 4, false},
+    {Atom("e"), rect_grid_a, rect_nbr_a, rect_code_a, 5, false},
+    {Atom("nw"), rect_grid_a, rect_nbr_a, rect_code_a, 6, false},
+    {Atom("n"), rect_grid_a, rect_nbr_a, rect_code_a, 7, false},
+    {Atom("ne"), rect_grid_a, rect_nbr_a, rect_code_a, 8, false},
+    {Atom("7h"), hex_grid_a, hex_nbr_a, hex_code_a, 1, false},
+    {Atom("5h"), hex_grid_a, hex_nbr_a, hex_code_a, 2, false},
+    {Atom("9h"), hex_grid_a, hex_nbr_a, hex_code_a, 3, false},
+    {Atom("3h"), hex_grid_a, hex_nbr_a, hex_code_a, 4, false},
+    {Atom("11h"), hex_grid_a, hex_nbr_a, hex_code_a, 5, false},
+    {Atom("1h"), hex_grid_a, hex_nbr_a, hex_code_a, 6, false},
+    {rect_nbr_a, rect_grid_a, rect_nbr_a, rect_code_a, 8, true},
+    {hex_nbr_a, hex_grid_a, hex_nbr_a, hex_code_a, 6, true},
 }};
 
 const GridName* grid_name(const Term& name) {
-    if (!name.is_atom()) return nullptr;
-    const std::string& text = name.as_atom().text();
     for (const GridName& g : grid_names)
-        if (text == g.name) return &g;
+        if (name.is_atom(g.name)) return &g;
     return nullptr;
 }
 
 // Whether some node of the same top-level model as `node` has the grid
 // interpretation Grid(_, _) in its multiplication_spec.
-bool grid_in_model(Atom node, std::string_view grid) {
+bool grid_in_model(Atom node, Atom grid) {
     const auto top = toplevel_model(node);
     if (!top) return false;
     std::vector<Atom> multiplied;
@@ -77,7 +78,7 @@ bool grid_in_model(Atom node, std::string_view grid) {
         if (holder.is_atom()) multiplied.push_back(holder.as_atom());
         return false;
     });
-    const Term interpretation = Term::compound(Atom(grid), {Term::var(), Term::var()});
+    const Term interpretation = Term::compound(grid, {Term::var(), Term::var()});
     for (Atom m : multiplied) {
         TrailScope undo;
         if (toplevel_model(m) == top && builtin_nbr_refs(Term(m), interpretation)) return true;
@@ -124,8 +125,8 @@ bool read_name(const Term& name, const Term& node, const Term& value, const Term
     if (const GridName* g = grid_name(name)) {
         const auto asking = asking_node(node);
         if (asking && grid_in_model(*asking, g->grid)) {
-            const Term index_type = Term::atom(g->index_type);
-            const Term c = Term::atom(g->code);
+            const Term index_type(g->index_type);
+            const Term c(g->code);
             return answer(value, type, code, Term::integer(g->value),
                           Term::compound(g->is_type ? n_a : a_a, {index_type}), &c);
         }

@@ -39,7 +39,7 @@ Term message_of(const char* key, std::initializer_list<Term> args) {
     const std::optional<Term> text = expand_message(Term::atom(key), Term::list(args));
     // The front end's text is the message whatever it spells.
     if (text->is_atom()) return *text;
-    return Term::atom(sys_write_to_chars(*text));
+    return Term::atom_from_internal(sys_write_to_chars(*text));
 }
 
 }  // namespace
@@ -58,17 +58,17 @@ std::optional<std::size_t> line_starts_at(int64_t line, std::string_view text) {
 std::optional<Term> make_nice_error_message(std::string_view text, const Term& error) {
     const std::optional<SyntaxErrorReport> report = syntax_error_report(error.deref());
     if (!report) return message_of("prolog_bug", {error});
-    const Term description = Term::atom(report->description);
+    const Term description = Term::atom_from_internal(report->description);
     if (text == unknown_text) {
-        const Term unknown = Term::atom(unknown_text);
+        const Term unknown = Term::atom_from_internal(unknown_text);
         return message_of("prolog_misparse", {description, unknown, unknown});
     }
     const std::optional<std::size_t> line_start = line_starts_at(report->line, text);
     if (!line_start || report->column < 1) return std::nullopt;
     const std::size_t point = *line_start + static_cast<std::size_t>(report->column) - 1;
     if (point > text.size()) return std::nullopt;
-    return message_of("prolog_misparse", {description, Term::atom(shown_before(text.substr(0, point))),
-                                          Term::atom(shown_after(text.substr(point)))});
+    return message_of("prolog_misparse", {description, Term::atom_from_internal(shown_before(text.substr(0, point))),
+                                          Term::atom_from_internal(shown_after(text.substr(point)))});
 }
 
 Term make_nice_error_message(const Term& error) { return *make_nice_error_message(unknown_text, error); }

@@ -67,7 +67,7 @@ std::optional<TypeField> match_to_pl_vars(std::string_view field, const Term& ti
     // The tie number by its value: r2 and r02 share a tie.
     std::string_view number = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
     const std::optional<Term> tie =
-        tie_for(tie_map, Term::integer(static_cast<int64_t>(place) + 1), Term::atom(number));
+        tie_for(tie_map, Term::integer(static_cast<int64_t>(place) + 1), Term::atom_from_internal(number));
     if (!tie) return std::nullopt;
     return TypeField{type, *tie};
 }
@@ -80,7 +80,7 @@ std::optional<FormalParam> convert_formal_params(const std::vector<std::string>&
         if (!field) return std::nullopt;
         if (!first_type) first_type = field->type;
     }
-    return FormalParam{Term::atom(pieces[0]), *first_type};
+    return FormalParam{Term::atom_from_internal(pieces[0]), *first_type};
 }
 
 std::optional<Term> load_fragment_macro(const Term& path, const Term& root, const Term& category) {
@@ -99,8 +99,8 @@ std::optional<Term> load_fragment_macro(const Term& path, const Term& root, cons
     const std::vector<std::string> fields = split_into_list(base, ',');
     if (fields.size() < 2) return std::nullopt;
     const std::vector<std::string> result_pieces = split_into_list(fields[1], '.');
-    const Term name = Term::atom(fields[0]);
-    const Term result_caption = Term::atom(result_pieces[0]);
+    const Term name = Term::atom_from_internal(fields[0]);
+    const Term result_caption = Term::atom_from_internal(result_pieces[0]);
 
     TrailScope scope;  // the tie map goes with the call
     const Term tie_map = Term::var();
@@ -126,12 +126,12 @@ std::optional<Term> load_fragment_macro(const Term& path, const Term& root, cons
         const Term args[] = {category, code_list(folder), name, code_list(*arg_list), *result_type};
         description = format_to_chars("{~a {~s}} fragment ~a (~s) returns ~a", args);
     } else {
-        for (std::size_t i = 2; i < fields.size(); ++i) captions.push_back(Term::atom(fields[i]));
+        for (std::size_t i = 2; i < fields.size(); ++i) captions.push_back(Term::atom_from_internal(fields[i]));
         const Term args[] = {category, code_list(folder), name};
         description = format_to_chars("{~a {~s}} fragment ~a", args);
     }
     facts().assertz(Term::compound("fragment_expansion", {category, path.deref(), name, result_caption, Term::list(captions)}));
-    return Term::atom(description);
+    return Term::atom_from_internal(description);
 }
 
 }  // namespace eng

@@ -69,11 +69,11 @@ Term procedure_description(const Term& category, const Term& where, const Term& 
     hooks::spell_out(Term::cons(result, arg_types), 1);
     const std::optional<std::string> arg_list = hooks::make_arg_list(arg_types);
     const Term args[] = {category, where, record.arg(0), code_list(arg_list.value_or("")), result};
-    return Term::atom(format_to_chars("{~a {~a}} procedure ~a (~s) returns ~w", args));
+    return Term::atom_from_internal(format_to_chars("{~a {~a}} procedure ~a (~s) returns ~w", args));
 }
 
 Term macro_description(const Term& category, const Term& where, const Term& name) {
-    return Term::atom("{" + sys_write_to_chars(category) + " {" + sys_write_to_chars(where) +
+    return Term::atom_from_internal("{" + sys_write_to_chars(category) + " {" + sys_write_to_chars(where) +
                       "}} macro " + sys_write_to_chars(name));
 }
 
@@ -164,7 +164,7 @@ std::optional<std::vector<Term>> read_func_file(const Term& path, const Term& ro
     file->close();
     if (!stream) return std::nullopt;
     const std::string text = stream->text();
-    return read_funcs(Term::atom(relative), *stream, text, category);
+    return read_funcs(Term::atom_from_internal(relative), *stream, text, category);
 }
 
 std::vector<Term> read_func_tree(const Term& root, const Term& path, const Term& category) {
@@ -178,7 +178,7 @@ std::vector<Term> read_func_tree(const Term& root, const Term& path, const Term&
     }
     if (read) return *read;
     std::vector<Term> descriptions;
-    const std::optional<std::vector<Term>> entries = list_matching_files(Term::atom(entries_pattern(path_text)));
+    const std::optional<std::vector<Term>> entries = list_matching_files(Term::atom_from_internal(entries_pattern(path_text)));
     for (const Term& entry : entries.value_or(std::vector<Term>{})) {
         std::vector<Term> below = read_func_tree(root, entry, category);
         descriptions.insert(descriptions.end(), below.begin(), below.end());
@@ -191,10 +191,10 @@ std::optional<std::vector<Term>> read_library_funx() {
     if (!facts().first(Term::compound("use_pref_dir", {preferences}))) return std::nullopt;
     reset_macros();
     const std::string installation = safe_tcl_eval(Term::list({Term::atom("set ::VORELA_PATH")}));
-    const Term built_in_root = Term::atom(installation + std::string(library_folder));
+    const Term built_in_root = Term::atom_from_internal(installation + std::string(library_folder));
     std::vector<Term> descriptions = read_func_tree(built_in_root, built_in_root, Term::atom("Built-in"));
 
-    const Term local_root = Term::atom(text_of(preferences) + std::string(library_folder));
+    const Term local_root = Term::atom_from_internal(text_of(preferences) + std::string(library_folder));
     std::vector<Term> local = read_func_tree(local_root, local_root, Term::atom("Local"));
     descriptions.insert(descriptions.end(), local.begin(), local.end());
     return descriptions;

@@ -38,7 +38,7 @@ void append_name(std::string& out, std::string_view name, bool strip_comments) {
         out += '_';
         return;
     }
-    const Atom atom(name);
+    const Atom atom = Atom::from_internal(name);
     if (operator_entries(atom).any() && !is_macro_head_name(atom) && !has_operator_row(atom)) {
         out += '(';
         out += name;

@@ -15,7 +15,7 @@ const Atom longhand_a("longhand");
 const Atom times_a("*");
 
 UnitPrefix row(Term factor, std::string_view prefix, std::string_view symbol) {
-    return {std::move(factor), Atom(prefix), Atom(symbol)};
+    return {std::move(factor), Atom::from_internal(prefix), Atom::from_internal(symbol)};
 }
 
 // The length of the escape that starts at text[pos] (an X and its digit
@@ -98,7 +98,7 @@ std::vector<Term> unit_facts(Atom relation, const Term& key) {
 Term standard_name(const Term& unit) {
     const Term u = unit.deref();
     if (!u.is_atom()) return u;
-    const std::vector<Term> names = unit_facts(longhand_a, Term::atom(fold_case(u.as_atom().text())));
+    const std::vector<Term> names = unit_facts(longhand_a, Term::atom_from_internal(fold_case(u.as_atom().text())));
     return names.empty() ? u : names.front();
 }
 
@@ -121,7 +121,7 @@ bool unit_expansion(const Term& name, TermAnswer k) {
     for (const UnitPrefix& prefix : unit_prefixes()) {
         const std::string& symbol = prefix.symbol.text();
         if (!text.starts_with(symbol)) continue;
-        const Term rest = Term::atom(std::string_view(text).substr(symbol.size()));
+        const Term rest = Term::atom_from_internal(std::string_view(text).substr(symbol.size()));
         if (stands_for(rest, [&](const Term& meaning) {
                 return k(Term::compound(times_a, {prefix.factor, meaning}));
             }))

@@ -206,7 +206,7 @@ std::optional<Product> break_product(const Term& units) {
     const Term exponent = u.arg(1).deref();
     if (!exponent.is_int()) {
         const std::string text = format_to_chars("with non-integer exponent ~w", std::span<const Term>(&exponent, 1));
-        return Product{std::nullopt, Term::atom(text), base};
+        return Product{std::nullopt, Term::atom_from_internal(text), base};
     }
     const int64_t e = exponent.as_int();
     if (e == 0) return std::nullopt;

@@ -119,8 +119,8 @@ bool promotes(const Term& from, const Term& to) {
 
 // The storage name stem: "~w_for_~a" of a named intermediate, else "~a_~a".
 Term stem_of(const Form& form, const Term& owner) {
-    if (form.key == make_inter) return Term::atom(format_to_chars("~w_for_~a", std::vector<Term>{form.name, owner}));
-    return Term::atom(format_to_chars("~a_~a", std::vector<Term>{owner, Term(form.key)}));
+    if (form.key == make_inter) return Term::atom_from_internal(format_to_chars("~w_for_~a", std::vector<Term>{form.name, owner}));
+    return Term::atom_from_internal(format_to_chars("~a_~a", std::vector<Term>{owner, Term(form.key)}));
 }
 
 // Values whose units are any may be reals: the int signature of +, min or

@@ -78,7 +78,7 @@ Construction built_form(const WalkCall& call, const Term& element, const Term& s
     }
     const std::string name = "arraybuild" + std::to_string(list_length(call.build_loops));
     const Term entry = Term::compound(
-        "set", {Term::compound("glob", {Term::atom(name), Term::var()}), Term::compound("loop", {size, index_type})});
+        "set", {Term::compound("glob", {Term::atom_from_internal(name), Term::var()}), Term::compound("loop", {size, index_type})});
     return {element, size, entry, inst, Term::cons(entry, call.build_loops), size_extra};
 }
 

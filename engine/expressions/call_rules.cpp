@@ -68,7 +68,7 @@ Atom lowered_name(Atom name) {
     std::string text = name.text();
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return Atom(text);
+    return Atom::from_internal(text);
 }
 
 // The position of the last target in the names in use, the name added at

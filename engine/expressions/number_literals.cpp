@@ -21,7 +21,7 @@ const Atom row_count("row_count"), column_count("column_count");
 const Atom rect_grid("rect_grid"), hex_grid("hex_grid");
 const Atom const_int("const_int"), real("real"), int_("int"), any("any"), dummy("dummy"), n_("n"), no("No");
 
-[[noreturn]] void raise(std::string_view key, std::initializer_list<Term> args) {
+[[noreturn]] void raise(const char* key, std::initializer_list<Term> args) {
     raise_exception(Term::compound(key, args));
 }
 

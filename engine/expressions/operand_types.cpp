@@ -81,7 +81,8 @@ bool apply_scale_factor(const Term& factor, const Term& value, const Term& scale
     return unify(scaled, Term::compound(times, {factor, value}));
 }
 
-bool inherently_bound(const Term& type) { return type.is_atom(boolean) || type.is_compound(a_name, 1); }
+// An unbound type unifies with boolean, the first of the two.
+bool inherently_bound(const Term& type) { return unify(type, Term(boolean)) || type.is_compound(a_name, 1); }
 
 bool members_of_type(const Term& dimension_type, const Term& member_type) {
     if (dimension_type.is_compound(n_name, 1)) {

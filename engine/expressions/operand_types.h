@@ -17,8 +17,9 @@ bool raise_units(const Term& units, const Term& exponent, const Term& result);
 // term Factor*Value (the float 1.0 included).
 bool apply_scale_factor(const Term& factor, const Term& value, const Term& scaled);
 
-// inherently_bound/1: the type is boolean or a(_), the value types bounded
-// by their kind.
+// inherently_bound/1: the type unifies with boolean or a(_), the value types
+// bounded by their kind.  An unbound type holds and is bound to boolean, so
+// a caller that must not bind one tests for it first.
 bool inherently_bound(const Term& type);
 
 // members_of_type/2: n(boolean) gives boolean, n(E) gives a(E), anything

@@ -76,8 +76,8 @@ bool storage_name(const Term& stem, const Term& name_gen, const Term& name) {
     static TakenNames names;
     if (!names.read(name_gen)) return generate_name(Term::atom("c"), stem, name, name_gen);
     const std::string base = alphanumeric_only(stem, Term::atom("c")).text();
-    Atom candidate(base);
-    for (int k = 0; names.taken(candidate); ++k) candidate = Atom(base + "_" + std::to_string(k));
+    Atom candidate = Atom::from_internal(base);
+    for (int k = 0; names.taken(candidate); ++k) candidate = Atom::from_internal(base + "_" + std::to_string(k));
     TrailScope undo;
     if (!unify(names.tail(), Term::cons(Term(candidate), Term::var())) || !unify(name, Term(candidate))) return false;
     undo.keep();

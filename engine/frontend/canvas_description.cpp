@@ -37,7 +37,7 @@ bool named_in(const std::vector<Rename>& renames, const Term& name) {
 // of the mapping names it.
 Term temporary_name(const std::vector<Rename>& renames, int& counter) {
     for (;;) {
-        const Term name = Term::atom("/renaming" + std::to_string(++counter) + "/");
+        const Term name = Term::atom_from_internal("/renaming" + std::to_string(++counter) + "/");
         if (!named_in(renames, name)) return name;
     }
 }

@@ -30,7 +30,7 @@ bool select_text(const Term& window, const Term& element) { return send({Term::a
 bool force_edit(const Term& window, const Term& element) { return send({Term::atom("GoEdit"), window, element}); }
 
 Term get_text(const Term& window, const Term& element) {
-    return Term::atom(ask({Term::atom("GetText"), window, element}));
+    return Term::atom_from_internal(ask({Term::atom("GetText"), window, element}));
 }
 
 std::optional<Term> current_edit(const Term& window) {

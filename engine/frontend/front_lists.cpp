@@ -108,7 +108,7 @@ std::vector<std::string> new_chop_list(std::string_view text) {
         }
     }
     if (!current.empty())
-        raise_exception(Term::atom(sys_format_to_chars(Term::atom("Incomplete argument ~s at end of line"),
+        raise_exception(Term::atom_from_internal(sys_format_to_chars(Term::atom("Incomplete argument ~s at end of line"),
                                                        Term::list({code_list(current)}))));
     return elements;
 }

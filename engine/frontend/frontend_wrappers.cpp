@@ -41,7 +41,7 @@ std::optional<DesktopNode> tk_make_desktop() {
 Term get_file_name(const Term& default_name, const Term& title, const Term& mode, const Term& model) {
     const Term choose =
         command({Term::atom("ChooseFile"), printed_word(default_name), printed_word(title), mode, model});
-    return Term::atom(safe_tcl_eval(choose));
+    return Term::atom_from_internal(safe_tcl_eval(choose));
 }
 
 std::optional<std::vector<Term>> list_matching_files(const Term& pattern) {
@@ -49,7 +49,7 @@ std::optional<std::vector<Term>> list_matching_files(const Term& pattern) {
     if (!elements) return std::nullopt;
     std::vector<Term> files;
     // A file name stays the atom of its text: 007 names a file, not 7.
-    for (const std::string& e : *elements) files.push_back(Term::atom(e));
+    for (const std::string& e : *elements) files.push_back(Term::atom_from_internal(e));
     return files;
 }
 

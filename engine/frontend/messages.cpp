@@ -15,8 +15,8 @@ Term query(const Term& message, std::string_view icon, std::string_view parent, 
     std::vector<Term> words{write_nice(Term(m.name()))};
     if (m.is_number()) words[0] = write_nice(m);
     for (unsigned i = 0; i < m.arity(); ++i) words.push_back(write_nice(m.arg(i)));
-    const Term command = Term::list({Term::atom("Query"), Term::compound("br", {Term::list(words)}), Term::atom(icon),
-                                     Term::atom(parent), Term::atom("{}"), Term::compound("br", {buttons})});
+    const Term command = Term::list({Term::atom("Query"), Term::compound("br", {Term::list(words)}), Term::atom_from_internal(icon),
+                                     Term::atom_from_internal(parent), Term::atom("{}"), Term::compound("br", {buttons})});
     return name_to_term(safe_tcl_eval(command));
 }
 

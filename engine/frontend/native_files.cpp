@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 [[noreturn]] void raise_permission(std::string_view action, const Term& file) {
-    throw EngineError(error_term(Term::compound("permission_error", {Term::atom(action), Term::atom("stream"), file})));
+    throw EngineError(error_term(Term::compound("permission_error", {Term::atom_from_internal(action), Term::atom("stream"), file})));
 }
 
 // The opening error as the user should see it: every part that names the
@@ -87,7 +87,7 @@ std::optional<NativeStream> open_native(const Term& file, OpenMode mode) {
     try {
         return NativeStream(file.deref(), *native, mode);
     } catch (const EngineError& e) {
-        const Term shown = with_callers_name(e.term(), name_to_term(*native), Atom(*native), file.deref());
+        const Term shown = with_callers_name(e.term(), name_to_term(*native), Atom::from_internal(*native), file.deref());
         // The answer `not` is never a button, so the question fails once the
         // user has seen it, and so does the opening.
         query(Term::compound("bad_access", {shown}), "warning", "top", Term::list({Term::atom("ok")}),

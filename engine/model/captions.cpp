@@ -103,7 +103,7 @@ bool abs_path_for(const Term& element, const Term& path) {
     }
     std::string joined;
     for (auto it = captions.rbegin(); it != captions.rend(); ++it) joined += '/' + *it;
-    return unify(path, Term::atom(joined));
+    return unify(path, Term::atom_from_internal(joined));
 }
 
 bool find_name_host(const Term& arc, const Term& name_host, Cont k) {

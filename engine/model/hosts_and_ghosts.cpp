@@ -137,9 +137,11 @@ bool offer_each(const std::vector<Atom>& values, const Term& slot, Cont k) {
 }  // namespace
 
 bool get_host(const Term& element, const Term& host, Cont k) {
-    auto e = atom_of(element);
-    if (!e) return false;
-    if (!is_function_node(*e)) return offer_atom(host, *e, k);
+    const Term& e = element.deref();
+    if (e.is_var()) return false;
+    // Only a function node has a host other than itself; an element that
+    // names no node, such as the st(Node) of a derivative store, is its own.
+    if (!e.is_atom() || !is_function_node(e.as_atom())) return offer([&] { return unify(host, e); }, k);
     return implicit_function(host, element, k);
 }
 

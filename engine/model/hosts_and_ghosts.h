@@ -19,9 +19,9 @@
 
 namespace eng {
 
-// get_host(E, H): H is E itself unless E is a function node; a function
-// node gives each host it is the implicit function node of, and a free
-// function none.  E bound.
+// get_host(E, H): H is E itself unless E is a function node (so also when
+// E is no node, such as st(Node)); a function node gives each host it is
+// the implicit function node of, and a free function none.  E bound.
 bool get_host(const Term& element, const Term& host, Cont k);
 bool get_host(const Term& element, const Term& host);  // the first answer, its bindings kept
 

@@ -95,7 +95,7 @@ Term unpack_term(const std::string& text) {
     if (!text.empty() && text[0] == '.') {
         const std::string rest = text.substr(1);
         if (auto number = number_in(rest)) return *number;
-        return Term::atom(rest);
+        return Term::atom_from_internal(rest);
     }
     return connected(mirror_services().read, "sys_read_from_chars", 2)(text + ".");
 }

@@ -36,7 +36,9 @@ std::optional<Atom> first_of(const Term& host, const Term& fn, const Term& wante
 
 bool is_parameter(const Term& element, const Term& code) {
     auto e = atom_of(element);
-    if (!e) return false;
+    // An element that names no node (st(Node)) has no sorts: it cannot be
+    // an input.
+    if (!e) return !element.is_var() && paramness_setup(element, code, Term::var(), Term::var());
     Atom host = *e, holder = *e, has_fn = no_a;
     const Term other = Term::var();
     if (auto fn = first_of(element, other, other)) {
@@ -51,9 +53,9 @@ bool is_parameter(const Term& element, const Term& code) {
 }
 
 bool paramness_setup(const Term& host, const Term& code, const Term& param_type, const Term& has_fn, Cont k) {
+    if (host.is_var()) return false;
     auto h = atom_of(host);
-    if (!h) return false;
-    if (!element_has_sort(*h, can_be_input_a) || is_ghost(host))
+    if (!h || !element_has_sort(*h, can_be_input_a) || is_ghost(host))
         return offer([&] { return unify(code, Term::integer(-1)); }, k);
     const bool discrete = element_has_sort(*h, discrete_a);
     for (const SetupRow& row : discrete ? discrete_rows : continuous_rows) {

@@ -21,8 +21,8 @@ namespace eng {
 bool is_parameter(const Term& element, const Term& code);
 
 // paramness_setup(Host, Code, ParamType, HasFn): the rows of the table for
-// Host that match the bound arguments.  A host without sort can_be_input,
-// or a ghost, has the one row Code -1 with ParamType and HasFn left as
+// Host that match the bound arguments.  A host without sort can_be_input
+// (also a term that names no node), or a ghost, has the one row Code -1 with ParamType and HasFn left as
 // they are.  Otherwise, in table order:
 //   discrete:      0 '' yes,  1 file yes,  2 '' no
 //   not discrete:  0 '' yes,  1 ''   no,   2 file no

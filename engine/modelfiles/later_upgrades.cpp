@@ -45,7 +45,7 @@ namespace eng {
 
 namespace {
 
-Term A(std::string_view text) { return Term::atom(text); }
+Term A(std::string_view text) { return Term::atom_from_internal(text); }
 Term of(std::string_view key, const Term& value) { return Term::compound("of", {A(key), value}); }
 Term eq(std::string_view key, const Term& value) { return Term::compound("=", {A(key), value}); }
 

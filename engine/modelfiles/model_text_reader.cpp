@@ -87,7 +87,7 @@ double running_version() {
     const std::optional<std::string> text = code_list_text(codes);
     if (!text) throw_type_error("list", codes);
     const Term number = Term::var();
-    atom_number(Term::atom(*text), number);
+    atom_number(Term::atom_from_internal(*text), number);
     return number_value(number);
 }
 

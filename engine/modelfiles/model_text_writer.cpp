@@ -27,7 +27,7 @@ namespace {
 const Atom yes_a("yes"), no_a("no"), complete_a("complete");
 
 Term of_term(const Term& key, const Term& value) { return Term::compound("of", {key, value}); }
-Term pair(std::string_view op, const Term& a, const Term& b) { return Term::compound(op, {a, b}); }
+Term pair(const char* op, const Term& a, const Term& b) { return Term::compound(op, {a, b}); }
 
 bool is_selection_save(const Term& selection) { return selection.is_atom(yes_a); }
 
@@ -39,7 +39,7 @@ Term sorted_set(std::vector<Term> items) {
 // Key=Value (or Key-Value) for every answer of a property query, in the
 // order of answers; `keep` may pass over a key.
 template <class Query, class Keep>
-std::vector<Term> properties_of(std::string_view op, Query&& query, Keep&& keep) {
+std::vector<Term> properties_of(const char* op, Query&& query, Keep&& keep) {
     std::vector<Term> out;
     const Term key = Term::var(), value = Term::var();
     query(of_term(key, value), [&] {

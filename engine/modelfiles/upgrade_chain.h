@@ -15,8 +15,8 @@ enum class StepArgument { none, empty_list, mapping, target };
 
 struct UpgradeStep {
     double below;              // runs when the program version is below this
-    std::string_view message;  // progress key
-    std::string_view version;  // the progress message's one argument, an atom
+    const char* message;  // progress key
+    const char* version;  // the progress message's one argument, an atom
     StepArgument argument;
     // Called with its argument and the load's id mapping.
     bool (*step)(const Term& argument, const Term& mapping);

@@ -58,7 +58,7 @@ std::optional<Term> make_auto_name(const Term& file, const Term& extension) {
             break;
         }
     }
-    return Term::atom(*name + *ext);
+    return Term::atom_from_internal(*name + *ext);
 }
 
 bool make_auto_name(const Term& file, const Term& extension, const Term& log_name) {
@@ -69,7 +69,7 @@ bool make_auto_name(const Term& file, const Term& extension, const Term& log_nam
 void new_autosave(const Term& model, const Term& name) {
     initialize_ring(model);
     const std::string log = preferences_folder() + "/" + atomic_text(name).value_or("") + ".vrx";
-    facts().assertz(Term::compound(autosave_file_is_a, {model, Term::atom(log)}));
+    facts().assertz(Term::compound(autosave_file_is_a, {model, Term::atom_from_internal(log)}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }
 

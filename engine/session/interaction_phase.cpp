@@ -21,8 +21,8 @@ struct TablePhase {
 
     bool matches(const Term& phase) const {
         const Term& p = phase.deref();
-        if (with_edge) return p.is_compound(Atom(name), 1);
-        return p.is_atom(Atom(name));
+        if (with_edge) return p.is_compound(Atom::from_internal(name), 1);
+        return p.is_atom(Atom::from_internal(name));
     }
 };
 

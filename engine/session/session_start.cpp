@@ -12,7 +12,7 @@ namespace {
 std::string start_file;
 
 // A setter replaces the single current fact of its relation.
-void set_fact(std::string_view name, const Term& value) {
+void set_fact(const char* name, const Term& value) {
     facts().retractall(Term::compound(name, {Term::var()}));
     facts().assertz(Term::compound(name, {value}));
 }
@@ -24,8 +24,8 @@ bool kickoff(const Term& runtime_name) {
     const auto elements = chop_list(reply.value_or(std::string()));
     if (!elements || elements->size() != 5) return false;
     set_fact("version_is", code_list((*elements)[0]));
-    set_fact("use_temp_dir", Term::atom((*elements)[1]));
-    set_fact("use_pref_dir", Term::atom((*elements)[2]));
+    set_fact("use_temp_dir", Term::atom_from_internal((*elements)[1]));
+    set_fact("use_pref_dir", Term::atom_from_internal((*elements)[2]));
     start_file = (*elements)[3];
     return true;
 }

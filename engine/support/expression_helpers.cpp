@@ -116,7 +116,7 @@ bool sp_is(const Term& x, const Term& expr) {
         value = evaluate(expr);
     } catch (const EngineError& e) {
         const Term args[] = {e.term(), Term::compound("is", {x, expr})};
-        raise_exception(Term::atom(format_to_chars("~w while evaluating ~w", args)));
+        raise_exception(Term::atom_from_internal(format_to_chars("~w while evaluating ~w", args)));
     }
     return unify(x, value);
 }

@@ -92,7 +92,7 @@ bool ensure_unused(const Term& base, const Term& name, const Term& used, const T
     // A closed list can take no name: trying further suffixes is vain.
     if (!UsedNames(used).tail().is_var()) return false;
     return search_suffixes(used, name_kind("ensure_unused", base, extension_list), last_suffix,
-                           [&](int64_t k) { return take_if_free(Term::atom("_" + std::to_string(k))); });
+                           [&](int64_t k) { return take_if_free(Term::atom_from_internal("_" + std::to_string(k))); });
 }
 
 bool something_used_in(const Term& names, const Term& used) {

@@ -232,7 +232,7 @@ Term export_list(const Declaration& d) {
         const std::size_t slash = e.rfind('/');
         int64_t arity = 0;
         for (char c : e.substr(slash + 1)) arity = arity * 10 + (c - '0');
-        exports.push_back(Term::compound("/", {Term::atom(e.substr(0, slash)), Term::integer(arity)}));
+        exports.push_back(Term::compound("/", {Term::atom_from_internal(e.substr(0, slash)), Term::integer(arity)}));
     }
     return Term::list(exports);
 }
@@ -243,9 +243,9 @@ Term import_list(const Declaration& d) {
     for (std::string_view i : blank_separated(d.imports)) {
         if (i.starts_with(library))
             imports.push_back(
-                Term::compound("library", {Term::atom(i.substr(library.size(), i.size() - library.size() - 1))}));
+                Term::compound("library", {Term::atom_from_internal(i.substr(library.size(), i.size() - library.size() - 1))}));
         else
-            imports.push_back(Term::atom(i));
+            imports.push_back(Term::atom_from_internal(i));
     }
     return Term::list(imports);
 }

@@ -86,7 +86,7 @@ Atom alphanumeric_only(const Term& t, const Term& language) {
     const std::string text = trim_nonprinters(sys_format_to_chars(Term::atom("~w"), Term::list({t})));
     std::string name(1, static_cast<char>(starter_only(static_cast<unsigned char>(text[0]), language)));
     name += continuer_only(std::string_view(text).substr(1), language);
-    return Atom(name);
+    return Atom::from_internal(name);
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -159,9 +160,74 @@ AtomTable& table() {
     return instance;
 }
 
+bool stays_plain(uint32_t code) { return (code >= 7 && code <= 13) || (code >= 32 && code <= 191 && code != 'X'); }
+
+// The unit of one code point: the code itself, or X and its digit run,
+// least significant digit first.
+void append_unit(std::string& out, uint32_t code) {
+    static constexpr std::string_view digits = "0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (stays_plain(code)) {
+        out.push_back(static_cast<char>(code));
+        return;
+    }
+    out.push_back('X');
+    for (; code >= 32; code >>= 5) out.push_back(digits[code & 31]);
+    out.push_back(digits[code + 31]);
+}
+
+// The length of the UTF-8 sequence that `lead` starts; 0 for a byte that
+// starts none.
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead < 0xe0) return 2;
+    if (lead >= 0xe0 && lead < 0xf0) return 3;
+    if (lead >= 0xf0 && lead < 0xf5) return 4;
+    return 0;
+}
+
+// The length of the UTF-8 sequence at `at` and its code point; 0 when none
+// starts there.
+std::size_t utf8_sequence(std::string_view text, std::size_t at, uint32_t& code) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = sequence_length(lead);
+    if (length == 0 || at + length > text.size()) return 0;
+    code = length == 1 ? lead : lead & (0x7fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3f);
+    }
+    return length;
+}
+
 }  // namespace
 
-Atom::Atom(std::string_view text) : index_(table().intern(text)) {}
+std::string source_text_to_internal(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        uint32_t code = 0;
+        std::size_t length = utf8_sequence(utf8, at, code);
+        if (length == 0) {
+            code = static_cast<unsigned char>(utf8[at]);
+            length = 1;
+        }
+        append_unit(out, code);
+        at += length;
+    }
+    return out;
+}
+
+Atom::Atom(const char* source_text) {
+    const std::string_view text(source_text);
+    // Most names need no escape: intern them as they stand.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return stays_plain(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80;
+    });
+    index_ = table().intern(plain ? text : std::string_view(source_text_to_internal(text)));
+}
+
+Atom Atom::from_internal(std::string_view text) { return from_index(table().intern(text)); }
 
 const std::string& Atom::text() const { return table().text(index_); }
 

@@ -17,15 +17,15 @@ void throw_instantiation_error() {
     throw EngineError(error_term(Term::atom("instantiation_error")));
 }
 
-void throw_type_error(std::string_view type, const Term& culprit) {
+void throw_type_error(const char* type, const Term& culprit) {
     throw EngineError(error_term(Term::compound("type_error", {Term::atom(type), copy_term(culprit)})));
 }
 
-void throw_existence_error(std::string_view kind, const Term& what) {
+void throw_existence_error(const char* kind, const Term& what) {
     throw EngineError(error_term(Term::compound("existence_error", {Term::atom(kind), copy_term(what)})));
 }
 
-void throw_evaluation_error(std::string_view what) {
+void throw_evaluation_error(const char* what) {
     throw EngineError(error_term(Term::compound("evaluation_error", {Term::atom(what)})));
 }
 

@@ -29,9 +29,9 @@ private:
 // The standard error terms, error(Formal, Context).
 Term error_term(const Term& formal, const Term& context = Term::var());
 [[noreturn]] void throw_instantiation_error();
-[[noreturn]] void throw_type_error(std::string_view type, const Term& culprit);
-[[noreturn]] void throw_existence_error(std::string_view kind, const Term& what);
-[[noreturn]] void throw_evaluation_error(std::string_view what);
+[[noreturn]] void throw_type_error(const char* type, const Term& culprit);
+[[noreturn]] void throw_existence_error(const char* kind, const Term& what);
+[[noreturn]] void throw_evaluation_error(const char* what);
 
 // Runs goal(); when it raises an exception whose term unifies with pattern,
 // the goal's bindings are undone, pattern is unified with the exception term

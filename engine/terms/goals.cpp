@@ -28,7 +28,7 @@ const Atom module_call("><");
 }  // namespace
 
 void register_goal(std::string_view name, unsigned arity, GoalFn fn) {
-    registry()[GoalKey{Atom(name), arity}] = std::move(fn);
+    registry()[GoalKey{Atom::from_internal(name), arity}] = std::move(fn);
 }
 
 bool call_goal(const Term& goal) {

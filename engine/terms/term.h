@@ -30,7 +30,11 @@ public:
     Term& operator=(Term&& o) noexcept;
     ~Term() { release(); }
 
-    static Term atom(std::string_view text) { return Term(Atom(text)); }
+    // C++ text, converted into the internal encoding (see Atom).
+    static Term atom(const char* source_text) { return Term(Atom(source_text)); }
+    // Text already in the internal encoding.
+    static Term atom_from_internal(std::string_view text) { return Term(Atom::from_internal(text)); }
+    static Term atom_from_internal(const char*) = delete;  // C++ text: use atom()
     static Term integer(int64_t i);
     static Term flt(double d);
     static Term var();  // a fresh unbound variable, younger than every earlier one
@@ -38,7 +42,7 @@ public:
     static Term compound(Atom name, std::initializer_list<Term> args) {
         return compound(name, std::span<const Term>(args.begin(), args.size()));
     }
-    static Term compound(std::string_view name, std::initializer_list<Term> args) {
+    static Term compound(const char* name, std::initializer_list<Term> args) {
         return compound(Atom(name), args);
     }
     static Term cons(Term head, Term tail);

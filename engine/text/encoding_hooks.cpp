@@ -15,7 +15,7 @@ namespace {
 // (an optional minus sign directly before one number token), else the atom
 // of the text.
 Term name_term(std::string_view text) {
-    const Term name = Term::atom(text);
+    const Term name = Term::atom_from_internal(text);
     const Term number = Term::var();
     try {
         if (atom_number(name, number)) return number.deref();

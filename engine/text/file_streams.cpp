@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t buffer_limit = 1 << 16;
 
 Term indicator(std::string_view name, int arity) {
-    return Term::compound("/", {Term::atom(name), Term::integer(arity)});
+    return Term::compound("/", {Term::atom_from_internal(name), Term::integer(arity)});
 }
 
 [[noreturn]] void raise_file_error(std::string_view action, std::string_view path, std::string_view predicate,
@@ -77,7 +77,7 @@ void sync_folder_of(const std::string& file) {
 }  // namespace
 
 Term file_error(std::string_view action, std::string_view path, const Term& predicate, int error_number) {
-    const Term name = Term::atom(path);
+    const Term name = Term::atom_from_internal(path);
     Term formal;
     const bool opening = action == "open";
     if (opening && (error_number == ENOENT || error_number == ENOTDIR)) {
@@ -85,7 +85,7 @@ Term file_error(std::string_view action, std::string_view path, const Term& pred
     } else if (opening && (error_number == EACCES || error_number == EPERM || error_number == EROFS)) {
         formal = Term::compound("permission_error", {Term::atom("open"), Term::atom("source_sink"), name});
     } else {
-        formal = Term::compound("io_error", {Term::atom(action), name});
+        formal = Term::compound("io_error", {Term::atom_from_internal(action), name});
     }
     return error_term(formal, Term::compound("context", {predicate, Term::atom(std::strerror(error_number))}));
 }
@@ -138,7 +138,7 @@ FileOutput::~FileOutput() {
 }
 
 void FileOutput::write(std::string_view bytes) {
-    if (fd_ < 0) throw_existence_error("stream", Term::atom(path_));
+    if (fd_ < 0) throw_existence_error("stream", Term::atom_from_internal(path_));
     buffer_ += bytes;
     // An appended record goes out at once, so that a crash loses none.
     if (mode_ == Mode::append || buffer_.size() >= buffer_limit) flush();

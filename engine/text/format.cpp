@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 
 [[noreturn]] void format_error(std::string message) {
-    throw EngineError(error_term(Term::compound("format", {Term::atom(message)})));
+    throw EngineError(error_term(Term::compound("format", {Term::atom_from_internal(message)})));
 }
 
 class Formatter {

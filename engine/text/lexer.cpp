@@ -49,7 +49,7 @@ Atom intern(std::string_view text) {
     if (e.hash == hash && e.data && e.size == text.size() && std::memcmp(e.data, text.data(), text.size()) == 0)
         return e.atom;
     e.hash = hash;
-    e.atom = Atom(text);
+    e.atom = Atom::from_internal(text);
     const std::string& stored = e.atom.text();
     e.data = stored.data();
     e.size = stored.size();

@@ -6,7 +6,7 @@
 namespace eng {
 
 Term name_to_term(std::string_view text) {
-    const Term atom = Term::atom(text);
+    const Term atom = Term::atom_from_internal(text);
     if (text.empty()) return atom;
     const Term number = Term::var();
     try {

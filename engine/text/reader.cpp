@@ -324,7 +324,7 @@ void throw_syntax_error(std::string_view source, int line, int column, std::stri
     std::string info(source);
     info += ':' + std::to_string(line) + " (char:" + std::to_string(column) + ") ";
     info += description;
-    throw EngineError(error_term(Term::compound(syntax_error_atom, {Term::atom(info)}),
+    throw EngineError(error_term(Term::compound(syntax_error_atom, {Term::atom_from_internal(info)}),
                                  Term::compound(position_atom, {Term::integer(line), Term::integer(column)})));
 }
 

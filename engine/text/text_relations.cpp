@@ -38,7 +38,7 @@ std::string sys_format_to_chars(const Term& format, const Term& args) {
 }
 
 bool term_to_atom(const Term& term, const Term& atom) {
-    if (atom.is_var()) return unify(atom, Term::atom(term_text(term, {false, true, nullptr})));
+    if (atom.is_var()) return unify(atom, Term::atom_from_internal(term_text(term, {false, true, nullptr})));
     if (!atom.is_atom()) throw_type_error("atom", atom);
     std::string text = atom.as_atom().text();
     text += " .";
@@ -55,14 +55,14 @@ bool sys_atom_chars(const Term& atom, const Term& codes) {
         if (!is_ground(codes)) throw_instantiation_error();
         throw_type_error("codes", codes);
     }
-    return unify(atom, Term::atom(*text));
+    return unify(atom, Term::atom_from_internal(*text));
 }
 
 bool atom_number(const Term& atom, const Term& number) {
     if (atom.is_var()) {
         if (number.is_var()) throw_instantiation_error();
         if (!number.is_number()) throw_type_error("number", number);
-        return unify(atom, Term::atom(term_text(number, {})));
+        return unify(atom, Term::atom_from_internal(term_text(number, {})));
     }
     if (!atom.is_atom()) throw_type_error("atom", atom);
     const std::string& text = atom.as_atom().text();

@@ -69,7 +69,7 @@ std::string unicode_to_utf8(CodePoint u) {
     std::string out;
     if (append_utf8(out, u)) return out;
     const Term culprit = u <= INT64_MAX ? Term::integer(static_cast<int64_t>(u))
-                                        : Term::atom(std::to_string(u));
+                                        : Term::atom_from_internal(std::to_string(u));
     throw EngineError(error_term(
         Term::compound("representation_error", {Term::atom("character_code")}),
         Term::compound("context",

@@ -62,12 +62,12 @@ TEST_F(CompiledTexts, AConditionalWithACastReadsInBothTargets) {
 // octal escape, read back unchanged.
 TEST_F(CompiledTexts, StringConstantsReadBackUnchanged) {
     const std::string text = "line\nquote\" back\\ cr\r bell\a1 esc\x1b" "7 tab\t {[$x]}; end";
-    const std::string literal = make_constant_string(c, a(text.c_str()))->as_atom().text();
+    const std::string literal = make_constant_string(c, Term::atom_from_internal(text))->as_atom().text();
     ASSERT_EQ(literal.find('\r'), std::string::npos);
     ASSERT_EQ(literal.find('\a'), std::string::npos);
     EXPECT_EQ(run_cxx("    const char* s = " + literal + ";\n    std::fwrite(s, 1, std::strlen(s), stdout);\n"), text);
 
-    const std::string word = make_constant_string(tcl, a(text.c_str()))->as_atom().text();
+    const std::string word = make_constant_string(tcl, Term::atom_from_internal(text))->as_atom().text();
     EXPECT_EQ(run_tcl("set s " + word + "\nputs -nonewline $s\n"), text);
     const std::string number_like = make_constant_string(tcl, a("007"))->as_atom().text();
     EXPECT_EQ(run_tcl("set s " + number_like + "\nputs -nonewline $s\n"), "007");

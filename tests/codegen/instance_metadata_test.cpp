@@ -172,6 +172,8 @@ TEST_F(InstanceMetadataTest, SomeInstancesGetNoRow) {
         instance("init_function", arrive, A("arrive"), "real"),
         instance("init_function", breed, A("breed"), "real"),
         instance("variable", classless, A("nothing"), "real"),
+        // The derivative store of a component names no node of its own.
+        F("instance", {A("internal"), F("st", {growth}), A("none"), term("elt([], sx, diffs-[])"), term("diffs-[]")}),
     };
     for (const Term& inst : none) {
         SCOPED_TRACE(show(inst));
@@ -214,6 +216,8 @@ TEST_F(InstanceMetadataTest, ValueTypesBoundsAndDataKinds) {
         {"variable", count, "boolean", "['FLAG','INPUT',0,1,'VARIABLE']"},
         {"condition", count, "cond_spec", "['FLAG','INPUT',0,1,'VARIABLE']"},
         {"variable", inside, "a(colour)", "[-10,'INPUT',1,2,'VARIABLE']"},
+        // The program spells the code with the letter X.
+        {"variable", growth, "a(hex_nbr)", "['HEX_NBR','DERIVED',1,6,'VARIABLE']"},
         {"variable", plain, "real", "['REAL','TABLE',-1.0e+100,1.0e+100,'VARIABLE']"},
         {"event", alert, "real", "['REAL','LIMIT',-1.0e+100,1.0e+100,'EVENT']"},
         {"event", tick, "real", "['REAL','INPUT',-1.0e+100,1.0e+100,'EVENT']"},
@@ -347,7 +351,7 @@ TEST_F(InstanceMetadataTest, EnumerationEntryAndItsDeclarations) {
 }
 
 // A text as the engine holds it, from its UTF-8 form.
-Term internal(const char* utf8) { return Term::atom(*all_utf8_to_ttfn(utf8)); }
+Term internal(const char* utf8) { return Term::atom_from_internal(*all_utf8_to_ttfn(utf8)); }
 
 TEST_F(InstanceMetadataTest, TemplatifyKeepsTheTextAsTyped) {
     const std::tuple<Term, const char*, const char*> cases[] = {

@@ -229,6 +229,9 @@ TEST_F(InstanceNaming, NamesThatBreakTheProgramAreRefusedWithoutAPlace) {
     for (const char* word : {"nullptr", "typename", "NULL", "collect", "BOOLEAN", "REAL", "pow", "min"})
         EXPECT_TRUE(is_refused_identifier(word)) << word;
     EXPECT_FALSE(is_refused_identifier("expo"));
+    // Names are internal texts: the X of HEX_NBR is an escape.
+    EXPECT_TRUE(is_refused_identifier(Atom("HEX_NBR").text()));
+    EXPECT_FALSE(is_refused_identifier("HEX_NBR"));
 }
 
 TEST_F(InstanceNaming, GeneratingIntoAListWithAVariableRaises) {

@@ -85,7 +85,7 @@ Term named_closings(const std::vector<Term>& closings, const Generation& g) {
     for (const Term& c : closings) {
         Term name = seen(c);
         for (std::size_t k = 0; k < g.closings.size(); ++k)
-            if (identical(c, g.closings[k])) name = Term::atom("e" + std::to_string(k + 1));
+            if (identical(c, g.closings[k])) name = Term::atom_from_internal("e" + std::to_string(k + 1));
         out.push_back(name);
     }
     return Term::list(out);

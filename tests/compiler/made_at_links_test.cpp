@@ -76,12 +76,40 @@ TEST(ConnectParams, EachWaitIsPlacedAtTheSharedLoopLevel) {
     }
 }
 
-// Loop entries are matched as the very same terms: an entry written out
-// again unifies with S but is another loop.
+// Loop entries are matched as identical terms: an entry written out again
+// with its own variables unifies with S but is another loop.
 TEST(ConnectParams, EntriesThatOnlyUnifyAreDifferentLoops) {
     EXPECT_EQ(connected("[make(t, [made_at(k, [sm(s, this, _, vm_loop(pop, [int], [], _))])], [S], 1, [])]"),
               "[make(t,[made_for(t,k,1)],[sm(s,this,A,vm_loop(pop,[int],[],B))],1,[]),"
               "make(made_for(t,k,1),[k],[],1,[])]");
+}
+
+// Identical entries are the same loop though each is written out on its own.
+TEST(ConnectParams, EntriesWrittenOutAgainIdenticallyAreTheSameLoop) {
+    const struct {
+        const char* blocks;
+        const char* result;
+    } cases[] = {
+        {"[make(t, [x, made_at(lastvalue(v), [set(j, loop(4, int))])], [set(j, loop(4, int))], 1, [])]",
+         "[make(t,[lastvalue(v),x],[set(j,loop(4,int))],1,[])]"},
+        // A submodel entry between loop entries: the key is made inside
+        // both, one loop out from the block.
+        {"[make(t, [made_at(k, [sm(f, this, q, fm_loop([glob(1, 2)], [], none, 1)), set(i, loop(3, int))])], "
+         "[set(j, loop(4, int)), sm(f, this, q, fm_loop([glob(1, 2)], [], none, 1)), set(i, loop(3, int))], 1, [])]",
+         "[make(t,[made_for(t,k,1)],[set(j,loop(4,int)),sm(f,this,q,fm_loop([glob(1,2)],[],none,1)),"
+         "set(i,loop(3,int))],1,[]),"
+         "make(made_for(t,k,1),[k],[sm(f,this,q,fm_loop([glob(1,2)],[],none,1)),set(i,loop(3,int))],1,[])]"},
+        // The same, but the submodel entries differ in a variable: only the
+        // outer loop is shared.
+        {"[make(t, [made_at(k, [sm(f, this, Q, fm_loop([glob(1, 2)], [], none, 1)), set(i, loop(3, int))])], "
+         "[set(j, loop(4, int)), sm(f, this, R, fm_loop([glob(1, 2)], [], none, 1)), set(i, loop(3, int))], 1, [])]",
+         "[make(t,[made_for(t,k,1)],[set(j,loop(4,int)),sm(f,this,A,fm_loop([glob(1,2)],[],none,1)),"
+         "set(i,loop(3,int))],1,[]),make(made_for(t,k,1),[k],[set(i,loop(3,int))],1,[])]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        EXPECT_EQ(connected(c.blocks), c.result);
+    }
 }
 
 TEST(ConnectParams, APrecedingInstancesValueIsReadOneLoopDeeperUnlessTheLoopStepsThroughThem) {

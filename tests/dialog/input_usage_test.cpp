@@ -23,7 +23,7 @@ public:
             out += (out.empty() ? "" : " ") + text(p.arg(0).deref().arg(1).deref().arg(0));
         return out;
     }
-    static bool arc_exists(const std::string& label_id) { return struct_db().arc_exists(Atom(label_id)); }
+    static bool arc_exists(const std::string& label_id) { return struct_db().arc_exists(Atom::from_internal(label_id)); }
     // The arc of the input from a source.
     std::string arc_from(const std::string& source) {
         for (Term p = inputs.deref(); p.is_cons(); p = p.arg(1).deref())

@@ -113,13 +113,15 @@ TEST_F(EnumTypesTest, GridNamesNeedAGridInTheSameTopLevelModel) {
     EXPECT_EQ(reading_of(A("n"), x), "7 a(rect_nbr) RECT_NBR");
 
     multiply(named("Hive", "submodel", top), {setting("interpretation", F("hex_grid", {I(2), I(2)}))});
-    const Reading hex[] = {
-        {A("hex_nbr"), "6 n(hex_nbr) HEX_NBR"},
-        {A("7h"), "1 a(hex_nbr) HEX_NBR"},
-        {A("11h"), "5 a(hex_nbr) HEX_NBR"},
-        {A("1h"), "6 a(hex_nbr) HEX_NBR"},
-    };
-    for (const Reading& c : hex) EXPECT_EQ(reading_of(c.name, x), c.expected) << show(c.name);
+    // The code is the atom that the text HEX_NBR reads to: inside the
+    // engine its X is an escape.
+    const std::string hex_code = Atom("HEX_NBR").text();
+    EXPECT_EQ(hex_code, "HEXNW_NBR");
+    EXPECT_EQ(reading_of(A("hex_nbr"), x), "6 n(hex_nbr) " + hex_code);
+    EXPECT_EQ(reading_of(A("7h"), x), "1 a(hex_nbr) " + hex_code);
+    EXPECT_EQ(reading_of(A("9h"), x), "3 a(hex_nbr) " + hex_code);
+    EXPECT_EQ(reading_of(A("11h"), x), "5 a(hex_nbr) " + hex_code);
+    EXPECT_EQ(reading_of(A("1h"), x), "6 a(hex_nbr) " + hex_code);
 }
 
 TEST_F(EnumTypesTest, QuotedModeReadsNamesBetweenDoubleQuotesAndNumbersAsThemselves) {

@@ -128,7 +128,7 @@ TEST_F(FragmentFileTest, FileNameDeclaresNameCaptionsAndTypes) {
     const Term root = Term::atom("/lib/Functions/");
     for (const auto& c : cases) {
         forget();
-        const Term path = Term::atom(std::string("/lib/Functions/") + c.path);
+        const Term path = Term::atom_from_internal(std::string("/lib/Functions/") + c.path);
         const std::optional<Term> description = load_fragment_macro(path, root, Term::atom("Local"));
         ASSERT_EQ(description.has_value(), c.fact != nullptr) << c.path;
         ASSERT_EQ(facts().count(Atom("fragment_expansion"), 5), c.fact ? 1u : 0u) << c.path;

@@ -141,7 +141,7 @@ TEST(OperatorTable, HoldsFortyNineRowsForThirtySevenNames) {
     for (const Row& row : rows) ++rows_per_name[row.name];
     EXPECT_EQ(std::size(rows), 49u);
     EXPECT_EQ(rows_per_name.size(), 37u);
-    for (const auto& [name, count] : rows_per_name) EXPECT_TRUE(has_operator_row(Atom(name))) << name;
+    for (const auto& [name, count] : rows_per_name) EXPECT_TRUE(has_operator_row(Atom::from_internal(name))) << name;
 }
 
 TEST(OperatorTable, BoundNameGivesOnlyItsRowsInOrder) {

@@ -76,13 +76,13 @@ TEST_F(UnitNames, StandardNameFoldsCaseOnlyToFindASynonym) {
 
 TEST_F(UnitNames, StandardNameFoldsTheEscapedXAndNoOtherEscape) {
     add_fact("longhand(lux, lx)");
-    EXPECT_TRUE(same(standard_name(Term::atom("LU" + unicode_to_ttfn('X'))), term("lx")));
+    EXPECT_TRUE(same(standard_name(Term::atom_from_internal("LU" + unicode_to_ttfn('X'))), term("lx")));
 
     // A capital outside A to Z (code 196) is held as an escape and stays.
     const std::string capital_a_umlaut = unicode_to_ttfn(196), small_a_umlaut = unicode_to_ttfn(228);
-    facts().asserta(Term::compound("longhand", {Term::atom("x" + small_a_umlaut), Term::atom("folded_too_far")}));
-    facts().asserta(Term::compound("longhand", {Term::atom("x" + capital_a_umlaut), Term::atom("kept")}));
-    EXPECT_TRUE(same(standard_name(Term::atom(unicode_to_ttfn('X') + capital_a_umlaut)), Term::atom("kept")));
+    facts().asserta(Term::compound("longhand", {Term::atom_from_internal("x" + small_a_umlaut), Term::atom("folded_too_far")}));
+    facts().asserta(Term::compound("longhand", {Term::atom_from_internal("x" + capital_a_umlaut), Term::atom("kept")}));
+    EXPECT_TRUE(same(standard_name(Term::atom_from_internal(unicode_to_ttfn('X') + capital_a_umlaut)), Term::atom("kept")));
 }
 
 TEST_F(UnitNames, TheSynonymLoadedLastWins) {
@@ -121,7 +121,7 @@ TEST_F(UnitNames, ExpansionsOfNames) {
         forget_unit_facts();
         load_units_library(units_library_path());
         for (const char* fact : c.extra_facts) add_fact(fact);
-        EXPECT_TRUE(same(all_answers(unit_expansion, Term::atom(c.name)), term(c.expansions)));
+        EXPECT_TRUE(same(all_answers(unit_expansion, Term::atom_from_internal(c.name)), term(c.expansions)));
     }
     EXPECT_TRUE(same(all_answers(unit_expansion, term("3")), term("[]")));
     EXPECT_TRUE(same(all_answers(unit_expansion, term("k*m")), term("[]")));

@@ -27,7 +27,7 @@ protected:
         hooks::current_style.fill([] { return Atom("sd"); });
         provide_model_merge();
         scratch_.emplace("fragment-calls");
-        facts().assertz(F("use_temp_dir", {Term::atom(engine_path(scratch_->path()))}));
+        facts().assertz(F("use_temp_dir", {Term::atom_from_internal(engine_path(scratch_->path()))}));
         facts().assertz(term("version_is(\"6.5\")"));
         fragment_file("scalar.pl", "1");
         fragment_file("vector.pl", "array(1, 5)");

@@ -35,9 +35,16 @@ TEST_F(OperandTypes, OnlyTheIntegerOneLeavesAValueUnscaled) {
 
 TEST_F(OperandTypes, TypesBoundedByTheirKind) {
     const std::pair<const char*, bool> cases[] = {
-        {"boolean", true}, {"a(colour)", true}, {"a(X)", true}, {"int", false}, {"n(colour)", false}, {"T", false},
+        {"boolean", true}, {"a(colour)", true}, {"a(X)", true}, {"int", false}, {"n(colour)", false}, {"n(T)", false},
     };
     for (const auto& [type, bounded] : cases) EXPECT_EQ(inherently_bound(term(type)), bounded) << type;
+}
+
+TEST_F(OperandTypes, AnUnboundTypeIsBoundToBoolean) {
+    expect_outcomes({
+        {"inherently_bound(T)", "inherently_bound(boolean)"},
+        {"inherently_bound(a(T))", "inherently_bound(a(A))"},
+    });
 }
 
 TEST_F(OperandTypes, MembersAndIndexTypesOfDimensions) {

@@ -1,5 +1,6 @@
 // The probe's shared tools, end to end: findall/3 collects answers with
-// their bindings, assertion refuses terms that are no facts.
+// their bindings, assertion refuses terms that are no facts, a code-list
+// argument reads [] as the empty text.
 #include <gtest/gtest.h>
 
 #include "frontend_fixture.h"
@@ -44,6 +45,19 @@ TEST(ProbeTools, FindallGivesEveryAnswerOfARelationInOrder) {
               "bindings: \n"
               "exit\n"
               "bindings: D _ H _ L {[side-3,back-0,fwd-0]}\n"
+              "exit\n");
+}
+
+TEST(ProbeTools, CodeListArgumentsReadTheEmptyListAsTheEmptyText) {
+    const auto run = run_front_end(prelude + R"TCL(
+        puts [fe::call {escape_nasties([], T)}]
+        puts [fe::call {split_into_list([], 44, P)}]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "bindings: T {[]}\n"
+              "exit\n"
+              "bindings: P {[[]]}\n"
               "exit\n");
 }
 

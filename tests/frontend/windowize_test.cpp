@@ -17,8 +17,8 @@ protected:
 
 TEST_F(Windowize, Paths) {
     struct Case {
-        const char* path;
-        const char* clean;
+        std::string_view path;  // internal text
+        std::string_view clean;
     } const cases[] = {
         {"C:/Models/run?.vrl", "C:/Models/run .vrl"},  // one character, one blank
         {"a/ /b", "a/_/b"},
@@ -35,9 +35,9 @@ TEST_F(Windowize, Paths) {
         {"/tmp/X9b/m.vrl", "/tmp/X9b/m.vrl"},            // internal text passes untouched
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(windowized_text(Term::atom(c.path)), c.clean) << c.path;
+        EXPECT_EQ(windowized_text(Term::atom_from_internal(c.path)), c.clean) << c.path;
         EXPECT_EQ(windowize(std::string_view(c.path)), c.clean) << c.path;
-        EXPECT_TRUE(identical(windowize(Term::atom(c.path)), Term::atom(c.clean))) << c.path;
+        EXPECT_TRUE(identical(windowize(Term::atom_from_internal(c.path)), Term::atom_from_internal(c.clean))) << c.path;
     }
 }
 

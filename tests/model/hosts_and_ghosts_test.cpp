@@ -47,6 +47,17 @@ TEST_F(HostsTest, HostOfAnElement) {
     }
 }
 
+// st(Node), the derivative store of a component, names no node: it is not
+// a function node, so it is its own host.
+TEST_F(HostsTest, AnElementThatNamesNoNodeIsItsOwnHost) {
+    for (const Term& element : {F("st", {var}), F("st", {var_fn})}) {
+        SCOPED_TRACE(show(element));
+        const Term host = V();
+        ASSERT_TRUE(get_host(element, host));
+        EXPECT_EQ(show(host), show(element));
+    }
+}
+
 TEST_F(HostsTest, ImplicitFunctionWorksFromEitherSide) {
     struct Case {
         Term host, fn;

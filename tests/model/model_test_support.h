@@ -19,10 +19,10 @@ namespace eng::testing {
 
 using Strings = std::vector<std::string>;
 
-inline Term A(std::string_view text) { return Term::atom(text); }
+inline Term A(std::string_view text) { return Term::atom_from_internal(text); }
 inline Term I(int64_t i) { return Term::integer(i); }
 inline Term V() { return Term::var(); }
-inline Term F(std::string_view name, std::initializer_list<Term> args) { return Term::compound(name, args); }
+inline Term F(const char* name, std::initializer_list<Term> args) { return Term::compound(name, args); }
 inline Term L(std::initializer_list<Term> items) { return Term::list(items); }
 inline Term Ints(std::initializer_list<int64_t> values) {
     std::vector<Term> items;

@@ -74,6 +74,17 @@ TEST_F(ParameterKindsTest, AFunctionNodeIsClassifiedByItsHostAndAGhostIsNoParame
     EXPECT_EQ(kind(V()), "none");
 }
 
+// A derivative store st(Node) names no node, so it has no sort that lets it
+// be an input.
+TEST_F(ParameterKindsTest, AnElementThatNamesNoNodeCannotBeAnInput) {
+    const Term var = component("variable", false, nullptr);
+    EXPECT_EQ(kind(F("st", {var})), "-1");
+    EXPECT_FALSE(is_parameter(F("st", {var}), I(1)));
+    const Term code = V(), param_type = V(), has_fn = V();
+    EXPECT_TRUE(paramness_setup(F("st", {var}), code, param_type, has_fn));
+    EXPECT_EQ(show(L({code, param_type, has_fn})), "[-1,_,_]");
+}
+
 TEST_F(ParameterKindsTest, SetupOfAKind) {
     const Term discrete = component("event", false, nullptr);
     const Term continuous = component("state", false, nullptr);

@@ -6,7 +6,7 @@
 namespace eng::testing {
 namespace {
 
-Atom at(std::string_view text) { return Atom(text); }
+Atom at(std::string_view text) { return Atom::from_internal(text); }
 
 class StructDbTest : public ModelStoreTest {
 public:

@@ -16,7 +16,7 @@ std::string exported(const Term& t) {
     return out.text();
 }
 
-Term internal_atom(std::string_view utf8) { return Term::atom(*all_utf8_to_ttfn(utf8)); }
+Term internal_atom(std::string_view utf8) { return Term::atom_from_internal(*all_utf8_to_ttfn(utf8)); }
 
 struct RecordCase {
     const char* rule;

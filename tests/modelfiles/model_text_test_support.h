@@ -41,7 +41,7 @@ inline std::string golden_text_crlf() {
     return replace_all(replace_all(golden_text(), "\n", "\r\n"), " 1.0e+20", " 1.0e+020");
 }
 
-inline Term quoted(const Term& t) { return Term::atom(sys_writeq_to_chars(t)); }
+inline Term quoted(const Term& t) { return Term::atom_from_internal(sys_writeq_to_chars(t)); }
 
 struct Load {
     std::optional<LoadResult> result;

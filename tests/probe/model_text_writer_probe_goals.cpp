@@ -13,7 +13,7 @@
 namespace eng::probe {
 namespace {
 
-Term text_atom(const MemoryOutput& out) { return Term::atom(all_utf8_to_ttfn(out.text()).value_or(out.text())); }
+Term text_atom(const MemoryOutput& out) { return Term::atom_from_internal(all_utf8_to_ttfn(out.text()).value_or(out.text())); }
 
 std::vector<Term> elements(const Term& list) {
     std::vector<Term> items;

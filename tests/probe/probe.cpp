@@ -25,8 +25,9 @@ Term code_lists(const std::vector<std::string>& texts) {
 std::string text_arg(const Term& t) {
     const Term& d = t.deref();
     if (d.is_var()) throw_instantiation_error();
-    if (d.is_atom()) return d.as_atom().text();
+    // A code list first: [] is the empty text, not the atom's two letters.
     if (auto text = code_list_text(d)) return *text;
+    if (d.is_atom()) return d.as_atom().text();
     throw_type_error("text", d);
 }
 

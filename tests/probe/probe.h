@@ -46,7 +46,7 @@ Term code_lists(const std::vector<std::string>& texts);
 
 // Arguments as C++ values.  An unbound argument raises an instantiation
 // error, one of another kind a type error.
-std::string text_arg(const Term& t);  // a code list or an atom
+std::string text_arg(const Term& t);  // a code list ([] is the empty text) or an atom
 int64_t int_arg(const Term& t);
 Atom atom_arg(const Term& t);
 

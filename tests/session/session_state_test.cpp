@@ -17,7 +17,7 @@
 namespace eng::testing {
 namespace {
 
-Term A(std::string_view text) { return Term::atom(text); }
+Term A(const char* text) { return Term::atom(text); }
 Term V() { return Term::var(); }
 
 class SessionState : public SessionTest {};

@@ -13,7 +13,7 @@
 namespace eng::testing {
 namespace {
 
-Term A(std::string_view text) { return Term::atom(text); }
+Term A(std::string_view text) { return Term::atom_from_internal(text); }
 Term I(int64_t i) { return Term::integer(i); }
 
 class SessionWindows : public SessionTest {

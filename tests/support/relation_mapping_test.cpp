@@ -64,7 +64,7 @@ void register_test_relations() {
     });
     // rm_f and rm_g (A, Acc, New): folds, New = f(A, Acc) or g(A, Acc).
     for (const char* name : {"rm_f", "rm_g"}) {
-        const Atom f(std::string_view(name).substr(3));
+        const Atom f(name + 3);
         register_goal(name, 3, [f](const Term& g) {
             note(Term::compound(f, {g.arg(0)}));
             return unify(g.arg(2), Term::compound(f, {g.arg(0), g.arg(1)}));

@@ -10,6 +10,8 @@
 namespace eng {
 namespace {
 
+using namespace std::string_view_literals;
+
 Term a(const char* text) { return Term::atom(text); }
 
 TEST(Argify, EscapesEveryCharacterSpecialToTcl) {
@@ -80,7 +82,7 @@ TEST(AlphanumericOnly, MakesIdentifiers) {
     EXPECT_EQ(alphanumeric_only(a("2nd"), c).text(), "_nd");
     EXPECT_EQ(alphanumeric_only(a("a\xB5"), c).text(), "a_") << "micro sign is not a C letter";
     EXPECT_EQ(alphanumeric_only(a("a\xB5"), tcl).text(), "a\xB5");
-    EXPECT_EQ(alphanumeric_only(a("Xab_9"), c).text(), "Xab_9") << "escape letters survive";
+    EXPECT_EQ(alphanumeric_only(Term::atom_from_internal("Xab_9"sv), c).text(), "Xab_9") << "escape letters survive";
     EXPECT_EQ(alphanumeric_only(a("x"), Term::var()).text(), "x");
 }
 

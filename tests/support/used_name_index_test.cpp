@@ -109,10 +109,10 @@ TEST_F(UsedNameIndex, ClosedAndEmptyLists) {
 
 TEST_F(UsedNameIndex, ManyListsAskedInTurnEachStayTrue) {
     std::vector<Term> lists;
-    for (int i = 0; i < 9; ++i) lists.push_back(Term::list(std::vector<Term>{Term::atom("l" + std::to_string(i))}, Term::var()));
+    for (int i = 0; i < 9; ++i) lists.push_back(Term::list(std::vector<Term>{Term::atom_from_internal("l" + std::to_string(i))}, Term::var()));
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 9; ++i) {
-            const Term name = Term::atom("n" + std::to_string(i) + "_" + std::to_string(round));
+            const Term name = Term::atom_from_internal("n" + std::to_string(i) + "_" + std::to_string(round));
             append(lists[i], {name});
             EXPECT_EQ(UsedNames(lists[i]).place(name), round + 2) << i;
         }

@@ -140,12 +140,12 @@ TEST_F(FactStoreTest, ManyDistinctFirstArgumentsEachFindTheirOwnFacts) {
     // Keys of every kind, enough to grow the index many times.
     for (int n = 0; n < 20'000; ++n) {
         store.assertz(q(i(n), i(n)));
-        store.assertz(q(Term::atom("k" + std::to_string(n)), i(n)));
+        store.assertz(q(Term::atom_from_internal("k" + std::to_string(n)), i(n)));
         store.assertz(q(Term::flt(n + 0.5), i(n)));
         store.assertz(q(Term::compound("c", {i(n)}), i(n)));
     }
     for (int n = 0; n < 20'000; n += 1999) {
-        for (const Term& key : {i(n), Term::atom("k" + std::to_string(n)), Term::flt(n + 0.5), Term::compound("c", {i(n)})}) {
+        for (const Term& key : {i(n), Term::atom_from_internal("k" + std::to_string(n)), Term::flt(n + 0.5), Term::compound("c", {i(n)})}) {
             const auto got = answers(q(key, Term::var()));
             ASSERT_EQ(got.size(), 1u) << debug_text(key);
             EXPECT_EQ(got[0].arg(1).as_int(), n);

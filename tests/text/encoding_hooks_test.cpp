@@ -10,10 +10,12 @@
 namespace eng {
 namespace {
 
+using namespace std::string_view_literals;
+
 Term atom_of_bytes(std::initializer_list<unsigned> values) {
     std::string text;
     for (unsigned v : values) text.push_back(static_cast<char>(v));
-    return Term::atom(text);
+    return Term::atom_from_internal(text);
 }
 
 struct Rewrite {
@@ -23,15 +25,15 @@ struct Rewrite {
 
 TEST(ReEncode, ReadsUtf8ElseLatin1AndConvertsNumbers) {
     const Rewrite cases[] = {
-        {atom_of_bytes({195, 169}), Term::atom("X9b")},  // UTF-8
-        {atom_of_bytes({233}), Term::atom("X9b")},       // not UTF-8: one code point per byte
-        {atom_of_bytes({'a', 195, 169, 233}), Term::atom("aX3a\xa9X9b")},
+        {atom_of_bytes({195, 169}), Term::atom_from_internal("X9b"sv)},  // UTF-8
+        {atom_of_bytes({233}), Term::atom_from_internal("X9b"sv)},       // not UTF-8: one code point per byte
+        {atom_of_bytes({'a', 195, 169, 233}), Term::atom_from_internal("aX3a\xa9X9b"sv)},
         {Term::atom("12"), Term::integer(12)},
         {Term::atom("-3"), Term::integer(-3)},
         {Term::atom("2.5"), Term::flt(2.5)},
         {Term::atom("1.0e3"), Term::flt(1000.0)},
         {Term::atom("stock"), Term::atom("stock")},
-        {Term::atom("X"), Term::atom("XNW")},
+        {Term::atom_from_internal("X"sv), Term::atom_from_internal("XNW"sv)},
         {Term::atom(""), Term::atom("")},
         {Term::atom("12a"), Term::atom("12a")},
         {Term::atom("1."), Term::atom("1.")},
@@ -75,8 +77,8 @@ TEST(ReEncode, FailsForNonAtomsAndAgainOtherThanZero) {
 
 TEST(DeEncode, WritesInternalTextAsUtf8) {
     const Rewrite cases[] = {
-        {Term::atom("X9b"), atom_of_bytes({195, 169})},
-        {Term::atom("aXNWb"), Term::atom("aXb")},
+        {Term::atom_from_internal("X9b"sv), atom_of_bytes({195, 169})},
+        {Term::atom_from_internal("aXNWb"sv), Term::atom_from_internal("aXb"sv)},
         {Term::atom("12"), Term::integer(12)},
     };
     for (const auto& [sub, expected] : cases) {
@@ -89,7 +91,7 @@ TEST(DeEncode, WritesInternalTextAsUtf8) {
 }
 
 TEST(DeEncode, UnreadableEscapeRaisesRatherThanTruncating) {
-    EXPECT_THROW(deEncode(Term(), Term::atom("abXU"), Term::var(), Term::var()), EngineError);
+    EXPECT_THROW(deEncode(Term(), Term::atom_from_internal("abXU"sv), Term::var(), Term::var()), EngineError);
 }
 
 }  // namespace

@@ -133,6 +133,16 @@ TEST(Utf8ToInternal, ConvertsWholeTexts) {
     }
 }
 
+// Atoms named in C++ text are converted in the term kernel, below this
+// layer; both conversions give the same text.
+TEST(Utf8ToInternal, AgreesWithTheConversionOfCxxText) {
+    for (const char* utf8 : {"", "plain", "HEX_NBR", "X", "a\xc3\xa9" "b\xe2\x82\xac", "\xf0\x9f\x98\x80!", "\x01\x1f\x7f",
+                             "\xc2\xbf\xc3\x80"}) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(all_utf8_to_ttfn(utf8), source_text_to_internal(utf8));
+    }
+}
+
 TEST(Utf8ToInternal, FailsWholeOnASequenceCutShortOrBroken) {
     for (const std::string& utf8 : {bytes({'a', 195}), bytes({195, 65}), bytes({'x', 226, 130}),
                                    bytes({240, 159, 152, 'z', 'z'})}) {

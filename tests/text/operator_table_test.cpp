@@ -76,7 +76,7 @@ TEST(OperatorTable, NamesNeverDeclaredHaveNoEntriesHoweverManyAtomsThereAre) {
     OperatorTable table;
     table.reset_to_standard();
     const Atom early("has_no_entries_early");
-    for (int n = 0; n < 5000; ++n) Atom("operator_table_filler_" + std::to_string(n));
+    for (int n = 0; n < 5000; ++n) Atom::from_internal("operator_table_filler_" + std::to_string(n));
     const Atom late("declared_late_as_infix");
     const Atom later("made_after_every_declaration");
     EXPECT_FALSE(table.entries(early).any());

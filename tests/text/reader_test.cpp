@@ -10,6 +10,8 @@
 namespace eng {
 namespace {
 
+using namespace std::string_view_literals;
+
 class Reader : public ::testing::Test {
 protected:
     void SetUp() override { set_up_initial_state(); }
@@ -134,7 +136,7 @@ TEST_F(Reader, QuotedItemsAndEscapes) {
     EXPECT_TRUE(identical(read("'\\101\\'."), Term::atom("A")));
     EXPECT_TRUE(identical(read("'a\\\nb'."), Term::atom("ab")));  // a continued line
     // A code above 255 becomes its unit of the internal encoding.
-    EXPECT_TRUE(identical(read("'\\x20AC\\'."), Term::atom("XB5c")));
+    EXPECT_TRUE(identical(read("'\\x20AC\\'."), Term::atom_from_internal("XB5c"sv)));
     // Bytes 128 to 191 stand for themselves inside quotes, and their escape
     // reads the same.
     EXPECT_TRUE(identical(read("'\xb0'."), read("'\\xb0\\'.")));
@@ -142,7 +144,7 @@ TEST_F(Reader, QuotedItemsAndEscapes) {
     EXPECT_TRUE(identical(read("'[]'."), Term(atoms::nil)));
     EXPECT_TRUE(identical(read("[ ]."), Term(atoms::nil)));
     EXPECT_TRUE(identical(read("{}."), Term(atoms::curly)));
-    EXPECT_TRUE(identical(read("'X9b'."), Term::atom("X9b")));
+    EXPECT_TRUE(identical(read("'X9b'."), Term::atom_from_internal("X9b"sv)));
 }
 
 TEST_F(Reader, VariablesAreNamedInOrderOfFirstAppearance) {

@@ -89,10 +89,10 @@ TEST_F(Records, RecordTexts) {
 }
 
 TEST_F(Records, NonAsciiTextIsInternalInOneFormatAndUtf8InTheOther) {
-    const Term e_acute = Term::atom(internal("\xc3\xa9"));  // é, internally X9b
+    const Term e_acute = Term::atom_from_internal(internal("\xc3\xa9"));  // é, internally X9b
     EXPECT_EQ(written(e_acute), "'X9b'.\n");
     EXPECT_EQ(exported(e_acute), "'\xc3\xa9'.\n");
-    const Term degree = Term::atom(internal("deg\xc2\xb0"));  // °, internally one byte
+    const Term degree = Term::atom_from_internal(internal("deg\xc2\xb0"));  // °, internally one byte
     EXPECT_EQ(written(degree), "'deg\xb0'.\n");
     EXPECT_EQ(exported(degree), "'deg\xc2\xb0'.\n");
     EXPECT_EQ(exported(read("f(2.5, 'A b').")), "f( 2.5,'A b').\n");
@@ -100,9 +100,9 @@ TEST_F(Records, NonAsciiTextIsInternalInOneFormatAndUtf8InTheOther) {
 
 TEST_F(Records, AnXThatBeginsNoEscapeIsExportedEscapedAndReadsBack) {
     MemoryOutput out;
-    export_with_breaks(out, Term::compound("f", {Term::atom("aX")}));
+    export_with_breaks(out, Term::compound("f", {Term::atom_from_internal(std::string_view("aX"))}));
     EXPECT_EQ(out.text(), "f('a\\x58\\').\n");
-    EXPECT_TRUE(read(out.text()).arg(0).is_atom(Atom("aX")));
+    EXPECT_TRUE(read(out.text()).arg(0).is_atom(Atom::from_internal(std::string_view("aX"))));
 }
 
 TEST_F(Records, PlainLines) {
@@ -142,7 +142,7 @@ private:
             "=", "-", "+", "*", "\\", "\\+", "^", "#", "$", "&", ":-", "-->", "=..", "a", "[]", "{}", "!", ";",
             ",", "|", ".", "''", "A b", "don't", "x is_part_of", "line\nfeed", "%", "end_of_file", "node00001",
             "of", "is", "mod", "has_class", "\xc3\xa9t\xc3\xa9", "\xce\xbb", "deg\xc2\xb0", "\xe2\x82\xac-", "X"};
-        return Term::atom(internal(texts[pick(std::size(texts))]));
+        return Term::atom_from_internal(internal(texts[pick(std::size(texts))]));
     }
 
     Term number() {

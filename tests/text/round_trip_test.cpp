@@ -79,12 +79,12 @@ private:
         case 2: {
             std::string text;
             for (int n = pick(6); n-- > 0;) text.push_back(static_cast<char>(1 + pick(255)));
-            return Atom(text);
+            return Atom::from_internal(text);
         }
         default: {
             std::string text(1, static_cast<char>('a' + pick(26)));
             for (int n = pick(5); n-- > 0;) text.push_back("abcXyz_019"[pick(10)]);
-            return Atom(text);
+            return Atom::from_internal(text);
         }
         }
     }

@@ -20,7 +20,8 @@ protected:
     void SetUp() override { set_up_initial_state(); }
 };
 
-Term a(const char* text) { return Term::atom(text); }
+// An atom of internal text, as the reader would make it.
+Term a(std::string_view text) { return Term::atom_from_internal(text); }
 Term i(int64_t v) { return Term::integer(v); }
 Term f(const char* name, std::initializer_list<Term> args) { return Term::compound(name, args); }
 Term read(std::string_view text) { return read_term_from_text(text).term; }

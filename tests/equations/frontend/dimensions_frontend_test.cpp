@@ -56,6 +56,33 @@ TEST(DimensionsFrontEnd, NamesAndSpecsReadFromAComponent) {
               "exit\n");
 }
 
+// The type code of a grid's neighbours is the atom that its text reads to,
+// though the text holds an X.
+TEST(DimensionsFrontEnd, HexagonalNeighboursReadWithTheirTypeCode) {
+    const auto run = run_front_end(prelude + R"TCL(
+        fe::build {
+            {is_new_part_of(node00004, node00001)} {has_new_class(node00004, submodel)}
+            {has_new_class_refinement(node00004, of(multiplication_spec, [interpretation = hex_grid(2, 2)]))}
+        }
+        puts [fe::call {enum_type_ref('9h', node00003, bare, V, T, C)}]
+        puts [fe::call {(enum_type_ref('9h', node00003, bare, V, T, C), C = 'HEX_NBR')}]
+        puts [fe::call {enum_type_ref(hex_nbr, node00003, bare, V, T, 'HEX_NBR')}]
+        puts [fe::call {enum_type_ref('"11h"', node00003, quoted, V, T, C)}]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "bindings: \n"
+              "bindings: \n"
+              "bindings: V 3 T a(hex_nbr) C 'HEX_NBR'\n"
+              "exit\n"
+              "bindings: V 3 T a(hex_nbr) C 'HEX_NBR'\n"
+              "exit\n"
+              "bindings: V 6 T n(hex_nbr)\n"
+              "exit\n"
+              "bindings: V 5 T a(hex_nbr) C 'HEX_NBR'\n"
+              "exit\n");
+}
+
 TEST(DimensionsFrontEnd, SubmodelsAndTopLevelModels) {
     const auto run = run_front_end(prelude + R"TCL(
         puts [fe::call {get_node_size(node00002, S, D, T)}]

@@ -276,6 +276,7 @@ TEST(FunctionLibraryFrontEnd, ProbeReachesTheLoaderAndFragmentRelationsByName) {
         goal {findall(N/P, fragment_expansion(_, _, N, _, P), L)}
         goal {findall(N, sample(N), L)}
         goal {split_into_list("a,,b", 44, P)}
+        goal {split_into_list("", 44, P)}
         goal {match_to_pl_vars("r2", M, T, X), match_to_pl_vars("r02", M, _, Y), X = shared}
         goal {convert_formal_params(["In", "i2"], _, C, T)}
         goal {spell_out([_, list(_)], 1)}
@@ -289,6 +290,7 @@ TEST(FunctionLibraryFrontEnd, ProbeReachesTheLoaderAndFragmentRelationsByName) {
               "exit N _ P _ L {[f/['X']]}\n"
               "exit N _ L {[s]}\n"
               "exit P {[[97],[],[98]]}\n"
+              "exit P {[[]]}\n"
               "exit M {[tie(5,'2',shared)|_]} T real X shared Y shared\n"
               "exit C 'In' T int\n"
               "exit \n"

@@ -92,6 +92,7 @@ TEST(ContextPathsFrontEnd, OperandHelpersAnswerUnderTheirOwnNames) {
         {raise_units(m, 0.5, R)}
         {apply_scale_factor(1.0, x, S)}
         {inherently_bound(a(colour))}
+        {inherently_bound(W)}
         {members_of_type(n(colour), M)}
         {(type_ind(5, A), type_ind(boolean, B), type_ind(colour, C), type_ind(records, D), type_ind(_, E))}
         {index_types(ind_spec(o, 1, pop, none), T)}
@@ -106,6 +107,7 @@ TEST(ContextPathsFrontEnd, OperandHelpersAnswerUnderTheirOwnNames) {
               "{error(type_error(integer,0.5),_)} calling raise_units(m, 0.5, R).\n"
               "bindings: S { 1.0*x}\nexit\n"
               "bindings: \nexit\n"
+              "bindings: W boolean\nexit\n"
               "bindings: M a(colour)\nexit\n"
               "bindings: A int B boolean C a(colour) D int E _\nexit\n"
               "bindings: T int\nexit\n"
