@@ -273,8 +273,8 @@ TEST(ReplyValidationFrontEnd, InputRenamesCheckBracketsThenUnits) {
          "raised error(type_error(integer,x),_)"},
         {"a negative position", "", "node00003", "", R"r(["-1", "z", ""])r", "",
          "raised error(domain_error(not_less_than_zero,-1),_)"},
-        {"new units keep the source's layers", "", "node00003", "[input_link(i, r, q, array(kg, 3), array(kg, 3))]",
-         R"r(["0", "[z]", "g"])r", "", "input_list_changed_to([input_link(i,r,[z],array(kg,3),array(g,3))])"},
+        {"new units keep the source's layers", "", "node00003", "[input_link(i, r, q, array(g, 3), array(g, 3))]",
+         R"r(["0", "[z]", "kg"])r", "", "input_list_changed_to([input_link(i,r,[z],array(g,3),array(kg,3))])"},
         {"brackets that do not fit come before the units", "", "node00003", "", R"r(["1", "[z]", "s"])r", "",
          "user_advice_generated(wrong_bracket_count('<ip_name>',[z],'an array of single values','a single "
          "value',z))"},
