@@ -73,20 +73,39 @@ Term against_defaults(const Term& units, const Term& defaults) {
     return check_unit(units, defaults, is_one(defaults) ? 1 : 2);
 }
 
+struct UnitsSearch {
+    std::optional<AcceptedUnits> kept;
+    std::optional<AcceptedUnits> last_passed_over;  // the candidate with its check's result
+};
+
+UnitsSearch search_units(const Term& units_term, const Term& default_units, const Term& type, int64_t strictness) {
+    const Term typed = units_term.deref(), defaults = default_units.deref();
+    UnitsSearch search;
+    for (const Term& tu : type_units(type.deref())) {
+        for (const Term& c : candidates(typed, defaults, tu)) {
+            const Term result = check_unit(tu, c, strictness);
+            if (user_passes_over(tu, c, defaults, result)) {
+                search.last_passed_over = AcceptedUnits{c, result};
+                continue;
+            }
+            search.kept = result.is_nil() ? AcceptedUnits{c, against_defaults(c, defaults)} : AcceptedUnits{c, result};
+            return search;
+        }
+    }
+    return search;
+}
+
 }  // namespace
 
 std::optional<AcceptedUnits> appropriate_units(const Term& units_term, const Term& default_units, const Term& type,
                                                int64_t strictness) {
-    const Term typed = units_term.deref(), defaults = default_units.deref();
-    for (const Term& tu : type_units(type.deref())) {
-        for (const Term& c : candidates(typed, defaults, tu)) {
-            const Term result = check_unit(tu, c, strictness);
-            if (user_passes_over(tu, c, defaults, result)) continue;
-            if (!result.is_nil()) return AcceptedUnits{c, result};
-            return AcceptedUnits{c, against_defaults(c, defaults)};
-        }
-    }
-    return std::nullopt;
+    return search_units(units_term, default_units, type, strictness).kept;
+}
+
+std::optional<AcceptedUnits> units_or_last_refusal(const Term& units_term, const Term& default_units,
+                                                   const Term& type, int64_t strictness) {
+    UnitsSearch search = search_units(units_term, default_units, type, strictness);
+    return search.kept ? search.kept : search.last_passed_over;
 }
 
 void warn_dimless_scaler(const Term& units) {

@@ -35,6 +35,14 @@ struct AcceptedUnits {
 std::optional<AcceptedUnits> appropriate_units(const Term& units_term, const Term& default_units, const Term& type,
                                                int64_t strictness);
 
+// The same for a caller that must refuse rather than give up when the user
+// passes over every candidate (the equation reply): the units are then the
+// last candidate passed over and the error its bad_type_conversion/2
+// term.  Every question is asked once; nothing is tried again.  Empty only
+// when no candidate was offered at all.
+std::optional<AcceptedUnits> units_or_last_refusal(const Term& units_term, const Term& default_units,
+                                                   const Term& type, int64_t strictness);
+
 // warn_dimless_scaler/1: the warning is_scale_factor(Units, Factor) when
 // Units reduce to the base 1 with a numeric factor other than 1.0.  The
 // answer is not looked at, and a unit that does not reduce gives no
