@@ -86,20 +86,28 @@ bool adjust_spline(const Term& link, const Term& movement) {
                                                    plus((*old)[1], times(I(2), (*d)[1]))));
 }
 
+std::optional<Term> moved_caption_offset(const std::vector<Term>& offsets, const Term& dx, const Term& dy) {
+    if (!gnumber(dx) || !gnumber(dy)) return std::nullopt;
+    const auto leading_pair = [](const Term& offset, std::size_t length) -> std::optional<std::vector<Term>> {
+        const auto items = elements(offset, length);
+        if (!items) return std::nullopt;
+        return coordinates(Term::list({(*items)[0], (*items)[1]}), 2);
+    };
+    for (const std::size_t length : {2, 3})
+        for (const Term& offset : offsets)
+            if (const auto o = leading_pair(offset, length)) return point(plus((*o)[0], dx), plus((*o)[1], dy));
+    return std::nullopt;
+}
+
 bool update_text_position(const Term& element, const Term& dx, const Term& dy) {
-    if (!gnumber(dx) || !gnumber(dy)) return false;
-    std::optional<std::vector<Term>> pair, triple;
+    std::vector<Term> offsets;
     const Term offset = Term::var();
     get_shape(element, Term(caption_offset_a), offset, [&] {
-        if (!pair) pair = coordinates(offset, 2);
-        if (!triple)
-            if (auto three = elements(offset, 3); three && gnumber((*three)[0]) && gnumber((*three)[1]))
-                triple = coordinates(Term::list({(*three)[0], (*three)[1]}), 2);
-        return pair.has_value();
+        offsets.push_back(copy_term(offset));
+        return false;
     });
-    const std::optional<std::vector<Term>>& old = pair ? pair : triple;
-    if (!old) return false;
-    return change_shape(element, Term(caption_offset_a), point(plus((*old)[0], dx), plus((*old)[1], dy)));
+    const std::optional<Term> moved = moved_caption_offset(offsets, dx, dy);
+    return moved && change_shape(element, Term(caption_offset_a), *moved);
 }
 
 bool find_new_box(const Term& element, const Term& dx, const Term& dy, const Term& old_box, const Term& new_box) {

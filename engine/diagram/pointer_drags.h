@@ -7,6 +7,9 @@
 // is rounded there; a drag that fails changes nothing.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "terms/term.h"
 
 namespace eng {
@@ -38,6 +41,11 @@ bool adjust_spline(const Term& link, const Term& movement);
 // [OX, OY] of the element, else one [OX, OY, _], becomes [OX + DX, OY + DY].
 // Fails when the element has none.
 bool update_text_position(const Term& element, const Term& dx, const Term& dy);
+
+// The caption offset a caption drag writes: the first of the offsets that
+// is [OX, OY], else the first [OX, OY, _], as [OX + DX, OY + DY].  Empty
+// when none has that form.
+std::optional<Term> moved_caption_offset(const std::vector<Term>& offsets, const Term& dx, const Term& dy);
 
 // find_new_box/5 (Element, DX, DY, OldBox, NewBox): the element's drawing
 // form and that box moved by (DX, DY).
