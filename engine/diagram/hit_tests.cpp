@@ -76,14 +76,14 @@ bool in_cloud(const Term& point, const Term& box) {
     return hit;
 }
 
-bool in_rounded_box(const Term& model, const std::vector<Term>& p, const Term& box) {
+bool in_rounded_box(const Term& model, const std::vector<Term>& p, const std::vector<Term>& b) {
+    const Term outline = box(b[0], b[1], b[2], b[3]);
     const std::optional<Term> r =
-        first_value([&](const Term& out) { return get_submodel_corner_radius(model, box, out); });
-    const auto b = coordinates(box, 4);
+        first_value([&](const Term& out) { return get_submodel_corner_radius(model, outline, out); });
     if (!r) return false;
     const Term zero = I(0);
-    const Term dx = larger(larger(zero, minus(plus((*b)[0], *r), p[0])), minus(plus(p[0], *r), (*b)[2]));
-    const Term dy = larger(larger(zero, minus(plus((*b)[1], *r), p[1])), minus(plus(p[1], *r), (*b)[3]));
+    const Term dx = larger(larger(zero, minus(plus(b[0], *r), p[0])), minus(plus(p[0], *r), b[2]));
+    const Term dy = larger(larger(zero, minus(plus(b[1], *r), p[1])), minus(plus(p[1], *r), b[3]));
     return !above(plus(squared(dx), squared(dy)), squared(*r));
 }
 
@@ -107,7 +107,8 @@ bool targets(const Term& window, const Term& model, const Term& point, const Ter
 }
 
 bool inside(const Term& model, const Term& point, const Term& element, Cont k) {
-    const std::optional<Term> box = first_value([&](const Term& b) { return get_shape(element, Term(bounding_box_a), b); });
+    const std::optional<Term> box =
+        first_value([&](const Term& b) { return get_shape(element, Term(bounding_box_a), b); });
     const std::optional<Term> cls = box ? first_value([&](const Term& c) { return find_type(element, c); })
                                         : std::nullopt;
     if (cls && inside_shape(model, point, *cls, *box) && k()) return true;
@@ -131,7 +132,7 @@ bool inside_shape(const Term& model, const Term& point, const Term& cls, const T
     if ((kind == variable_a || kind == influence_a) && in_circle(*p, *b)) return true;
     if (kind == function_a && in_hexagon(*p, *b)) return true;
     if (class_has_sort(kind, cloud_a) && in_cloud(point, box)) return true;
-    return class_has_sort(kind, rounded_rect_a) && in_rounded_box(model, *p, box);
+    return class_has_sort(kind, rounded_rect_a) && in_rounded_box(model, *p, *b);
 }
 
 bool inside_range(const Term& point, const Term& centre, const Term& radius) {

@@ -96,7 +96,8 @@ TEST_F(BowTieDrags, OnlyAValveWithAPositionOnALinkWithABowTieIsDragged) {
     EXPECT_FALSE(adjust_bowtie(influence, Ints({200, 300}))) << "an influence has no bow tie";
     EXPECT_EQ(fe.commands(), Commands{}) << "refused before any route is asked for";
 
-    const Term bare = arc("bare", placed("A", "compartment", 100, 500), placed("B", "compartment", 300, 500), "flow");
+    const Term bare =
+        arc("bare", placed("A", "compartment", 100, 500), placed("B", "compartment", 300, 500), "flow");
     shape(bare, "curve", "[550,1000]");
     const Term loose = node("loose", "function", bare);
     drain_log();
@@ -110,7 +111,8 @@ TEST_F(BowTieDrags, OnlyAValveWithAPositionOnALinkWithABowTieIsDragged) {
 class KinkDrags : public PointerDrags {
 public:
     Term between(const std::string& label, int sx, int sy, int fx, int fy) {
-        return transfer(label, placed(label + ".s", "compartment", sx, sy), placed(label + ".f", "compartment", fx, fy));
+        const Term s = placed(label + ".s", "compartment", sx, sy), f = placed(label + ".f", "compartment", fx, fy);
+        return transfer(label, s, f);
     }
 };
 
@@ -171,7 +173,8 @@ TEST_F(PointerDrags, ASplineDragBendsACurvedLinkByTwiceTheMovement) {
     drain_log();
     ASSERT_TRUE(adjust_spline(influence, term("[3, -2]")));
     EXPECT_EQ(stored(influence, "curve"), "[16,6]");
-    EXPECT_EQ(logged(), "[remove(graphical_info(influence,curve,[10,10])),add(graphical_info(influence,curve,[16,6]))]");
+    EXPECT_EQ(logged(),
+              "[remove(graphical_info(influence,curve,[10,10])),add(graphical_info(influence,curve,[16,6]))]");
     EXPECT_FALSE(adjust_spline(unbent, term("[3, -2]"))) << "no curve";
     EXPECT_FALSE(adjust_spline(flow, term("[3, -2]"))) << "a flow is not curved";
     EXPECT_FALSE(adjust_spline(influence, A("sideways"))) << "no movement";
