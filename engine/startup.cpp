@@ -33,7 +33,7 @@
 #include "diagram/enum_definitions.h"
 #include "diagram/drawn_items_stand_in.h"
 #include "diagram/link_routes.h"
-#include "diagram/route_geometry_stand_in.h"
+#include "diagram/route_approaches.h"
 #include "diagram/unfinished_lines_stand_in.h"
 #include "diagram/update_ability_stand_in.h"
 #include "menus/section_routes_stand_in.h"
@@ -87,7 +87,7 @@ void register_engine_goals() {
     provide_desktop_entry();
     provide_link_routes();
     provide_drawn_items_stand_in();
-    provide_route_geometry_stand_in();
+    provide_route_approaches();
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();
     provide_deletion_stand_in();

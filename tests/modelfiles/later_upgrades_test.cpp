@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "diagram/outline_crossings.h"
-#include "diagram/route_geometry_stand_in.h"
+#include "diagram/route_approaches.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "helpers/parsed_terms.h"
 #include "model_text_test_support.h"

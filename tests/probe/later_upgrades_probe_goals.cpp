@@ -1,8 +1,7 @@
 // Probe goals over the helpers of the upgrade steps for model text of
-// program versions 5.0 to 6.0, and the geometry and interaction services
-// they use.  The steps themselves are reached through the model text
-// reader's probe goals.
-#include "diagram/route_geometry_stand_in.h"
+// program versions 5.0 to 6.0, and the interaction services they use (the
+// nearest point of a route is registered with the pointer geometry).  The
+// steps themselves are reached through the model text reader's probe goals.
 #include "interaction/upgrade_services_stand_in.h"
 #include "modelfiles/later_upgrades.h"
 #include "probe.h"
@@ -26,9 +25,6 @@ void register_later_upgrades_probe_goals() {
         const auto old_text = code_list_text(g.arg(0)), text = code_list_text(g.arg(1)),
                    new_text = code_list_text(g.arg(2));
         return old_text && text && new_text && unify(g.arg(3), code_list(replace_substrings(*old_text, *text, *new_text)));
-    });
-    register_probe_goal("closest_centre", 5, [](const Term& g) {
-        return closest_centre(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4));
     });
     register_probe_goal("relativize_centre", 4,
                         [](const Term& g) { return relativize_centre(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
