@@ -273,7 +273,7 @@ private:
         return Term::compound("eqn_accepted",
                               {kind_, equation_reading_.term, local_fns_,
                                atom_without_backslashes(texts_[equation_text]), array_units_, table_mark_, min_.value,
-                               max_.value, Term::atom(texts_[description_text]), Term::atom(texts_[comment_text]),
+                               max_.value, Term::atom_from_internal(texts_[description_text]), Term::atom_from_internal(texts_[comment_text]),
                                new_inputs_});
     }
 

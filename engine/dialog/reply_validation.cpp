@@ -13,7 +13,7 @@ FieldReading read_field(std::string_view text) {
     const std::optional<EquationReading> reading = get_term(text);
     // A read error whose place no message can show is still a read error:
     // the text itself stands in for the message.
-    if (!reading) return {Term::atom(text), Term::atom(text)};
+    if (!reading) return {Term::atom_from_internal(text), Term::atom_from_internal(text)};
     return {reading->term, reading->error};
 }
 
@@ -22,7 +22,7 @@ Term number_or_atom(std::string_view text) { return name_to_term(text); }
 Term atom_without_backslashes(std::string_view text) {
     std::string kept(text);
     std::erase(kept, '\\');
-    return Term::atom(kept);
+    return Term::atom_from_internal(kept);
 }
 
 std::optional<ExchangeDefaults> exchange_defaults() {

@@ -25,7 +25,7 @@ std::optional<Term> graph(const std::vector<Term>& rest, const std::string& data
     const std::optional<std::vector<std::string>> items = chop_list(data_text);
     if (!items) return std::nullopt;
     std::vector<Term> current;
-    for (const std::string& item : *items) current.push_back(Term::atom(item));
+    for (const std::string& item : *items) current.push_back(Term::atom_from_internal(item));
     const Term data = Term::list({rest[0], rest[1], rest[2]});
     const Term indices = Term::list(std::vector<Term>(rest.begin() + 4, rest.end()));
     const Term one = Term::integer(1);
