@@ -53,6 +53,7 @@ std::size_t complete_part(const std::string& text) {
 }
 
 // True when the term nests deeper than the limit, found without recursion.
+// The elements of a list count as one level below the list.
 bool too_deep(const Term& t) {
     std::vector<std::pair<const Term*, std::size_t>> todo{{&t, 1}};
     while (!todo.empty()) {
@@ -61,7 +62,9 @@ bool too_deep(const Term& t) {
         const Term& d = term->deref();
         if (!d.is_compound()) continue;
         if (depth > max_record_depth) return true;
-        for (unsigned i = 0; i < d.arity(); ++i) todo.push_back({&d.arg(i), depth + 1});
+        // A list's tail is the list going on, not a level deeper.
+        const bool cons = d.is_cons();
+        for (unsigned i = 0; i < d.arity(); ++i) todo.push_back({&d.arg(i), cons && i == 1 ? depth : depth + 1});
     }
     return false;
 }
