@@ -213,5 +213,198 @@ TEST(AutosaveRestoreFrontEnd, ACutOffLastRecordIsToldAndCutAwayAndAThirdRunGetsB
               "status 0\n");
 }
 
+
+// Each log holds a good record, the hostile one and another good one; the
+// restore keeps the first, warns, keeps a copy of the log beside it and
+// cuts it back, and the engine answers the next goal.
+TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNeverEndTheEngine) {
+    EXPECT_EQ(run(R"TCL(
+        fe::start $ENGINE
+        set P $fe::prefsdir
+        set good1 {[top_level_is(node00099),add(node_refinement(node00099,first,1))].}
+        set good3 {[add(node_refinement(node00099,third,3))].}
+        set cases [list \
+            "another relation" "$good1\n\[add(evil(1))\].\n$good3\n" \
+            "a syntax error" "$good1\n\[add(node_refinement(node00099, a b))\].\n$good3\n" \
+            "binary bytes" "$good1\n[binary format c* {0 -1 -2 40 93 10 -128 46 10}]$good3\n" \
+            "nested 100,000 deep" "$good1\n\[add(node_attribute(node00099,k,[string repeat f( 100000]0[string repeat ) 100000]))\].\n$good3\n" \
+            "an unknown record" "$good1\nfoo(1).\n$good3\n" \
+            "end_of_file before more" "$good1\nend_of_file.\n$good3\n" \
+            "a header that does not map" "$good1\n\[translated(\[q-r\]),add(node_refinement(node00099,x,1))\].\n$good3\n" \
+            "an unpaired element" "$good1\n\[add(graphical_info(node00404,centre,\[1,2\]))\].\n$good3\n" \
+            "undo past the first state" "$good1\nundo.\nundo.\n$good3\n" \
+        ]
+        set k 0
+        foreach {name log} $cases {
+            incr k
+            puts "-- $name"
+            set f [open [file join $P hostile$k.vrx] wb]; puts -nonewline $f $log; close $f
+            fe::build [list "is_new_part_of(node0000$k, root)" "has_new_class(node0000$k, submodel)"] drained
+            set fe::calls {}
+            show "check_autosave(node0000$k, '$P/hostile$k.vrl', copy, R)"
+            foreach c $fe::calls {
+                if {[string match "Query *" $c] && ![string match "Query offer_restore *" $c]} {
+                    puts "  > [string range [prefs $c] 0 159]"
+                }
+            }
+            show "findall(K-V, query_model(node_refinement(node0000$k, K, V)), L)"
+            if {$k == 1} { show "(get_save_status(node00001, S), translation_info(node00001, H))" }
+            if {[file exists [file join $P hostile$k.vrx.bad]]} {
+                puts "  copy kept whole: [expr {[read_file [file join $P hostile$k.vrx.bad]] eq $log}]"
+                records hostile$k.vrx
+            }
+            puts "  next goal: [fe::call true]"
+        }
+    )TCL"),
+"-- another relation\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile1.vrx record(2,unknown_fact(evil/1))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "exit S risky H {[translated([node00099-node00001])]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- a syntax error\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile2.vrx"
+              " record(2,error(syntax_error(PREFS/hostile2.vrx:2\\ (char:35)\\ operator\\ expected),position(2,35)))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- binary bytes\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile3.vrx"
+              " record(2,error(syntax_error(PREFS/hostile3.vrx:2\\ (char:1)\\ illegal\\ character),position(2,1)))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- nested 100,000 deep\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile4.vrx record(2,too_deep(5000))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- an unknown record\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile5.vrx record(2,unknown_record(foo/1))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- end_of_file before more\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile6.vrx record(2,unknown_record(end_of_file/0))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- a header that does not map\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile7.vrx record(2,unmapped_header(translated/1))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- an unpaired element\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile8.vrx record(2,unpaired_element(node00404))} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- undo past the first state\n"
+              "exit R 1\n"
+              "exit K _ V _ L {[third-3]}\n"
+              "  next goal: exit\n"
+              "status 0\n");
+}
+
+
+TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASubmodelIsNeverAsked) {
+    EXPECT_EQ(run(R"TCL(
+        fe::start $ENGINE
+        set P $fe::prefsdir
+        proc write_log {name text} { set f [open [file join $::P $name] wb]; puts -nonewline $f $text; close $f }
+        fe::build {
+            {is_new_part_of(node00000, root)} {has_new_class(node00000, submodel)}
+            {is_new_part_of(node00005, node00000)} {has_new_class(node00005, submodel)}
+            {create_window(w1, node00000)} {new_autosave(node00000, m)}
+        } drained
+        set fe::calls {}
+        puts "-- ignore"
+        write_log a.vrx "\[add(node_refinement(node00000,x,1))\].\n"
+        set answer ignore
+        show "check_autosave(node00000, '$P/a.vrl', \[old7-node00005\], R)"
+        sent
+        puts "a.vrx: [file exists [file join $P a.vrx]]"
+        show {findall(H, translation_info(node00000, H), L)}
+        show {findall(F, autosave_file_is(node00000, F), L)}
+        show "check_autosave(node00000, '$P/a.vrl', copy, R)"
+        sent
+        puts "-- an empty log"
+        set answer apply
+        write_log b.vrx ""
+        show "check_autosave(node00000, '$P/b.vrl', copy, R)"
+        sent
+        show {(get_save_status(node00000, S), findall(H, translation_info(node00000, H), L))}
+        puts "-- a submodel: its load is a move of its top-level model"
+        write_log c.vrx "\[add(node_refinement(node00000,x,1))\].\n"
+        show "(has_new_class_refinement(node00005, k of 1), check_autosave(node00005, '$P/c.vrl', copy, R))"
+        sent
+        show {(saved_state(node00000, current, C), get_save_status(node00005, S))}
+        puts "c.vrx: [file exists [file join $P c.vrx]]"
+        puts "-- a mapping of another form"
+        show "check_autosave(node00000, '$P/b.vrl', \[a-f(1)\], R)"
+        sent
+    )TCL"),
+"-- ignore\n"
+              "exit R _\n"
+              "  > UpdateAbility w1 undo edit Undo 0\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  > UpdateAbility w1 save file Save 0\n"
+              "  > Query offer_restore question {ignore apply}\n"
+              "a.vrx: 0\n"
+              "exit H _ L {[[top_level_is(node00000),translated([node00000-node00000,old7-node00005])]]}\n"
+              "exit F _ L {['PREFS/m.vrx','PREFS/a.vrx']}\n"
+              "exit R _\n"
+              "  > UpdateAbility w1 undo edit Undo 0\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  > UpdateAbility w1 save file Save 0\n"
+              "-- an empty log\n"
+              "exit R 1\n"
+              "  > UpdateAbility w1 undo edit Undo 0\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  > UpdateAbility w1 save file Save 0\n"
+              "  > Query offer_restore question {ignore apply}\n"
+              "  > UpdateAbility w1 save file Save 1\n"
+              "  > UpdateAbility w1 undo edit Undo 0\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "exit S risky H _ L {[[translated([node00000-node00000,node00005-node00005])]]}\n"
+              "-- a submodel: its load is a move of its top-level model\n"
+              "exit R _\n"
+              "  > UpdateAbility w1 undo edit Undo 0\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  > UpdateAbility w1 save file Save 0\n"
+              "  > UpdateAbility w1 save file Save 1\n"
+              "  > UpdateAbility w1 undo edit Undo 1\n"
+              "  > UpdateAbility w1 redo edit Redo 0\n"
+              "exit C 2 S risky\n"
+              "c.vrx: 1\n"
+              "-- a mapping of another form\n"
+              "fail\n"
+              "status 0\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
