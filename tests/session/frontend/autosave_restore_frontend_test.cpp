@@ -247,7 +247,7 @@ TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNe
                     puts "  > [string range [prefs $c] 0 159]"
                 }
             }
-            show "findall(K-V, query_model(node_refinement(node0000$k, K, V)), L)"
+            show "findall(K-V, get_av_pair(node0000$k, 0, K, V), L)"
             if {$k == 1} { show "(get_save_status(node00001, S), translation_info(node00001, H))" }
             if {[file exists [file join $P hostile$k.vrx.bad]]} {
                 puts "  copy kept whole: [expr {[read_file [file join $P hostile$k.vrx.bad]] eq $log}]"
