@@ -233,6 +233,7 @@ TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNe
             "a header that does not map" "$good1\n\[translated(\[q-r\]),add(node_refinement(node00099,x,1))\].\n$good3\n" \
             "an unpaired element" "$good1\n\[add(graphical_info(node00404,centre,\[1,2\]))\].\n$good3\n" \
             "undo past the first state" "$good1\nundo.\nundo.\n$good3\n" \
+            "redo past the last state" "$good1\nredo.\n$good3\n" \
         ]
         set k 0
         foreach {name log} $cases {
@@ -327,6 +328,10 @@ TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNe
               "exit R 1\n"
               "exit K _ V _ L {[third-3]}\n"
               "  next goal: exit\n"
+              "-- redo past the last state\n"
+              "exit R 1\n"
+              "exit K _ V _ L {[first-1,third-3]}\n"
+              "  next goal: exit\n"
               "status 0\n");
 }
 
@@ -364,6 +369,11 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
         sent
         show {(saved_state(node00000, current, C), get_save_status(node00005, S))}
         puts "c.vrx: [file exists [file join $P c.vrx]]"
+        puts "-- a log that cannot be read"
+        file mkdir [file join $P d.vrx]
+        show "check_autosave(node00000, '$P/d.vrl', copy, R)"
+        foreach c $fe::calls { if {[string match "Query *" $c]} { puts "  > [prefs $c]" } }
+        set fe::calls {}
         puts "-- a mapping of another form"
         show "check_autosave(node00000, '$P/b.vrl', \[a-f(1)\], R)"
         sent
@@ -401,6 +411,10 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
               "  > UpdateAbility w1 redo edit Redo 0\n"
               "exit C 2 S risky\n"
               "c.vrx: 1\n"
+              "-- a log that cannot be read\n"
+              "fail\n"
+              "  > Query offer_restore question {ignore apply}\n"
+              "  > Query {bad_access error(io_error(open,PREFS/d.vrx),context(open/3,Is\\ a\\ directory))} warning ok\n"
               "-- a mapping of another form\n"
               "fail\n"
               "status 0\n");
