@@ -1,9 +1,9 @@
 // Speed of restoring an autosave log: 10,000 logged changes restored into
 // a model of 10,000 nodes opened with `copy` (so the identifier pairs
 // start with 10,000 pairs), once as 10,000 records of one entry each and
-// once as one record of 10,000 entries.  A quarter of the changes make
-// new nodes, which get fresh identifiers; the rest change nodes the pairs
-// map.  Each figure is the time of one whole restore, the log read from
+// once as one record of 10,000 entries.  Half of the changes make 2,500
+// new nodes (an is_node and a subsystem entry each), which get fresh
+// identifiers; the other half give model nodes a note.  Each figure is the time of one whole restore, the log read from
 // disk; the model is built again, untimed, before each.
 #include <benchmark/benchmark.h>
 
@@ -50,17 +50,7 @@ std::vector<std::string> change_entries() {
 
 std::string log_of_single_entries() {
     std::string text;
-    const std::vector<std::string> entries = change_entries();
-    // The node's is_node entry and its subsystem entry go in one record, as
-    // a move end would write them; every other record holds one entry.
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i % 4 == 0) {
-            text += "[" + entries[i] + "," + entries[i + 1] + "].\n";
-            ++i;
-        } else {
-            text += "[" + entries[i] + "].\n";
-        }
-    }
+    for (const std::string& entry : change_entries()) text += "[" + entry + "].\n";
     return text;
 }
 

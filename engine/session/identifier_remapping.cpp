@@ -149,7 +149,7 @@ std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<T
 std::optional<Atom> fresh_identifier(Atom kind) {
     const std::optional<Term> name =
         unique_name(Term(kind), Term::integer(5), [&](const Term& candidate) { return is_free_identifier(kind, candidate); });
-    if (!name || !name->deref().is_atom() || !is_free_identifier(kind, *name)) return std::nullopt;
+    if (!name) return std::nullopt;
     return name->deref().as_atom();
 }
 
