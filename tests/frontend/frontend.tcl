@@ -193,6 +193,22 @@ proc fe::finish {} {
     return [fe::reap]
 }
 
+# Ends the engine with SIGKILL, as a crash would, and waits for it.  The
+# folders made for it stay, so that the next fe::start finds what it left
+# there; fe::finish or fe::reap of the last engine removes them.  Returns
+# the engine's status ("killed SIGKILL").
+proc fe::kill {} {
+    variable chan
+    exec kill -KILL {*}[pid $chan]
+    set status ""
+    if {[catch {close $chan} message options]} {
+        set code [dict get $options -errorcode]
+        if {[lindex $code 0] eq "CHILDKILLED"} { set status "killed [lindex $code 2]" }
+    }
+    set chan ""
+    return $status
+}
+
 # Waits for an engine that ends by itself; returns its exit status.
 proc fe::reap {} {
     variable chan
