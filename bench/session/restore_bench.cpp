@@ -70,7 +70,7 @@ void build_model() {
     my_assert(Term::compound("subsystem", {Term::atom("root"), top}));
     my_assert(Term::compound("node_class", {top, Term::atom("submodel")}));
     for (int n = 1; n <= model_nodes; ++n) {
-        const Term node = Term::atom(node_id(n));
+        const Term node = Term::atom_from_internal(node_id(n));
         my_assert(Term::compound("is_node", {node}));
         my_assert(Term::compound("subsystem", {top, node}));
         my_assert(Term::compound("node_class", {node, Term::atom("variable")}));
@@ -96,7 +96,7 @@ void restore(benchmark::State& state, const std::string& log_text) {
     ScratchLog scratch;
     const std::filesystem::path log = scratch.folder / "model.vrx";
     std::ofstream(log, std::ios::binary) << log_text;
-    const Term file = Term::atom(engine_path(log.string()));
+    const Term file = Term::atom_from_internal(engine_path(log.string()));
     std::size_t pairs_reached = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -155,7 +155,7 @@ void cut_log_back(const Term& stream) {
 void keep_bad_copy(const Term& stream) {
     const LogStream* s = stream_of(stream);
     if (!s) return;
-    write_whole(Term::atom(atomic_text(s->file).value_or("") + ".bad"), s->text);
+    write_whole(Term::atom_from_internal(atomic_text(s->file).value_or("") + ".bad"), s->text);
 }
 
 }  // namespace eng
