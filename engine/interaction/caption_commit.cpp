@@ -84,7 +84,7 @@ bool refused(const Term& base, const Term& model, const Term& old_caption, const
     }
     if (is_of_sort(base, Term::atom("no_properties"))) return false;
     if (auto c = forbidden_char(text)) {
-        warn(Term::compound("dodgy_chars", {old_caption, text, Term::atom(std::string(1, *c))}));
+        warn(Term::compound("dodgy_chars", {old_caption, text, Term::atom_from_internal(std::string(1, *c))}));
         return true;
     }
     return false;

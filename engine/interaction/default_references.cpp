@@ -74,7 +74,7 @@ std::optional<Term> renamed_text(const Term& spec, const Term& old_role, const T
         }
     }
     const Codes renamed = update_substrings(codes, old_role, new_role);
-    if (s.is_atom()) return Term::atom(std::string(renamed.begin(), renamed.end()));
+    if (s.is_atom()) return Term::atom_from_internal(std::string(renamed.begin(), renamed.end()));
     std::vector<Term> items;
     for (int c : renamed) items.push_back(Term::integer(c));
     return Term::list(items);

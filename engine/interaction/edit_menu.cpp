@@ -46,7 +46,7 @@ bool is_point(const Term& target) {
 bool clipboard_exists() {
     const Term dir = Term::var();
     if (!facts().first(Term::compound(use_pref_dir_a, {dir})) || !dir.deref().is_atom()) return false;
-    return my_file_exists(Term::atom(dir.deref().as_atom().text() + "/clipboard.pl"));
+    return my_file_exists(Term::atom_from_internal(dir.deref().as_atom().text() + "/clipboard.pl"));
 }
 
 void entry(const Term& model, const char* menu, const char* label, bool on) {
