@@ -185,6 +185,17 @@ proc fe::run {goals} {
     }
 }
 
+# Runs one goal (its line breaks joined) and prints its answer and the
+# bindings probe_bindings reported for it, every fresh variable written as _.
+proc fe::show {goal} {
+    variable bindings
+    proc ::probe_bindings {args} { set ::fe::bindings $args; return "" }
+    set bindings {}
+    set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
+    regsub -all {([\[|, (])_[0-9]+} $bindings {\1_} shown
+    puts [string trimright "$line $shown"]
+}
+
 # Closes the engine's input and waits for it to end; returns its exit status.
 proc fe::finish {} {
     variable chan

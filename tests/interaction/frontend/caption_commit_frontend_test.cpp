@@ -20,12 +20,7 @@ namespace {
 // autosave log's path requests and the probe's bindings).
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [string trimright "$line $bindings"]
-    }
+    interp alias {} show {} fe::show
     proc GetText {window object} { return $::typed }
     proc GetSystemName {path} { return "\"$path\"." }
     proc commit {focus typed {pressed none}} {

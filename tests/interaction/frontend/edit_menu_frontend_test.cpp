@@ -17,12 +17,7 @@ namespace {
 // then each selection entry in full.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [string trimright "$line $bindings"]
-    }
+    interp alias {} show {} fe::show
     proc menu {window} {
         set fe::calls {}
         set answer [fe::call "bar_edit_menu($window)"]

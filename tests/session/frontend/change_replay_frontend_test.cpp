@@ -13,12 +13,7 @@ namespace {
 
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [string trimright "$line $bindings"]
-    }
+    interp alias {} show {} fe::show
     proc GetSystemName {path} { return "\"$path\"." }
     fe::start $ENGINE
     fe::build {{is_new_part_of(node00000, root)} {has_new_class(node00000, submodel)}
