@@ -5,6 +5,7 @@
 
 #include "model/change_log.h"
 #include "session/abandoned_moves.h"
+#include "session/slot_entries.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ const Atom first_a("first"), last_a("last"), current_a("current");
 
 struct Ring {
     RingMarkers markers{1, 1, 1};
-    std::array<std::vector<Term>, backup_states> slots;  // slot S at S - 1
+    std::array<SlotEntries, backup_states> slots;  // slot S at S - 1
 };
 
 // Every ring by its model, and the models in the order their rings were
@@ -36,9 +37,6 @@ Ring* ring_of(const Term& top) {
     return it == rings().by_model.end() ? nullptr : &it->second;
 }
 
-int next_slot(int slot) { return slot == backup_states ? 1 : slot + 1; }
-int previous_slot(int slot) { return slot == 1 ? backup_states : slot - 1; }
-
 std::optional<int> slot_number(const Term& t) {
     const Term& d = t.deref();
     if (!d.is_int() || d.as_int() < 1 || d.as_int() > backup_states) return std::nullopt;
@@ -56,7 +54,7 @@ bool ring_answers(const Ring& ring, const Term& key, const Term& value, Cont k) 
         if (offer([&] { return unify(key, Term(name)) && unify(value, Term::integer(slot)); }, k)) return true;
     }
     auto answer_slot = [&](int slot) {
-        const std::vector<Term> entries = ring.slots[slot - 1];  // a snapshot: k may change the ring
+        const std::vector<Term> entries = ring.slots[slot - 1].entries();  // a snapshot: k may change the ring
         for (const Term& entry : entries)
             if (offer([&] { return unify(key, Term::integer(slot)) && unify(value, entry); }, k)) return true;
         return false;
@@ -70,7 +68,16 @@ bool ring_answers(const Ring& ring, const Term& key, const Term& value, Cont k) 
     return slot && answer_slot(*slot);
 }
 
+SlotEntries* slot_of(const Term& top, int slot) {
+    Ring* ring = ring_of(top);
+    if (!ring || slot < 1 || slot > backup_states) return nullptr;
+    return &ring->slots[slot - 1];
+}
+
 }  // namespace
+
+int next_slot(int slot) { return slot == backup_states ? 1 : slot + 1; }
+int previous_slot(int slot) { return slot == 1 ? backup_states : slot - 1; }
 
 bool wrap(const Term& slot, const Term& next) {
     if (std::optional<int> s = slot_number(slot)) return unify(next, Term::integer(next_slot(*s)));
@@ -112,7 +119,7 @@ void record_changes(const Term& top, const Term& slot) {
         entries.push_back(copy_term(entry));
         return false;
     });
-    if (ring && s) ring->slots[*s - 1] = std::move(entries);
+    if (ring && s) ring->slots[*s - 1].assign(std::move(entries));
 }
 
 std::optional<RingMarkers> ring_markers(const Term& top) {
@@ -124,7 +131,25 @@ std::optional<RingMarkers> ring_markers(const Term& top) {
 std::vector<Term> slot_entries(const Term& top, int slot) {
     const Ring* ring = ring_of(top);
     if (!ring || slot < 1 || slot > backup_states) return {};
-    return ring->slots[slot - 1];
+    return ring->slots[slot - 1].entries();
+}
+
+void clear_slot(const Term& top, int slot) {
+    if (SlotEntries* entries = slot_of(top, slot)) entries->clear();
+}
+
+void add_slot_entry(const Term& top, int slot, const Term& entry) {
+    if (SlotEntries* entries = slot_of(top, slot)) entries->add(entry);
+}
+
+bool take_slot_entry(const Term& top, int slot, const Term& entry) {
+    SlotEntries* entries = slot_of(top, slot);
+    return entries && entries->take(entry);
+}
+
+void set_current_slot(const Term& top, int slot) {
+    Ring* ring = ring_of(top);
+    if (ring && slot >= 1 && slot <= backup_states) ring->markers.current = slot;
 }
 
 bool saved_state(const Term& top, const Term& key, const Term& value, Cont k) {

@@ -57,6 +57,22 @@ std::optional<RingMarkers> ring_markers(const Term& top);
 // without a ring.
 std::vector<Term> slot_entries(const Term& top, int slot);
 
+// Changing one slot of Top's ring (nothing without a ring or for a number
+// that is no slot): emptying it, adding an entry after the others, and
+// taking out the oldest entry identical to one given (false when the slot
+// holds none), found through the slot's index, not by walking it.
+void clear_slot(const Term& top, int slot);
+void add_slot_entry(const Term& top, int slot, const Term& entry);
+bool take_slot_entry(const Term& top, int slot, const Term& entry);
+
+// Moves the `current` marker of Top's ring to Slot; the other markers
+// stay.  Nothing without a ring or for a number that is no slot.
+void set_current_slot(const Term& top, int slot);
+
+// The slot after and before a slot number (1 follows 32).
+int next_slot(int slot);
+int previous_slot(int slot);
+
 // saved_state/3 (Top, Key, Value): the ring as facts.  Key `first`,
 // `last` or `current` with its slot; Key a slot number with each entry
 // stored there.  Unbound, each ring in the order the rings were made: its

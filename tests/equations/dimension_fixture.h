@@ -10,49 +10,13 @@
 
 #include "equations/dimension_specs.h"
 #include "equations/enum_types.h"
-#include "model/model_query_test_support.h"
+#include "model/enumerated_model_fixture.h"
 #include "units_fixture.h"
 
 namespace eng::testing {
 
-class DimensionTest : public ModelQueryTest {
+class DimensionTest : public EnumeratedModelTest {
 public:
-    void SetUp() override {
-        ModelQueryTest::SetUp();
-        forget_unit_facts();  // unit names read as index names through the test units library
-        load_units_library(units_library_path());
-        top = named("Top", "submodel", A("root"));
-        refine(top, "enum_types",
-               L({enumeration("colour", {"red", "green", "blue"}), enumeration("shape", {"square"})}));
-        sub = named("S", "submodel", top);
-        refine(sub, "enum_types", L({enumeration("grade", {"low", "high"})}));
-        x = named("x", "variable", sub);
-        y = named("y", "variable", top);
-    }
-    void TearDown() override {
-        forget_unit_facts();
-        ModelQueryTest::TearDown();
-    }
-
-    // A node with its label as its caption.
-    Term named(const std::string& label, const char* cls, const Term& container) {
-        const Term n = node(label, cls, container);
-        name_node(n, A(label));
-        return n;
-    }
-    static void refine(const Term& node, const char* key, const Term& value) {
-        EXPECT_TRUE(has_new_class_refinement(node, of(key, value))) << key;
-    }
-    static Term enumeration(const char* type, std::initializer_list<const char*> members) {
-        std::vector<Term> items;
-        for (const char* m : members) items.push_back(A(m));
-        return F("-", {A(type), Term::list(items)});
-    }
-    static Term setting(const char* key, const Term& value) { return F("=", {A(key), value}); }
-    // A submodel's multiplication_spec.
-    static void multiply(const Term& submodel, std::initializer_list<Term> settings) {
-        refine(submodel, "multiplication_spec", L(settings));
-    }
     static Term quoted(const std::string& text) { return A("\"" + text + "\""); }
 
     // What a goal gave: its outputs shown with labels, "fails", or the
@@ -83,7 +47,9 @@ public:
         return outcome([&] { return enum_type_ref(name, node, quoting, v, t, c); }, {v, t, c});
     }
 
-    Term top, sub, x, y;
+protected:
+    // Unit names read as index names through the test units library.
+    void load_units() override { load_units_library(units_library_path()); }
 };
 
 }  // namespace eng::testing

@@ -185,12 +185,39 @@ proc fe::run {goals} {
     }
 }
 
+# Runs one goal (its line breaks joined) and prints its answer and the
+# bindings probe_bindings reported for it, every fresh variable written as _.
+proc fe::show {goal} {
+    variable bindings
+    proc ::probe_bindings {args} { set ::fe::bindings $args; return "" }
+    set bindings {}
+    set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
+    regsub -all {([\[|, (])_[0-9]+} $bindings {\1_} shown
+    puts [string trimright "$line $shown"]
+}
+
 # Closes the engine's input and waits for it to end; returns its exit status.
 proc fe::finish {} {
     variable chan
     catch {chan close $chan write}
     while {[gets $chan raw] >= 0} { fe::note "> $raw" }
     return [fe::reap]
+}
+
+# Ends the engine with SIGKILL, as a crash would, and waits for it.  The
+# folders made for it stay, so that the next fe::start finds what it left
+# there; fe::finish or fe::reap of the last engine removes them.  Returns
+# the engine's status ("killed SIGKILL").
+proc fe::kill {} {
+    variable chan
+    exec kill -KILL {*}[pid $chan]
+    set status ""
+    if {[catch {close $chan} message options]} {
+        set code [dict get $options -errorcode]
+        if {[lindex $code 0] eq "CHILDKILLED"} { set status "killed [lindex $code 2]" }
+    }
+    set chan ""
+    return $status
 }
 
 # Waits for an engine that ends by itself; returns its exit status.

@@ -17,12 +17,7 @@ namespace {
 // classes, none (the empty text) for the others and an error for event.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call $goal]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [string trimright "$line $bindings"]
-    }
+    interp alias {} show {} fe::show
     proc drain { } { while {[fe::call {fetch_update(E)}] eq "exit"} { puts "  [lindex $fe::bindings 1]" } }
     proc clear_log { } { while {[fe::call {fetch_update(E)}] eq "exit"} {} }
     proc sent { } { foreach c $::sent { puts "  > $c" }; set ::sent {} }

@@ -14,12 +14,7 @@ namespace {
 // goal that must succeed.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call $goal]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [string trimright "$line $bindings"]
-    }
+    interp alias {} show {} fe::show
     proc drain { } { while {[fe::call {fetch_update(E)}] eq "exit"} { puts "  [lindex $fe::bindings 1]" } }
     proc forget { } { while {[fe::call {fetch_update(E)}] eq "exit"} {} }
     proc build {goal} { if {[fe::call $goal] ne "exit"} { puts "not built: $goal" } }

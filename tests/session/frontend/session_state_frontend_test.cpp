@@ -16,12 +16,7 @@ namespace {
 // commands the engine sent since it was last asked.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call $goal]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [string trimright "$line $bindings"]
-    }
+    interp alias {} show {} fe::show
     set seen 0
     proc told { } {
         foreach line [lrange $fe::transcript $::seen end] {

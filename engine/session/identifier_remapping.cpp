@@ -1,0 +1,216 @@
+#include "session/identifier_remapping.h"
+
+#include <array>
+#include <string_view>
+
+#include "equations/subexpression_rewrite.h"
+#include "model/containment.h"
+#include "model/identifiers.h"
+#include "model/link_vocabulary.h"
+#include "session/undo_ring.h"
+#include "support/unique_names.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+enum class ArgKind : uint8_t { node, arc, both, var, special };
+
+struct RelationKinds {
+    Atom name;
+    std::vector<ArgKind> kinds;
+};
+
+// The model relations and the kind of each argument, in lookup order.
+const std::vector<RelationKinds>& kind_table() {
+    using K = ArgKind;
+    static const std::vector<RelationKinds> table = {
+        {Atom("is_arc"), {K::arc}},
+        {Atom("connection"), {K::node, K::node, K::arc}},
+        {Atom("arc_type"), {K::arc, K::var}},
+        {Atom("arc_info"), {K::arc, K::var, K::var}},
+        {Atom("continues"), {K::arc, K::arc}},
+        {Atom("is_node"), {K::node}},
+        {Atom("subsystem"), {K::node, K::node}},
+        {Atom("node_class"), {K::node, K::var}},
+        {Atom("node_refinement"), {K::node, K::var, K::var}},
+        {Atom("node_attribute"), {K::node, K::var, K::special}},
+        {Atom("graphical_info"), {K::both, K::var, K::var}},
+    };
+    return table;
+}
+
+const RelationKinds* kinds_of(const Term& fact) {
+    const Term& f = fact.deref();
+    if (!f.is_compound()) return nullptr;
+    for (const RelationKinds& r : kind_table())
+        if (f.is_compound(r.name, static_cast<unsigned>(r.kinds.size()))) return &r;
+    return nullptr;
+}
+
+const Atom add_a("add"), remove_a("remove"), node_a("node"), arc_a("arc"), both_a("both"), var_a("var"),
+    special_a("special"), minus_a("-");
+
+std::optional<ArgKind> kind_named(const Term& t) {
+    const Term& d = t.deref();
+    if (d.is_atom(node_a)) return ArgKind::node;
+    if (d.is_atom(arc_a)) return ArgKind::arc;
+    if (d.is_atom(both_a)) return ArgKind::both;
+    if (d.is_atom(var_a)) return ArgKind::var;
+    if (d.is_atom(special_a)) return ArgKind::special;
+    return std::nullopt;
+}
+
+bool is_free_identifier(Atom kind, const Term& candidate) {
+    const Term& c = candidate.deref();
+    if (!c.is_atom()) return false;
+    const bool has_slot = kind == node_a ? node_number(c.as_atom()).has_value() : arc_number(c.as_atom()).has_value();
+    return has_slot && !is_part_of(c, Term::var()) && !is_connector(c, Term::var());
+}
+
+Term remap_special(const Term& value, const IdPairs& pairs) {
+    auto rule = [&](const Term&, const Term& sub, const Term& replacement, const Term& again) {
+        const Term& s = sub.deref();
+        if (!s.is_atom()) return false;
+        const std::optional<Atom> fresh = pairs.lookup(s.as_atom());
+        return fresh && unify(replacement, Term(*fresh)) && unify(again, Term::integer(0));
+    };
+    const std::optional<Term> rewritten = replace_subexps(value, rule, Term(atoms::nil));
+    return rewritten ? *rewritten : value;
+}
+
+Term remap_arg(const Term& arg, ArgKind kind, IdPairs& pairs, const Term& fact) {
+    if (kind == ArgKind::var) return arg;
+    if (kind == ArgKind::special) return remap_special(arg, pairs);
+    const Term& a = arg.deref();
+    if (!a.is_atom()) refuse_record(Term::compound("not_an_identifier", {indicator_of(fact)}));
+    if (std::optional<Atom> paired = pairs.lookup(a.as_atom())) return Term(*paired);
+    if (kind == ArgKind::both) refuse_record(Term::compound("unpaired_element", {a}));
+    const Atom prefix = kind == ArgKind::node ? node_a : arc_a;
+    const std::optional<Atom> fresh = fresh_identifier(prefix);
+    if (!fresh) refuse_record(Term::compound("no_fresh_identifier", {Term(prefix)}));
+    pairs.push_front(a.as_atom(), *fresh);
+    return Term(*fresh);
+}
+
+Term remap_args(const Term& fact, const std::vector<ArgKind>& kinds, IdPairs& pairs) {
+    std::vector<Term> args;
+    args.reserve(kinds.size());
+    for (unsigned i = 0; i < kinds.size(); ++i) args.push_back(remap_arg(fact.arg(i), kinds[i], pairs, fact));
+    return Term::compound(fact.name(), args);
+}
+
+// The relations take their pairs as list terms.
+std::optional<IdPairs> pairs_of(const Term& t) { return IdPairs::from_term(t); }
+
+template <class Body>
+bool refused_as_failure(Body&& body) {
+    try {
+        return body();
+    } catch (const RecordFault&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void refuse_record(const Term& reason) { throw RecordFault{reason}; }
+
+Term indicator_of(const Term& t) {
+    const Term& d = t.deref();
+    if (d.is_compound()) return Term::compound("/", {Term(d.name()), Term::integer(d.arity())});
+    if (d.is_var()) return Term::atom("_");
+    return Term::compound("/", {d, Term::integer(0)});
+}
+
+Term remap_fact(const Term& fact, IdPairs& pairs) {
+    const RelationKinds* relation = kinds_of(fact);
+    if (!relation) refuse_record(Term::compound("unknown_fact", {indicator_of(fact)}));
+    if (!is_ground(fact)) refuse_record(Term::compound("not_ground", {indicator_of(fact)}));
+    return remap_args(fact.deref(), relation->kinds, pairs);
+}
+
+std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs) {
+    std::vector<Term> mapped;
+    mapped.reserve(entries.size());
+    for (const Term& entry : entries) {
+        const Term& e = entry.deref();
+        const bool adds = e.is_compound(add_a, 1);
+        if (!adds && !e.is_compound(remove_a, 1)) refuse_record(Term::compound("unknown_entry", {indicator_of(e)}));
+        const Term fact = remap_fact(e.arg(0), pairs);
+        const Term remapped = Term::compound(adds ? add_a : remove_a, {fact});
+        if (!take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {fact})))
+            add_slot_entry(model, slot, remapped);
+        mapped.push_back(remapped);
+    }
+    return mapped;
+}
+
+std::optional<Atom> fresh_identifier(Atom kind) {
+    const std::optional<Term> name =
+        unique_name(Term(kind), Term::integer(5), [&](const Term& candidate) { return is_free_identifier(kind, candidate); });
+    if (!name) return std::nullopt;
+    return name->deref().as_atom();
+}
+
+bool swap_all_ids(const Term& model, const Term& slot, const Term& entries, const Term& pairs_in,
+                  const Term& pairs_out, const Term& new_entries) {
+    std::optional<IdPairs> pairs = pairs_of(pairs_in);
+    std::vector<Term> items;
+    const Term& s = slot.deref();
+    if (!pairs || !list_to_vector(entries, items) || !s.is_int()) return false;
+    return refused_as_failure([&] {
+        const std::vector<Term> mapped = remap_entries(model, static_cast<int>(s.as_int()), items, *pairs);
+        return unify(pairs_out, pairs->to_term()) && unify(new_entries, Term::list(mapped));
+    });
+}
+
+bool swap_ids(const Term& fact, const Term& pairs_in, const Term& pairs_out, const Term& new_fact) {
+    std::optional<IdPairs> pairs = pairs_of(pairs_in);
+    if (!pairs) return false;
+    return refused_as_failure([&] {
+        const Term mapped = remap_fact(fact, *pairs);
+        return unify(pairs_out, pairs->to_term()) && unify(new_fact, mapped);
+    });
+}
+
+bool swap_args(const Term& args, const Term& kinds, const Term& pairs_in, const Term& pairs_out,
+               const Term& new_args) {
+    std::optional<IdPairs> pairs = pairs_of(pairs_in);
+    std::vector<Term> items, kind_terms;
+    if (!pairs || !list_to_vector(args, items) || !list_to_vector(kinds, kind_terms) ||
+        items.size() != kind_terms.size())
+        return false;
+    return refused_as_failure([&] {
+        const Term whole = Term::compound(Atom("args"), std::span<const Term>(items));
+        std::vector<Term> mapped;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::optional<ArgKind> kind = kind_named(kind_terms[i]);
+            if (!kind) return false;
+            mapped.push_back(remap_arg(items[i], *kind, *pairs, whole));
+        }
+        return unify(pairs_out, pairs->to_term()) && unify(new_args, Term::list(mapped));
+    });
+}
+
+bool merge_id_swaps(const Term& pairs, const Term& translated, const Term& out) {
+    std::optional<IdPairs> current = pairs_of(pairs);
+    const std::optional<IdPairs> header = pairs_of(translated);
+    if (!current || !header) return false;
+    std::vector<std::pair<Atom, Atom>> items;
+    const Term header_list = header->to_term();
+    std::vector<Term> header_pairs;
+    list_to_vector(header_list, header_pairs);
+    for (const Term& p : header_pairs) items.emplace_back(p.arg(0).as_atom(), p.arg(1).as_atom());
+    return current->merge(items) && unify(out, current->to_term());
+}
+
+bool sub_all(const Term& pairs, const Term& sub, const Term& new_term, const Term& again) {
+    const std::optional<IdPairs> p = pairs_of(pairs);
+    const Term& s = sub.deref();
+    if (!p || !s.is_atom()) return false;
+    const std::optional<Atom> fresh = p->lookup(s.as_atom());
+    return fresh && unify(new_term, Term(*fresh)) && unify(again, Term::integer(0));
+}
+
+}  // namespace eng

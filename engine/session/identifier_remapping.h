@@ -1,0 +1,67 @@
+// Remapping the node and arc identifiers of a record read back from an
+// autosave log or a session file onto those of the model in memory, and
+// storing the remapped entries as a ring slot.  Each argument of a model
+// relation has a kind: `node`, `arc`, `both` (an element of either kind),
+// `var` (no identifier) or `special` (a value that may hold identifiers
+// anywhere inside it, such as a submodel's `references` list).
+//
+// The C++ forms throw RecordFault when a record cannot be remapped; the
+// relations fail instead.
+#pragma once
+
+#include <vector>
+
+#include "session/identifier_pairs.h"
+#include "terms/trail.h"
+
+namespace eng {
+
+// Why a record read back cannot be obeyed: a term naming the fault (see
+// the functions that throw it).
+struct RecordFault {
+    Term reason;
+};
+[[noreturn]] void refuse_record(const Term& reason);
+
+// Name/Arity of a term, for fault reasons that must not carry the term
+// itself (it may be huge).
+Term indicator_of(const Term& t);
+
+// Remaps one fact.  Throws unknown_fact(Name/Arity) for a fact of no
+// model relation, not_ground(Name/Arity) for one holding a variable,
+// not_an_identifier(Name/Arity) for an identifier argument that is no
+// atom, unpaired_element(Id) for a `both` argument without a pair, and
+// no_fresh_identifier(Kind) when no fresh identifier is left.  A `node` or
+// `arc` argument without a pair gets a fresh identifier, its pair put in
+// front of the pairs.
+Term remap_fact(const Term& fact, IdPairs& pairs);
+
+// Remaps each entry (add(Fact) or remove(Fact); anything else throws
+// unknown_entry(Name/Arity)) in order and stores it in Slot of Model: an
+// entry whose opposite the slot holds takes that one out instead of being
+// stored.  Gives the remapped entries in order; the entries stored before
+// a fault stay stored.
+std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs);
+
+// The fresh identifier for a kind (`node` or `arc`): the first name
+// unique_name/2 offers with the kind as prefix that names a slot of the
+// store and that no model uses as a part or a connector.
+std::optional<Atom> fresh_identifier(Atom kind);
+
+// swap_all_ids/6 (Model, Slot, Entries, PairsIn, PairsOut, NewEntries).
+bool swap_all_ids(const Term& model, const Term& slot, const Term& entries, const Term& pairs_in,
+                  const Term& pairs_out, const Term& new_entries);
+// swap_ids/4 (Fact, PairsIn, PairsOut, NewFact).
+bool swap_ids(const Term& fact, const Term& pairs_in, const Term& pairs_out, const Term& new_fact);
+// swap_args/5 (Args, Kinds, PairsIn, PairsOut, NewArgs): Args remapped by
+// their kinds, left to right.
+bool swap_args(const Term& args, const Term& kinds, const Term& pairs_in, const Term& pairs_out,
+               const Term& new_args);
+// merge_id_swaps/3 (Pairs, Translated, Out).
+bool merge_id_swaps(const Term& pairs, const Term& translated, const Term& out);
+// sub_all/4 (Pairs, Sub, New, Again): the rewrite step for `special`
+// values: New is the New of the first pair whose Old is Sub, Again 0;
+// fails when Sub has no pair.
+bool sub_all(const Term& pairs, const Term& sub, const Term& new_term, const Term& again);
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+// Session files replayed step by step in process: each step's records are
+// mapped into one slot and left unapplied, a step ends at `pause`, the end
+// of the file closes the stream, and a record a replay cannot take ends it
+// with the stream closed.  The front end only names the file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "helpers/engine_paths.h"
+#include "helpers/parsed_terms.h"
+#include "helpers/scripted_front_end.h"
+#include "model/vocabulary_test_support.h"
+#include "session/log_streams.h"
+#include "session/session_replay.h"
+#include "session/undo_ring.h"
+
+namespace eng::testing {
+namespace {
+
+class SessionReplay : public VocabularyTest {
+public:
+    void SetUp() override {
+        set_up_initial_state();
+        VocabularyTest::SetUp();
+        make_node(top, "submodel", A("root"));
+        initialize_ring(top);
+    }
+    // Writes the session file and opens it as a stream.
+    Term open_session(const std::string& text) {
+        std::ofstream(folder / "s.ssn", std::ios::binary) << text;
+        ScriptedFrontEnd fe({"result:\"" + (folder / "s.ssn").string() + "\"."});
+        const std::optional<Term> stream = open_log(A(engine_path(folder / "s.ssn")));
+        EXPECT_TRUE(stream);
+        return stream.value_or(A("none"));
+    }
+    // One step into `slot`: its result, then the slot's entries.
+    std::string step(const Term& stream, int slot, const Term pairs, Term& result) {
+        result = V();
+        if (!run_move_from_file(top, stream, I(slot), pairs, result)) return "fails";
+        std::string out = text(result) + " |";
+        for (const Term& e : slot_entries(top, slot)) out += " " + text(e);
+        return out;
+    }
+    ScratchFolder folder{"session-replay"};
+    const Term top = N(0);
+};
+
+TEST_F(SessionReplay, EachStepStoresTheNetOfItsRecordsUnappliedAndTheEndOfTheFileClosesTheStream) {
+    make_node(N(1), "variable", top);
+    set_counter("node", 1);
+    const Term stream = open_session(
+        "[top_level_is(node00040), add(node_refinement(node00040, a, 1))].\npause.\n"
+        "[add(node_refinement(node00040, k, 2)), add(is_node(node00041))].\n"
+        "[remove(node_refinement(node00040, k, 2)), add(subsystem(node00040, node00041))].\npause.\n");
+    const Strings before = model_snapshot();
+    Term pairs;
+    EXPECT_EQ(step(stream, 1, term("[node00000-node00000, node00001-node00001]"), pairs),
+              "[node00040-node00000,node00001-node00001] | add(node_refinement(node00000,a,1))");
+    EXPECT_EQ(step(stream, 2, pairs, pairs),
+              "[node00041-node00002,node00040-node00000,node00001-node00001] |"
+              " add(is_node(node00002)) add(subsystem(node00000,node00002))");
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_TRUE(log_is_open(stream));
+    EXPECT_EQ(step(stream, 3, pairs, pairs), "done |");
+    EXPECT_FALSE(log_is_open(stream));
+    EXPECT_EQ(step(stream, 3, term("[]"), pairs), "fails");
+}
+
+TEST_F(SessionReplay, AStepWordOrAnUnmappableRecordEndsTheReplayWithTheStreamClosed) {
+    for (const char* text : {"[add(node_refinement(node00000, a, 1))].\nundo.\n",
+                             "[add(node_refinement(node00000, a, 1))].\n[translated([q-r])].\n",
+                             "[add(node_refinement(node00000, a, 1))].\n[add(evil(1))].\n",
+                             "[add(node_refinement(node00000, a, 1))].\n[add(.\n"}) {
+        clear_slot(top, 1);
+        const Term stream = open_session(text);
+        Term result;
+        EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result), "fails") << text;
+        EXPECT_EQ(slot_entries(top, 1).size(), 1u) << text;
+        EXPECT_FALSE(log_is_open(stream)) << text;
+    }
+}
+
+TEST_F(SessionReplay, ACutOffLastRecordIsLeftOutAndTold) {
+    const Term stream = open_session("[add(node_refinement(node00000, a, 1))].\n[add(node_ref");
+    ScriptedFrontEnd fe({"result:ok"});
+    Term result;
+    EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result), "done | add(node_refinement(node00000,a,1))");
+    ASSERT_EQ(fe.commands().size(), 1u);
+    EXPECT_TRUE(fe.commands()[0].starts_with("Query {truncated_autosave ")) << fe.commands()[0];
+    EXPECT_FALSE(log_is_open(stream));
+}
+
+}  // namespace
+}  // namespace eng::testing
