@@ -4,7 +4,7 @@
 // switched off, is kept here; give_focus/1 is its only writer.
 #pragma once
 
-#include "terms/term.h"
+#include "terms/trail.h"
 
 namespace eng {
 
@@ -15,6 +15,7 @@ namespace eng {
 bool give_focus(const Term& component);
 
 // has_focus/1 (Component): the focus record; fails when there is none.
-bool has_focus(const Term& component);
+bool has_focus(const Term& component, Cont k);
+bool has_focus(const Term& component);  // the first answer, its bindings kept
 
 }  // namespace eng

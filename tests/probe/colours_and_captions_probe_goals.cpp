@@ -36,7 +36,7 @@ void register_colour_goals() {
                         [](const Term& g) { return normal_colour_for(g.arg(0), g.arg(1)); });
     register_probe_goal("get_flash", 2, [](const Term& g) { return get_flash(g.arg(0), g.arg(1)); });
     register_probe_goal("give_focus", 1, [](const Term& g) { return give_focus(g.arg(0)); });
-    register_probe_goal("has_focus", 1, [](const Term& g) { return has_focus(g.arg(0)); });
+    register_probe_relation("has_focus", 1, [](const Term& g, Cont k) { return has_focus(g.arg(0), k); });
 }
 
 void register_caption_goals() {
