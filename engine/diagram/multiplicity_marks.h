@@ -24,8 +24,9 @@ bool multiple_draw(const Term& element, const Term& code);
 // submodel_name_recurs(Name), when the count holds size(Name) or
 // size(Name, _): the first such reference is removed, the user warned
 // with failed_ref_in_dimensions(Caption, Name), and Size is the code of the
-// repaired base.  Otherwise the warning dimensions_invalid(Caption, Error)
-// and Size 4.
+// repaired base.  Otherwise, and also when the store refuses the repair
+// (which would leave the same reference to meet again, for ever), the
+// warning dimensions_invalid(Caption, Error) and Size 4.
 bool mention(const Term& base, const Term& error, const Term& size);
 
 }  // namespace eng
