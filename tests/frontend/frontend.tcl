@@ -186,14 +186,17 @@ proc fe::run {goals} {
 }
 
 # Runs one goal (its line breaks joined) and prints its answer and the
-# bindings probe_bindings reported for it, every fresh variable written as _.
-proc fe::show {goal} {
+# bindings probe_bindings reported for it, every fresh variable written as
+# _; a filter, when given, is a command that rewrites the printed line.
+proc fe::show {goal {filter {}}} {
     variable bindings
     proc ::probe_bindings {args} { set ::fe::bindings $args; return "" }
     set bindings {}
     set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
     regsub -all {([\[|, (])_[0-9]+} $bindings {\1_} shown
-    puts [string trimright "$line $shown"]
+    set shown [string trimright "$line $shown"]
+    if {$filter ne ""} { set shown [{*}$filter $shown] }
+    puts $shown
 }
 
 # Closes the engine's input and waits for it to end; returns its exit status.
