@@ -163,6 +163,19 @@ proc fe::build {goals {then {}}} {
     }
 }
 
+# Goals that build model pieces for fe::build: a component of a class in
+# node00001, captioned name, with its implicit function node fn joined to
+# it by the influence arc; an influence arc from one node to another.
+proc fe::component {node fn arc class name} {
+    return [list "is_new_part_of($node, node00001)" "has_new_class($node, $class)"\
+        "has_new_class_refinement($node, of(name, $name))"\
+        "is_new_part_of($fn, node00001)" "has_new_class($fn, function)"\
+        "is_new_connector($arc, from($fn) to $node)" "has_new_type($arc, influence)"]
+}
+proc fe::feeds {arc from to} {
+    return [list "is_new_connector($arc, from($from) to $to)" "has_new_type($arc, influence)"]
+}
+
 # Each probe_bindings report kept, unprinted, for fe::run.
 proc fe::record_bindings {} {
     proc ::probe_bindings {args} { set fe::last_bindings $args; return "" }
@@ -186,14 +199,17 @@ proc fe::run {goals} {
 }
 
 # Runs one goal (its line breaks joined) and prints its answer and the
-# bindings probe_bindings reported for it, every fresh variable written as _.
-proc fe::show {goal} {
+# bindings probe_bindings reported for it, every fresh variable written as
+# _; a filter, when given, is a command that rewrites the printed line.
+proc fe::show {goal {filter {}}} {
     variable bindings
     proc ::probe_bindings {args} { set ::fe::bindings $args; return "" }
     set bindings {}
     set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
     regsub -all {([\[|, (])_[0-9]+} $bindings {\1_} shown
-    puts [string trimright "$line $shown"]
+    set shown [string trimright "$line $shown"]
+    if {$filter ne ""} { set shown [{*}$filter $shown] }
+    puts $shown
 }
 
 # Closes the engine's input and waits for it to end; returns its exit status.

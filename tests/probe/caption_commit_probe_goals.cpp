@@ -14,15 +14,6 @@
 namespace eng::probe {
 namespace {
 
-// A goal that always succeeds after its effect.
-template <class Effect>
-GoalFn effect(Effect&& fn) {
-    return [fn](const Term& g) {
-        fn(g);
-        return true;
-    };
-}
-
 void register_caption_goals() {
     register_probe_goal("finish_old_edit", 1, [](const Term& g) { return finish_old_edit(g.arg(0)); });
     register_probe_relation("cannot_call_in", 3,

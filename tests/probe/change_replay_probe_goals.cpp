@@ -12,15 +12,6 @@
 namespace eng::probe {
 namespace {
 
-// A goal that always succeeds after its effect.
-template <class Effect>
-GoalFn effect(Effect&& fn) {
-    return [fn](const Term& g) {
-        fn(g);
-        return true;
-    };
-}
-
 void register_replay_goals() {
     register_probe_goal("exist_pred", 1, [](const Term& g) { return exist_pred(g.arg(0)); });
     register_probe_goal("enact_list", 2, effect([](const Term& g) { enact_list(g.arg(0), g.arg(1)); }));

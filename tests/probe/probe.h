@@ -20,6 +20,15 @@ namespace eng::probe {
 
 void register_probe_goal(std::string_view name, unsigned arity, GoalFn fn);
 
+// A goal that always succeeds after its effect.
+template <class Effect>
+GoalFn effect(Effect&& fn) {
+    return [fn](const Term& g) {
+        fn(g);
+        return true;
+    };
+}
+
 // A relation with several answers: calls k once per answer, in order, with
 // that answer's bindings in force, and stops when k is satisfied.
 using RelationFn = std::function<bool(const Term& goal, Cont k)>;

@@ -16,15 +16,6 @@
 namespace eng::probe {
 namespace {
 
-// A goal that always succeeds after its effect.
-template <class Effect>
-GoalFn effect(Effect&& fn) {
-    return [fn](const Term& g) {
-        fn(g);
-        return true;
-    };
-}
-
 void register_window_goals() {
     register_probe_goal("create_window", 2, effect([](const Term& g) { create_window(g.arg(0), g.arg(1)); }));
     register_probe_goal("destroy_window", 1, effect([](const Term& g) { destroy_window(g.arg(0)); }));

@@ -13,15 +13,6 @@
 namespace eng::probe {
 namespace {
 
-// A goal that always succeeds after its effect.
-template <class Effect>
-GoalFn effect(Effect&& fn) {
-    return [fn](const Term& g) {
-        fn(g);
-        return true;
-    };
-}
-
 void register_ring_goals() {
     register_probe_goal("backup_states", 1,
                         [](const Term& g) { return unify(g.arg(0), Term::integer(backup_states)); });

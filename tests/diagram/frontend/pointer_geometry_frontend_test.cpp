@@ -6,35 +6,24 @@
 
 #include <string>
 
+#include "flow_model_script.h"
 #include "frontend_fixture.h"
 
 namespace eng::testing {
 namespace {
 
-// T (node00001) with the default box sizes, shown in window w, which draws
-// submodels down to depth 1; the compartments S (node00002) at (100, 100)
-// and F (node00003) at (300, 100), boxes [80, 85, 120, 115] and
-// [280, 85, 320, 115]; the flow arc00001 from S to F, its valve node00004
-// at 550, its route level at Y 103.46...; the submodel node00005 in
-// [0, 0, 80, 40].  The store gives a model's parts newest first.
+// The flow model, T shown in window w, which draws submodels down to
+// depth 1; the flow's route level at Y 103.46...; the submodel node00005
+// in [0, 0, 80, 40].  The store gives a model's parts newest first.
 const std::string fixture = R"TCL(
     proc PrefValue {name key} { return 1 }
     fe::start $ENGINE
     fe::record_bindings
-    fe::build {
-        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)} {set_initial_box_sizes(node00001)}
-        {is_new_part_of(node00002, node00001)} {has_new_class(node00002, compartment)}
-        {set_shape(node00002, centre, [100, 100])}
-        {is_new_part_of(node00003, node00001)} {has_new_class(node00003, compartment)}
-        {set_shape(node00003, centre, [300, 100])}
-        {is_new_connector(arc00001, from(node00002) to node00003)} {has_new_type(arc00001, flow)}
-        {set_shape(arc00001, curve, [550, 1000])}
-        {is_new_part_of(node00004, arc00001)} {has_new_class(node00004, function)}
-        {set_shape(node00004, along, 550)}
+    fe::build [concat {)TCL" + flow_model_goals + R"TCL(} {
         {is_new_part_of(node00005, node00001)} {has_new_class(node00005, submodel)}
         {set_shape(node00005, bounding_box, [0, 0, 80, 40])}
         {create_window(w, node00001)} {set_display_depth(w, submodel, 2)}
-    }
+    }]
 )TCL";
 
 std::string run(const std::string& script) {

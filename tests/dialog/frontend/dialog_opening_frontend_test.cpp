@@ -21,15 +21,8 @@ const std::string prelude = R"TCL(
         fe::stub $command ""
     }
     fe::start $ENGINE
-    proc component {node fn arc class name} {
-        return [list "is_new_part_of($node, node00001)" "has_new_class($node, $class)"\
-            "has_new_class_refinement($node, of(name, $name))"\
-            "is_new_part_of($fn, node00001)" "has_new_class($fn, function)"\
-            "is_new_connector($arc, from($fn) to $node)" "has_new_type($arc, influence)"]
-    }
-    proc feeds {arc from to} {
-        return [list "is_new_connector($arc, from($from) to $to)" "has_new_type($arc, influence)"]
-    }
+    interp alias {} component {} fe::component
+    interp alias {} feeds {} fe::feeds
     fe::build [concat\
         {{is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
          {has_new_class_refinement(node00001, of(name, top))}}\

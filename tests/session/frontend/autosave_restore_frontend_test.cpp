@@ -26,12 +26,7 @@ namespace {
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     proc prefs {text} { return [string map [list $fe::prefsdir PREFS] $text] }
-    proc show {goal} {
-        set fe::bindings {}
-        set line [fe::call [regsub -all {\s*\n\s*} $goal " "]]
-        regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
-        puts [prefs [string trimright "$line $bindings"]]
-    }
+    proc show {goal} { fe::show $goal prefs }
     proc call {goal} { return [fe::call [regsub -all {\s*\n\s*} $goal " "]] }
     proc sent { } { foreach c $fe::calls { puts "  > [prefs $c]" }; set fe::calls {} }
     proc read_file {path} { set f [open $path rb]; set t [read $f]; close $f; return $t }
