@@ -29,7 +29,7 @@
 #include "dialog/type_descriptions.h"
 #include "dialog/build_requests.h"
 #include "dialog/index_names.h"
-#include "diagram/completeness_stand_in.h"
+#include "diagram/completeness.h"
 #include "diagram/enum_definitions.h"
 #include "diagram/drawn_items_stand_in.h"
 #include "diagram/link_routes.h"
@@ -67,7 +67,7 @@ void register_engine_goals() {
     provide_index_names();
     provide_highlight();
     provide_drawing_style();
-    provide_completeness_stand_in();
+    provide_completeness();
     provide_enum_definitions();
     provide_compiler_services();
     hooks::add_zeros.fill([](const Term& constant, const Term& component, const Term& phase, const Term& values,

@@ -20,3 +20,17 @@ Hook<bool(const Term& part, Cont k)> get_incomplete("get_incomplete");
 Hook<void()> clear_incomplete("clear_incomplete");
 
 }  // namespace eng::hooks
+
+namespace eng {
+
+std::vector<Term> windows_showing_models() {
+    std::vector<Term> windows;
+    const Term window = Term::var(), model = Term::var();
+    hooks::shows_model(window, model, [&] {
+        windows.push_back(window.deref());
+        return false;
+    });
+    return windows;
+}
+
+}  // namespace eng

@@ -9,6 +9,8 @@
 // model store.
 #pragma once
 
+#include <vector>
+
 #include "editing/session_services.h"
 #include "modelfiles/service_hooks.h"
 #include "terms/hooks.h"
@@ -68,3 +70,13 @@ extern Hook<bool(const Term& part, Cont k)> get_incomplete;
 extern Hook<void()> clear_incomplete;
 
 }  // namespace eng::hooks
+
+namespace eng {
+
+// Every window that shows a model (shows_model/2 with both open), in the
+// order the windows were recorded, as a snapshot: a command sent to one of
+// them may change the window records.  None while the display is
+// suspended.
+std::vector<Term> windows_showing_models();
+
+}  // namespace eng

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "diagram/caption_focus_stand_in.h"
+#include "diagram/caption_focus.h"
+#include "diagram/caption_refresh_stand_in.h"
 #include "editing/edit_effects.h"
 #include "editing/parameters.h"
 #include "frontend/canvas_editing.h"

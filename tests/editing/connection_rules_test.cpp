@@ -190,28 +190,31 @@ TEST_F(ConnectionRules, AnInfluenceIsNotDrawnTwice) {
 }
 
 TEST_F(ConnectionRules, AFlowBetweenTwoCompleteFlowsIsRefused) {
+    ASSERT_TRUE(has_new_attribute(f1, of("complete", A("true"))));
+    ASSERT_TRUE(has_new_attribute(fb, of("complete", A("true"))));
     EXPECT_TRUE(draws_complete(f1));
     EXPECT_FALSE(can_finish(A("flow"), f1, fb));
-    ASSERT_TRUE(has_new_attribute(fb, of("complete", A("false"))));
+    // Without its mark fb is tested afresh: a flow without a valve is
+    // incomplete.
+    ASSERT_TRUE(no_longer_has_attribute(fb, A("complete")));
     EXPECT_TRUE(can_finish(A("flow"), f1, fb));
 }
 
 TEST_F(ConnectionRules, CompletenessIsReadFromTheMarksOfTheBaseAndItsFunctionNodes) {
     ASSERT_TRUE(has_new_class_refinement(fu, of("complete", A("false"))));
     ASSERT_TRUE(has_new_class_refinement(c, of("complete", A("no"))));
-    ASSERT_TRUE(has_new_class_refinement(st, of("complete", A("true"))));
+    for (const Term& marked : {st, fst, y, fy, v, fv})
+        ASSERT_TRUE(has_new_class_refinement(marked, of("complete", A("true"))));
     ASSERT_TRUE(has_new_attribute(fl1, of("complete", A("false"))));
-    ASSERT_TRUE(has_new_class_refinement(fy, of("complete", A("true"))));
     const struct {
         Term element;
         bool complete;
     } cases[] = {
-        {v, true},   {v2, true}, {u, false}, {fu, false}, {c, false}, {st, true},
-        {fl1, false}, {fl2, false}, {y, true}, {g, true},  {f1, true},
+        {v, true}, {u, false}, {fu, false}, {c, false}, {st, true}, {fl1, false}, {fl2, false}, {y, true}, {g, true},
     };
     for (const auto& c : cases) EXPECT_EQ(draws_complete(c.element), c.complete) << label(c.element);
     // A ghost is judged by its base.
-    ASSERT_TRUE(has_new_class_refinement(fv, of("complete", A("false"))));
+    ASSERT_TRUE(has_changed_class_refinement(fv, of("complete", A("false"))));
     EXPECT_FALSE(draws_complete(g));
 }
 

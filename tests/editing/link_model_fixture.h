@@ -21,7 +21,7 @@
 // node).  Q is sized by size('S'); so is W in a second top-level model T2.
 #pragma once
 
-#include "diagram/completeness_stand_in.h"
+#include "diagram/completeness.h"
 #include "model/model_query_test_support.h"
 #include "session/drawing_style.h"
 
@@ -33,7 +33,7 @@ public:
         ModelQueryTest::SetUp();
         provide_drawing_style();
         change_style(A("sd"));
-        provide_completeness_stand_in();
+        provide_completeness();
         build();
         drain_log();
     }

@@ -1,9 +1,10 @@
 // Probe goals over the caption commit and the Edit menu: the commit with
-// its checks, name storing and default-name rewriting, the caption focus
-// and caption refresh it relies on, the Edit menu's context and entries,
-// and the selection entries.  The two menu context facts are read as
+// its checks, name storing and default-name rewriting, the caption refresh
+// it relies on (the caption focus is registered with the colours and
+// captions), the Edit menu's context and entries, and the selection
+// entries.  The two menu context facts are read as
 // relations: menu_submodel_will_be/3 and menu_submodel_is/2.
-#include "diagram/caption_focus_stand_in.h"
+#include "diagram/caption_refresh_stand_in.h"
 #include "interaction/caption_commit.h"
 #include "interaction/default_references.h"
 #include "interaction/edit_menu.h"
@@ -24,8 +25,6 @@ void register_caption_goals() {
                         [](const Term& g) { return update_role(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
     register_probe_goal("swap_def_params", 4,
                         [](const Term& g) { return swap_def_params(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
-    register_probe_goal("give_focus", 1, effect([](const Term& g) { give_focus(g.arg(0)); }));
-    register_probe_relation("has_focus", 1, [](const Term& g, Cont k) { return has_focus(g.arg(0), k); });
     register_probe_goal("update_captions", 1, effect([](const Term& g) { update_captions(g.arg(0)); }));
 }
 

@@ -392,12 +392,12 @@ TEST(BuildFrontEnd, ChecksOfALevelAnswerOneProblemEach) {
             {has_new_class_refinement(node00030, of(multiplication_spec, [type = records]))}
             {has_new_graphical_attribute(node00030, of(bounding_box, [0, 0, 10, 10]))}
             {is_new_part_of(node00031, node00030)} {has_new_class(node00031, variable)}
-            {has_new_class_refinement(node00031, of(name, p))}
+            {has_new_class_refinement(node00031, of(name, p))} {has_new_class_refinement(node00031, of(complete, true))}
             {has_new_graphical_attribute(node00031, of(bounding_box, [0, 0, 10, 10]))}
             {is_new_part_of(node00032, node00012)} {has_new_class(node00032, loss)}
             {has_new_class_refinement(node00032, of(name, l))}
             {is_new_part_of(node00033, node00020)} {has_new_class(node00033, variable)}
-            {has_new_class_refinement(node00033, of(name, q))}
+            {has_new_class_refinement(node00033, of(name, q))} {has_new_class_refinement(node00033, of(complete, true))}
             {has_new_graphical_attribute(node00033, of(bounding_box, [0, 0, 10, 10]))}
             {is_new_part_of(node00034, node00012)} {has_new_class(node00034, variable)}
             {has_new_class_refinement(node00034, of(name, y))}
@@ -415,11 +415,12 @@ TEST(BuildFrontEnd, ChecksOfALevelAnswerOneProblemEach) {
               // Top: the parameters at any depth are no fault of a fixed level.
               "bindings: P _ Ps {[]}\nexit\n"
               // A: its incomplete v, its records C whose only component p is
-              // a plain parameter, its loss outside a population, and two
+              // a plain parameter (marked complete), its loss outside a population, and two
               // components of units any, by identifier.
               "bindings: P _ Ps {[unspecified('A',v),misplaced_channel(l,'A'),missing_boundary_cond('A',[w,y])]}\n"
               "exit\n"
-              // B: its incomplete u, no seed, and its plain parameters q and u.
+              // B: its incomplete u, no seed, and its plain parameters q (marked
+              // complete) and u.
               "bindings: P _ Ps {[unspecified('B',u),no_seed_param('B'),param_in_vm_model(q,'B'),"
               "param_in_vm_model(u,'B')]}\nexit\n"
               // C: its incomplete z, named by its path through A, and records
@@ -516,6 +517,7 @@ TEST(BuildFrontEnd, AnEnumeratedUnitIsLookedUpWhereItsParameterLies) {
             {is_new_part_of(node00014, node00012)} {has_new_class(node00014, variable)}
             {has_new_class_refinement(node00014, of(name, q))}
             {has_new_class_refinement(node00014, of(units, n(size)))}
+            {has_new_class_refinement(node00014, of(complete, true))}
             {has_new_graphical_attribute(node00014, of(bounding_box, [0, 0, 10, 10]))}
         } drained
         foreach level {node00012 node00001} {

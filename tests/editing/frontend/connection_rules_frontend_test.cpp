@@ -72,7 +72,6 @@ TEST(ConnectionRulesFrontEnd, ReadOnlyRelationsAnswerUnderTheirOwnNamesAndLogNot
             {finish_full(flow, arc00000)}
             {list_cross_border_specs(node00003, Specs)}
             {list_cross_border_specs(node00001, Specs)}
-            {draws_complete(node00004)}
         } {
             puts "$goal: [fe::call $goal]"
         }
@@ -103,7 +102,6 @@ TEST(ConnectionRulesFrontEnd, ReadOnlyRelationsAnswerUnderTheirOwnNamesAndLogNot
               "bindings: Specs {[influence-arc00001-[99,111,109,112,97,114,116,109,101,110,116,32,32]-1-arc00002-"
               "[102,117,110,99,116,105,111,110,32,32]]}\nlist_cross_border_specs(node00003, Specs): exit\n"
               "bindings: Specs {[]}\nlist_cross_border_specs(node00001, Specs): exit\n"
-              "draws_complete(node00004): exit\n"
               "logged: fail\n");
 }
 

@@ -1,4 +1,4 @@
-#include "diagram/caption_focus_stand_in.h"
+#include "diagram/caption_refresh_stand_in.h"
 
 #include <vector>
 
@@ -9,13 +9,12 @@
 #include "model/graph_reading.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/vocabulary_terms.h"
-#include "terms/fact_store.h"
 
 namespace eng {
 
 namespace {
 
-const Atom has_focus_a("has_focus"), hide_contents_a("hide_contents");
+const Atom hide_contents_a("hide_contents");
 
 // Every window-to-model pair, as a snapshot.
 std::vector<std::pair<Term, Term>> shown_models() {
@@ -43,16 +42,6 @@ std::vector<Atom> drawing_levels(Atom element) {
 }
 
 }  // namespace
-
-void give_focus(const Term& element) {
-    for (const auto& [window, model] : shown_models()) force_edit(window, element);
-    facts().retractall(Term::compound(has_focus_a, {Term::var()}));
-    facts().assertz(Term::compound(has_focus_a, {element.deref()}));
-}
-
-bool has_focus(const Term& element, Cont k) { return facts().enumerate(Term::compound(has_focus_a, {element}), k); }
-
-bool has_focus(const Term& element) { return facts().first(Term::compound(has_focus_a, {element})); }
 
 void update_captions(const Term& element) {
     auto e = vocabulary::atom_of(element);
