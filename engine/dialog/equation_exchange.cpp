@@ -19,6 +19,7 @@
 #include "frontend/equation_dialog.h"
 #include "frontend/messages.h"
 #include "model/class_catalogue.h"
+#include "model/graph_reading.h"
 #include "model/hosts_and_ghosts.h"
 #include "terms/error.h"
 #include "terms/goals.h"
@@ -88,9 +89,24 @@ bool set_property(const Term& node, int64_t level, const char* key, const Term& 
     return add_parameter(node, Term::integer(level), Term::atom(key), value);
 }
 
+// The input links whose influence is still there: a changed parameter
+// kind that deletes the implicit function node takes its inputs along.
+Term standing_inputs(const Term& inputs) {
+    std::vector<Term> links, standing;
+    if (!list_to_vector(inputs, links)) return inputs;
+    for (const Term& link : links) {
+        const Term& l = link.deref();
+        const Term& id = l.is_compound() && l.arity() > 0 ? l.arg(0).deref() : l;
+        const Term& arc = id.is_compound() && id.arity() > 0 ? id.arg(0).deref() : id;
+        if (arc.is_atom() && !graph::ends(arc.as_atom())) continue;
+        standing.push_back(link);
+    }
+    return Term::list(standing);
+}
+
 // What every accepted outcome stores: units and bounds on the node, the
 // description and comment on its host (a line's as arc attributes), and
-// the roles of the inputs.
+// the roles of the inputs that still stand.
 bool store_common(const Term& node, const Term& units, const Term& min, const Term& max, const Term& description,
                   const Term& comment, const Term& inputs) {
     if (!set_property(node, 0, "units", units) || !set_property(node, 0, "min_val", min) ||
@@ -100,7 +116,7 @@ bool store_common(const Term& node, const Term& units, const Term& min, const Te
     if (!get_host(node, host)) return false;
     const int64_t level = is_of_sort(host, Term(box_a)) ? 0 : 2;
     return set_property(host, level, "description", description) && set_property(host, level, "comment", comment) &&
-           update_links_and_vars(inputs);
+           update_links_and_vars(standing_inputs(inputs));
 }
 
 // eqn_accepted(Kind, Value, LocalFns, Spec, Units, TableMark, Min, Max,
