@@ -28,6 +28,7 @@
 #include "dialog/progress_messages.h"
 #include "dialog/type_descriptions.h"
 #include "dialog/build_requests.h"
+#include "dialog/equation_exchange.h"
 #include "dialog/index_names.h"
 #include "diagram/completeness.h"
 #include "diagram/enum_definitions.h"
@@ -64,6 +65,7 @@ void register_engine_goals() {
     provide_progress_messages();
     provide_type_descriptions();
     provide_build_requests();
+    provide_equation_exchange();
     provide_index_names();
     provide_highlight();
     provide_drawing_style();

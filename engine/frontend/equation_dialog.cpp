@@ -74,6 +74,10 @@ std::optional<std::vector<std::string>> interact_equation() {
     return chop_list(safe_tcl_eval(Term::list({Term::atom("interact_equation")})));
 }
 
+bool redo_change_of_cause(const Term& units, const Term& dims) {
+    return send_command(Term::list({Term::atom("RedoChangeOfCause"), printed_word(units), safe_list(dims)}));
+}
+
 bool destroy_equation() { return send_command(Term::list({Term::atom("destroy_equation")})); }
 
 }  // namespace eng

@@ -44,6 +44,11 @@ bool fill_table(const Term& holder, const Term& items, const Term& text);
 // the front end splits them (empty when its split fails).
 std::optional<std::vector<std::string>> interact_equation();
 
+// RedoChangeOfCause <units> <dims>: the units and dimension sizes of the
+// rule effect just accepted, the units' printed text as one word and the
+// sizes as one braced list ({} for none).
+bool redo_change_of_cause(const Term& units, const Term& dims);
+
 // destroy_equation/0.
 bool destroy_equation();
 

@@ -74,6 +74,11 @@ TEST(EquationDialog, CommandTexts) {
         {"table", [] { return fill_table(T("node00004"), T("[[1,2],[3,4]]"), T("t")); },
          "fill_table node00004 {{{1} {2}} {{3} {4}}} t"},
         {"no table", [] { return fill_table(T("node00004"), T("''"), T("'{}'")); }, "fill_table node00004 {} {}"},
+        {"effect units", [] { return redo_change_of_cause(T("int"), T("[]")); }, "RedoChangeOfCause {int} {}"},
+        {"effect units and sizes", [] { return redo_change_of_cause(T("kg/m"), T("[3, 2]")); },
+         "RedoChangeOfCause {kg/m} {3 2}"},
+        {"effect units that hold a brace", [] { return redo_change_of_cause(T("a('x}')"), T("[2]")); },
+         "RedoChangeOfCause a(x\\}) {2}"},
         {"destroy", [] { return destroy_equation(); }, "destroy_equation"},
     };
     for (const SendCase& c : cases) expect_sends(c);
