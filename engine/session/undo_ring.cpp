@@ -152,6 +152,12 @@ void set_current_slot(const Term& top, int slot) {
     if (ring && slot >= 1 && slot <= backup_states) ring->markers.current = slot;
 }
 
+void set_ring_markers(const Term& top, const RingMarkers& markers) {
+    Ring* ring = ring_of(top);
+    const auto slot = [](int s) { return s >= 1 && s <= backup_states; };
+    if (ring && slot(markers.first) && slot(markers.last) && slot(markers.current)) ring->markers = markers;
+}
+
 bool saved_state(const Term& top, const Term& key, const Term& value, Cont k) {
     if (top.deref().is_atom()) {
         const Ring* ring = ring_of(top);

@@ -68,6 +68,9 @@ bool take_slot_entry(const Term& top, int slot, const Term& entry);
 // Moves the `current` marker of Top's ring to Slot; the other markers
 // stay.  Nothing without a ring or for a number that is no slot.
 void set_current_slot(const Term& top, int slot);
+// Puts all three markers of Top's ring back as given (a step that failed
+// part way); nothing without a ring or for a number that is no slot.
+void set_ring_markers(const Term& top, const RingMarkers& markers);
 
 // The slot after and before a slot number (1 follows 32).
 int next_slot(int slot);

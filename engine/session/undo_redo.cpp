@@ -1,0 +1,261 @@
+#include "session/undo_redo.h"
+
+#include <map>
+#include <vector>
+
+#include "diagram/view_translations.h"
+#include "editing/border_services.h"
+#include "model/class_catalogue.h"
+#include "model/hosts_and_ghosts.h"
+#include "session/abandoned_moves.h"
+#include "session/autosave_records.h"
+#include "session/change_replay.h"
+#include "session/gesture_state.h"
+#include "session/interaction_phase.h"
+#include "session/log_streams.h"
+#include "session/move_end.h"
+#include "session/session_replay.h"
+#include "session/session_state.h"
+#include "session/step_drawing_hooks.h"
+#include "session/undo_ring.h"
+#include "terms/fact_store.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+const Atom add_a("add"), remove_a("remove"), graphical_info_a("graphical_info"), subsystem_a("subsystem"),
+    node_refinement_a("node_refinement"), arc_info_a("arc_info"), along_a("along"), complete_a("complete"),
+    bounding_box_a("bounding_box"), internal_extent_a("internal_extent");
+
+struct StepOrder {
+    bool operator()(const Term& a, const Term& b) const { return compare(a, b) < 0; }
+};
+
+std::optional<int> slot_of(const Term& slot) {
+    const Term& s = slot.deref();
+    if (!s.is_int() || s.as_int() < 1 || s.as_int() > backup_states) return std::nullopt;
+    return static_cast<int>(s.as_int());
+}
+
+// The fact of an add/1 or remove/1 entry, and which of the two it is.
+const Term* entry_fact(const Term& entry, bool& added) {
+    const Term& e = entry.deref();
+    if (e.is_compound(add_a, 1)) added = true;
+    else if (e.is_compound(remove_a, 1)) added = false;
+    else return nullptr;
+    return &e.arg(0);
+}
+
+std::vector<Term> gather(const Term& list) {
+    std::vector<Term> items;
+    if (!list_to_vector(list, items)) items.clear();
+    return items;
+}
+
+Term sorted_list(std::vector<Term> items) {
+    sort_terms(items, true);
+    return Term::list(items);
+}
+
+// A step's erasing, enacting, redrawing and logging.
+void step(const Term& top, int slot, const char* direction, const char* logged) {
+    const Term resized = Term::var(), redrawn = Term::var();
+    purge_graphics(top, Term::integer(slot), resized, redrawn);
+    enact_changes(top, Term::integer(slot), Term::atom(direction));
+    synchronize_graphics(resized, redrawn);
+    update_autosave(top, Term::integer(slot), Term::atom(logged));
+}
+
+// The session step: the next step of the session file into the current
+// slot C, which is also the last.  On failure the markers and the slot are
+// put back and the file closed; the replay has ended.
+bool session_step(const Term& top, int c, const RingMarkers& before, const Term& stream, const Term& pairs) {
+    const std::vector<Term> kept = slot_entries(top, c);
+    end_running_session(top);
+    get_ring_point(top, Term::integer(c));
+    clear_slot(top, c);
+    const auto put_back = [&] {
+        set_ring_markers(top, before);
+        clear_slot(top, c);
+        for (const Term& e : kept) add_slot_entry(top, c, e);
+        close_log(stream);
+    };
+    const Term result = Term::var();
+    bool read = false;
+    try {
+        read = run_move_from_file(top, stream, Term::integer(c), pairs, result);
+    } catch (...) {
+        put_back();
+        throw;
+    }
+    if (!read) {
+        put_back();
+        return false;
+    }
+    if (!result.deref().is_atom(Atom("done"))) set_running_session(top, stream, result.deref());
+    return true;
+}
+
+}  // namespace
+
+bool exit_two_click_op() {
+    if (!get_phase(Term::atom("targetting"))) return false;
+    facts().retractall(Term::compound("instant_link", {Term::var()}));
+    advance_phase_to(Term::atom("peruse"));
+    const Term start = Term::var();
+    if (!get_line_start_obj(start) || !is_of_sort(start, Term::atom("cloud"))) return false;
+    hooks::off(start.deref());
+    return true;
+}
+
+bool go_back(const Term& top) {
+    if (exit_two_click_op()) {
+        // The press at the cloud made it as part of the unfinished move:
+        // withdrawn with it, so that it does not join the next move.
+        restart_move();
+        if (!ring_markers(top)) return false;
+        set_edit_abilities(top);
+        return true;
+    }
+    restart_move();
+    const std::optional<RingMarkers> ring = ring_markers(top);
+    if (!ring) return false;
+    // At the oldest state the slot before holds no move, or one the ring
+    // gave up: nothing to undo.
+    if (ring->current != ring->first) {
+        const int p = previous_slot(ring->current);
+        step(top, p, "reverse", "no");
+        set_current_slot(top, p);
+    }
+    set_edit_abilities(top);
+    return true;
+}
+
+bool go_forward(const Term& top) {
+    exit_two_click_op();
+    restart_move();
+    const std::optional<RingMarkers> ring = ring_markers(top);
+    if (!ring) return false;
+    const int c = ring->current;
+    const Term stream = Term::var(), pairs = Term::var();
+    const bool replaying = c == ring->last && running_session(top, stream, pairs, [] { return true; });
+    if (replaying) {
+        if (!session_step(top, c, *ring, stream.deref(), pairs.deref())) return false;
+    } else if (c == ring->last) {
+        // Nothing recorded to redo: the current slot holds no move, or one
+        // a later move made obsolete.
+        set_edit_abilities(top);
+        return true;
+    } else {
+        set_current_slot(top, next_slot(c));
+    }
+    step(top, c, "forward", "yes");
+    if (replaying) append_to_log(top, Term::atom("pause"));
+    set_edit_abilities(top);
+    return true;
+}
+
+bool get_extent_change(const Term& top, const Term& slot, const Term& pair, Cont k) {
+    const std::optional<int> s = slot_of(slot);
+    if (!s) return false;
+    // Per element and key, whether the slot removes and adds a value.
+    std::map<Term, std::map<uint32_t, std::pair<bool, bool>>, StepOrder> changes;
+    std::vector<Term> order;
+    std::map<Term, bool, StepOrder> moved_in;
+    for (const Term& entry : slot_entries(top, *s)) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        if (!fact) continue;
+        const Term& f = fact->deref();
+        if (added && f.is_compound(subsystem_a, 2)) moved_in[f.arg(1).deref()] = true;
+        if (!f.is_compound(graphical_info_a, 3)) continue;
+        const Term& key = f.arg(1).deref();
+        if (!key.is_atom(bounding_box_a) && !key.is_atom(internal_extent_a)) continue;
+        const Term e = f.arg(0).deref();
+        auto [it, fresh] = changes.try_emplace(e);
+        if (fresh) order.push_back(e);
+        auto& seen = it->second[key.as_atom().index()];
+        (added ? seen.second : seen.first) = true;
+    }
+    const Term identity = Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)});
+    for (const Term& e : order) {
+        if (moved_in.count(e)) continue;
+        for (Atom key : {bounding_box_a, internal_extent_a}) {
+            const auto& keys = changes[e];
+            auto it = keys.find(key.index());
+            if (it == keys.end() || !it->second.first || !it->second.second) continue;
+            if (offer(
+                    [&] {
+                        const Term t = Term::var();
+                        return add_to_translation(identity, e, t) &&
+                               unify(pair, Term::compound("-", {e, t.deref()}));
+                    },
+                    k))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool internal_extent_jiggered(const Term& top, const Term& slot, const Term& resized) {
+    std::vector<Term> pairs;
+    const Term p = Term::var();
+    get_extent_change(top, slot, p, [&] {
+        pairs.push_back(copy_term(p));
+        return false;
+    });
+    return unify(resized, sorted_list(std::move(pairs)));
+}
+
+bool mentions_graphics(const Term& entry, const Term& element, Cont k) {
+    bool added = false;
+    const Term* fact = entry_fact(entry, added);
+    if (!fact) return false;
+    const Term& f = fact->deref();
+    if (f.is_compound(graphical_info_a, 3)) {
+        if (offer([&] { return unify(element, f.arg(0)); }, k)) return true;
+        return f.arg(1).deref().is_atom(along_a) && get_host(f.arg(0), element, k);
+    }
+    if (f.is_compound(node_refinement_a, 3)) return get_host(f.arg(0), element, k);
+    if (f.is_compound(arc_info_a, 3) && f.arg(1).deref().is_atom(complete_a))
+        return offer([&] { return unify(element, f.arg(0)); }, k);
+    return false;
+}
+
+bool appearance_changes(const Term& top, const Term& slot, const Term& resized, const Term& redrawn) {
+    const std::optional<int> s = slot_of(slot);
+    std::map<Term, bool, StepOrder> skipped;
+    for (const Term& pair : gather(resized))
+        if (pair.deref().is_compound(Atom("-"), 2)) skipped[pair.deref().arg(0).deref()] = true;
+    std::vector<Term> mentioned;
+    if (s)
+        for (const Term& entry : slot_entries(top, *s)) {
+            const Term e = Term::var();
+            mentions_graphics(entry, e, [&] {
+                if (!skipped.count(e.deref())) mentioned.push_back(copy_term(e));
+                return false;
+            });
+        }
+    return unify(redrawn, sorted_list(std::move(mentioned)));
+}
+
+bool purge_graphics(const Term& top, const Term& slot, const Term& resized, const Term& redrawn) {
+    const Term r = Term::var(), d = Term::var();
+    internal_extent_jiggered(top, slot, r);
+    appearance_changes(top, slot, r, d);
+    for (const Term& e : gather(d)) hooks::off(e);
+    return unify(resized, r) && unify(redrawn, d);
+}
+
+void synchronize_graphics(const Term& resized, const Term& redrawn) {
+    const std::vector<Term> pairs = gather(resized), elements = gather(redrawn);
+    for (const Term& p : pairs) hooks::adjust_submodel_internals(p);
+    for (const Term& e : elements) hooks::redisplay_border(e);
+    for (const Term& e : elements) hooks::make_any_links_follow(e);
+    for (const Term& p : pairs)
+        if (p.deref().is_compound(Atom("-"), 2)) hooks::tweak_link_connections(p.deref().arg(0), Term::atom("dummy"));
+}
+
+}  // namespace eng
