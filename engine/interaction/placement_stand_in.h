@@ -1,22 +1,11 @@
-// Stand-in for the diagram interaction's placing of a new node and its
-// redrawing of links and colours, as the link chain verbs use them, until
-// the interaction provides them.  A place is searched on a fixed grid with
-// a fixed box per class; nothing is drawn yet.
+// Stand-in for the diagram interaction's redrawing of links and colours, as
+// the link chain verbs use them, until the interaction provides them; and
+// the start-up that gives those verbs the placing of a new node.
 #pragma once
 
 #include "terms/term.h"
 
 namespace eng {
-
-// insert_variable/5 (Level, X, Y, Class, Node): Node an existing node.  On
-// a grid of 10 around (X, Y), ring by ring out to the largest distance
-// from the point to an edge of Level's internal_extent, the nearest place
-// (ties: smaller Y, then smaller X) where the box of Class lies inside the
-// drawing area and overlaps no component drawn in Level other than Node.
-// There Node gets its centre (a submodel its bounding_box), replacing any
-// it had.  Fails, changing nothing, when no place fits or Level has no
-// internal_extent.
-bool insert_variable(const Term& level, const Term& x, const Term& y, const Term& cls, const Term& node);
 
 // move_link/1 (Arc) and spread_colour/2 (Element, Mode): would redraw the
 // arc and the links attached to it, and recolour the element and what its
@@ -24,7 +13,8 @@ bool insert_variable(const Term& level, const Term& x, const Term& y, const Term
 bool move_link(const Term& arc);
 bool spread_colour(const Term& element, const Term& mode);
 
-// Start-up: model editing reaches these through its hooks.
+// Start-up: model editing reaches these, and insert_variable/5, through
+// its hooks.
 void provide_placement_stand_in();
 
 }  // namespace eng

@@ -1,5 +1,8 @@
-// Probe goals over presses on the canvas: the grid pitch and snapping.
+// Probe goals over presses on the canvas: the grid pitch and snapping,
+// adding at a point, and the stand-ins they call.
 #include "interaction/grid_snapping.h"
+#include "interaction/placement.h"
+#include "interaction/press_services_stand_in.h"
 #include "probe.h"
 
 namespace eng::probe {
@@ -19,7 +22,29 @@ void register_grid_goals() {
     register_probe_goal("snap_to_grid", 2, [](const Term& g) { return snap_to_grid(g.arg(0), g.arg(1)); });
 }
 
-void register_canvas_presses_probe_goals() { register_grid_goals(); }
+// insert_variable/5 is reached through the model editing's hook, registered
+// with the border links.
+void register_placement_goals() {
+    register_probe_goal("insert", 4, [](const Term& g) { return insert(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
+    register_probe_goal("add_at_point", 5,
+                        [](const Term& g) { return add_at_point(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4)); });
+    register_probe_goal("do_linear", 2, [](const Term& g) {
+        do_linear(g.arg(0), g.arg(1));
+        return true;
+    });
+    register_probe_goal("attempt_addition", 6, [](const Term& g) {
+        return attempt_addition(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5));
+    });
+    register_probe_goal("do_colours", 2, [](const Term& g) {
+        do_colours(g.arg(0), g.arg(1));
+        return true;
+    });
+}
+
+void register_canvas_presses_probe_goals() {
+    register_grid_goals();
+    register_placement_goals();
+}
 
 const ProbeArea area(&register_canvas_presses_probe_goals);
 
