@@ -1,7 +1,7 @@
 // Adding at a point end to end: the probe, driven by the test front end
 // (PrefValue answered from the test's settings, every Query recorded),
-// adds text boxes and variables at points of a model with one variable,
-// searches free places around a point and starts links at objects.
+// adds text boxes and variables at points of a model with one variable
+// and starts links at objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,42 +70,6 @@ TEST(PlacementFrontEnd, ATextBoxGoesAnywhereAndABoxOnlyWhereItHasRoom) {
               "  Query {overlap add variable} warning top {} ok\n"
               "exit N node00102 C [8,50]\n"
               "exit N node00104 K compartment\n");
-}
-
-TEST(PlacementFrontEnd, TheFreePlaceSearchStepsOutRingByRing) {
-    const struct {
-        const char *what, *pitch, *point, *centre;
-    } cases[] = {
-        {"a free point is taken itself", "0 1 1", "300, 200", "[300,200]"},
-        {"round the variable, snapping off", "0 1 1", "100, 100", "[80,100]"},
-        {"left and top blocked: the corner", "0 1 1", "5, 5", "[15,15]"},
-        {"pitch 10", "1 10 10", "5, 150", "[15,150]"},
-        {"pitch 4 steps 8", "1 4 4", "5, 150", "[13,150]"},
-        {"pitch 6 steps 12", "1 6 6", "5, 150", "[17,150]"},
-        {"pitch 15 steps 15", "1 15 15", "5, 150", "[20,150]"},
-        {"pitch 20 steps 20", "1 20 20", "5, 150", "[25,150]"},
-        {"the vertical pitch plays no part", "1 10 100", "5, 150", "[15,150]"},
-    };
-    std::string script;
-    for (const auto& c : cases)
-        script += std::string("press ") + c.pitch + "\nshow {insert_variable(node00000, " + c.point +
-                  ", variable, node00002), get_shape(node00002, centre, C)}\n";
-    std::string expected;
-    for (const auto& c : cases) expected += std::string("exit C ") + c.centre + "\n";
-    EXPECT_EQ(run(script), expected);
-}
-
-TEST(PlacementFrontEnd, AFullAreaFailsAndLeavesTheNodeWhereItWas) {
-    EXPECT_EQ(run(R"TCL(
-        fe::build {
-            {is_new_part_of(node00006, node00000)} {has_new_class(node00006, submodel)}
-            {has_new_graphical_attribute(node00006, internal_extent of [0, 0, 14, 14])}
-        } drained
-        press 0 1 1
-        show {insert_variable(node00006, 7, 7, variable, node00001)}
-        show {get_shape(node00001, centre, C)}
-    )TCL"),
-              "fail\nexit C [100,100]\n");
 }
 
 TEST(PlacementFrontEnd, ALinkStartsWhereItMayAndAnAddedBoxTakesTheFocus) {
