@@ -103,7 +103,7 @@ bool place(Atom node, Atom key, const Term& value) {
 
 }  // namespace
 
-bool insert_variable(const Term& level, const Term& x, const Term& y, const Term& cls, const Term& node) {
+bool place_on_fixed_grid(const Term& level, const Term& x, const Term& y, const Term& cls, const Term& node) {
     const std::optional<Atom> l = vocabulary::atom_of(level), n = vocabulary::atom_of(node);
     const std::optional<double> px = number(x), py = number(y);
     if (!l || !n || !px || !py || !cls.deref().is_atom()) return false;
@@ -134,7 +134,7 @@ bool spread_colour(const Term&, const Term&) { return true; }
 
 void provide_placement_stand_in() {
     hooks::insert_variable.fill([](const Term& level, const Term& x, const Term& y, const Term& cls,
-                                   const Term& node) { return insert_variable(level, x, y, cls, node); });
+                                   const Term& node) { return place_on_fixed_grid(level, x, y, cls, node); });
     hooks::move_link.fill([](const Term& arc) { move_link(arc); });
     hooks::spread_colour.fill([](const Term& element, const Term& mode) { spread_colour(element, mode); });
 }

@@ -1,0 +1,49 @@
+// Stand-ins for the services of the rest of the pointer interaction that
+// the presses call, until the colours, the entry goals and the drags
+// provide them.  Each is replaced in place by its real version.
+#pragma once
+
+#include "terms/hooks.h"
+#include "terms/term.h"
+
+namespace eng {
+
+// attempt_addition/6 (Class, Model, Point, Node, AllowEnclosed, Warn): the
+// box of Class centred on Point (Point itself as the box for a submodel),
+// sized by Model's box size for the class's style, must lie strictly
+// inside Model's internal_extent and overlap no visible part of Model other
+// than Node (with AllowEnclosed `yes` a part whose form lies inside the box
+// is let be).  An unbound Node is then made with its implicit function;
+// Node gets the box as its bounding_box (a submodel) or Point as its
+// centre.  A refusal shows overlap(add, Class) when Warn is `yes`, and
+// fails.
+bool attempt_addition(const Term& cls, const Term& model, const Term& point, const Term& node,
+                      const Term& allow_enclosed, const Term& warn);
+
+// do_colours/2 (Element, Mode): `seln` lights Element at level 0, `base`
+// forgets its highlight.  Always succeeds.
+void do_colours(const Term& element, const Term& mode);
+
+// doing_add/1 (Class): the class of the pending instant_link/1 fact, else
+// in mode `add` the tool box's class.
+bool doing_add(const Term& cls);
+
+// multi_level_mode/0: a link class is being added, or the mode is `ghost`.
+bool multi_level_mode();
+
+// make_terminator/3 (Class, Model, Start): for a flow or squirt pressed in
+// a submodel, a cloud added at the current coordinates (Start left unbound
+// when refused); for an influence in a model with a function, that
+// function node, made when missing; otherwise Model.  Never fails.
+void make_terminator(const Term& cls, const Term& model, const Term& start);
+
+// drag/2 (X, Y): the pointer drag; fails until the drags are built.
+bool drag(const Term& x, const Term& y);
+
+namespace hooks {
+// set_cursor_for/1 (Mode): the canvas cursor for an editing mode, set by
+// the menu commands; until they fill it nothing is sent.
+extern Hook<void(const Term& mode)> set_cursor_for;
+}  // namespace hooks
+
+}  // namespace eng
