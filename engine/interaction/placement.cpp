@@ -10,7 +10,7 @@
 #include "editing/implicit_functions.h"
 #include "editing/model_lookups.h"
 #include "editing/new_components.h"
-#include "diagram/caption_focus_stand_in.h"
+#include "diagram/caption_focus.h"
 #include "diagram/component_boxes.h"
 #include "frontend/canvas_editing.h"
 #include "interaction/grid_snapping.h"
