@@ -16,6 +16,7 @@
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/parameter_kinds.h"
+#include "support/answer_sets.h"
 #include "support/array_types.h"
 #include "terms/error.h"
 #include "terms/trail.h"
@@ -29,17 +30,8 @@ namespace {
 const Atom a_a("a"), minus_a("-"), state_a("state"), discrete_a("discrete"), init_eval_a("init_eval"),
     line_a("line"), rules_for_a("rules_for");
 
-// One answer of a reading relation, its value copied out of the trail.
-template <class Relation>
-std::optional<Term> answer(Relation&& relation) {
-    const Term out = Term::var();
-    TrailScope undo;
-    if (!relation(out)) return std::nullopt;
-    return copy_term(out);
-}
-
 std::optional<Term> property(const Term& element, int64_t level, const char* key) {
-    return answer([&](const Term& v) { return get_av_pair(element, Term::integer(level), Term::atom(key), v); });
+    return value_of([&](const Term& v) { return get_av_pair(element, Term::integer(level), Term::atom(key), v); });
 }
 
 Atom dialog_kind(Atom host) {
@@ -50,7 +42,7 @@ Atom dialog_kind(Atom host) {
 }
 
 std::optional<Term> index_texts(const Term& holder) {
-    const auto meanings = answer([&](const Term& m) { return list_index_meanings(holder, m); });
+    const auto meanings = value_of([&](const Term& m) { return list_index_meanings(holder, m); });
     std::vector<Term> items, texts;
     if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
     for (const Term& meaning : items) {
@@ -76,7 +68,7 @@ UnitsAndSizes units_and_sizes(const Term& holder) {
 // them, each definition [Name | Members] as the term Name-Members.
 std::optional<Term> enumeration_types(Atom holder) {
     for (Atom model : containers_of(holder)) {
-        const auto types = answer([&](const Term& t) { return get_all_enum_types(Term(model), t); });
+        const auto types = value_of([&](const Term& t) { return get_all_enum_types(Term(model), t); });
         std::vector<Term> definitions;
         if (!types || !list_to_vector(*types, definitions)) continue;
         for (Term& d : definitions)
@@ -88,7 +80,7 @@ std::optional<Term> enumeration_types(Atom holder) {
 
 // For a state: each event choice followed by the effect of its rule.
 Term rules_argument(const Term& holder, const Term& pairs) {
-    const auto choices = answer([&](const Term& c) { return list_evt_captions(holder, c); });
+    const auto choices = value_of([&](const Term& c) { return list_evt_captions(holder, c); });
     std::vector<Term> events, flat;
     if (choices) list_to_vector(*choices, events);
     for (const Term& event : events) {
@@ -108,8 +100,8 @@ struct DialogContents {
 std::optional<DialogContents> gather(const Term& holder_term) {
     const Term holder = holder_term.deref();
     if (!holder.is_atom()) return std::nullopt;
-    const auto caption = answer([&](const Term& c) { return caption_for(holder, c); });
-    const auto host_term = answer([&](const Term& h) { return get_host(holder, h); });
+    const auto caption = value_of([&](const Term& c) { return caption_for(holder, c); });
+    const auto host_term = value_of([&](const Term& h) { return get_host(holder, h); });
     if (!caption || !host_term || !host_term->is_atom()) return std::nullopt;
     const Atom host = host_term->as_atom();
     const Atom kind = dialog_kind(host);
@@ -124,7 +116,7 @@ std::optional<DialogContents> gather(const Term& holder_term) {
     const Term min = property(holder, 0, "min_val").value_or(get_default_lower_limit(holder));
     const Term max = property(holder, 0, "max_val").value_or(get_default_upper_limit(holder));
     const auto enum_types = enumeration_types(holder.as_atom());
-    const auto param_kind = answer([&](const Term& k) { return is_parameter(*host_term, k); });
+    const auto param_kind = value_of([&](const Term& k) { return is_parameter(*host_term, k); });
     if (!enum_types || !param_kind) return std::nullopt;
     const Term argument = kind == rules_for_a ? rules_argument(holder, *equation) : *equation;
     return DialogContents{Term(kind),   *caption,  *texts,       *enum_types,       argument,

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "dialog/exchange_facts.h"
+#include "dialog/parameter_kind_changes.h"
 #include "dialog/reply_kinds.h"
 #include "dialog/reply_validation.h"
 #include "dialog/rule_forms.h"
-#include "dialog/parameter_kind_changes.h"
 #include "editing/edit_scope.h"
 #include "editing/implicit_functions.h"
 #include "editing/index_meanings.h"
@@ -21,6 +21,7 @@
 #include "model/class_catalogue.h"
 #include "model/graph_reading.h"
 #include "model/hosts_and_ghosts.h"
+#include "support/answer_sets.h"
 #include "terms/error.h"
 #include "terms/goals.h"
 #include "terms/trail.h"
@@ -36,15 +37,6 @@ const Atom empty_a(""), minus_a("-"), state_a("state"), box_a("box"), eqn_accept
 
 Term pair(const Term& a, const Term& b) { return Term::compound(minus_a, {a, b}); }
 
-// One answer of a reading relation, its value copied out of the trail.
-template <class Relation>
-std::optional<Term> answer(Relation&& relation) {
-    const Term out = Term::var();
-    TrailScope undo;
-    if (!relation(out)) return std::nullopt;
-    return copy_term(out);
-}
-
 // The exchange's defaults fact: the host's default units and dimensions,
 // and the index types of the holder's index meanings.
 std::optional<Term> defaults_fact(const Term& holder, const Term& host) {
@@ -53,7 +45,7 @@ std::optional<Term> defaults_fact(const Term& holder, const Term& host) {
         TrailScope undo;
         if (default_units(host, units, dims)) undo.keep();
     }
-    const std::optional<Term> meanings = answer([&](const Term& m) { return list_index_meanings(holder, m); });
+    const std::optional<Term> meanings = value_of([&](const Term& m) { return list_index_meanings(holder, m); });
     std::vector<Term> items, types;
     if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
     for (const Term& meaning : items) {
@@ -187,12 +179,12 @@ bool interactively_parse(const Term& holder) {
     const Term inputs = Term::var();
     if (!get_input_info(holder, inputs)) return false;
     fill_inputs(inputs);
-    const std::optional<Term> host = answer([&](const Term& h) { return get_host(holder, h); });
+    const std::optional<Term> host = value_of([&](const Term& h) { return get_host(holder, h); });
     if (!host) return false;
     const std::optional<Term> defaults = defaults_fact(holder, *host);
     if (!defaults) return false;
     const OwnedFact exchange(*defaults);
-    const Term table_data = answer([&](const Term& t) { return get_av_pair(holder, Term::integer(0), Term::atom("table_data"), t); })
+    const Term table_data = value_of([&](const Term& t) { return get_av_pair(holder, Term::integer(0), Term::atom("table_data"), t); })
                                 .value_or(Term(empty_a));
     Term rule_forms = Term(atoms::nil);
     if (find_type(*host, Term(state_a))) {

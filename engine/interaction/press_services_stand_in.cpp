@@ -12,16 +12,17 @@
 #include "editing/model_lookups.h"
 #include "editing/new_components.h"
 #include "frontend/messages.h"
+#include "interaction/placement.h"
+#include "model/class_catalogue.h"
 #include "model/graph_reading.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/vocabulary_terms.h"
-#include "interaction/placement.h"
-#include "model/class_catalogue.h"
 #include "session/box_sizes.h"
 #include "session/gesture_state.h"
-#include "session/session_state.h"
-#include "terms/fact_store.h"
 #include "session/highlight.h"
+#include "session/session_state.h"
+#include "support/answer_sets.h"
+#include "terms/fact_store.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -31,23 +32,15 @@ namespace {
 const Atom submodel_a("submodel"), centre_a("centre"), bounding_box_a("bounding_box"),
     internal_extent_a("internal_extent"), yes_a("yes");
 
-template <class Relation>
-std::optional<Term> first_value(Relation&& relation) {
-    const Term v = Term::var();
-    TrailScope undo;
-    if (!relation(v)) return std::nullopt;
-    return copy_term(v);
-}
-
 std::optional<Term> box_for(const Term& cls, const Term& model, const Term& point) {
     if (cls.deref().is_atom(submodel_a)) return point;
     const std::vector<Term> xy = lookups::list_items(point);
     if (xy.size() != 2) return std::nullopt;
-    const std::optional<Term> style = first_value([&](const Term& s) { return use_style_for(cls, s); });
+    const std::optional<Term> style = value_of([&](const Term& s) { return use_style_for(cls, s); });
     if (!style) return std::nullopt;
-    const std::optional<Term> size = first_value([&](const Term& s) { return get_box_size(model, *style, s); });
+    const std::optional<Term> size = value_of([&](const Term& s) { return get_box_size(model, *style, s); });
     if (!size) return std::nullopt;
-    return first_value([&](const Term& b) { return make_bounding_box(*style, xy[0], xy[1], *size, b); });
+    return value_of([&](const Term& b) { return make_bounding_box(*style, xy[0], xy[1], *size, b); });
 }
 
 // Whether a visible part of Model other than Node is in the way of Box.
@@ -58,7 +51,7 @@ bool blocked(const Term& model, const Term& node, const Term& box, bool allow_en
     for (Atom part : graph::parts(*m)) {
         if (own.is_atom(part) || !appears(Term(part))) continue;
         const std::optional<Term> form =
-            first_value([&](const Term& f) { return get_drawing_form(Term(part), Term::var(), f); });
+            value_of([&](const Term& f) { return get_drawing_form(Term(part), Term::var(), f); });
         if (!form || !interferes(box, *form)) continue;
         if (allow_enclosed && fits_inside(*form, box)) continue;
         return true;
@@ -77,7 +70,7 @@ bool attempt_addition(const Term& cls, const Term& model, const Term& point, con
                       const Term& allow_enclosed, const Term& warn) {
     const std::optional<Term> box = box_for(cls, model, point);
     const std::optional<Term> extent =
-        first_value([&](const Term& e) { return get_shape(model, Term(internal_extent_a), e); });
+        value_of([&](const Term& e) { return get_shape(model, Term(internal_extent_a), e); });
     if (!box || !extent || !fits_inside(*box, *extent) ||
         blocked(model, node, *box, allow_enclosed.deref().is_atom(yes_a))) {
         if (warn.deref().is_atom(yes_a))
