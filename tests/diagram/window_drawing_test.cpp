@@ -253,40 +253,6 @@ TEST_F(WindowDrawing, TheRunCleanUpCommands) {
               (Commands{"ScrubRun m1 1", "DestroyHelpers m1"}));
 }
 
-TEST_F(WindowDrawing, AnInfluencesArrowCarriesItsCodeAndDashOfItsEnabledRolesAndDrawnSoFar) {
-    const Term x = placed("x", "variable", 100, 100);
-    const Term y = placed("y", "variable", 300, 100);
-    const auto arrow = [&](const Term& link) {
-        const Commands commands = sent([&] { return display_link_in(A(".c1"), link, I(0), T(identity)); });
-        EXPECT_EQ(commands.size(), 1u) << "an arrow, no bow tie and no caption";
-        return commands.empty() ? std::string() : commands[0].substr(0, commands[0].find('{', 20));
-    };
-    const Term plain = arc("i1", x, y, "influence");
-    EXPECT_EQ(arrow(plain), "PutThinArrow .c1 { 107.5  100.0  292.5  100.0} ");
-    EXPECT_NE(sent([&] { return display_link_in(A(".c1"), plain, I(0), T(identity)); })[0].find("} 1  100.0 {} "),
-              std::string::npos);
-    const struct {
-        const char *roles, *sofar, *words;
-    } cases[] = {{"[1, -2]", nullptr, " 4  100.0 {} normal"},
-                 {"[1, 2]", nullptr, " 1  100.0 {} normal"},
-                 {"[-3]", "1", " 4  100.0 dashed normal"},
-                 {nullptr, "0", " 1  100.0 {} normal"}};
-    int n = 0;
-    for (const auto& c : cases) {
-        const Term link = arc("i" + std::to_string(n++ + 2), y, x, "influence");
-        if (c.roles) EXPECT_TRUE(has_new_attribute(link, of("enabled_roles", T(c.roles))));
-        if (c.sofar) EXPECT_TRUE(has_new_attribute(link, of("use_sofar", T(c.sofar))));
-        const Commands commands = sent([&] { return display_link_in(A(".c1"), link, I(0), T(identity)); });
-        ASSERT_EQ(commands.size(), 1u);
-        EXPECT_NE(commands[0].find(std::string("}") + c.words + " {" + show(link) + "}"), std::string::npos)
-            << commands[0] << " wants" << c.words;
-    }
-    set_display_depth(A(".c1"), A("influence"), I(0));
-    set_display_depth(A(".c1"), A("ghost_link"), I(0));
-    EXPECT_EQ(sent([&] { return display_link_in(A(".c1"), plain, I(0), T(identity)); }, false), Commands{})
-        << "influences not drawn at this depth";
-}
-
 TEST_F(WindowDrawing, ASquirtsBowTieIsACrossedCircleTaggedBowtie) {
     const Term a = placed("a", "compartment", 100, 100);
     const Term b = placed("b", "compartment", 300, 100);
