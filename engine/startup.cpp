@@ -32,7 +32,6 @@
 #include "dialog/index_names.h"
 #include "diagram/completeness.h"
 #include "diagram/enum_definitions.h"
-#include "diagram/drawn_items_stand_in.h"
 #include "diagram/link_routes.h"
 #include "diagram/route_approaches.h"
 #include "diagram/unfinished_lines_stand_in.h"
@@ -88,7 +87,6 @@ void register_engine_goals() {
     provide_model_windows();
     provide_desktop_entry();
     provide_link_routes();
-    provide_drawn_items_stand_in();
     provide_route_approaches();
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();

@@ -1,13 +1,215 @@
 #include "diagram/window_drawing.h"
 
-#include "editing/session_services.h"
+#include <optional>
+#include <vector>
+
+#include "diagram/caption_drawing.h"
+#include "diagram/component_boxes.h"
+#include "diagram/coordinates.h"
+#include "diagram/drawing_depths.h"
+#include "diagram/highlights.h"
+#include "diagram/link_drawing.h"
+#include "diagram/node_drawing.h"
+#include "diagram/session_access.h"
+#include "diagram/view_translations.h"
+#include "dialog/build_services.h"
+#include "editing/border_services.h"
+#include "frontend/canvas_drawing.h"
+#include "frontend/canvas_editing.h"
+#include "frontend/model_run_commands.h"
+#include "frontend/session_commands.h"
+#include "frontend/window_commands.h"
+#include "model/class_catalogue.h"
+#include "model/drawing_containment.h"
+#include "model/node_vocabulary.h"
+#include "terms/unify.h"
 
 namespace eng {
 
-bool redraw_window(const Term&) { return true; }
+namespace {
+
+const Atom text_a("text"), box_a("box"), line_a("line"), submodel_a("submodel"), hide_contents_a("hide_contents");
+const Atom centre_a("centre"), caption_offset_a("caption_offset");
+
+Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
+
+// The drawing contents of a container, as a snapshot: drawing them sends
+// commands, which may change the store.
+std::vector<Term> parts_of(const Term& container) {
+    std::vector<Term> parts;
+    const Term part = Term::var();
+    TrailScope undo;
+    find_all_comps(container, part, [&] {
+        parts.push_back(copy_term(part));
+        return false;
+    });
+    return parts;
+}
+
+std::vector<Term> containers_of(const Term& component) {
+    std::vector<Term> containers;
+    const Term container = Term::var();
+    TrailScope undo;
+    find_all_comps(container, component, [&] {
+        containers.push_back(copy_term(container));
+        return false;
+    });
+    return containers;
+}
+
+// Each window with the model it shows (Window may be given).
+std::vector<std::pair<Term, Term>> shown_models(const Term& window) {
+    std::vector<std::pair<Term, Term>> shown;
+    const Term model = Term::var();
+    TrailScope undo;
+    hooks::shows_model(window, model, [&] {
+        shown.emplace_back(copy_term(window), copy_term(model));
+        return false;
+    });
+    return shown;
+}
+
+std::optional<Term> highlight_level(const Term& component) {
+    const Term level = Term::var();
+    TrailScope undo;
+    if (!hooks::get_highlit_obj(level, component, [] { return true; })) return std::nullopt;
+    return copy_term(level);
+}
+
+bool display_text(const Term& window, const Term& component, const Term& depth, const Term& translation) {
+    if (!draws_at(window, Term(text_a), depth)) return false;
+    const Term centre = Term::var(), fatness = Term::var(), key = Term::var();
+    if (!get_shape(component, Term(centre_a), centre)) return false;
+    const auto xy = geometry::coordinates(centre, 2);
+    if (!xy || !find_fatness(translation, fatness) || !get_flash(component, key)) return false;
+    Term size = Term::integer(100), options = Term::list({Term::integer(0)});
+    const Term stored = Term::var();
+    if (get_shape(component, Term(caption_offset_a), stored) && stored.deref().is_cons()) {
+        const Term& first = stored.deref().arg(0);
+        if (geometry::gnumber(first) && geometry::above(first, Term::integer(0))) {
+            size = first;
+            options = stored.deref().arg(1);
+        }
+    }
+    const Term scaled = geometry::divided(geometry::times(size, fatness), Term::integer(100));
+    const Term box = geometry::box((*xy)[0], (*xy)[1], (*xy)[0], (*xy)[1]);
+    return add_caption(window, component, Term(text_a), box, translation, scaled, options, key);
+}
+
+bool shows_contents(const Term& window, const Term& component, const Term& depth, const Term& recurse) {
+    const Term& r = recurse.deref();
+    return r.is_int() && r.as_int() == 1 && has_class(component, Term(submodel_a)) &&
+           !get_shape(component, Term(hide_contents_a), Term::integer(1)) &&
+           draws_at(window, Term(submodel_a), geometry::plus(depth, Term::integer(1)));
+}
+
+void display_contents(const Term& window, const Term& component, const Term& depth, const Term& translation) {
+    const Term inner_depth = geometry::plus(depth, Term::integer(1));
+    Term inner = identity();
+    if (!geometry::same_value(inner_depth, Term::integer(0))) {
+        inner = Term::var();
+        if (!add_to_translation(translation, component, inner)) return;
+    }
+    for (const Term& part : parts_of(component)) {
+        start_drawing_group(window);
+        {
+            TrailScope undo;
+            display(window, part, inner_depth, inner, Term::integer(1));
+        }
+        finish_drawing_group(window);
+    }
+    update_tk();
+}
+
+}  // namespace
+
+bool find_relevant_windows(const Term& component, const Term& window, const Term& depth, const Term& translation,
+                           Cont k) {
+    if (hooks::display_suspended()) return false;
+    const std::vector<std::pair<Term, Term>> shown = shown_models(window);
+    for (const Term& container : containers_of(component)) {
+        for (const auto& [w, model] : shown) {
+            const TrailMark mark = trail().mark();
+            if (translate_between(model, container, depth, translation) && unify(window, w) && k()) return true;
+            trail().undo_to(mark);
+        }
+    }
+    return false;
+}
+
+bool find_relevant_windows(const Term& component, const Term& window, const Term& depth, const Term& translation) {
+    return find_relevant_windows(component, window, depth, translation, [] { return true; });
+}
+
+bool display(const Term& window, const Term& component, const Term& depth, const Term& translation,
+             const Term& recurse) {
+    if (has_class(component, Term(text_a))) {
+        if (!display_text(window, component, depth, translation)) return false;
+    } else if (is_of_sort(component, Term(box_a))) {
+        if (!display_in(window, component, depth, translation)) return false;
+        if (shows_contents(window, component, depth, recurse))
+            display_contents(window, component, depth, translation);
+    } else if (is_of_sort(component, Term(line_a))) {
+        if (!display_link_in(window, component, depth, translation)) return false;
+    } else {
+        return false;
+    }
+    if (const auto level = highlight_level(component)) highlight(component, *level);
+    return true;
+}
+
+bool off(const Term& component) {
+    std::vector<Term> windows;
+    {
+        const Term window = Term::var();
+        TrailScope undo;
+        find_relevant_windows(component, window, Term::var(), Term::var(), [&] {
+            windows.push_back(copy_term(window));
+            return false;
+        });
+    }
+    for (const Term& window : windows) kill_featured(window, component);
+    return true;
+}
+
+bool kill_recursive(const Term& window, const Term& component) {
+    for (const Term& part : parts_of(component)) kill_recursive(window, part);
+    return kill_featured(window, component);
+}
+
+bool redraw_window(const Term& window) {
+    const auto shown = shown_models(window);
+    if (shown.empty()) return true;
+    const Term model = shown.front().second;
+    clear_display(window);
+    update_tk();
+    TrailScope undo;
+    display(window, model, Term::integer(-1), identity(), Term::integer(1));
+    return true;
+}
+
+bool delete_window(const Term& window) {
+    hooks::destroy_window(window);
+    return tk_kill_window(window);
+}
+
+bool get_group_from_gui(const Term& window, const Term& box, const Term& items) {
+    const auto found = tk_get_group_from_gui(window, box);
+    if (!found) return false;
+    std::vector<Term> words;
+    for (const std::string& item : *found) words.push_back(Term::atom_from_internal(item));
+    return unify(items, Term::list(words));
+}
+
+bool scrub_run(const Term& model, const Term& flag) { return tk_scrub_run(model, flag); }
+
+bool kill_helpers(const Term& model) { return tk_kill_helpers(model); }
 
 void provide_window_drawing() {
     hooks::redraw_window.fill([](const Term& window) { redraw_window(window); });
+    hooks::off.fill([](const Term& component) { off(component); });
+    hooks::delete_window.fill([](const Term& window) { delete_window(window); });
+    hooks::scrub_run.fill([](const Term& model, const Term& flag) { return scrub_run(model, flag); });
 }
 
 }  // namespace eng

@@ -2,14 +2,11 @@
 // to its contract; the owner's version fills the hook and replaces it.
 #include "dialog/build_services.h"
 
-#include "frontend/model_run_commands.h"
 #include "frontend/native_files.h"
 #include "terms/fact_store.h"
 
 namespace eng::hooks {
 namespace {
-
-bool scrub_run_stand_in(const Term& model, const Term& flag) { return tk_scrub_run(model, flag); }
 
 // The model's file is the session fact model_file(Model, File).
 Term default_export_name_stand_in(const Term& model, const std::string& extension) {
@@ -22,7 +19,7 @@ Term default_export_name_stand_in(const Term& model, const std::string& extensio
 
 }  // namespace
 
-Hook<bool(const Term& model, const Term& flag)> scrub_run("scrub_run", scrub_run_stand_in);
+Hook<bool(const Term& model, const Term& flag)> scrub_run("scrub_run");
 Hook<bool(const Term& model)> set_running_model("set_running_model");
 Hook<Term(const Term& model, const std::string& extension)> get_default_export_name("get_default_export_name",
                                                                                       default_export_name_stand_in);

@@ -7,6 +7,7 @@
 #include "frontend/command_parts.h"
 #include "terms/error.h"
 #include "frontend/front_lists.h"
+#include "text/text_relations.h"
 
 namespace eng {
 namespace {
@@ -156,6 +157,12 @@ bool text(const Term& window, const Term& point, const Term& kind, const Term& t
     const Term caption_w = caption_word(caption);
     return send({Term::atom("PutText"), window, braced(Term::list({(*anchor)[0], (*anchor)[1]})), braced(kind),
                  braced(tags), size, bracketize(options), flash, caption_w});
+}
+
+bool report_undrawable(const Term& element, const Term& style) {
+    const std::string report = "Failed to draw component " + sys_write_to_chars(element) + " as " +
+                               sys_write_to_chars(style) + " ...removing";
+    return send({Term::atom("puts"), text_word(report)});
 }
 
 }  // namespace eng

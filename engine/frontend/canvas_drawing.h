@@ -72,4 +72,8 @@ bool relation(const Term& window, const Term& route, const Term& code, const Ter
 bool text(const Term& window, const Term& point, const Term& kind, const Term& tags, const Term& size,
           const Term& options, const Term& flash, const Term& caption);
 
+// report_undrawable/2: puts with one word, "Failed to draw component
+// <element> as <style> ...removing", the element and style written plainly.
+bool report_undrawable(const Term& element, const Term& style);
+
 }  // namespace eng

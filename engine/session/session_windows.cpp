@@ -1,7 +1,6 @@
 #include "session/session_windows.h"
 
 #include "editing/session_services.h"
-#include "frontend/session_commands.h"
 #include "session/session_facts.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -42,11 +41,6 @@ std::vector<Term> windows_showing(const Term& model) {
         return false;
     });
     return windows;
-}
-
-void delete_window(const Term& window) {
-    destroy_window(window);
-    tk_kill_window(window);
 }
 
 void set_display_depth(const Term& window, const Term& key, const Term& value) {
@@ -94,7 +88,6 @@ void provide_session_windows() {
     hooks::suspend_display.fill([] { suspend_display_once(); });
     hooks::initial_window_size.fill([] { return get_initial_window_size(); });
     hooks::windows_showing.fill([](const Term& model) { return windows_showing(model); });
-    hooks::delete_window.fill([](const Term& window) { delete_window(window); });
 }
 
 }  // namespace eng

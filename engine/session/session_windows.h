@@ -31,10 +31,6 @@ bool shows_model(const Term& window, const Term& model);  // the first answer, i
 // The windows that show Model, as a snapshot (shows_model/2 in order).
 std::vector<Term> windows_showing(const Term& model);
 
-// delete_window/1 (Window): forgets what the window shows and closes it on
-// the front end ("ZapWindow Window"); its display depths stay.
-void delete_window(const Term& window);
-
 // set_display_depth/3 (Window, Key, Value): replaces one display depth.
 void set_display_depth(const Term& window, const Term& key, const Term& value);
 // get_display_depth/3 (Window, Key, Value): for the export drawing

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dialog/build_requests.h"
+#include "dialog/build_services.h"
+#include "frontend/model_run_commands.h"
 #include "helpers/scripted_front_end.h"
 #include "model/model_query_test_support.h"
 #include "model/node_vocabulary.h"
@@ -31,6 +33,8 @@ public:
         facts().assertz(F("use_temp_dir", {A("/tmp/work")}));
         facts().retractall(F("model_file", {V(), V()}));
         facts().retractall(F("running_model_is", {V()}));
+        // The run clean-up is the drawing's; here it goes straight to the front end.
+        hooks::scrub_run.fill([](const Term& model, const Term& flag) { return tk_scrub_run(model, flag); });
         hooks::compile.fill([this](const Term& language, const Term& model, const Term& folder, const Term& mode) {
             calls.push_back({text(language), text(model), text(folder), text(mode)});
             if (during_build) during_build(model);
@@ -39,6 +43,7 @@ public:
     }
     void TearDown() override {
         hooks::compile.reset();
+        hooks::scrub_run.reset();
         ModelQueryTest::TearDown();
     }
 

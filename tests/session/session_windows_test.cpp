@@ -51,16 +51,6 @@ TEST_F(SessionWindows, DestroyingAWindowForgetsItsPairAndKeepsItsDepths) {
     EXPECT_EQ(depths("get_display_depth(w1, flow, V)"), Texts{"5"});
 }
 
-TEST_F(SessionWindows, DeletingAWindowClosesItOnTheFrontEndAndKeepsItsDepths) {
-    create_window(A("w1"), A("m1"));
-    set_display_depth(A("w1"), A("caption"), I(3));
-    ScriptedFrontEnd fe(ScriptedFrontEnd::results(1));
-    hooks::delete_window(A("w1"));
-    EXPECT_EQ(fe.commands(), Texts{"ZapWindow w1"});
-    EXPECT_EQ(shown(), Texts{});
-    EXPECT_EQ(depths("get_display_depth(w1, caption, V)"), Texts{"3"});
-}
-
 TEST_F(SessionWindows, NothingIsShownWhileAnySuspensionHolds) {
     create_window(A("w1"), A("m1"));
     assert_suspend_display();  // a hidden model's, for the rest of the session

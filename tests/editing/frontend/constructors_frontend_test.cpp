@@ -36,6 +36,8 @@ const std::string prelude = R"TCL(
         if {$::colour_error} { error "no canvas" }
         return "#e0e0e0"
     }
+    # A new desktop's window is redrawn: cleared, and its empty model drawn.
+    proc ClearWindow {win} { return "" }
     set hidden 0
     proc MakeDesktopNode {} {
         lappend ::sent MakeDesktopNode
