@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/window_drawing.h"
 #include "editing/border_services.h"
 #include "helpers/engine_paths.h"
 #include "helpers/parsed_terms.h"
@@ -24,7 +25,6 @@
 #include "session/step_drawing_hooks.h"
 #include "session/undo_redo.h"
 #include "session/undo_ring.h"
-#include "diagram/drawn_items_stand_in.h"
 #include "terms/fact_store.h"
 
 namespace eng::testing {
@@ -45,7 +45,7 @@ public:
         hooks::adjust_submodel_internals.reset();
         hooks::make_any_links_follow.reset();
         hooks::tweak_link_connections.reset();
-        provide_drawn_items_stand_in();
+        provide_window_drawing();
         end_running_session(top);
         facts().clear(Atom("phase_is"), 1);
         facts().clear(Atom("instant_link"), 1);
