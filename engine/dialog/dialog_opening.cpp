@@ -9,6 +9,7 @@
 #include "editing/index_meanings.h"
 #include "editing/inherited_settings.h"
 #include "editing/input_links.h"
+#include "editing/model_lookups.h"
 #include "editing/parameters.h"
 #include "frontend/equation_dialog.h"
 #include "model/captions.h"
@@ -16,7 +17,6 @@
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/parameter_kinds.h"
-#include "support/answer_sets.h"
 #include "support/array_types.h"
 #include "terms/error.h"
 #include "terms/trail.h"
@@ -31,7 +31,7 @@ const Atom a_a("a"), minus_a("-"), state_a("state"), discrete_a("discrete"), ini
     line_a("line"), rules_for_a("rules_for");
 
 std::optional<Term> property(const Term& element, int64_t level, const char* key) {
-    return value_of([&](const Term& v) { return get_av_pair(element, Term::integer(level), Term::atom(key), v); });
+    return lookups::first_value([&](const Term& v) { return get_av_pair(element, Term::integer(level), Term::atom(key), v); });
 }
 
 Atom dialog_kind(Atom host) {
@@ -42,7 +42,7 @@ Atom dialog_kind(Atom host) {
 }
 
 std::optional<Term> index_texts(const Term& holder) {
-    const auto meanings = value_of([&](const Term& m) { return list_index_meanings(holder, m); });
+    const auto meanings = lookups::first_value([&](const Term& m) { return list_index_meanings(holder, m); });
     std::vector<Term> items, texts;
     if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
     for (const Term& meaning : items) {
@@ -68,7 +68,7 @@ UnitsAndSizes units_and_sizes(const Term& holder) {
 // them, each definition [Name | Members] as the term Name-Members.
 std::optional<Term> enumeration_types(Atom holder) {
     for (Atom model : containers_of(holder)) {
-        const auto types = value_of([&](const Term& t) { return get_all_enum_types(Term(model), t); });
+        const auto types = lookups::first_value([&](const Term& t) { return get_all_enum_types(Term(model), t); });
         std::vector<Term> definitions;
         if (!types || !list_to_vector(*types, definitions)) continue;
         for (Term& d : definitions)
@@ -80,7 +80,7 @@ std::optional<Term> enumeration_types(Atom holder) {
 
 // For a state: each event choice followed by the effect of its rule.
 Term rules_argument(const Term& holder, const Term& pairs) {
-    const auto choices = value_of([&](const Term& c) { return list_evt_captions(holder, c); });
+    const auto choices = lookups::first_value([&](const Term& c) { return list_evt_captions(holder, c); });
     std::vector<Term> events, flat;
     if (choices) list_to_vector(*choices, events);
     for (const Term& event : events) {
@@ -100,8 +100,8 @@ struct DialogContents {
 std::optional<DialogContents> gather(const Term& holder_term) {
     const Term holder = holder_term.deref();
     if (!holder.is_atom()) return std::nullopt;
-    const auto caption = value_of([&](const Term& c) { return caption_for(holder, c); });
-    const auto host_term = value_of([&](const Term& h) { return get_host(holder, h); });
+    const auto caption = lookups::first_value([&](const Term& c) { return caption_for(holder, c); });
+    const auto host_term = lookups::first_value([&](const Term& h) { return get_host(holder, h); });
     if (!caption || !host_term || !host_term->is_atom()) return std::nullopt;
     const Atom host = host_term->as_atom();
     const Atom kind = dialog_kind(host);
@@ -116,7 +116,7 @@ std::optional<DialogContents> gather(const Term& holder_term) {
     const Term min = property(holder, 0, "min_val").value_or(get_default_lower_limit(holder));
     const Term max = property(holder, 0, "max_val").value_or(get_default_upper_limit(holder));
     const auto enum_types = enumeration_types(holder.as_atom());
-    const auto param_kind = value_of([&](const Term& k) { return is_parameter(*host_term, k); });
+    const auto param_kind = lookups::first_value([&](const Term& k) { return is_parameter(*host_term, k); });
     if (!enum_types || !param_kind) return std::nullopt;
     const Term argument = kind == rules_for_a ? rules_argument(holder, *equation) : *equation;
     return DialogContents{Term(kind),   *caption,  *texts,       *enum_types,       argument,

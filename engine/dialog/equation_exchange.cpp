@@ -12,6 +12,7 @@
 #include "editing/edit_scope.h"
 #include "editing/implicit_functions.h"
 #include "editing/index_meanings.h"
+#include "editing/model_lookups.h"
 #include "editing/parameter_names.h"
 #include "editing/parameters.h"
 #include "editing/stored_roles.h"
@@ -21,7 +22,6 @@
 #include "model/class_catalogue.h"
 #include "model/graph_reading.h"
 #include "model/hosts_and_ghosts.h"
-#include "support/answer_sets.h"
 #include "terms/error.h"
 #include "terms/goals.h"
 #include "terms/trail.h"
@@ -45,7 +45,7 @@ std::optional<Term> defaults_fact(const Term& holder, const Term& host) {
         TrailScope undo;
         if (default_units(host, units, dims)) undo.keep();
     }
-    const std::optional<Term> meanings = value_of([&](const Term& m) { return list_index_meanings(holder, m); });
+    const std::optional<Term> meanings = lookups::first_value([&](const Term& m) { return list_index_meanings(holder, m); });
     std::vector<Term> items, types;
     if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
     for (const Term& meaning : items) {
@@ -179,12 +179,12 @@ bool interactively_parse(const Term& holder) {
     const Term inputs = Term::var();
     if (!get_input_info(holder, inputs)) return false;
     fill_inputs(inputs);
-    const std::optional<Term> host = value_of([&](const Term& h) { return get_host(holder, h); });
+    const std::optional<Term> host = lookups::first_value([&](const Term& h) { return get_host(holder, h); });
     if (!host) return false;
     const std::optional<Term> defaults = defaults_fact(holder, *host);
     if (!defaults) return false;
     const OwnedFact exchange(*defaults);
-    const Term table_data = value_of([&](const Term& t) { return get_av_pair(holder, Term::integer(0), Term::atom("table_data"), t); })
+    const Term table_data = lookups::first_value([&](const Term& t) { return get_av_pair(holder, Term::integer(0), Term::atom("table_data"), t); })
                                 .value_or(Term(empty_a));
     Term rule_forms = Term(atoms::nil);
     if (find_type(*host, Term(state_a))) {

@@ -29,7 +29,7 @@ namespace eng {
 // update_equation/4 (Holder, Inputs, Reply, Outcome).  Holder is the
 // equation holder whose dialog is open, Inputs the dialog's input_link/5
 // records, Reply its texts:
-//   2  table page      table specification, data
+//   2  table page      the table settings, data
 //   3  input rename    input number, parameter name, units
 //   5  rule outcome    effect, trigger, units, two texts not read
 //   7  equation        equation, units, parameter kind, description,

@@ -21,7 +21,6 @@
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/session_state.h"
-#include "support/answer_sets.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -36,11 +35,11 @@ std::optional<Term> box_for(const Term& cls, const Term& model, const Term& poin
     if (cls.deref().is_atom(submodel_a)) return point;
     const std::vector<Term> xy = lookups::list_items(point);
     if (xy.size() != 2) return std::nullopt;
-    const std::optional<Term> style = value_of([&](const Term& s) { return use_style_for(cls, s); });
+    const std::optional<Term> style = lookups::first_value([&](const Term& s) { return use_style_for(cls, s); });
     if (!style) return std::nullopt;
-    const std::optional<Term> size = value_of([&](const Term& s) { return get_box_size(model, *style, s); });
+    const std::optional<Term> size = lookups::first_value([&](const Term& s) { return get_box_size(model, *style, s); });
     if (!size) return std::nullopt;
-    return value_of([&](const Term& b) { return make_bounding_box(*style, xy[0], xy[1], *size, b); });
+    return lookups::first_value([&](const Term& b) { return make_bounding_box(*style, xy[0], xy[1], *size, b); });
 }
 
 // Whether a visible part of Model other than Node is in the way of Box.
@@ -51,7 +50,7 @@ bool blocked(const Term& model, const Term& node, const Term& box, bool allow_en
     for (Atom part : graph::parts(*m)) {
         if (own.is_atom(part) || !appears(Term(part))) continue;
         const std::optional<Term> form =
-            value_of([&](const Term& f) { return get_drawing_form(Term(part), Term::var(), f); });
+            lookups::first_value([&](const Term& f) { return get_drawing_form(Term(part), Term::var(), f); });
         if (!form || !interferes(box, *form)) continue;
         if (allow_enclosed && fits_inside(*form, box)) continue;
         return true;
@@ -70,7 +69,7 @@ bool attempt_addition(const Term& cls, const Term& model, const Term& point, con
                       const Term& allow_enclosed, const Term& warn) {
     const std::optional<Term> box = box_for(cls, model, point);
     const std::optional<Term> extent =
-        value_of([&](const Term& e) { return get_shape(model, Term(internal_extent_a), e); });
+        lookups::first_value([&](const Term& e) { return get_shape(model, Term(internal_extent_a), e); });
     if (!box || !extent || !fits_inside(*box, *extent) ||
         blocked(model, node, *box, allow_enclosed.deref().is_atom(yes_a))) {
         if (warn.deref().is_atom(yes_a))

@@ -13,6 +13,7 @@
 
 #include "editing/border_nodes.h"
 #include "editing/input_links.h"
+#include "editing/model_lookups.h"
 #include "editing/new_components.h"
 #include "editing/severed_links.h"
 #include "equations/enum_types.h"
@@ -32,7 +33,6 @@
 #include "model/submodel_kinds.h"
 #include "modelfiles/service_hooks.h"
 #include "modelfiles/upgrade_steps.h"
-#include "support/answer_sets.h"
 #include "support/array_types.h"
 #include "terms/order.h"
 #include "terms/trail.h"
@@ -193,7 +193,7 @@ void move_text_to_hosts(const Term& fn, std::string_view key) {
 void old_box_to_centre(const Term& node) {
     const std::optional<Term> box = graphic(node, "bounding_box");
     if (!box || has_class(node, A("submodel"))) return;
-    const std::optional<Term> centre = value_of([&](const Term& p) { return hooks::middle(*box, p); });
+    const std::optional<Term> centre = lookups::first_value([&](const Term& p) { return hooks::middle(*box, p); });
     if (!no_longer_has_graphical_attribute(node, of("bounding_box", *box)) || !centre) return;
     if (!graphic(node, "centre")) has_new_graphical_attribute(node, of("centre", *centre));
 }
@@ -215,14 +215,14 @@ std::optional<double> middle_segment_position(const std::vector<Point>& p) {
 // chain's bow-tie section the legacy bowtie box is taken off, and the
 // middle of that box placed on the course.
 std::optional<double> bowtie_position(const Term& line, const Term& course) {
-    const std::optional<Term> base = value_of([&](const Term& b) { return find_base(line, b); });
+    const std::optional<Term> base = lookups::first_value([&](const Term& b) { return find_base(line, b); });
     if (!base || !identical(*base, line)) return 550.0;
     const std::optional<Term> box = graphic(line, "bowtie");
     if (!box) return std::nullopt;
     no_longer_has_graphical_attribute(line, of("bowtie", *box));
-    const std::optional<Term> mid = value_of([&](const Term& p) { return hooks::middle(*box, p); });
+    const std::optional<Term> mid = lookups::first_value([&](const Term& p) { return hooks::middle(*box, p); });
     if (!mid) return std::nullopt;
-    const std::optional<Term> along = value_of([&](const Term& a) {
+    const std::optional<Term> along = lookups::first_value([&](const Term& a) {
         return hooks::closest_centre(*mid, course, Term::var(), Term::var(), a);
     });
     return along ? number(*along) : std::nullopt;
@@ -249,7 +249,7 @@ void course_to_curve(const Term& line) {
     }
     std::optional<Term> curve;
     if (sort_of(line, "curved")) {
-        curve = value_of([&](const Term& r) { return hooks::relativize_centre(pn, p1, p2, r); });
+        curve = lookups::first_value([&](const Term& r) { return hooks::relativize_centre(pn, p1, p2, r); });
     } else {
         const std::optional<double> a = middle_segment_position(points);
         if (!a) return;
@@ -298,9 +298,9 @@ void floatify_table(const Term& node) {
 // A flow's name is its bow-tie section's caption, and the bow tie's place
 // along the route moves from the curve to the valve.
 void flow_name_and_valve(const Term& line) {
-    const std::optional<Term> section = value_of([&](const Term& s) { return bowtie_section(line, s); });
+    const std::optional<Term> section = lookups::first_value([&](const Term& s) { return bowtie_section(line, s); });
     if (!section) return;
-    const std::optional<Term> caption = value_of([&](const Term& c) { return caption_for(*section, c); });
+    const std::optional<Term> caption = lookups::first_value([&](const Term& c) { return caption_for(*section, c); });
     if (!caption || !has_changed_attribute(line, Term::compound("to", {A("name"), *caption}))) return;
     for (const Term& valve : valves_of(line)) {
         if (graphic(valve, "along")) continue;
@@ -345,7 +345,7 @@ void dequote_units(const Term& node) {
 
 void influence_properties(const Term& influence) {
     if (const std::optional<Term> sofar = attribute(influence, "use_sofar")) {
-        const std::optional<Term> host = value_of([&](const Term& h) { return find_name_host(influence, h); });
+        const std::optional<Term> host = lookups::first_value([&](const Term& h) { return find_name_host(influence, h); });
         // A name host that holds use_sofar already (the influence itself among
         // them) keeps its own; the influence's stays where it is.
         if (host && !identical(*host, influence) && !attribute(*host, "use_sofar") &&
@@ -375,7 +375,7 @@ void border_positions(const Term& submodel) {
         const std::optional<Term> centre = graphic(border, "centre");
         if (!centre) continue;
         const std::optional<Term> along =
-            value_of([&](const Term& a) { return hooks::get_posn_around(*centre, *extent, a); });
+            lookups::first_value([&](const Term& a) { return hooks::get_posn_around(*centre, *extent, a); });
         if (!no_longer_has_graphical_attribute(border, of("centre", *centre)) || !along) continue;
         if (!graphic(border, "along")) has_new_graphical_attribute(border, of("along", *along));
     }
@@ -470,7 +470,7 @@ bool identifier_char(char c) { return is_alnum_char(static_cast<unsigned char>(c
 }  // namespace
 
 bool posn_if_needed(const Term& node, const Term& point) {
-    const std::optional<Term> type = value_of([&](const Term& t) { return find_type(node, t); });
+    const std::optional<Term> type = lookups::first_value([&](const Term& t) { return find_type(node, t); });
     if (!type || !type->is_atom()) return false;
     const Atom ty = type->as_atom();
     if (ty == Atom("submodel")) {

@@ -2,10 +2,7 @@
 // bag, with the empty list when the goal has no answer.
 #pragma once
 
-#include <optional>
-
 #include "terms/trail.h"
-#include "terms/unify.h"
 
 namespace eng {
 
@@ -32,16 +29,5 @@ Term mybagof(const Term& tmpl, Solutions goal);
 // mybagof/3 with free variables: only the first group (in the standard
 // order of the Witness values) is taken, and Witness is bound to its value.
 Term mybagof(const Term& tmpl, const Term& witness, Solutions goal);
-
-// The value a relation with one output gives: relation(out) is called with
-// a fresh variable, and the value it binds is copied out before its
-// bindings are undone; empty when it fails.
-template <class Relation>
-std::optional<Term> value_of(Relation&& relation) {
-    const Term out = Term::var();
-    TrailScope undo;
-    if (!relation(out)) return std::nullopt;
-    return copy_term(out);
-}
 
 }  // namespace eng
