@@ -23,6 +23,12 @@ std::optional<Term> level_key(const Term& level) {
     return Term(keys[l.as_int()]);
 }
 
+Term normal_colour(const Term& component) {
+    return Term(draws_complete(component) ? normal_a : incomplete_a);
+}
+
+}  // namespace
+
 // The level of the component's highlight record, if it has one.
 std::optional<Term> recorded_level(const Term& component) {
     const Term level = Term::var();
@@ -30,12 +36,6 @@ std::optional<Term> recorded_level(const Term& component) {
     if (!hooks::get_highlit_obj(level, component, [] { return true; })) return std::nullopt;
     return copy_term(level);
 }
-
-Term normal_colour(const Term& component) {
-    return Term(draws_complete(component) ? normal_a : incomplete_a);
-}
-
-}  // namespace
 
 bool highlight(const Term& component, const Term& level) {
     hooks::set_highlit_obj(level, component);

@@ -6,9 +6,14 @@
 // component; here they are set and cleared and the windows recoloured.
 #pragma once
 
+#include <optional>
+
 #include "terms/trail.h"
 
 namespace eng {
+
+// The level of the component's highlight record, if it has one.
+std::optional<Term> recorded_level(const Term& component);
 
 // highlight/2 (Component, Level): records the highlight, then recolours
 // the component with the level's key in every window.  Fails for a level

@@ -69,13 +69,6 @@ std::vector<std::pair<Term, Term>> shown_models(const Term& window) {
     return shown;
 }
 
-std::optional<Term> highlight_level(const Term& component) {
-    const Term level = Term::var();
-    TrailScope undo;
-    if (!hooks::get_highlit_obj(level, component, [] { return true; })) return std::nullopt;
-    return copy_term(level);
-}
-
 bool display_text(const Term& window, const Term& component, const Term& depth, const Term& translation) {
     if (!draws_at(window, Term(text_a), depth)) return false;
     const Term centre = Term::var(), fatness = Term::var(), key = Term::var();
@@ -154,7 +147,7 @@ bool display(const Term& window, const Term& component, const Term& depth, const
     } else {
         return false;
     }
-    if (const auto level = highlight_level(component)) highlight(component, *level);
+    if (const auto level = recorded_level(component)) highlight(component, *level);
     return true;
 }
 
