@@ -36,7 +36,9 @@ const std::string prelude = R"TCL(
         if {$::colour_error} { error "no canvas" }
         return "#e0e0e0"
     }
-    # A new desktop's window is redrawn: cleared, and its empty model drawn.
+    # A new desktop's window is opened under the name proposed, then redrawn:
+    # cleared, and its empty model drawn.
+    proc MainWindowDraw {top name args} { lappend ::sent [list MainWindowDraw $top $name {*}$args]; return $name }
     proc ClearWindow {win} { return "" }
     set hidden 0
     proc MakeDesktopNode {} {
