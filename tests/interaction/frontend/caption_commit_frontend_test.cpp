@@ -251,6 +251,7 @@ TEST(CaptionCommitFrontEnd, ARenamedSourceCarriesItsDefaultNameIntoTheEquationTe
               "exit\n"
               "  GetText w1 node00001\n"
               "  string is space tank\n"
+              "  ChangeObjectTitle w1 arc00002 { }\n"
               "  ChangeObjectTitle w1 node00001 {tank}\n"
               "  AlterModel node00000\n"
               "  UpdateAbility w1 save file Save 1\n"
