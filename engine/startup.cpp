@@ -35,7 +35,7 @@
 #include "diagram/link_routes.h"
 #include "diagram/route_approaches.h"
 #include "diagram/unfinished_lines_stand_in.h"
-#include "diagram/update_ability_stand_in.h"
+#include "diagram/window_titles.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/placement_stand_in.h"
@@ -94,7 +94,7 @@ void register_engine_goals() {
     provide_unfinished_lines_stand_in();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
-    provide_update_ability_stand_in();
+    provide_window_titles();
     provide_move_end();
     provide_program_writer();
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "diagram/caption_focus.h"
-#include "diagram/caption_refresh_stand_in.h"
+#include "diagram/window_titles.h"
 #include "editing/edit_effects.h"
 #include "editing/parameters.h"
 #include "frontend/canvas_editing.h"

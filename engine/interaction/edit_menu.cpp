@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "diagram/update_ability_stand_in.h"
+#include "diagram/window_titles.h"
 #include "editing/connection_rules.h"
 #include "frontend/file_commands.h"
 #include "interaction/selection_abilities_stand_in.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "diagram/window_titles.h"
 #include "dialog/equation_texts.h"
 #include "editing/inherited_settings.h"
 #include "editing/input_links.h"
@@ -13,7 +14,6 @@
 #include "frontend/equation_dialog.h"
 #include "frontend/front_lists.h"
 #include "frontend/frontend_wrappers.h"
-#include "interaction/quick_file_stand_in.h"
 #include "interaction/value_propagation.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"

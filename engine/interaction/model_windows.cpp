@@ -1,25 +1,55 @@
 #include "interaction/model_windows.h"
 
+#include <optional>
+#include <vector>
+
+#include "diagram/node_drawing.h"
+#include "diagram/window_titles.h"
 #include "editing/session_services.h"
 #include "model/graphics_vocabulary.h"
+#include "session/save_status.h"
 #include "session/session_windows.h"
 #include "support/unique_names.h"
 #include "terms/unify.h"
 
 namespace eng {
 
-bool new_window_for(const Term& model, const Term&, const Term& window, const Term&, const Term&) {
+namespace {
+
+// window_size_for/3: the model's drawing area, copied out of the store.
+std::optional<Term> window_extent(const Term& model) {
+    const Term extent = Term::var();
+    TrailScope undo;
+    if (!has_graphical_attribute(model, Term::compound("of", {Term::atom("internal_extent"), extent})))
+        return std::nullopt;
+    return copy_term(extent);
+}
+
+// The window's background: [Colour | Images].
+std::optional<Term> window_colours(const Term& model) {
+    const Term colour = Term::var(), images = Term::var();
+    TrailScope undo;
+    if (!get_window_colour(model, colour, images)) return std::nullopt;
+    const std::vector<Term> first{colour.deref()};
+    return copy_term(Term::list(first, images.deref()));
+}
+
+}  // namespace
+
+bool new_window_for(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag) {
     const std::optional<Term> name =
         unique_name(Term::atom(".mswindow"), Term::integer(5), [](const Term&) { return true; });
     if (!name) return false;
-    {
-        TrailScope scope;
-        if (!has_graphical_attribute(model, Term::compound("of", {Term::atom("internal_extent"), Term::var()})))
-            return false;
-    }
-    if (!unify(window, *name)) return false;
+    const std::optional<Term> extent = window_extent(model);
+    if (!extent) return false;
+    const std::optional<Term> colours = window_colours(model);
+    const Term made = Term::var();
+    if (!colours || !add_window(*name, top, model, *extent, made, *colours, Term::integer(1), depths, flag))
+        return false;
+    if (!unify(window, made)) return false;
     create_window(window, model);
     make_current(window);
+    set_save_status(model, Term::atom("safe"));
     return true;
 }
 

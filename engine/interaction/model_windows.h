@@ -1,16 +1,17 @@
-// Opening model windows.  Stands in for the interaction's window opening
-// until that subsystem provides it: the window is named and recorded, and
-// the front end is not asked to open it yet.
+// Opening model windows: every window the engine opens, for a new
+// top-level model and for a submodel, is opened here.
 #pragma once
 
 #include "terms/term.h"
 
 namespace eng {
 
-// new_window_for/5 (Model, TopModel, Window, Depths, Flag): names the window
-// by the next number of the prefix .mswindow (five digits, one number used
-// up per call), fails when Model has no internal_extent, else binds Window,
-// records that it shows Model and makes it the current window.
+// new_window_for/5 (Model, TopModel, Window, Depths, Flag): proposes the
+// next name of the prefix .mswindow (five digits, one number used up per
+// call), fails when Model has no internal_extent, else opens the window
+// (add_window/9 with the drawing area, the model's background, 1, Depths
+// and Flag) and binds Window to the front end's path, records that it
+// shows Model, makes it current and marks Model saved.
 bool new_window_for(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag);
 
 // Start-up: model editing reaches it through its hook.

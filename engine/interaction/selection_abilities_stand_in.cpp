@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "diagram/update_ability_stand_in.h"
+#include "diagram/window_titles.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "session/highlight.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "diagram/update_ability_stand_in.h"
+#include "diagram/window_titles.h"
 #include "frontend/file_commands.h"
 #include "frontend/messages.h"
 #include "model/containment.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "compiler/build_services.h"
-#include "diagram/update_ability_stand_in.h"
+#include "diagram/window_titles.h"
 #include "editing/parameters.h"
 #include "frontend/model_run_commands.h"
 #include "model/change_log.h"

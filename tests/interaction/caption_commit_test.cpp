@@ -8,6 +8,7 @@
 #include "editing/input_link_fixture.h"
 #include "editing/parameters.h"
 #include "helpers/parsed_terms.h"
+#include "helpers/scripted_front_end.h"
 #include "interaction/caption_commit.h"
 #include "interaction/default_references.h"
 
@@ -134,6 +135,9 @@ public:
 };
 
 TEST_F(DefaultReferences, ARenamedSourceRewritesEachComponentItCanAndPassesOverTheOthers) {
+    // The captions are shown again: the front end gives the texts of the
+    // titles' message keys; no window shows T.
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(20));
     EXPECT_TRUE(change_name(x, A("w")));
     EXPECT_EQ(property(x, 0, "name"), "w");
     EXPECT_EQ(property(fn_of(y), 0, "value"), "w*w/2");

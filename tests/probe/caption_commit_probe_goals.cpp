@@ -1,10 +1,9 @@
 // Probe goals over the caption commit and the Edit menu: the commit with
-// its checks, name storing and default-name rewriting, the caption refresh
-// it relies on (the caption focus is registered with the colours and
-// captions), the Edit menu's context and entries, and the selection
-// entries.  The two menu context facts are read as
+// its checks, name storing and default-name rewriting (the caption refresh
+// it relies on is registered with the window titles, the caption focus
+// with the colours and captions), the Edit menu's context and entries,
+// and the selection entries.  The two menu context facts are read as
 // relations: menu_submodel_will_be/3 and menu_submodel_is/2.
-#include "diagram/caption_refresh_stand_in.h"
 #include "interaction/caption_commit.h"
 #include "interaction/default_references.h"
 #include "interaction/edit_menu.h"
@@ -25,7 +24,6 @@ void register_caption_goals() {
                         [](const Term& g) { return update_role(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
     register_probe_goal("swap_def_params", 4,
                         [](const Term& g) { return swap_def_params(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
-    register_probe_goal("update_captions", 1, effect([](const Term& g) { update_captions(g.arg(0)); }));
 }
 
 void register_edit_menu_goals() {

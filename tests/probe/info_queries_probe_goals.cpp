@@ -1,15 +1,13 @@
 // Probe goals over the information queries and the context search: the
 // requests and their text helpers, value propagation, the equation inputs
 // and trigger choices, the search with its folding and matching, and the
-// services they rely on (the hand-back variable, the short file name and
-// the marked components).  Texts come back as code lists.
+// marked components they rely on (the hand-back variable and the short
+// file name come with the window titles).  Texts come back as code lists.
 #include <vector>
 
-#include "frontend/frontend_wrappers.h"
 #include "interaction/context_search.h"
 #include "interaction/doomed_stand_in.h"
 #include "interaction/info_queries.h"
-#include "interaction/quick_file_stand_in.h"
 #include "interaction/value_propagation.h"
 #include "probe.h"
 #include "terms/unify.h"
@@ -55,9 +53,6 @@ void register_search_goals() {
 }
 
 void register_service_goals() {
-    register_probe_goal("callback", 1, [](const Term& g) { return tk_callback(g.arg(0)); });
-    register_probe_goal("append_callback", 1, [](const Term& g) { return tk_append_callback(g.arg(0)); });
-    register_probe_goal("quick_file", 2, [](const Term& g) { return unify_text(g.arg(1), quick_file(g.arg(0))); });
     register_probe_relation("doomed", 1, [](const Term& g, Cont k) { return doomed(g.arg(0), k); });
 }
 

@@ -14,7 +14,8 @@ namespace {
 // `show GOAL` prints the answer and its bindings; `drain` prints and
 // empties the change log; `sent` prints and forgets the commands recorded
 // by the front end's procs.  The catalogue has an abbreviation for some
-// classes, none (the empty text) for the others and an error for event.
+// classes, none (the empty text) for the others and an error for event;
+// the keys of a window's title, model and unsaved, are their own texts.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     interp alias {} show {} fe::show
@@ -25,6 +26,7 @@ const std::string prelude = R"TCL(
                       alarm Al condition Co state St squirt Sq cloud Cl}
     proc ExpandMessage {key} {
         lappend ::sent [list ExpandMessage $key]
+        if {$key in {model unsaved}} { return $key }
         set class [string range $key 0 end-7]
         if {$class eq "event"} { error "catalogue unreadable" }
         if {[info exists ::abbrev($class)]} { return $::abbrev($class) }
@@ -36,7 +38,9 @@ const std::string prelude = R"TCL(
         if {$::colour_error} { error "no canvas" }
         return "#e0e0e0"
     }
-    # A new desktop's window is redrawn: cleared, and its empty model drawn.
+    # A new desktop's window is opened under the name proposed, then redrawn:
+    # cleared, and its empty model drawn.
+    proc MainWindowDraw {top name args} { lappend ::sent [list MainWindowDraw $top $name {*}$args]; return $name }
     proc ClearWindow {win} { return "" }
     set hidden 0
     proc MakeDesktopNode {} {
@@ -397,6 +401,10 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
               "  > MakeDesktopNode\n"
               "  > ExpandMessage desktop_abbrev\n"
               "  > CanvasDefBG\n"
+              "  > ExpandMessage unsaved\n"
+              "  > ExpandMessage model\n"
+              "  > MainWindowDraw node00000 .mswindow00001 {Model1 (model: unsaved)} 0 0 800 480 {{#e0e0e0}} 1 1 0 "
+              "32 32 32 32 32 32 32 showAll\n"
               "  > fromProlog {node00000 .mswindow00001}\n"
               "-- the making of the model is its undo ring's starting state\n"
               "fail\n"

@@ -17,12 +17,14 @@ namespace {
 // `show GOAL` prints the answer and its bindings; `commit FOCUS TYPED
 // ?PRESSED?` gives the focus, then commits with GetText answering TYPED
 // and prints the answer and the commands sent by the commit (without the
-// autosave log's path requests and the probe's bindings).
+// autosave log's path requests, the message texts of the window titles
+// made again and the probe's bindings).
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     interp alias {} show {} fe::show
     proc GetText {window object} { return $::typed }
     proc GetSystemName {path} { return "\"$path\"." }
+    proc ExpandMessage {key} { return $key }
     proc commit {focus typed {pressed none}} {
         set ::typed $typed
         if {$focus ne ""} { fe::call "give_focus($focus)" }
@@ -30,7 +32,7 @@ const std::string prelude = R"TCL(
         puts [fe::call "finish_old_edit($pressed)"]
         foreach line [lrange $fe::transcript $start end] {
             set command [string range $line 15 end]
-            if {[string match "> send_tcl_cmd *" $line] && [lindex $command 0] ni {GetSystemName probe_bindings}} {
+            if {[string match "> send_tcl_cmd *" $line] && [lindex $command 0] ni {GetSystemName ExpandMessage probe_bindings}} {
                 puts "  $command"
             }
         }
@@ -249,6 +251,7 @@ TEST(CaptionCommitFrontEnd, ARenamedSourceCarriesItsDefaultNameIntoTheEquationTe
               "exit\n"
               "  GetText w1 node00001\n"
               "  string is space tank\n"
+              "  ChangeObjectTitle w1 arc00002 { }\n"
               "  ChangeObjectTitle w1 node00001 {tank}\n"
               "  AlterModel node00000\n"
               "  UpdateAbility w1 save file Save 1\n"
