@@ -467,9 +467,7 @@ proc ColorSymbol {w element style fill key} {
     return ""
 }
 
-# The first tags (element identifiers) of the items that overlap a box or
-# lie under a point, each once, topmost last; the script's table fe::found
-# answers for a window instead when it holds one.
+# The first tags (element identifiers) of items, each once.
 proc fe::elements_of {w items} {
     set elements {}
     foreach item $items {
@@ -479,6 +477,8 @@ proc fe::elements_of {w items} {
     return $elements
 }
 
+# The elements whose items overlap a box; the script's table fe::found
+# answers for a window instead when it holds one.
 proc FindAllObjs {w x1 y1 x2 y2} {
     fe::record FindAllObjs $w $x1 $y1 $x2 $y2
     fe::ensure_canvas $w
@@ -486,10 +486,18 @@ proc FindAllObjs {w x1 y1 x2 y2} {
     return [fe::elements_of $w [$w find overlapping $x1 $y1 $x2 $y2]]
 }
 
+# The element of the topmost item whose bounding box holds the point (an
+# empty box is hit inside as well as on its outline).
 proc FindObj {w x y} {
     fe::record FindObj $w $x $y
     fe::ensure_canvas $w
-    return [lindex [fe::elements_of $w [$w find overlapping $x $y $x $y]] end]
+    foreach item [lreverse [$w find all]] {
+        lassign [$w bbox $item] x1 y1 x2 y2
+        if {$x1 <= $x && $x <= $x2 && $y1 <= $y && $y <= $y2} {
+            return [lindex [fe::elements_of $w [list $item]] 0]
+        }
+    }
+    return ""
 }
 
 # --- Answers from tables ---

@@ -225,5 +225,38 @@ TEST_F(VisualDrawing, CanvasCommandsMoveRecolourZoomAndClearWhatIsDrawn) {
                   "window left: 0\n");
 }
 
+// Preferences, messages and buttons come from the script's tables; the
+// items in a region from the canvas unless the table for the window says.
+TEST_F(VisualDrawing, AnswersComeFromTheTablesTheScriptSets) {
+    EXPECT_EQ(run(shapes_window + R"TCL(
+        fe::call {compartment('.shapes.c', [10, 10, 50, 40], 1, 100.0, '{}', normal, [n1])}
+        fe::call {compartment('.shapes.c', [100, 10, 150, 40], 1, 100.0, '{}', normal, [n2])}
+        fe::run {{tk_get_pref(flowRouting, V)} {get_group_from_gui('.shapes.c', [0, 0, 60, 60], Items)}
+                 {get_component_from_gui('.shapes.c', 120, 20, E)}}
+        set fe::pref(flowRouting) 1
+        set fe::message(model) Modell
+        set fe::query_answer(delete) no
+        set fe::found(.shapes.c) {n7 n8}
+        fe::run {{tk_get_pref(flowRouting, V)} {expand_message(model, T)} {query(delete(x), warning, '.', [yes, no], B)}
+                 {get_group_from_gui('.shapes.c', [0, 0, 60, 60], Items)} {tk_get_pref(noSuchPreference, V)}}
+    )TCL"),
+              "exit\n"
+              "bindings: V 0\n"
+              "exit\n"
+              "bindings: Items {[n1]}\n"
+              "exit\n"
+              "bindings: E n2\n"
+              "exit\n"
+              "bindings: V 1\n"
+              "exit\n"
+              "bindings: T {[77,111,100,101,108,108]}\n"
+              "exit\n"
+              "bindings: B no\n"
+              "exit\n"
+              "bindings: Items {[n7,n8]}\n"
+              "exit\n"
+              "{no preference \"noSuchPreference\"} calling tk_get_pref(noSuchPreference, V).\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
