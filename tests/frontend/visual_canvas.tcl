@@ -127,9 +127,12 @@ proc ChangeParentTitle {w title colours} {
     return ""
 }
 
+# Closes a window's toplevel, or only the canvas when it lives in the
+# hidden main window (which ends wish when destroyed).
 proc ZapWindow {w} {
     fe::record ZapWindow $w
-    destroy [winfo toplevel $w]
+    set top [winfo toplevel $w]
+    destroy [expr {$top eq "." ? $w : $top}]
     return ""
 }
 
