@@ -6,6 +6,10 @@
 #   tclsh frontend.tcl console ENGINE ?FILE?  interactive: performs the
 #                                             handshake, then sends each goal
 #                                             typed (or read from FILE)
+#   wish frontend.tcl visual ENGINE SCRIPT    script mode with the drawing
+#                                             and window commands on real
+#                                             canvases (visual_canvas.tcl);
+#                                             wish ends when the script does
 #
 # Every command the engine sends is evaluated here: plain Tcl commands run
 # for real; the front end's own commands are procs that the script defines
@@ -426,6 +430,15 @@ if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
             set ::ENGINE $engine
             source $file
         }
+        visual {
+            set ::ENGINE $engine
+            source [file join [file dirname [info script]] visual_canvas.tcl]
+            if {[catch {uplevel #0 [list source $file]} message]} {
+                puts stderr $::errorInfo
+                exit 1
+            }
+            exit 0
+        }
         console {
             set input stdin
             if {$file ne ""} { set input [open $file r] }
@@ -433,7 +446,7 @@ if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
             exit [expr {[string is integer -strict $status] ? $status : 1}]
         }
         default {
-            puts stderr "usage: tclsh frontend.tcl script|console ENGINE ?FILE?"
+            puts stderr "usage: tclsh frontend.tcl script|console ENGINE ?FILE?, wish frontend.tcl visual ENGINE SCRIPT"
             exit 2
         }
     }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 
 #include "helpers/test_paths.h"
 
@@ -19,15 +23,18 @@ namespace {
 // (as TMPDIR).  A script writes only into those folders: anything it leaves
 // in its working folder was written at a relative path, which lands
 // wherever the tests are run from (the source tree, when run from there),
-// and fails the test.
-FrontEndRun run_with_file(const std::string& command, const std::string& text) {
+// and fails the test.  What the command writes on its standard error goes
+// to the file `errors` when one is given.
+FrontEndRun run_with_file(const std::string& command, const std::string& text,
+                          const std::filesystem::path& errors = {}) {
     const ScratchFolder scratch("fe-script");
     const std::filesystem::path script = scratch / "script.tcl", work = scratch / "work";
     std::filesystem::create_directory(work);
     std::ofstream(script, std::ios::binary) << text;
     FrontEndRun run;
     if (FILE* pipe = popen(("cd " + work.string() + " && TMPDIR=" + scratch.path().string() + " " + command + " " +
-                              script.string()).c_str(), "r")) {
+                              script.string() + (errors.empty() ? "" : " 2>" + errors.string())).c_str(),
+                             "r")) {
         char buf[4096];
         std::size_t n;
         while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
@@ -44,6 +51,31 @@ FrontEndRun run_with_file(const std::string& command, const std::string& text) {
 FrontEndRun run_front_end(const std::string& script, bool probe) {
     return run_with_file(std::string("tclsh ") + FRONTEND_TCL + " script " + (probe ? PROBE_PATH : ENGINE_PATH),
                          script);
+}
+
+bool visual_front_end_available() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v wish >/dev/null 2>&1") == 0;
+}
+
+// Each run asks xvfb-run for a display of its own (-a takes the first free
+// number from a start that differs between test processes, so tests run in
+// parallel rarely race for one); when two still race and the display
+// server fails to start, the run is tried again from another number.
+FrontEndRun run_visual_front_end(const std::string& script, bool probe) {
+    const ScratchFolder scratch("fe-visual");
+    const std::filesystem::path errors = scratch / "stderr";
+    FrontEndRun run;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int display = 100 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 3000;
+        run = run_with_file("xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' wish " +
+                                FRONTEND_TCL + " visual " + (probe ? PROBE_PATH : ENGINE_PATH),
+                            script, errors);
+        std::ifstream in(errors);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::cerr << said;
+        if (said.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    return run;
 }
 
 FrontEndRun run_console(const std::string& goals) {

@@ -16,6 +16,15 @@ struct FrontEndRun {
 // probe when `probe` is true).
 FrontEndRun run_front_end(const std::string& script, bool probe = false);
 
+// Whether the visual front end can run here: xvfb-run and wish are both
+// installed (the install script installs them).
+bool visual_front_end_available();
+
+// Runs `script` under the visual front end (frontend.tcl's visual mode: the
+// drawing commands on real Tk canvases) in wish, on a display of its own
+// that xvfb-run starts; ENGINE as for run_front_end.
+FrontEndRun run_visual_front_end(const std::string& script, bool probe = true);
+
 // Runs the console front end (what `make run` starts) on a file of goals.
 FrontEndRun run_console(const std::string& goals);
 
