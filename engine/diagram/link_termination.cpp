@@ -152,7 +152,7 @@ std::optional<Term> first_element(const Term& path) {
 }
 
 // Exactly one path without a zone: the section runs between a side of the
-// container of the other path's first element and the end that has one.
+// model that holds that path's first element and the end that has a zone.
 bool side_route(const Term& type, const Term& start_path, const Term& finish_path, const Term& route) {
     const bool start_zone = zone_of(start_path).has_value(), finish_zone = zone_of(finish_path).has_value();
     if (start_zone == finish_zone) return false;

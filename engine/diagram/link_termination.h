@@ -43,8 +43,8 @@ bool constrain_inside(const Term& point, const Term& box, const Term& clamped);
 // straight through the side that faces the finish; otherwise (or when
 // that fails) each end is where the line between the two zone points
 // leaves its outline.  When exactly one path has no zone, the section runs
-// between a side of the other first element's container and the end that
-// has one.  Fails otherwise, and for ends in different containers.
+// between a side of the model that holds that path's first element and
+// the end that has one.  Fails otherwise, and for ends in different containers.
 bool route_link(const Term& type, const Term& start_path, const Term& finish_path, const Term& route);
 
 // route_part_link/5 (Type, Direction, EndPath, Point, Route): the section
