@@ -47,14 +47,16 @@ Term clamped(const std::vector<Term>& p, const std::vector<Term>& b) {
     return point(smaller(larger(p[0], b[0]), b[2]), smaller(larger(p[1], b[1]), b[3]));
 }
 
-// The container of which the element is a component: the given one, when
-// the element is one of its components, else the first.
+// The model of which the element is a component: the first one, or, when a
+// model is given, that model if the element is one of its components.
 std::optional<Term> container_of(const Term& element, const std::optional<Term>& given) {
     if (!given) return lookups::drawn_in(element);
     TrailScope undo;
     return find_all_comps(*given, element) ? std::optional<Term>(*given) : std::nullopt;
 }
 
+// The zone of the path from its element `from` on, in the frame of the
+// model that holds that element.
 std::optional<Zone> zone_of(const std::vector<Term>& path, std::size_t from, const std::optional<Term>& given) {
     if (from >= path.size()) return std::nullopt;
     const Term& e = path[from];
@@ -255,7 +257,8 @@ bool route_parent_child_link(const Term& type, const Term& direction, const Term
                             : point(z->point[0], below(top, bottom) ? a[1] : a[3]);
     const Term from = point_term(z->point);
     const std::optional<Term> end = crossing(submodel, from, target, z->kind, box_term(b));
-    const std::optional<Term> side = end ? crossing(submodel, from, target, Term(submodel_a), box_term(a)) : std::nullopt;
+    const std::optional<Term> side =
+        end ? crossing(submodel, from, target, Term(submodel_a), box_term(a)) : std::nullopt;
     return side && side_section(type, *in, *side, *end, route);
 }
 

@@ -196,7 +196,8 @@ bool remove_old_incomplete() {
 }
 
 bool draw_rubberband(const Term& kind) {
-    const std::optional<Term> box = first_value([](const Term& b) { return hooks::get_incomplete(b, [] { return true; }); });
+    const std::optional<Term> box =
+        first_value([](const Term& b) { return hooks::get_incomplete(b, [] { return true; }); });
     const std::optional<Term> window = box ? current_window() : std::nullopt;
     const std::optional<Term> translation =
         window ? first_value([](const Term& t) { return hooks::get_translation(t); }) : std::nullopt;

@@ -128,7 +128,9 @@ TEST_F(LinkTermination, ASectionToThePointerRunsStraightWhenThePointerFacesABoxS
         {"no direction", "flow", "up", "[100, 200]", fails},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(routed([&](const Term& r) { return route_part_link(A(k.type), A(k.direction), L({c}), term(k.point), r); }),
+        EXPECT_EQ(routed([&](const Term& r) {
+                      return route_part_link(A(k.type), A(k.direction), L({c}), term(k.point), r);
+                  }),
                   k.route)
             << k.what;
 }
@@ -152,7 +154,9 @@ TEST_F(LinkTermination, ASectionFromASubmodelsSideTakesTheNearestSideTiesAsState
     for (const auto& k : cases) {
         const Term s = submodel_at(std::string("s") + k.what, "[200, 200, 400, 300]", k.extent);
         const Term c = placed_in(s, std::string("c") + k.what, "compartment", 100, 100);
-        EXPECT_EQ(routed([&](const Term& r) { return route_parent_child_link(A(k.type), A(k.direction), s, L({c}), r); }),
+        EXPECT_EQ(routed([&](const Term& r) {
+                      return route_parent_child_link(A(k.type), A(k.direction), s, L({c}), r);
+                  }),
                   k.route)
             << k.what;
     }

@@ -154,8 +154,8 @@ TEST_F(UnfinishedLinks, ANestedEndIsRoutedOneSectionPerLevelAndAPointEndsIt) {
     EXPECT_EQ(records(), (Strings{"s-[[200.0,200.0],[133.33333333333331,100.0]]",
                                   "i-[[133.33333333333331,100.0],[110.0,65.0]]"}));
     hooks::clear_incomplete();
-    EXPECT_EQ(sent([&] { return draw_up_links(A("flow"), L({term("[5, 5]"), c}), A("in"), top, s, term("[300, 300]")); },
-                   false),
+    const Term after_point = L({term("[5, 5]"), c});
+    EXPECT_EQ(sent([&] { return draw_up_links(A("flow"), after_point, A("in"), top, s, term("[300, 300]")); }, false),
               Commands{ask_flow});
     EXPECT_EQ(records(), Strings{"s-[[5,5],[200.0,200.0]]"}) << "the section before the failure stays";
 }
