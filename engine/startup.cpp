@@ -34,7 +34,7 @@
 #include "diagram/enum_definitions.h"
 #include "diagram/link_routes.h"
 #include "diagram/route_approaches.h"
-#include "diagram/unfinished_lines_stand_in.h"
+#include "diagram/unfinished_links.h"
 #include "diagram/window_titles.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
@@ -91,7 +91,7 @@ void register_engine_goals() {
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();
     provide_deletion_stand_in();
-    provide_unfinished_lines_stand_in();
+    provide_unfinished_links();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
     provide_window_titles();
