@@ -287,6 +287,27 @@ TEST_F(CanvasGrowth, ASubmodelsExtentTakesInTheBoxAtTheAspectOfItsBox) {
     EXPECT_EQ(extent(s), "[-50,0,150,100]");
 }
 
+TEST_F(CanvasGrowth, TheRegionIsSentUnroundedAndTheStoreRounds) {
+    const Term g = named("g", placed("g", "submodel", 600, 300));
+    shape(g, "bounding_box", "[500, 250, 750, 350]");
+    shape(g, "internal_extent", "[0, 0, 250, 100]");
+    create_window(A(".c3"), g);
+    const Commands commands = sent([&] { return expand_canvas(g, T("[0, 0, 10, 10]")); });
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), "ChangeRegion .c3  -7.5 0  17.5 10") << "x stretched by 2.5 about 5";
+    EXPECT_EQ(extent(g), "[-8,0,18,10]") << "halves to even";
+}
+
+TEST_F(CanvasGrowth, EverythingInsideTheSubmodelIsZoomedInTheOrderOfTheirIdentifiers) {
+    const Term s2 = named("s2", placed_in(s, "s2", "submodel", 300, 100));
+    shape(s2, "bounding_box", "[280, 80, 320, 120]");
+    shape(s2, "internal_extent", "[0, 0, 40, 40]");
+    named("d", placed_in(s2, "d", "variable", 20, 20));
+    const Commands commands = sent([&] { return expand_canvas(s, T("[0, 0, 100, 100]")); });
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[1], "ZoomBitsIn .c1 s  2.0  50.0  0.0 c s2 d") << "at any depth, s itself left out";
+}
+
 TEST_F(CanvasGrowth, TheNarrowerSideIsStretchedAboutTheMiddle) {
     const struct {
         const char *box, *extent;
