@@ -19,6 +19,7 @@
 #include "session/session_windows.h"
 #include "session/session_state.h"
 #include "session/drawing_access.h"
+#include "session/step_drawing_hooks.h"
 #include "diagram/component_boxes.h"
 #include "diagram/outline_crossings.h"
 #include "diagram/window_drawing.h"
@@ -38,6 +39,7 @@
 #include "diagram/window_titles.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
+#include "interaction/links_follow_stand_in.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
@@ -84,6 +86,7 @@ void register_engine_goals() {
     provide_component_boxes();
     provide_outline_crossings();
     provide_window_drawing();
+    provide_step_drawing();
     provide_model_windows();
     provide_desktop_entry();
     provide_link_routes();
@@ -92,6 +95,7 @@ void register_engine_goals() {
     provide_placement_stand_in();
     provide_deletion_stand_in();
     provide_unfinished_links();
+    provide_links_follow_stand_in();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
     provide_window_titles();

@@ -147,9 +147,27 @@ bool get_inclusions(const Term& model, const Term& box, const Term& elements) {
     return unify(elements, Term::list(found));
 }
 
+namespace {
+
+// below/2 for coordinates already worked out into numbers.
+double as_double(const Term& x) { return x.is_int() ? static_cast<double>(x.as_int()) : x.as_float(); }
+bool less_than(const Term& x, const Term& y) {
+    return x.is_int() && y.is_int() ? x.as_int() < y.as_int() : as_double(x) < as_double(y);
+}
+
+}  // namespace
+
 bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Cont k) {
-    std::vector<Term> regions;
-    if (!list_to_vector(boxes, regions)) return false;
+    std::vector<Term> given;
+    if (!list_to_vector(boxes, given)) return false;
+    // Each box's coordinates are worked out once, not once per part: a drag
+    // tests every part against every box of the selection.
+    std::vector<std::optional<std::vector<Term>>> regions;
+    for (const Term& box : given) regions.push_back(coordinates(box, 4));
+    const auto overlap = [](const std::vector<Term>& p, const std::optional<std::vector<Term>>& q) {
+        return q && less_than(p[0], (*q)[2]) && less_than((*q)[0], p[2]) && less_than(p[1], (*q)[3]) &&
+               less_than((*q)[1], p[3]);
+    };
     for (const Term& part : all_values([&](const Term& p, Cont each) { return has_part(model, p, each); })) {
         std::size_t drawn = 0;
         appears(part, [&] {
@@ -159,10 +177,11 @@ bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Con
         if (drawn == 0) continue;
         const std::optional<Term> form =
             first_value([&](const Term& f) { return get_drawing_form(part, Term::var(), f); });
-        if (!form) continue;
+        const auto corners = form ? coordinates(*form, 4) : std::nullopt;
+        if (!corners) continue;
         for (std::size_t i = 0; i < drawn; ++i)
-            for (const Term& region : regions)
-                if (interferes(*form, region) && offer([&] { return unify(element, part); }, k)) return true;
+            for (const auto& region : regions)
+                if (overlap(*corners, region) && offer([&] { return unify(element, part); }, k)) return true;
     }
     return false;
 }

@@ -1,9 +1,15 @@
 #include "session/step_drawing_hooks.h"
 
+#include "diagram/canvas_growth.h"
+#include "diagram/drawn_moves.h"
+
 namespace eng {
 
-void redisplay_border_stand_in(const Term&) {}
-void adjust_submodel_internals_stand_in(const Term&) {}
+void provide_step_drawing() {
+    hooks::redisplay_border.fill([](const Term& element) { redisplay_border(element); });
+    hooks::adjust_submodel_internals.fill([](const Term& pair) { adjust_submodel_internals(pair); });
+}
+
 void make_any_links_follow_stand_in(const Term&) {}
 void tweak_link_connections_stand_in(const Term&, const Term&) {}
 
@@ -11,9 +17,8 @@ void tweak_link_connections_stand_in(const Term&, const Term&) {}
 
 namespace eng::hooks {
 
-Hook<void(const Term& element)> redisplay_border("redisplay_border", redisplay_border_stand_in);
-Hook<void(const Term& pair)> adjust_submodel_internals("adjust_submodel_internals",
-                                                       adjust_submodel_internals_stand_in);
+Hook<void(const Term& element)> redisplay_border("redisplay_border");
+Hook<void(const Term& pair)> adjust_submodel_internals("adjust_submodel_internals");
 Hook<void(const Term& element)> make_any_links_follow("make_any_links_follow", make_any_links_follow_stand_in);
 Hook<void(const Term& element, const Term& flag)> tweak_link_connections("tweak_link_connections",
                                                                          tweak_link_connections_stand_in);

@@ -1,8 +1,9 @@
 // What an undo or redo step asks of the drawing and of the diagram
-// interaction, which come later in the layering: redrawing one element,
-// moving and scaling the inside of a resized submodel, and making links
-// follow.  Until those services fill them, each hook falls back on a
-// stand-in that does nothing: nothing is drawn yet.
+// interaction: redrawing one element, moving and scaling the inside of a
+// resized submodel, and making links follow.  The drawing's own fill the
+// first two at start-up (tests put recorders in their place); the
+// interaction, which comes later in the layering, will fill the other two,
+// which until then fall back on stand-ins that do nothing.
 #pragma once
 
 #include "terms/hooks.h"
@@ -32,9 +33,11 @@ extern Hook<void(const Term& element, const Term& flag)> tweak_link_connections;
 
 namespace eng {
 
-// The stand-ins the hooks fall back on: each does nothing.
-void redisplay_border_stand_in(const Term& element);
-void adjust_submodel_internals_stand_in(const Term& pair);
+// Start-up: the drawing's redisplay_border/1 and adjust_submodel_internals/1
+// fill their hooks.
+void provide_step_drawing();
+
+// The stand-ins the interaction's hooks fall back on: each does nothing.
 void make_any_links_follow_stand_in(const Term& element);
 void tweak_link_connections_stand_in(const Term& element, const Term& flag);
 

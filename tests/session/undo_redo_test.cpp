@@ -46,6 +46,7 @@ public:
         hooks::make_any_links_follow.reset();
         hooks::tweak_link_connections.reset();
         provide_window_drawing();
+        provide_step_drawing();
         end_running_session(top);
         facts().clear(Atom("phase_is"), 1);
         facts().clear(Atom("instant_link"), 1);

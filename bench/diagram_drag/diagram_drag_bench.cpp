@@ -1,0 +1,186 @@
+// One drag step's share of the drawing, in a model of 1,000 components
+// (300 compartments, 200 flows with their valves, 150 variables and 150
+// influences) shown in one window, with 100 items selected: for each
+// selected item its box moved (find_new_box/5), kept inside the drawing
+// area (fits_inside/2) and tested against what it would overlap
+// (get_overlaps/3 once for the list of boxes, every answer); every link from the selection to the
+// rest rerouted or redrawn (update_link_route/1); and the tagged items
+// shifted (shift_marked/2).  The front end answers at once.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "diagram/box_bounds.h"
+#include "diagram/component_boxes.h"
+#include "diagram/drawn_moves.h"
+#include "diagram/hit_tests.h"
+#include "diagram/pointer_drags.h"
+#include "editing/component_links.h"
+#include "helpers/instant_front_end.h"
+#include "helpers/model_maker.h"
+#include "model/database.h"
+#include "session/box_sizes.h"
+#include "session/session_windows.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+Term ints(std::initializer_list<int> values) {
+    std::vector<Term> terms;
+    for (int v : values) terms.push_back(Term::integer(v));
+    return Term::list(terms);
+}
+
+void shape(const Term& element, const char* key, const Term& value) { set_shape(element, Term::atom(key), value); }
+
+struct DragModel {
+    Term top, extent;
+    std::vector<Term> selection, crossing;
+};
+
+DragModel build_model() {
+    empty_tree(Term::atom("library"));
+    clear_database();
+    kill_windows();
+    ModelMaker m;
+    DragModel d;
+    d.top = m.node("submodel", Term::atom("root"));
+    set_initial_box_sizes(d.top);
+    d.extent = ints({0, 0, 1400, 1300});
+    shape(d.top, "bounding_box", d.extent);
+    shape(d.top, "internal_extent", d.extent);
+    std::vector<Term> compartments, variables;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 20; ++col) {
+            const Term c = m.node("compartment", d.top);
+            shape(c, "centre", ints({60 + 65 * col, 50 + 85 * row}));
+            compartments.push_back(c);
+        }
+    for (int n = 0, row = 0; n < 200; ++row)
+        for (int col = 0; col + 1 < 20 && n < 200; ++col, ++n) {
+            const Term f = m.arc(compartments[row * 20 + col], compartments[row * 20 + col + 1], "flow");
+            shape(f, "curve", ints({550, 1000}));
+            const Term valve = m.node("function", f);
+            shape(valve, "along", Term::integer(550));
+        }
+    for (int n = 0; n < 150; ++n) {
+        const Term v = m.node("variable", d.top);
+        shape(v, "centre", ints({90 + 65 * (n % 20), 85 + 85 * (n / 20)}));
+        variables.push_back(v);
+        const Term i = m.arc(v, compartments[(n + 7) % 300], "influence");
+        shape(i, "curve", ints({0, 0}));
+    }
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 5; ++col) d.selection.push_back(compartments[row * 20 + col]);
+    d.selection.insert(d.selection.end(), variables.begin(), variables.begin() + 50);
+    const Term link = Term::var();
+    TrailScope undo;
+    spans_border(Term::list(d.selection), link, [&] {
+        d.crossing.push_back(copy_term(link));
+        return false;
+    });
+    return d;
+}
+
+// The model, made once, in one window.
+DragModel& model() {
+    static DragModel d = [] {
+        start_engine_for_bench();
+        DragModel made = build_model();
+        create_window(Term::atom(".c1"), made.top);
+        for (const char* kind :
+             {"submodel", "compartment", "flow", "variable", "influence", "ghost_link", "caption", "text"})
+            set_display_depth(Term::atom(".c1"), Term::atom(kind), Term::integer(32));
+        set_display_depth(Term::atom(".c1"), Term::atom("sections"), Term::atom("showAll"));
+        return made;
+    }();
+    return d;
+}
+
+const Term dx = Term::integer(3), dy = Term::integer(-2);
+
+// The selected items' boxes moved and kept inside the drawing area.
+std::size_t move_boxes(const DragModel& d, std::vector<Term>& boxes) {
+    std::size_t inside = 0;
+    boxes.clear();
+    for (const Term& e : d.selection) {
+        TrailScope undo;
+        const Term old_box = Term::var(), new_box = Term::var();
+        if (!find_new_box(e, dx, dy, old_box, new_box)) continue;
+        if (fits_inside(new_box, d.extent)) ++inside;
+        boxes.push_back(copy_term(new_box));
+    }
+    return inside;
+}
+
+// What the moved boxes would overlap, asked once for the whole list.
+std::size_t overlaps_of(const DragModel& d, const std::vector<Term>& boxes) {
+    std::size_t overlaps = 0;
+    TrailScope undo;
+    get_overlaps(d.top, Term::list(boxes), Term::var(), [&] {
+        ++overlaps;
+        return false;
+    });
+    return overlaps;
+}
+
+void reroute(const DragModel& d) {
+    for (const Term& link : d.crossing) update_link_route(link);
+}
+
+void BM_DragStep(benchmark::State& state) {
+    InstantFrontEnd fe;
+    DragModel& d = model();
+    std::vector<Term> boxes;
+    std::size_t inside = 0, overlaps = 0;
+    for (auto _ : state) {
+        inside = move_boxes(d, boxes);
+        overlaps = overlaps_of(d, boxes);
+        reroute(d);
+        shift_marked(d.selection.front(), ints({3, -2}));
+    }
+    state.counters["selected"] = static_cast<double>(d.selection.size());
+    state.counters["links"] = static_cast<double>(d.crossing.size());
+    state.counters["inside"] = static_cast<double>(inside);
+    state.counters["overlaps"] = static_cast<double>(overlaps);
+}
+
+// The parts of the step, one by one.
+void BM_MovedBoxes(benchmark::State& state) {
+    InstantFrontEnd fe;
+    DragModel& d = model();
+    std::vector<Term> boxes;
+    for (auto _ : state) move_boxes(d, boxes);
+}
+
+void BM_Overlaps(benchmark::State& state) {
+    InstantFrontEnd fe;
+    DragModel& d = model();
+    std::vector<Term> boxes;
+    move_boxes(d, boxes);
+    for (auto _ : state) overlaps_of(d, boxes);
+}
+
+void BM_LinkRoutes(benchmark::State& state) {
+    InstantFrontEnd fe;
+    DragModel& d = model();
+    for (auto _ : state) reroute(d);
+}
+
+void BM_ShiftMarked(benchmark::State& state) {
+    InstantFrontEnd fe;
+    DragModel& d = model();
+    for (auto _ : state) shift_marked(d.selection.front(), ints({3, -2}));
+}
+
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MovedBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Overlaps)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LinkRoutes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShiftMarked)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace eng
+
+BENCHMARK_MAIN();

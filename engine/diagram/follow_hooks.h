@@ -1,0 +1,14 @@
+// What the drawing asks of the diagram interaction, which comes later in
+// the layering and fills these hooks at start-up.
+#pragma once
+
+#include "terms/hooks.h"
+
+namespace eng::hooks {
+
+// make_links_follow/1 (Element): every link attached to the element is
+// rerouted or redrawn (update_link_route/1), each followed by the links
+// attached to it.
+extern Hook<void(const Term& element)> make_links_follow;
+
+}  // namespace eng::hooks
