@@ -7,7 +7,6 @@
 
 #include "frontend/frontend_wrappers.h"
 #include "interaction/context_search.h"
-#include "interaction/doomed_stand_in.h"
 #include "interaction/info_queries.h"
 #include "interaction/quick_file_stand_in.h"
 #include "interaction/value_propagation.h"
@@ -58,7 +57,6 @@ void register_service_goals() {
     register_probe_goal("callback", 1, [](const Term& g) { return tk_callback(g.arg(0)); });
     register_probe_goal("append_callback", 1, [](const Term& g) { return tk_append_callback(g.arg(0)); });
     register_probe_goal("quick_file", 2, [](const Term& g) { return unify_text(g.arg(1), quick_file(g.arg(0))); });
-    register_probe_relation("doomed", 1, [](const Term& g, Cont k) { return doomed(g.arg(0), k); });
 }
 
 void register_info_queries_probe_goals() {
