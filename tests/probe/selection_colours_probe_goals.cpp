@@ -10,6 +10,7 @@
 #include "interaction/halo.h"
 #include "interaction/selection_colours.h"
 #include "probe.h"
+#include "terms/fact_store.h"
 #include "terms/unify.h"
 
 namespace eng::probe {
@@ -91,6 +92,8 @@ void register_query_goals() {
     register_probe_relation("local_ends", 3,
                             [](const Term& g, Cont k) { return local_ends(g.arg(0), g.arg(1), g.arg(2), k); });
     register_probe_relation("doomed", 1, [](const Term& g, Cont k) { return doomed(g.arg(0), k); });
+    // The highlight levels the walks set, held only as session facts.
+    register_probe_relation("lit_obj_is", 2, [](const Term& g, Cont k) { return facts().enumerate(g, k); });
 }
 
 void register_selection_colours_probe_goals() {

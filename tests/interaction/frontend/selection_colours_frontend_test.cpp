@@ -60,13 +60,13 @@ TEST(SelectionColoursFrontEnd, SelectingBothEndsOfAFlowSelectsItAndDeselectingOn
               "  ColorSymbol w node00904 compartment unchanged select\n"
               "  ColorSymbol w arc00901 flow unchanged select\n"
               "exit\n"
-              "exit E _ L _ Lit [arc00902-1,node00903-1,node00902-0,node00904-0,arc00901-0]\n"
+              "exit E _ L _ Lit {[arc00902-1,node00903-1,node00902-0,node00904-0,arc00901-0]}\n"
               "  PrefValue deleteEndToEnd\n"
               "  ColorSymbol w node00904 compartment unchanged highlight\n"
               "  ColorSymbol w arc00901 flow unchanged highlight\n"
               "  ColorSymbol w node00904 compartment unchanged incomplete\n"
               "exit\n"
-              "exit E _ Doomed [arc00902,node00903,node00902,arc00901]\n"
+              "exit E _ Doomed {[arc00902,node00903,node00902,arc00901]}\n"
               "  PrefValue deleteEndToEnd\n"
               "fail\n");
 }
@@ -74,17 +74,18 @@ TEST(SelectionColoursFrontEnd, SelectingBothEndsOfAFlowSelectsItAndDeselectingOn
 TEST(SelectionColoursFrontEnd, TheWalkAndTheQueriesAnswerUnderTheirOwnNames) {
     EXPECT_EQ(run({"recursive_highlight(node00902, from, base, 1)", "findall(E, doomed(E), Doomed)",
                    "local_ends(arc00902, S, F)", "findall(V, get_visible(arc00901, V), Vs)",
-                   "depends_on_links(node00903)", "lit_by(node00902, L)"}),
+                   "depends_on_links(node00903)", "lit_by(node00902, L)", "lit_obj_is(node00903, Level)"}),
               "  ColorSymbol w node00902 compartment unchanged highlight\n"
               "  ColorSymbol w arc00901 flow unchanged highlight\n"
               "  ColorSymbol w arc00902 flow unchanged highlight\n"
               "  ColorSymbol w node00903 cloud unchanged highlight\n"
               "fail\n"
-              "exit E _ Doomed [node00902,arc00901,arc00902,node00903]\n"
+              "exit E _ Doomed {[node00902,arc00901,arc00902,node00903]}\n"
               "exit S node00903 F node00902\n"
-              "exit V _ Vs [arc00901]\n"
+              "exit V _ Vs {[arc00901]}\n"
               "exit\n"
-              "fail\n");
+              "fail\n"
+              "exit Level 1\n");
 }
 
 }  // namespace
