@@ -1,5 +1,6 @@
 #include "interaction/halo.h"
 
+#include <utility>
 #include <vector>
 
 #include "diagram/highlights.h"
