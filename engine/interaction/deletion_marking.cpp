@@ -28,7 +28,9 @@ std::optional<int64_t> level_of(const Term& element) {
 
 bool mark(const Term& element, int64_t level) { return highlight(element, Term::integer(level)); }
 
-bool away_from(const Term& element, WalkDirection dir, Reference ref) {
+// A walk `from` the reference state changes what is at it, a walk `to` it
+// what is not.
+bool still_to_change(const Term& element, WalkDirection dir, Reference ref) {
     return dir == WalkDirection::from ? at_def_con(element, ref) : !at_def_con(element, ref);
 }
 
@@ -104,7 +106,7 @@ void walk_line(const Term& line, WalkDirection dir, Reference ref, DeletionMode 
 // section, and left alone deleting end to end.
 void expand(const Term& element, WalkDirection dir, Reference ref, DeletionMode mode) {
     for (const Term& link : links_of(element)) {
-        if (!away_from(link, dir, ref)) continue;
+        if (!still_to_change(link, dir, ref)) continue;
         const Term partner = Term::var();
         const std::vector<Term> partners =
             collected_answers(partner, [&](Cont k) { return has_outer_equiv(partner, element, link, k); });
