@@ -16,6 +16,7 @@
 #include "interaction/grid_snapping.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/press_services_stand_in.h"
+#include "interaction/selection_colours.h"
 #include "model/class_catalogue.h"
 #include "model/hosts_and_ghosts.h"
 #include "session/gesture_state.h"

@@ -84,13 +84,6 @@ bool attempt_addition(const Term& cls, const Term& model, const Term& point, con
     return place(node, centre_a, point);
 }
 
-void do_colours(const Term& element, const Term& mode) {
-    if (mode.deref().is_atom(Atom("seln")))
-        set_highlit_obj(Term::integer(0), element);
-    else if (mode.deref().is_atom(Atom("base")))
-        forget_highlit_obj(Term::var(), element);
-}
-
 bool doing_add(const Term& cls) {
     const Term pending = Term::var();
     if (facts().first(Term::compound("instant_link", {pending}))) return unify(cls, pending);

@@ -20,10 +20,6 @@ namespace eng {
 bool attempt_addition(const Term& cls, const Term& model, const Term& point, const Term& node,
                       const Term& allow_enclosed, const Term& warn);
 
-// do_colours/2 (Element, Mode): `seln` lights Element at level 0, `base`
-// forgets its highlight.  Always succeeds.
-void do_colours(const Term& element, const Term& mode);
-
 // doing_add/1 (Class): the class of the pending instant_link/1 fact, else
 // in mode `add` the tool box's class.
 bool doing_add(const Term& cls);

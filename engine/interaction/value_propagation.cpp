@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "interaction/doomed_stand_in.h"
+#include "interaction/deletion_marking.h"
 #include "model/class_catalogue.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/link_chains.h"

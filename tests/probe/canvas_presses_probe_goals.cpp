@@ -36,10 +36,6 @@ void register_placement_goals() {
     register_probe_goal("attempt_addition", 6, [](const Term& g) {
         return attempt_addition(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5));
     });
-    register_probe_goal("do_colours", 2, [](const Term& g) {
-        do_colours(g.arg(0), g.arg(1));
-        return true;
-    });
 }
 
 void register_canvas_goals() {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "interaction/context_search.h"
-#include "interaction/doomed_stand_in.h"
 #include "interaction/info_queries.h"
 #include "interaction/value_propagation.h"
 #include "probe.h"
@@ -53,7 +52,6 @@ void register_search_goals() {
 }
 
 void register_service_goals() {
-    register_probe_relation("doomed", 1, [](const Term& g, Cont k) { return doomed(g.arg(0), k); });
 }
 
 void register_info_queries_probe_goals() {

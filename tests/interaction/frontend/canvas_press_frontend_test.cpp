@@ -16,7 +16,7 @@ namespace {
 
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    array set pref {gridSnap 1 gridH 10 gridV 10}
+    array set pref {gridSnap 1 gridH 10 gridV 10 deleteEndToEnd 0}
     proc PrefValue {name key} { return $::pref($key) }
     proc show {goal} {
         set fe::bindings {}
@@ -29,6 +29,7 @@ const std::string prelude = R"TCL(
     fe::stub Query ok
     fe::stub GoEdit ""
     fe::stub SelectText ""
+    fe::stub ColorSymbol ""
     fe::stub ExpandMessage ""
     fe::start $ENGINE
     fe::build {
@@ -89,7 +90,10 @@ TEST(CanvasPressFrontEnd, EachModeAndCodeTakesThePressItsOwnWay) {
          "exit N node00002 D 1 T [ 200.0, 100.0, 2.0, 2.0] H 100 V 100\nfail\n"},
         {"add a variable at once", "set_mode(add), set_adding_object(variable)",
          "click(47, 63, 0), has_focus(F), get_shape(F, centre, C), get_phase(P)",
-         "exit F node00101 C [50,60] P peruse\n  GoEdit w1 node00101\n  SelectText w1 node00101\nexit L 0 O node00101\n"},
+         "exit F node00101 C [50,60] P peruse\n  GoEdit w1 node00101\n"
+         "  ColorSymbol w1 node00101 variable unchanged highlight\n"
+         "  ColorSymbol w1 node00101 variable unchanged select\n"
+         "  SelectText w1 node00101\nexit L 0 O node00101\n"},
         {"add a submodel: the drag makes it", "set_mode(add), set_adding_object(submodel)",
          "click(47, 63, 0), get_line_start_obj(S), get_phase(P)",
          "exit S node00000 P action_choice\nfail\n"},

@@ -27,12 +27,13 @@ const std::string prelude = R"TCL(
         foreach call $fe::calls { if {[lindex $call 0] ne "ExpandMessage"} { puts "  $call" } }
     }
     proc press {snap h v} {
-        array set ::pref [list gridSnap $snap gridH $h gridV $v]
+        array set ::pref [list gridSnap $snap gridH $h gridV $v deleteEndToEnd 0]
         fe::call check_snap
     }
     fe::stub Query ok
     fe::stub GoEdit ""
     fe::stub SelectText ""
+    fe::stub ColorSymbol ""
     fe::stub ExpandMessage ""
     fe::start $ENGINE
     fe::build {
@@ -86,6 +87,8 @@ TEST(PlacementFrontEnd, ALinkStartsWhereItMayAndAnAddedBoxTakesTheFocus) {
               "exit L 0 P barge\n"
               "exit F node00101 L 0\n"
               "  GoEdit w1 node00101\n"
+              "  ColorSymbol w1 node00101 variable unchanged highlight\n"
+              "  ColorSymbol w1 node00101 variable unchanged select\n"
               "  SelectText w1 node00101\n"
               "fail\n"
               "  Query {overlap add variable} warning top {} ok\n");
