@@ -38,6 +38,7 @@
 #include "diagram/update_ability_stand_in.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
+#include "interaction/placement.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
@@ -90,6 +91,7 @@ void register_engine_goals() {
     provide_route_approaches();
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();
+    provide_placement();
     provide_deletion_stand_in();
     provide_unfinished_lines_stand_in();
     provide_section_routes_stand_in();

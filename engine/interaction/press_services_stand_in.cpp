@@ -14,7 +14,9 @@
 #include "frontend/messages.h"
 #include "interaction/placement.h"
 #include "model/class_catalogue.h"
+#include "model/drawing_containment.h"
 #include "model/graph_reading.h"
+#include "model/link_vocabulary.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/vocabulary_terms.h"
 #include "session/box_sizes.h"
@@ -85,9 +87,13 @@ bool attempt_addition(const Term& cls, const Term& model, const Term& point, con
 }
 
 void do_colours(const Term& element, const Term& mode) {
-    if (mode.deref().is_atom(Atom("seln")))
-        set_highlit_obj(Term::integer(0), element);
-    else if (mode.deref().is_atom(Atom("base")))
+    if (mode.deref().is_atom(Atom("seln"))) {
+        const Term source = Term::var(), host = Term::var();
+        TrailScope undo;
+        const bool ends_apart = local_ends(element, source, host) &&
+                                !(get_highlit_obj(Term::integer(0), source) && get_highlit_obj(Term::integer(0), host));
+        set_highlit_obj(Term::integer(ends_apart ? 1 : 0), element);
+    } else if (mode.deref().is_atom(Atom("base")))
         forget_highlit_obj(Term::var(), element);
 }
 
@@ -122,6 +128,27 @@ void make_terminator(const Term& cls, const Term& model, const Term& start) {
 }
 
 bool drag(const Term&, const Term&) { return false; }
+
+bool drag_to(const Term&, const Term&, const Term&) { return false; }
+
+bool local_ends(const Term& link, const Term& source, const Term& destination_host) {
+    const Term destination = Term::var();
+    TrailScope undo;
+    if (!is_connector(link, Term::compound("to", {Term::compound("from", {source}), destination}))) return false;
+    if (!get_host(destination, destination_host)) return false;
+    undo.keep();
+    return true;
+}
+
+bool moves_with_seln(const Term& model, const Term& component) {
+    TrailScope undo;
+    if (!get_highlit_obj(Term::integer(0), component) || !find_all_comps(model, component)) return false;
+    if (is_of_sort(component, Term::atom("box"))) return true;
+    const Term source = Term::var(), host = Term::var();
+    return local_ends(component, source, host) && moves_with_seln(model, source) && moves_with_seln(model, host);
+}
+
+void resnap(const Term&, const Term&) {}
 
 namespace hooks {
 Hook<void(const Term& mode)> set_cursor_for("set_cursor_for", [](const Term&) {});

@@ -20,8 +20,9 @@ namespace eng {
 bool attempt_addition(const Term& cls, const Term& model, const Term& point, const Term& node,
                       const Term& allow_enclosed, const Term& warn);
 
-// do_colours/2 (Element, Mode): `seln` lights Element at level 0, `base`
-// forgets its highlight.  Always succeeds.
+// do_colours/2 (Element, Mode): `seln` lights Element at level 0 (a link
+// whose source and destination host are not both at level 0 at level 1),
+// `base` forgets its highlight.  Always succeeds.
 void do_colours(const Term& element, const Term& mode);
 
 // doing_add/1 (Class): the class of the pending instant_link/1 fact, else
@@ -39,6 +40,24 @@ void make_terminator(const Term& cls, const Term& model, const Term& start);
 
 // drag/2 (X, Y): the pointer drag; fails until the drags are built.
 bool drag(const Term& x, const Term& y);
+
+// The services a press on an object calls.
+// drag_to/3 (X, Y, Target): one drag step over Target; fails until the
+// drags are built.
+bool drag_to(const Term& x, const Term& y, const Term& target);
+
+// local_ends/3 (Link, Source, DestinationHost): the link's source node and
+// the host of its destination node; fails for anything but a link.
+bool local_ends(const Term& link, const Term& source, const Term& destination_host);
+
+// moves_with_seln/2 (Model, Component): Component, drawn in Model, is at
+// level 0 and is a box, or a link whose source and destination host both
+// move with the selection.  Component bound.
+bool moves_with_seln(const Term& model, const Term& component);
+
+// resnap/2 (Model, Which): would bring Model's components onto the grid;
+// nothing moves until the window areas provide it.  Always succeeds.
+void resnap(const Term& model, const Term& which);
 
 namespace hooks {
 // set_cursor_for/1 (Mode): the canvas cursor for an editing mode, set by
