@@ -1,8 +1,8 @@
 // Presses on objects end to end: the probe, driven by the test front end
 // (PrefValue answered from the test's settings with the grid at 10 and
 // quickDrag 0), presses in window w1 on the top-level model m, which holds
-// the selected variable v, the submodel s, the compartment c and the
-// variable x; a second top-level model n holds the variable u.  Each case
+// the selected variable v, the submodel s, the compartment c, the
+// variable x and the text box note; a second top-level model n holds the variable u.  Each case
 // starts a fresh engine, sets the mode and the phase, presses, and prints
 // the answer, what the press left and the commands it sent (the menu
 // abilities left out), then the highlights that remain.  A press that
@@ -53,6 +53,9 @@ const std::string prelude = R"TCL(
         {is_new_part_of(node00006, node00000)} {has_new_class(node00006, variable)}
         {has_new_class_refinement(node00006, name of x)}
         {has_new_graphical_attribute(node00006, centre of [150, 250])}
+        {is_new_part_of(node00007, node00000)} {has_new_class(node00007, text)}
+        {has_new_class_refinement(node00007, name of note)}
+        {has_new_graphical_attribute(node00007, centre of [300, 40])}
         {create_window(w1, node00000)}
         {make_current(w1)}
     } drained
@@ -114,6 +117,10 @@ TEST(ObjectPressFrontEnd, EachPressTakesItsObjectByModePhaseAndCode) {
          "click_text(152, 250, node00006, 0), get_phase(P), get_start_coords(H, V)",
          "exit P moving_text H 152 V 250\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00006\n"
          "exit L 0 O node00006\n"},
+        {"a caption press on a text box is a press on the text box itself", "true",
+         "click_text(300, 40, node00007, 0), get_phase(P), get_start_coords(H, V)",
+         "exit P moving H 300 V 40\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00007\n"
+         "exit L 0 O node00007\n"},
         {"a caption press that deselects begins no caption move", "true",
          "click_text(100, 100, node00001, 1)", "fail\n  GoEdit w1 {}\nfail\n"},
         {"in targetting, an object of another top-level model is pressed afresh",
