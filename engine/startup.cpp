@@ -40,6 +40,7 @@
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/links_follow_stand_in.h"
+#include "interaction/placement.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
@@ -93,6 +94,7 @@ void register_engine_goals() {
     provide_route_approaches();
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();
+    provide_placement();
     provide_deletion_stand_in();
     provide_unfinished_links();
     provide_links_follow_stand_in();

@@ -13,6 +13,7 @@
 #include "interaction/caption_commit.h"
 #include "interaction/edit_menu.h"
 #include "interaction/grid_snapping.h"
+#include "interaction/object_press.h"
 #include "interaction/placement.h"
 #include "interaction/press_services_stand_in.h"
 #include "model/class_catalogue.h"
@@ -77,6 +78,23 @@ bool add_pending(const Term& window, const Term& point, const Term& translation,
     return true;
 }
 
+// In mode `select`, a plain press inside a selected submodel (not the
+// window's own model) is a press on the submodel itself, at the original
+// click in the frame of the level that contains it.
+std::optional<bool> press_on_selected(const Term& window, const Term& model, const Term& code) {
+    if (!get_mode(Term::atom("select")) || !is_code(code, 0) || !get_highlit_obj(Term::integer(0), model) ||
+        shows_model(window, model))
+        return std::nullopt;
+    const Term ox = Term::var(), oy = Term::var(), translation = Term::var(), point = Term::var();
+    if (!get_original_click(ox, oy) || !get_translation(translation) ||
+        !translate(Term::list({ox, oy}), translation, point))
+        return false;
+    const std::optional<std::vector<Term>> s = snapped_point(point);
+    if (!s) return false;
+    set_current_coords((*s)[0], (*s)[1]);
+    return click_on(Term::list({(*s)[0], (*s)[1]}), model, Term::integer(0));
+}
+
 bool rubber_band(const Term& point, const Term& translation, const Term& depth, const Term& model,
                  const Term& code) {
     if (!get_mode(Term::atom("select"))) return false;
@@ -125,6 +143,7 @@ bool click_in(const Term& window, const Term& point, const Term& translation, co
             return true;
         }
     }
+    if (const std::optional<bool> taken = press_on_selected(window, model, code)) return *taken;
     return rubber_band(point, translation, depth, model, code);
 }
 

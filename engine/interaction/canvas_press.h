@@ -18,8 +18,9 @@ bool click(const Term& x, const Term& y, const Term& code);
 
 // click_in/6 (Window, Point, Translation, Depth, Model, ClickCode): the
 // first of: enter a submodel under the point; a context press (code 2)
-// records the snapped point for the Edit menu; add the pending class; a
-// rubber band in mode `select`.
+// records the snapped point for the Edit menu; add the pending class; in
+// mode `select` a plain press inside a selected submodel is a press on that
+// submodel (click_on/3); a rubber band in mode `select`.
 bool click_in(const Term& window, const Term& point, const Term& translation, const Term& depth,
               const Term& model, const Term& code);
 

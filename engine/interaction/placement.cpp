@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "editing/border_services.h"
 #include "editing/connection_rules.h"
 #include "editing/edit_effects.h"
 #include "editing/implicit_functions.h"
@@ -145,5 +146,7 @@ void do_linear(const Term& cls, const Term& object) {
     set_highlit_obj(Term::integer(0), object);
     advance_phase_to(Term::atom("barge"));
 }
+
+void provide_placement() { hooks::insert_variable.fill(insert_variable); }
 
 }  // namespace eng

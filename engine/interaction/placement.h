@@ -33,4 +33,8 @@ bool insert_variable(const Term& host, const Term& x, const Term& y, const Term&
 // barge.  Never fails.
 void do_linear(const Term& cls, const Term& object);
 
+// Start-up: model editing places the nodes its link chain verbs make
+// through its hook insert_variable.
+void provide_placement();
+
 }  // namespace eng

@@ -12,9 +12,12 @@
 #include "editing/model_lookups.h"
 #include "editing/new_components.h"
 #include "frontend/messages.h"
+#include "interaction/deletion_marking.h"
 #include "interaction/placement.h"
 #include "model/class_catalogue.h"
+#include "model/drawing_containment.h"
 #include "model/graph_reading.h"
+#include "model/link_vocabulary.h"
 #include "model/hosts_and_ghosts.h"
 #include "model/vocabulary_terms.h"
 #include "session/box_sizes.h"
@@ -115,6 +118,18 @@ void make_terminator(const Term& cls, const Term& model, const Term& start) {
 }
 
 bool drag(const Term&, const Term&) { return false; }
+
+bool drag_to(const Term&, const Term&, const Term&) { return false; }
+
+bool moves_with_seln(const Term& model, const Term& component) {
+    TrailScope undo;
+    if (!get_highlit_obj(Term::integer(0), component) || !find_all_comps(model, component)) return false;
+    if (is_of_sort(component, Term::atom("box"))) return true;
+    const Term source = Term::var(), host = Term::var();
+    return local_ends(component, source, host) && moves_with_seln(model, source) && moves_with_seln(model, host);
+}
+
+void resnap(const Term&, const Term&) {}
 
 namespace hooks {
 Hook<void(const Term& mode)> set_cursor_for("set_cursor_for", [](const Term&) {});

@@ -36,6 +36,20 @@ void make_terminator(const Term& cls, const Term& model, const Term& start);
 // drag/2 (X, Y): the pointer drag; fails until the drags are built.
 bool drag(const Term& x, const Term& y);
 
+// The services a press on an object calls.
+// drag_to/3 (X, Y, Target): one drag step over Target; fails until the
+// drags are built.
+bool drag_to(const Term& x, const Term& y, const Term& target);
+
+// moves_with_seln/2 (Model, Component): Component, drawn in Model, is at
+// level 0 and is a box, or a link whose source and destination host both
+// move with the selection.  Component bound.
+bool moves_with_seln(const Term& model, const Term& component);
+
+// resnap/2 (Model, Which): would bring Model's components onto the grid;
+// nothing moves until the window areas provide it.  Always succeeds.
+void resnap(const Term& model, const Term& which);
+
 namespace hooks {
 // set_cursor_for/1 (Mode): the canvas cursor for an editing mode, set by
 // the menu commands; until they fill it nothing is sent.

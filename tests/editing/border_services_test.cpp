@@ -10,8 +10,9 @@
 namespace eng::testing {
 namespace {
 
-// T (area [0, 0, 200, 100]) holds the variable v at (50, 50), the
-// compartment c drawn in the box [100, 20, 160, 80], and the submodel S
+// T (area [0, 0, 200, 100]) holds the variable v at (50, 50) (its box
+// [42.5, 42.5, 57.5, 57.5]), the compartment c at (130, 50) (its box [110,
+// 35, 150, 65]), and the submodel S
 // with the area [0, 0, 400, 300] and a border node b at along 250 (the
 // middle of the bottom edge).
 class BorderServices : public InputLinkTest {
@@ -22,7 +23,7 @@ public:
         v = with_function("v", "variable", top);
         shape(v, "centre", Ints({50, 50}));
         c = named("c", "compartment", top);
-        shape(c, "bounding_box", Ints({100, 20, 160, 80}));
+        shape(c, "centre", Ints({130, 50}));
         s = submodel("S", top);
         shape(s, "internal_extent", Ints({0, 0, 400, 300}));
         b = border("b", s);
@@ -77,22 +78,25 @@ TEST_F(BorderServices, ClearingAShapeRemovesOneAttributeOrFails) {
 
 TEST_F(BorderServices, ANodeIsPlacedAtTheNearestFreeGridPlaceInTheArea) {
     const Term n = named("n", "variable", top);
-    // (130, 50) is inside c; the nearest place clear of it is left of it.
+    // (130, 50) is inside c; the nearest place clear of it, in steps of 10,
+    // is left of it.
     ASSERT_TRUE(place(top, 130, 50, "variable", n));
-    EXPECT_EQ(graphic(n, "centre"), "[80,50]");
+    EXPECT_EQ(graphic(n, "centre"), "[100,50]");
     // Placing again replaces the centre; the node does not block itself.
     ASSERT_TRUE(place(top, 20, 20, "variable", n));
     EXPECT_EQ(graphic(n, "centre"), "[20,20]");
     // A border node's along gives way to the centre.
     ASSERT_TRUE(place(s, 200, 300, "variable", b));
-    EXPECT_EQ(graphic(b, "centre"), "[200,280]");
+    EXPECT_EQ(graphic(b, "centre"), "[200,290]");
     EXPECT_EQ(graphic(b, "along"), "none");
 }
 
 TEST_F(BorderServices, PlacingFailsWithoutRoomOrAreaAndChangesNothing) {
     const Term n = named("n", "variable", top);
+    const Term tiny = submodel("tiny", top);
+    shape(tiny, "internal_extent", Ints({0, 0, 10, 10}));
     drain_log();
-    EXPECT_FALSE(place(top, 50, 50, "submodel", n));   // a submodel's box does not fit beside v and c
+    EXPECT_FALSE(place(tiny, 5, 5, "variable", n));    // a variable's box of 15 fits nowhere in it
     EXPECT_FALSE(place(c, 10, 10, "variable", n));     // c has no drawing area
     EXPECT_FALSE(hooks::insert_variable(top, A("x"), I(1), A("variable"), n));
     EXPECT_FALSE(anything_done());

@@ -78,9 +78,9 @@ TEST_F(SeveredLinks, AnInfluenceEnteringASubmodelStartsAtItsBorderNodeTurnedVari
     EXPECT_TRUE(has_class(b1, A("variable")));
     EXPECT_EQ(refinement(b1, "name"), "rate");
     EXPECT_EQ(refinement(b1, "units"), "kg");
-    // The free place nearest the left edge's middle (0, 150) for a box of
-    // 30 on a grid of 10.
-    EXPECT_EQ(graphic(b1, "centre"), "[20,150]");
+    // The free place nearest the left edge's middle (0, 150) for a
+    // variable's box of 15, in steps of 10.
+    EXPECT_EQ(graphic(b1, "centre"), "[10,150]");
     EXPECT_EQ(graphic(b1, "along"), "none");
     EXPECT_FALSE(implicit_function(b1, V()));
     EXPECT_EQ(start_of(in2), "b1");
@@ -95,7 +95,7 @@ TEST_F(SeveredLinks, AnInfluenceEnteringASubmodelStartsAtItsBorderNodeTurnedVari
                                        "add(node_class(" + b + ",variable))",
                                        "add(node_refinement(" + b + ",name,rate))",
                                        "add(node_refinement(" + b + ",units,kg))",
-                                       "add(graphical_info(" + b + ",centre,[20,150]))"}));
+                                       "add(graphical_info(" + b + ",centre,[10,150]))"}));
     undo_entries(entries);
     EXPECT_EQ(model_snapshot(40), before);
 }
@@ -158,7 +158,7 @@ TEST_F(SeveredLinks, AnInfluenceLeavingASubmodelStartsAtANewVariableBesideIt) {
     EXPECT_EQ(refinement(made, "units"), "m");
     // From where the route leaves S's box (its right edge, at bo's
     // position), the nearest place clear of it.
-    EXPECT_EQ(graphic(made, "centre"), "[520,200]");
+    EXPECT_EQ(graphic(made, "centre"), "[510,200]");
     EXPECT_FALSE(implicit_function(made, V()));
     EXPECT_EQ(successors(out1), Strings{});
     EXPECT_TRUE(exists(bo));  // still the end of the section that was cut
@@ -230,7 +230,7 @@ TEST_F(SeveredLinks, AGivenSubmodelLimitsTheCrossingsAndANodeIsLeftAlone) {
 
 TEST_F(SeveredLinks, WithoutAFreePlaceTheReplacementIsTakenBackAndTheContinuationStillGoes) {
     ASSERT_TRUE(no_longer_has_graphical_attribute(s, A("internal_extent")));
-    shape(s, "internal_extent", Ints({0, 0, 20, 20}));  // too small for any box
+    shape(s, "internal_extent", Ints({0, 0, 10, 10}));  // too small for a variable's box of 15
     drain_log();
     EXPECT_TRUE(sever_links(in1, V()));
     EXPECT_TRUE(has_class(b1, A("border")));

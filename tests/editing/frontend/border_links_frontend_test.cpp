@@ -49,8 +49,8 @@ TEST(BorderLinksFrontEnd, ADrawnInfluenceIntoASubmodelIsSeveredIntoAVariableOnIt
               "  add(node_class(node00101,variable))\n"
               "  add(node_refinement(node00101,name,rate))\n"
               "  add(node_refinement(node00101,units,kg))\n"
-              "  add(graphical_info(node00101,centre,[20,150]))\n"
-              "exit K _ V _ G {[centre-[20,150]]} C variable\n"
+              "  add(graphical_info(node00101,centre,[10,150]))\n"
+              "exit K _ V _ G {[centre-[10,150]]} C variable\n"
               "exit N rate U kg\n"
               "exit F node00101 T node00005\n");
 }
