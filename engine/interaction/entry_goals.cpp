@@ -30,11 +30,13 @@ bool commit() { return finish_old_edit(Term::atom("none")); }
 
 bool numbers(const Term& x, const Term& y) { return x.deref().is_number() && y.deref().is_number(); }
 
-// A press needs a window that shows a model and a point of numbers.
-bool pressable(const Term& window, const Term& x, const Term& y) {
+bool shows_a_model(const Term& window) {
     TrailScope undo;
-    return window.deref().is_atom() && numbers(x, y) && shows_model(window, Term::var());
+    return window.deref().is_atom() && shows_model(window, Term::var());
 }
+
+// A press needs a window that shows a model and a point of numbers.
+bool pressable(const Term& window, const Term& x, const Term& y) { return numbers(x, y) && shows_a_model(window); }
 
 // The handler with log_interaction/0 around it: one copy removed only
 // when it succeeds.
@@ -119,6 +121,7 @@ bool tk_context_find(const Term& window, const Term& text, const Term& field) {
 }
 
 bool tk_embrace(const Term& window, const Term& element) {
+    if (!shows_a_model(window)) return false;
     prioritize_window(window);
     return embrace(window, element);
 }

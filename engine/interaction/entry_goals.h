@@ -3,8 +3,8 @@
 // resizes or commits the caption being edited as its row says, then hands
 // on to one handler and answers as that handler ends, except tk_menu/3
 // (exit also when the command fails) and tk_in_days/1 (always exit).
-// Presses and drags with a window that shows no model or coordinates that
-// are not numbers fail before anything is changed.
+// Presses, drags and tk_embrace/2 with a window that shows no model or
+// coordinates that are not numbers fail before anything is changed.
 #pragma once
 
 #include "terms/term.h"

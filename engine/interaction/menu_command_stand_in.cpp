@@ -26,6 +26,7 @@ std::optional<Term> top_shown_in(const Term& window) {
 }  // namespace
 
 bool menu_select_stand_in(const Term& cls) {
+    if (!cls.deref().is_atom()) return false;
     set_mode(Term::atom("add"));
     set_adding_object(cls);
     initialize_phase();
@@ -33,6 +34,7 @@ bool menu_select_stand_in(const Term& cls) {
 }
 
 bool mode_select_stand_in(const Term& mode) {
+    if (!mode.deref().is_atom()) return false;
     set_mode(mode);
     initialize_phase();
     return true;

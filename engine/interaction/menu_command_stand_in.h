@@ -8,9 +8,11 @@
 
 namespace eng {
 
-// menu_select/1 (Class): mode `add`, Class the class to add, phase peruse.
+// menu_select/1 (Class): mode `add`, Class the class to add, phase peruse;
+// fails for a Class that is no atom.
 bool menu_select_stand_in(const Term& cls);
-// mode_select/1 (Mode): Mode the editing mode, phase peruse.
+// mode_select/1 (Mode): Mode the editing mode, phase peruse; fails for a
+// Mode that is no atom.
 bool mode_select_stand_in(const Term& mode);
 // menu_handle/3: fails for every pair.
 bool menu_handle_stand_in(const Term& window, const Term& menu, const Term& item);
