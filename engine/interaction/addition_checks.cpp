@@ -5,15 +5,12 @@
 
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
-#include "diagram/drawing_depths.h"
-#include "diagram/drawing_forms.h"
 #include "diagram/drawing_styles.h"
 #include "editing/implicit_functions.h"
 #include "editing/model_lookups.h"
 #include "editing/new_components.h"
 #include "frontend/messages.h"
-#include "model/graph_reading.h"
-#include "model/hosts_and_ghosts.h"
+#include "interaction/drawn_parts.h"
 #include "model/vocabulary_terms.h"
 #include "session/box_sizes.h"
 #include "session/step_drawing_hooks.h"
@@ -45,18 +42,12 @@ std::optional<Term> new_box(const Term& cls, const Term& model, const Term& wher
     return lookups::first_value([&](const Term& b) { return make_bounding_box(*style, items[0], items[1], *size, b); });
 }
 
-// The first component drawn directly in Model that is in the way of Box.
+// A component drawn directly in Model is in the way of Box.
 bool blocked(Atom model, const Term& node, const Term& box, bool enclose) {
     const Term& own = node.deref();
-    for (Atom part : graph::parts(model)) {
-        if (own.is_atom(part) || !appears(Term(part))) continue;
-        const std::optional<Term> form =
-            lookups::first_value([&](const Term& f) { return get_drawing_form(Term(part), Term::var(), f); });
-        if (!form || !interferes(box, *form)) continue;
-        if (enclose && fits_inside(*form, box)) continue;
-        return true;
-    }
-    return false;
+    return overlapping_parts(model, box, [&](Atom part, const Term& form) {
+        return !own.is_atom(part) && !(enclose && fits_inside(form, box));
+    });
 }
 
 bool accepted(const Term& cls, const Term& model, const Term& where, const Term& node, bool enclose) {

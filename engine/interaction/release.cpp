@@ -5,19 +5,17 @@
 
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
-#include "diagram/drawing_depths.h"
-#include "diagram/drawing_forms.h"
 #include "diagram/update_ability_stand_in.h"
 #include "diagram/view_translations.h"
 #include "editing/model_lookups.h"
 #include "frontend/canvas_editing.h"
 #include "frontend/frontend_wrappers.h"
+#include "interaction/drawn_parts.h"
 #include "interaction/press_services_stand_in.h"
 #include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "model/class_catalogue.h"
 #include "model/graph_reading.h"
-#include "model/hosts_and_ghosts.h"
 #include "model/vocabulary_terms.h"
 #include "session/gesture_state.h"
 #include "session/highlight.h"
@@ -98,12 +96,10 @@ double extent_sum(const Term& band) {
 // overlaps, in the store's order.
 std::vector<Atom> bagged_parts(Atom node, const Term& band) {
     std::vector<Atom> out;
-    for (Atom part : graph::parts(node)) {
-        if (!appears(Term(part))) continue;
-        const std::optional<Term> form =
-            lookups::first_value([&](const Term& f) { return get_drawing_form(Term(part), Term::var(), f); });
-        if (form && interferes(band, *form)) out.push_back(part);
-    }
+    overlapping_parts(node, band, [&](Atom part, const Term&) {
+        out.push_back(part);
+        return false;
+    });
     return out;
 }
 

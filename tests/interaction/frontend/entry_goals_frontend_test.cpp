@@ -137,6 +137,17 @@ TEST(EntryGoalsFrontEnd, EachGoalTakesItsFirstStepsAndAnswersAsItsRowSays) {
               "{error(existence_error(hook,kill_everything),_)} calling tk_kill_everything(x).\n");
 }
 
+TEST(EntryGoalsFrontEnd, AnExportDrawsAndBoundsTheSubmodelAroundTheElement) {
+    EXPECT_EQ(run(R"TCL(
+        foreach element {node00005 node00002 node00001} {
+            puts "$element [fe::call "tcl_export_graphics('ToSVG', $element)"] {$::fromProlog}"
+        }
+    )TCL"),
+              "node00005 exit { 82.5  82.5  117.5  117.5}\n"
+              "node00002 exit { 82.5  82.5  117.5  117.5}\n"
+              "node00001 exit { 70.0  27.5 390 290}\n");
+}
+
 TEST(EntryGoalsFrontEnd, HiddenModelsGetDummyWindowsNumberedInTurn) {
     EXPECT_EQ(run(R"TCL(
         fe::call {tk_make_desktop_node(1)}
