@@ -137,6 +137,27 @@ TEST(EntryGoalsFrontEnd, EachGoalTakesItsFirstStepsAndAnswersAsItsRowSays) {
               "{error(existence_error(hook,kill_everything),_)} calling tk_kill_everything(x).\n");
 }
 
+TEST(EntryGoalsFrontEnd, ARefusedCaptionFailsTheGoalsThatCommitAndTheirCommandIsNotCarriedOut) {
+    EXPECT_EQ(run(R"TCL(
+        fe::stub GetText "   "
+        fe::call {give_focus(node00001), set_mode(select)}
+        foreach goal {
+            {tk_menu(w1, edit, bogus)} {tk_menu_select(compartment, from_box)} {tk_mode_select(move)} {tk_abandon}
+            {tk_off_window(w1, 1)}
+        } {
+            set fe::calls {}
+            puts "$goal: [fe::call $goal], [lmap call $fe::calls { lindex $call 0 }]"
+        }
+        show {get_mode(M)}
+    )TCL"),
+              "tk_menu(w1, edit, bogus): fail, GetText Query ChangeObjectTitle\n"
+              "tk_menu_select(compartment, from_box): fail, GetText Query ChangeObjectTitle\n"
+              "tk_mode_select(move): fail, GetText Query ChangeObjectTitle\n"
+              "tk_abandon: fail, GetText Query ChangeObjectTitle\n"
+              "tk_off_window(w1, 1): fail, GetText Query ChangeObjectTitle\n"
+              "exit M select\n");
+}
+
 TEST(EntryGoalsFrontEnd, AnExportDrawsAndBoundsTheSubmodelAroundTheElement) {
     EXPECT_EQ(run(R"TCL(
         foreach element {node00005 node00002 node00001} {
