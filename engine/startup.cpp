@@ -24,6 +24,8 @@
 #include "diagram/outline_crossings.h"
 #include "diagram/window_drawing.h"
 #include "interaction/desktop_entry.h"
+#include "interaction/entry_goals.h"
+#include "interaction/menu_command_stand_in.h"
 #include "interaction/model_windows.h"
 #include "modelfiles/editing_services.h"
 #include "dialog/progress_messages.h"
@@ -90,6 +92,8 @@ void register_engine_goals() {
     provide_step_drawing();
     provide_model_windows();
     provide_desktop_entry();
+    provide_entry_goals();
+    provide_menu_command_stand_in();
     provide_link_routes();
     provide_route_approaches();
     provide_upgrade_services_stand_in();

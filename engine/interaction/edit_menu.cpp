@@ -7,7 +7,7 @@
 #include "diagram/window_titles.h"
 #include "editing/connection_rules.h"
 #include "frontend/file_commands.h"
-#include "interaction/selection_abilities_stand_in.h"
+#include "interaction/selection_abilities.h"
 #include "model/class_catalogue.h"
 #include "session/session_windows.h"
 #include "terms/fact_store.h"

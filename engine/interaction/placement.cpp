@@ -14,6 +14,7 @@
 #include "diagram/caption_focus.h"
 #include "diagram/component_boxes.h"
 #include "frontend/canvas_editing.h"
+#include "interaction/addition_checks.h"
 #include "interaction/grid_snapping.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/press_services_stand_in.h"

@@ -8,17 +8,6 @@
 
 namespace eng {
 
-// attempt_addition/6 (Class, Model, Point, Node, AllowEnclosed, Warn): the
-// box of Class centred on Point (Point itself as the box for a submodel),
-// sized by Model's box size for the class's style, must lie strictly
-// inside Model's internal_extent and overlap no visible part of Model other
-// than Node (with AllowEnclosed `yes` a part whose form lies inside the box
-// is let be).  An unbound Node is then made with its implicit function;
-// Node gets the box as its bounding_box (a submodel) or Point as its
-// centre.  A refusal shows overlap(add, Class) when Warn is `yes`, and
-// fails.
-bool attempt_addition(const Term& cls, const Term& model, const Term& point, const Term& node,
-                      const Term& allow_enclosed, const Term& warn);
 
 // doing_add/1 (Class): the class of the pending instant_link/1 fact, else
 // in mode `add` the tool box's class.

@@ -56,7 +56,11 @@ public:
                       const std::vector<std::string>& replies = {"result:0"}) {
         bool ok;
         {
-            ScriptedFrontEnd fe(replies);
+            // The selection colours ask for the deletion mode at each
+            // change: 0, section by section.
+            std::vector<std::string> script = replies;
+            script.insert(script.end(), 4, "result:0");
+            ScriptedFrontEnd fe(script);
             ok = click_on(point, element, I(code));
         }
         std::string out = ok ? "ok" : "fails";
@@ -117,8 +121,10 @@ TEST_F(SelectPress, TheSelectionStepAndTheMoveOfTheSelection) {
         const char* left;
     } cases[] = {
         {"code 1 on a selected box deselects it, no drag", {a, b}, a, 1, "fails peruse 0:b"},
-        {"code 1 on an unselected box adds it and moves the selection", {b}, a, 1, "ok moving 0:b,a moving [a,b]"},
-        {"code 0 on an unselected box drops the rest of the selection", {b}, a, 0, "ok moving 0:a moving [a]"},
+        {"code 1 on an unselected box adds it and moves the selection, with the link between them",
+         {b}, a, 1, "ok moving 0:b,a,f moving [f,a,b]"},
+        {"code 0 on an unselected box drops the rest of the selection; its link would lose an end", {b}, a, 0,
+         "ok moving 0:a 1:f moving [a]"},
         {"code 0 on a selected box keeps the whole selection", {a, b}, a, 0, "ok moving 0:a,b moving [a,b]"},
         {"only what is drawn in the pressed box's model moves", {w, a}, a, 0, "ok moving 0:w,a moving [a]"},
         {"a link joins the selection and the move with both ends selected", {a, b}, f, 1,
@@ -176,8 +182,9 @@ TEST_F(SelectPress, ACompartmentAddedOnACloudTakesItsPlaceUnderTheSameIdentifier
     set_adding_object(A("compartment"));
     {
         // The abbreviations of the function node's and its influence's
-        // classes, then the compartment's.
-        ScriptedFrontEnd fe({"result:", "result:", "result:", "result:", "result:Cp", "result:Cp"});
+        // classes, then the compartment's; then the deletion mode for its
+        // selection.
+        ScriptedFrontEnd fe({"result:", "result:", "result:", "result:", "result:Cp", "result:Cp", "result:0"});
         EXPECT_TRUE(click_on(Ints({40, 180}), cloud, I(0)));
     }
     const Term cls = V(), name = V(), centre = V(), focus = V(), from = V();

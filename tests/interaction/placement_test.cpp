@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/component_boxes.h"
 #include "diagram/drawing_forms.h"
 #include "editing/input_link_fixture.h"
 #include "helpers/parsed_terms.h"
@@ -34,6 +35,9 @@ public:
             ScriptedFrontEnd fe(pitch);
             check_snap();
         }
+        // A node offered for placing comes without a position, as its
+        // callers take it off first.
+        clear_shape(w, A("centre"));
         if (!insert_variable(top, I(x), I(y), A("variable"), w)) return "fails";
         const Term value = V();
         return has_graphical_attribute(w, of("centre", value)) ? show(value) : "none";

@@ -1,5 +1,6 @@
 // Probe goals over presses on the canvas: the grid pitch and snapping,
 // adding at a point, and the stand-ins they call.
+#include "interaction/addition_checks.h"
 #include "interaction/canvas_press.h"
 #include "interaction/grid_snapping.h"
 #include "interaction/placement.h"

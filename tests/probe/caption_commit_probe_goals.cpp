@@ -7,7 +7,7 @@
 #include "interaction/caption_commit.h"
 #include "interaction/default_references.h"
 #include "interaction/edit_menu.h"
-#include "interaction/selection_abilities_stand_in.h"
+#include "interaction/selection_abilities.h"
 #include "probe.h"
 
 namespace eng::probe {

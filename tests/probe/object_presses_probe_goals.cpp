@@ -1,7 +1,6 @@
 // Probe goals over presses on objects: the press and its caption press,
 // the cloud turned into a compartment, the facts a press leaves for the
 // drag and the release, and the stand-ins the press calls.
-#include "interaction/moving_tag_stand_in.h"
 #include "interaction/object_press.h"
 #include "interaction/press_services_stand_in.h"
 #include "probe.h"
@@ -29,10 +28,6 @@ void register_service_goals() {
     register_probe_goal("moves_with_seln", 2, [](const Term& g) { return moves_with_seln(g.arg(0), g.arg(1)); });
     register_probe_goal("resnap", 2, [](const Term& g) {
         resnap(g.arg(0), g.arg(1));
-        return true;
-    });
-    register_probe_goal("tag_movable", 1, [](const Term& g) {
-        tag_movable(g.arg(0));
         return true;
     });
 }

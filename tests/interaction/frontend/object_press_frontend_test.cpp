@@ -18,7 +18,7 @@ namespace {
 
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    array set pref {gridSnap 1 gridH 10 gridV 10 quickDrag 0}
+    array set pref {gridSnap 1 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
     proc PrefValue {name key} { return $::pref($key) }
     proc show {goal} {
         set fe::bindings {}
@@ -26,8 +26,10 @@ const std::string prelude = R"TCL(
         set line [fe::call $goal]
         regsub -all {([\[|, (])_[0-9]+} $fe::bindings {\1_} bindings
         puts [string trimright "$line [join $bindings]"]
+        # The selection's colours have tests of their own; the levels are
+        # read back instead.
         foreach call $fe::calls {
-            if {[lindex $call 0] ni {ExpandMessage PrefValue UpdateAbility}} { puts "  $call" }
+            if {[lindex $call 0] ni {ExpandMessage PrefValue UpdateAbility ColorSymbol}} { puts "  $call" }
         }
     }
     foreach name {Query GoEdit SelectText ExpandMessage UpdateAbility ColorSymbol w1} { fe::stub $name "" }

@@ -1,0 +1,210 @@
+#include "interaction/entry_goals.h"
+
+#include <vector>
+
+#include "interaction/canvas_press.h"
+#include "interaction/caption_commit.h"
+#include "interaction/context_search.h"
+#include "interaction/edit_menu.h"
+#include "interaction/info_queries.h"
+#include "interaction/menu_hooks.h"
+#include "interaction/object_press.h"
+#include "interaction/press_services_stand_in.h"
+#include "interaction/release.h"
+#include "interaction/release_services_stand_in.h"
+#include "interaction/selection_abilities.h"
+#include "interaction/selection_colours.h"
+#include "interaction/window_resizes.h"
+#include "session/autosave_records.h"
+#include "session/box_sizes.h"
+#include "session/session_windows.h"
+#include "terms/fact_store.h"
+#include "terms/goals.h"
+
+namespace eng {
+
+namespace {
+
+const Atom log_interaction_a("log_interaction");
+
+bool commit() { return finish_old_edit(Term::atom("none")); }
+
+bool numbers(const Term& x, const Term& y) { return x.deref().is_number() && y.deref().is_number(); }
+
+bool shows_a_model(const Term& window) {
+    TrailScope undo;
+    return window.deref().is_atom() && shows_model(window, Term::var());
+}
+
+// A press needs a window that shows a model and a point of numbers.
+bool pressable(const Term& window, const Term& x, const Term& y) { return numbers(x, y) && shows_a_model(window); }
+
+// The handler with log_interaction/0 around it: one copy removed only
+// when it succeeds.
+template <class Handler>
+bool logged(Handler handler) {
+    facts().asserta(Term(log_interaction_a));
+    if (!handler()) return false;
+    facts().retract(Term(log_interaction_a));
+    return true;
+}
+
+template <class Step>
+bool step_in_listed_window(const Term& index, const Term& windows, Step step) {
+    const Term& i = index.deref();
+    std::vector<Term> listed;
+    if (!i.is_int() || i.as_int() < 0 || !list_to_vector(windows, listed)) return false;
+    if (static_cast<std::size_t>(i.as_int()) >= listed.size()) return false;
+    return step(listed[static_cast<std::size_t>(i.as_int())], windows);
+}
+
+}  // namespace
+
+bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code) {
+    if (!pressable(window, x, y)) return false;
+    prioritize_window(window);
+    finish_window_resize();
+    return click(x, y, code);
+}
+
+bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Term& y, const Term& element,
+                  const Term& code) {
+    if (!pressable(window, x, y)) return false;
+    prioritize_window(window);
+    finish_window_resize();
+    const Term& k = kind.deref();
+    if (k.is_atom(Atom("click"))) return click_obj(x, y, element, code);
+    if (k.is_atom(Atom("clicktext"))) return click_text(x, y, element, code);
+    if (k.is_atom(Atom("doubleclick"))) return logged([&] { return doubleclick_obj(x, y, element); });
+    return false;
+}
+
+bool tk_doubleclick(const Term&, const Term& x, const Term& y, const Term&) {
+    if (!numbers(x, y)) return false;
+    finish_window_resize();
+    return logged([&] { return doubleclick(x, y); });
+}
+
+bool tk_drag(const Term& x, const Term& y) { return numbers(x, y) && drag(x, y); }
+
+bool tk_unclick(const Term&, const Term&) { return unclick(); }
+
+bool tk_menu(const Term& window, const Term& menu, const Term& item) {
+    if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
+    if (!commit()) return false;
+    hooks::menu_handle(window, menu, item);
+    return true;
+}
+
+bool tk_menu_select(const Term& cls, const Term& source) {
+    if (!source.deref().is_atom(Atom("from_box"))) return false;
+    return commit() && hooks::menu_select(cls);
+}
+
+bool tk_mode_select(const Term& mode) { return commit() && hooks::mode_select(mode); }
+
+bool tk_bar_edit_menu(const Term& window) { return bar_edit_menu(window); }
+
+bool tk_undo(const Term& index, const Term& windows) {
+    return step_in_listed_window(index, windows, [](const Term& w, const Term& ws) { return hooks::undo_edit(w, ws); });
+}
+
+bool tk_redo(const Term& index, const Term& windows) {
+    return step_in_listed_window(index, windows, [](const Term& w, const Term& ws) { return hooks::redo_edit(w, ws); });
+}
+
+bool tk_get_params(const Term& window, const Term& element) { return get_params(window, element); }
+
+bool tk_get_triggers(const Term& window, const Term& element) { return get_triggers(window, element); }
+
+bool tk_context_find(const Term& window, const Term& text, const Term& field) {
+    return context_find(window, text, field);
+}
+
+bool tk_embrace(const Term& window, const Term& element) {
+    if (!shows_a_model(window)) return false;
+    prioritize_window(window);
+    return embrace(window, element);
+}
+
+bool tk_abandon() { return abandon(); }
+
+bool tk_abandon_eqn() {
+    abandon_eqn();
+    return true;
+}
+
+bool tk_resize_top_win(const Term& window, const Term& width, const Term& height) {
+    return resize_top_win(window, width, height);
+}
+
+bool tk_set_new_size(const Term& model, const Term& kind, const Term& size, const Term& anchor) {
+    set_box_size(model, kind, size, anchor, Term::integer(0));
+    return true;
+}
+
+bool tk_change_size(const Term& model, const Term& kind, const Term& size, const Term& anchor) {
+    tk_set_new_size(model, kind, size, anchor);
+    return hooks::change_size(model, kind);
+}
+
+bool tk_change_enum_type(const Term& model, const Term& text) { return hooks::change_enum_type(model, text); }
+
+bool tk_run_settings_tweaked(const Term& model) {
+    run_settings_tweaked(model);
+    return true;
+}
+
+bool tk_kill_everything(const Term& any) { return hooks::kill_everything(any); }
+
+bool tk_certain_death_node(const Term& window) { return hooks::certain_death_node(window); }
+
+bool tk_do_colours(const Term& element, const Term& mode) { return do_colours(element, mode); }
+
+bool tk_append_to_log(const Term& model, const Term& record) { return append_to_log(model, record); }
+
+bool log_interaction() { return facts().first(Term(log_interaction_a)); }
+
+void provide_entry_goals() {
+    register_goal("tk_click", 4, [](const Term& g) { return tk_click(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
+    register_goal("tk_click_obj", 6, [](const Term& g) {
+        return tk_click_obj(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5));
+    });
+    register_goal("tk_doubleclick", 4,
+                  [](const Term& g) { return tk_doubleclick(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
+    register_goal("tk_drag", 2, [](const Term& g) { return tk_drag(g.arg(0), g.arg(1)); });
+    register_goal("tk_unclick", 2, [](const Term& g) { return tk_unclick(g.arg(0), g.arg(1)); });
+    register_goal("tk_menu", 3, [](const Term& g) { return tk_menu(g.arg(0), g.arg(1), g.arg(2)); });
+    register_goal("tk_menu_select", 2, [](const Term& g) { return tk_menu_select(g.arg(0), g.arg(1)); });
+    register_goal("tk_mode_select", 1, [](const Term& g) { return tk_mode_select(g.arg(0)); });
+    register_goal("tk_bar_edit_menu", 1, [](const Term& g) { return tk_bar_edit_menu(g.arg(0)); });
+    register_goal("tk_undo", 2, [](const Term& g) { return tk_undo(g.arg(0), g.arg(1)); });
+    register_goal("tk_redo", 2, [](const Term& g) { return tk_redo(g.arg(0), g.arg(1)); });
+    register_goal("tk_get_info", 3, [](const Term& g) { return tk_get_info(g.arg(0), g.arg(1), g.arg(2)); });
+    register_goal("tk_get_params", 2, [](const Term& g) { return tk_get_params(g.arg(0), g.arg(1)); });
+    register_goal("tk_get_triggers", 2, [](const Term& g) { return tk_get_triggers(g.arg(0), g.arg(1)); });
+    register_goal("tk_context_find", 3, [](const Term& g) { return tk_context_find(g.arg(0), g.arg(1), g.arg(2)); });
+    register_goal("tk_embrace", 2, [](const Term& g) { return tk_embrace(g.arg(0), g.arg(1)); });
+    register_goal("tk_abandon", 0, [](const Term&) { return tk_abandon(); });
+    register_goal("tk_abandon_eqn", 0, [](const Term&) { return tk_abandon_eqn(); });
+    register_goal("tk_resize_top_win", 3,
+                  [](const Term& g) { return tk_resize_top_win(g.arg(0), g.arg(1), g.arg(2)); });
+    register_goal("tk_visible", 5,
+                  [](const Term& g) { return tk_visible(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4)); });
+    register_goal("tk_set_new_size", 4,
+                  [](const Term& g) { return tk_set_new_size(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
+    register_goal("tk_change_size", 4,
+                  [](const Term& g) { return tk_change_size(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
+    register_goal("tk_change_enum_type", 2, [](const Term& g) { return tk_change_enum_type(g.arg(0), g.arg(1)); });
+    register_goal("tk_run_settings_tweaked", 1, [](const Term& g) { return tk_run_settings_tweaked(g.arg(0)); });
+    register_goal("tk_off_window", 2, [](const Term& g) { return tk_off_window(g.arg(0), g.arg(1)); });
+    register_goal("tk_kill_everything", 1, [](const Term& g) { return tk_kill_everything(g.arg(0)); });
+    register_goal("tk_certain_death_node", 1, [](const Term& g) { return tk_certain_death_node(g.arg(0)); });
+    register_goal("tk_do_colours", 2, [](const Term& g) { return tk_do_colours(g.arg(0), g.arg(1)); });
+    register_goal("tk_append_to_log", 2, [](const Term& g) { return tk_append_to_log(g.arg(0), g.arg(1)); });
+    register_goal("tcl_export_graphics", 2, [](const Term& g) { return tcl_export_graphics(g.arg(0), g.arg(1)); });
+    register_goal("tk_in_days", 1, [](const Term& g) { return tk_in_days(g.arg(0)); });
+    register_goal("log_interaction", 0, [](const Term&) { return log_interaction(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+// The release of the pointer button: what the press left behind is
+// cleared, then a rubber band in select mode becomes a selection, a press
+// that chose the start of a two-step addition switches the gesture to
+// targetting, and every other release is completed by unclick_obj/0.
+#pragma once
+
+#include "terms/term.h"
+
+namespace eng {
+
+// unclick/0: forgets every clicked_obj_is/1, menu_submodel_will_be/3 and
+// currently_moving_set/1 fact and takes the tag /moving/ off every item of
+// every window that shows a model; then, while the current window shows a
+// model, mode select in phase rubberband completes the band and phase
+// action_choice the start choice; any other release goes to
+// unclick_obj/0.  Fails when no row applies or a completion fails.
+bool unclick();
+
+// The rubber-band completion: the pending outline, normalised, is the
+// band; a band wider plus higher than 2 selects through select_bagged/3
+// in the current node; then the selection entries of Model are sent, the
+// outline is removed from the current window and the phase is peruse.
+// Fails, when there is no pending outline, after the facts are cleared.
+bool complete_rubber_band(const Term& model);
+
+// The start choice: default cursor crosshair, Save 0, Undo 1 and Redo 0
+// for Model, phase targetting.
+bool complete_start_choice(const Term& model);
+
+// update_runnable/1 (Model): finish_move(Model, 1).
+bool update_runnable(const Term& model);
+
+// select_bagged/3 (Band, Node, From): selects each component drawn
+// directly in Node whose form overlaps Band strictly, a submodel other
+// than From after the band has been applied inside it (in its frame,
+// From `up`); unless From is `up`, a band that does not lie strictly
+// inside Node's internal_extent is applied again in the model holding
+// Node, in that model's frame, From = Node.  The climb ends at a
+// top-level model: other top-level models are never entered.
+void select_bagged(const Term& band, const Term& node, const Term& from);
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+// Stand-ins for the double clicks, the window areas and the completion of
+// moves and additions at a release, until the pointer interaction
+// provides them.  Each is replaced in place by its real version.
+#pragma once
+
+#include "terms/term.h"
+
+namespace eng {
+
+// doubleclick/2 (X, Y) and doubleclick_obj/3 (X, Y, Element): fail.
+bool doubleclick(const Term& x, const Term& y);
+bool doubleclick_obj(const Term& x, const Term& y, const Term& element);
+
+// resize_top_win/3 (Window, Width, Height) and adjust_display_area/2
+// (Window, Box): fail.
+bool resize_top_win(const Term& window, const Term& width, const Term& height);
+bool adjust_display_area(const Term& window, const Term& box);
+
+// unclick_obj/0: the release that no rubber band or start choice took, by
+// the first row that applies:
+// - a pending addition (doing_add/1) of a class that is primitive and no
+//   line, which the press has placed: every instant_link/1 is forgotten
+//   and the move of the current node ends with finish_move(Node, 1);
+// - mode `select` with a moving object: phase peruse, and, when
+//   moved_something/0 holds, it is taken away and the move ends with
+//   finish_move(Object, 0);
+// - phase barge, moving, moving_text, moving_start or moving_finish:
+//   phase peruse;
+// - otherwise it fails.
+bool unclick_obj();
+
+}  // namespace eng

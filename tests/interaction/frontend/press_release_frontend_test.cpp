@@ -1,0 +1,116 @@
+// Press, drag and release end to end: the probe, driven by the test front
+// end as the graphical front end would drive the engine, makes a top-level
+// model with its window, chooses compartments from the tool box and adds
+// them by pressing on the canvas; the model text saved at the end is
+// compared whole.  The front end's drawing commands are answered empty;
+// the ones a gesture's outcome shows in are printed after its answer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// `gesture goal` prints the answer, then the Query, AlterModel and
+// UpdateAbility commands it sent (the window written W, the model M);
+// `step` the current slot of the model's undo ring.  The model and its window are taken from what
+// tk_make_desktop_node/1 hands back.
+const std::string prelude = R"TCL(
+    proc probe_bindings {args} { set ::fe::bindings $args; return "" }
+    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0}
+    proc PrefValue {name key} { return $::pref($key) }
+    proc unknown {args} { lappend fe::calls $args; return "" }
+    fe::stub Query ok
+    fe::stub GetText /no_caption/
+    fe::start $ENGINE
+    set dir [file join $fe::tmpdir models]
+    file mkdir $dir
+    proc GetSystemName {path} {
+        if {[string match models/* $path]} { set path [file join $::dir [file tail $path]] }
+        return "\"$path\"."
+    }
+    proc bytes {name} {
+        set f [open [file join $::dir $name] rb]
+        set b [read $f]
+        close $f
+        return $b
+    }
+    proc gesture {goal} {
+        set fe::calls {}
+        puts "$goal: [fe::call $goal]"
+        foreach call $fe::calls {
+            if {[lindex $call 0] in {Query AlterModel UpdateAbility}} {
+                puts "  [string map [list $::win W $::top M] $call]"
+            }
+        }
+    }
+    proc step {} {
+        set fe::bindings {}
+        fe::call "saved_state($::top, current, C)"
+        puts "step [lindex $fe::bindings 1]"
+    }
+    fe::call initialize_phase
+    fe::call {tk_make_desktop_node(0)}
+    lassign $::fromProlog top win
+)TCL";
+
+TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAndAnOccupiedPlaceAddsNothing) {
+    const FrontEndRun run = run_front_end(prelude + R"TCL(
+        step
+        gesture {tk_menu_select(compartment, from_box)}
+        gesture "tk_click('$win', 100, 100, 0)"
+        gesture {tk_drag(120, 110)}
+        gesture {tk_unclick(0, 0)}
+        step
+        gesture "tk_click('$win', 300, 100, 0)"
+        gesture {tk_unclick(0, 0)}
+        step
+        gesture "tk_click('$win', 110, 100, 0)"
+        gesture {tk_unclick(0, 0)}
+        step
+        fe::call "ryn_save('models/model.pl', $top, d, no, yes)"
+        puts -nonewline [bytes model.pl]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "step 1\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('.mswindow00001', 100, 100, 0): exit\n"
+              "tk_drag(120, 110): fail\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 2\n"
+              "tk_click('.mswindow00001', 300, 100, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 3\n"
+              "tk_click('.mswindow00001', 110, 100, 0): fail\n"
+              "  Query {overlap add compartment} warning top {} ok\n"
+              "tk_unclick(0, 0): exit\n"
+              "step 3\n"
+              "source(program='RYN',version= 10.8,date=d).\n"
+              "\n"
+              "roots([node00001,node00002,node00003,node00004]).\n"
+              "\n"
+              "properties([fill_colour-'',name-desktop1]).\n"
+              "\n"
+              "node(node00001,compartment,[],[name=compartment1],[centre=[100,100]]).\n"
+              "node(node00002,function,[],[name=function1,units=1],[]).\n"
+              "node(node00003,compartment,[],[name=compartment2],[centre=[300,100]]).\n"
+              "node(node00004,function,[],[name=function2,units=1],[]).\n"
+              "\n"
+              "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
+              "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
