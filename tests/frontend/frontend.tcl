@@ -67,7 +67,11 @@ proc fe::start {engine} {
     variable prefsdir
     variable made_base
     variable build_dir [file dirname [file dirname [file normalize $engine]]]
-    set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-X\u00e9-[pid]-[clock clicks]]
+    # A start after fe::kill keeps the folders of the killed run, so that
+    # fe::finish or fe::reap removes them all.
+    if {$made_base eq ""} {
+        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-X\u00e9-[pid]-[clock clicks]]
+    }
     if {$tmpdir eq ""} {
         set tmpdir [file join $made_base tmp]
         set prefsdir [file join $made_base prefs]

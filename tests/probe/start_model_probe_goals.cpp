@@ -5,8 +5,15 @@
 // entry goal empties it, the window pairs and every name counter start
 // again, a hidden first window no longer holds the drawing back, and the
 // first model's session facts go.
+//
+// load_start_files_through_front_end/0 has the file named at start loaded
+// by the front end, so that a script sees which file the session start
+// hands to the loader, and decides whether the load succeeds: the command
+// StickModelIn Window Model File How, answered 1 for a file that loads.
+#include "frontend/protocol.h"
 #include "model/database.h"
 #include "probe.h"
+#include "session/session_start_services.h"
 #include "session/session_windows.h"
 #include "terms/fact_store.h"
 
@@ -32,7 +39,20 @@ bool forget_start_model() {
     return true;
 }
 
-void register_start_model_goals() { register_probe_goal("forget_start_model", 0, [](const Term&) { return forget_start_model(); }); }
+bool load_start_files_through_front_end() {
+    hooks::stick_model_in.fill([](const Term& window, const Term& model, const Term& file, const Term& how) {
+        const auto reply = any_tcl_eval(
+            Term::list({Term::atom("StickModelIn"), window.deref(), model.deref(), file.deref(), how.deref()}), 1);
+        return reply && *reply == "1";
+    });
+    return true;
+}
+
+void register_start_model_goals() {
+    register_probe_goal("forget_start_model", 0, [](const Term&) { return forget_start_model(); });
+    register_probe_goal("load_start_files_through_front_end", 0,
+                        [](const Term&) { return load_start_files_through_front_end(); });
+}
 
 const ProbeArea area(&register_start_model_goals);
 
