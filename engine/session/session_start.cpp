@@ -1,9 +1,17 @@
 #include "session/session_start.h"
 
+#include "dialog/function_list.h"
+#include "editing/desktop.h"
+#include "editing/session_services.h"
+#include "equations/function_library.h"
 #include "frontend/command_door.h"
-#include "terms/fact_store.h"
 #include "frontend/front_lists.h"
 #include "frontend/protocol.h"
+#include "session/autosave_restore.h"
+#include "session/interaction_phase.h"
+#include "session/session_start_services.h"
+#include "session/session_state.h"
+#include "terms/fact_store.h"
 #include "text/text_relations.h"
 
 namespace eng {
@@ -17,6 +25,12 @@ void set_fact(const char* name, const Term& value) {
     facts().assertz(Term::compound(name, {value}));
 }
 
+// A window the front end asked for hidden: its name begins with "dummy".
+bool is_hidden_window(const Term& window) {
+    const Term& w = window.deref();
+    return w.is_atom() && w.as_atom().text().starts_with("dummy");
+}
+
 }  // namespace
 
 bool kickoff(const Term& runtime_name) {
@@ -27,6 +41,33 @@ bool kickoff(const Term& runtime_name) {
     set_fact("use_temp_dir", Term::atom_from_internal((*elements)[1]));
     set_fact("use_pref_dir", Term::atom_from_internal((*elements)[2]));
     start_file = (*elements)[3];
+    set_mode(Term::atom("none"));
+    const std::optional<std::vector<Term>> library = read_library_funx();
+    pass_functions(Term::list(library.value_or(std::vector<Term>{})));
+    hooks::update_mode(Term::atom("select"));
+    const Term model = Term::var(), window = Term::var();
+    if (!make_desktop(model, window)) return false;
+    initialize_phase();
+
+    // Only a lower-case .vrx names an autosave log; anything else is
+    // loaded into the first model as File > Open loads it.
+    std::optional<std::string> log_stem;
+    if (start_file.size() >= 4 && start_file.ends_with(".vrx")) {
+        log_stem = start_file.substr(0, start_file.size() - 4);
+    } else if (!start_file.empty() &&
+               hooks::stick_model_in(window, model, Term::atom_from_internal(start_file), Term::atom("open_toplevel"))) {
+        any_tcl_eval(Term::list({Term::atom("RunIfPackage")}), 1);
+    }
+    const bool hidden = is_hidden_window(window);
+    if (!hidden) any_tcl_eval(Term::list({Term::atom("FixSize"), window.deref()}), 1);
+    if (log_stem) {
+        // A log that cannot be opened leaves the first model as it is: the
+        // session starts all the same.
+        const Term restored = Term::var();
+        if (check_autosave(model, Term::atom_from_internal(*log_stem + ".vrl"), Term::atom("copy"), restored) &&
+            restored.deref().is_int() && restored.deref().as_int() == 1 && !hidden)
+            hooks::redraw_window(window.deref());
+    }
     return true;
 }
 

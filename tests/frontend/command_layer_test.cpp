@@ -93,6 +93,7 @@ TEST(ChopList, CountThatIsNotANumberFails) {
 
 TEST(ExpandMessage, FetchesThenFormats) {
     const auto run = run_front_end(prelude + R"TCL(
+        set fe::transcript {}
         proc ExpandMessage {key} { return "%s and %s" }
         puts [fe::call {expand_message(k, [a, [b, c]], R)}]
         puts $fe::bindings
@@ -151,6 +152,7 @@ TEST(Wrappers, MakeDesktopNeedsExactlyTwoElements) {
 
 TEST(Wrappers, PreferencesCursorAndCallbacks) {
     const auto run = run_front_end(prelude + R"TCL(
+        set fe::transcript {}
         proc PrefValue {name key} { return [dict get {gridH 10 quickDrag true roleRouting {}} $key] }
         proc UpdateCursors {cursor} { return "" }
         proc GetGhostCursor {} { return ghost }

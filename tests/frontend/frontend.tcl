@@ -51,6 +51,8 @@ namespace eval fe {
     variable run_prefix {}
     variable loaded
     array set loaded {}
+    variable made_install ""
+    variable keep_start_model 0
 }
 
 proc fe::note {line} {
@@ -69,15 +71,44 @@ proc fe::start {engine} {
     variable prefsdir
     variable made_base
     variable build_dir [file dirname [file dirname [file normalize $engine]]]
-    if {$tmpdir eq ""} {
+    # A start after fe::kill keeps the folders of the killed run, so that
+    # fe::finish or fe::reap removes them all.
+    if {$made_base eq ""} {
         set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-X\u00e9-[pid]-[clock clicks]]
+    }
+    if {$tmpdir eq ""} {
         set tmpdir [file join $made_base tmp]
         set prefsdir [file join $made_base prefs]
         file mkdir $tmpdir $prefsdir
     }
+    # The installation folder, with an empty function library, unless the
+    # script names one.
+    variable made_install
+    if {![info exists ::VORELA_PATH] || $::VORELA_PATH eq $made_install} {
+        set made_install [file join $made_base install]
+        file mkdir [file join $made_install Functions]
+        set ::VORELA_PATH $made_install
+    }
     set chan [open |[list $engine 2>@stderr] r+]
     fconfigure $chan -translation binary -buffering none -blocking 1
-    return [fe::serve]
+    set answer [fe::serve]
+    variable keep_start_model
+    if {!$keep_start_model && [file tail $engine] eq "engine-probe" && $answer eq "exit"} {
+        fe::forget_start_model
+    }
+    return $answer
+}
+
+# Scripts that build their own top-level models start, through the probe,
+# from the empty store the engine had before its start made the first
+# model and window; a script that works on that first model sets
+# fe::keep_start_model before fe::start.  The exchange is left out of the
+# transcript.
+proc fe::forget_start_model {} {
+    variable transcript
+    set before [llength $transcript]
+    fe::quietly { fe::call forget_start_model }
+    set transcript [lrange $transcript 0 [expr {$before - 1}]]
 }
 
 proc fe::send {line} {
@@ -292,6 +323,49 @@ proc ControlDraw {identity} {
     return [list $fe::version $fe::tmpdir $fe::prefsdir $fe::startfile {}]
 }
 
+# The first model's window: the session start asks for it, and the front
+# end has the engine make it while the command waits, answering the
+# commands sent meanwhile as a plain front end would (see fe::quietly).
+proc MakeDesktopNode {} {
+    fe::quietly { fe::call "tk_make_desktop_node(0)" }
+    return $::fromProlog
+}
+
+# Runs SCRIPT with the commands the engine sends answered as a plain front
+# end answers them, whatever the test script defined: the front end's own
+# commands work as ever, the canvas colour is #e0e0e0 and anything else is
+# answered empty (the probe's reports of bindings included).  Nothing is
+# recorded for the script's stubs.
+proc fe::quietly {script} {
+    set hidden {}
+    foreach command [info procs ::*] {
+        set name [namespace tail $command]
+        if {$name ni $fe::own_commands} {
+            rename ::$name ::fe::hidden_$name
+            lappend hidden $name
+        }
+    }
+    rename ::unknown ::fe::quiet_unknown
+    proc ::unknown {args} {
+        return [expr {[lindex $args 0] eq "CanvasDefBG" ? "#e0e0e0" : ""}]
+    }
+    try {
+        uplevel 1 $script
+    } finally {
+        rename ::unknown {}
+        rename ::fe::quiet_unknown ::unknown
+        foreach name $hidden { rename ::fe::hidden_$name ::$name }
+    }
+}
+
+# A model's window: the front end makes it under the name the engine
+# gives and answers that name.
+proc MainWindowDraw {top name args} { return $name }
+
+# The rest of the session start: the front end's answers are not used.
+proc FixSize {window} { return "" }
+proc RunIfPackage {} { return "" }
+
 # Sets a global variable of the front end, or one element of a global
 # array when KEY is "(element)".
 proc AttackGlobalVariable {name key value} {
@@ -422,6 +496,10 @@ proc fe::console {engine input} {
     }
     return [fe::finish]
 }
+
+# The commands of the front end itself, as opposed to those a test script
+# defines.
+set fe::own_commands [lmap command [info procs ::*] { namespace tail $command }]
 
 if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
     lassign $argv mode engine file

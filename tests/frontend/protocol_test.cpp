@@ -13,8 +13,22 @@ std::string transcript_script(const std::string& body) {
     return fixed_folders + body + "\nputs [join $fe::transcript \\n]\n";
 }
 
-TEST(StartUp, ReadyLinesHandshakeThenExit) {
-    const auto run = run_front_end(transcript_script("fe::start $ENGINE\nfe::finish"));
+TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
+    // The handshake in full; after it, the head of each command and goal
+    // that crosses the pipe, up to the idle loop's first answer.
+    const auto run = run_front_end(fixed_folders + R"(
+        fe::start $ENGINE
+        fe::finish
+        set handshake 1
+        foreach line $fe::transcript {
+            if {[string match "> send_tcl_cmd set ::VORELA_PATH" $line]} { set handshake 0 }
+            if {$handshake} {
+                puts $line
+            } elseif {[string match "> send_tcl_cmd *" $line] || [string match "< call:*" $line] || $line eq "> exit"} {
+                puts [join [lrange [split $line] 0 2]]
+            }
+        }
+    )");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "> \n"
@@ -35,6 +49,29 @@ TEST(StartUp, ReadyLinesHandshakeThenExit) {
               "< result:\n"
               "> send_tcl_cmd lindex $::choppingForProlog 4\n"
               "< result:\n"
+              "> send_tcl_cmd set\n"
+              "> send_tcl_cmd glob\n"
+              "> send_tcl_cmd AttackGlobalVariable\n"
+              "> send_tcl_cmd llength\n"
+              "> send_tcl_cmd glob\n"
+              "> send_tcl_cmd AttackGlobalVariable\n"
+              "> send_tcl_cmd llength\n"
+              "> send_tcl_cmd AttackGlobalVariable\n"
+              "> send_tcl_cmd MakeDesktopNode\n"
+              "< call:tk_make_desktop_node(0)\n"
+              "> send_tcl_cmd ExpandMessage\n"
+              "> send_tcl_cmd format\n"
+              "> send_tcl_cmd CanvasDefBG\n"
+              "> send_tcl_cmd ClearWindow\n"
+              "> send_tcl_cmd update\n"
+              "> send_tcl_cmd update\n"
+              "> send_tcl_cmd AttackGlobalVariable\n"
+              "> exit\n"
+              "> send_tcl_cmd AttackGlobalVariable\n"
+              "> send_tcl_cmd llength\n"
+              "> send_tcl_cmd lindex\n"
+              "> send_tcl_cmd lindex\n"
+              "> send_tcl_cmd FixSize\n"
               "> exit\n");
 }
 

@@ -42,6 +42,7 @@ const std::string prelude = R"TCL(
 TEST(FunctionListFrontEnd, PassFunctionsSendsTheSortedBuiltInsThenTheLibrary) {
     const auto run = run_front_end(prelude + R"TCL(
         set library {['{Lib {/f/b.pl}} procedure zeta (real) returns real', '{Lib {/f/a.pl}} macro alpha']}
+        set fe::transcript {}
         puts [fe::call "pass_functions($library)"]
         puts [llength [sent {AttackGlobalVariable equation*}]]
         set defs $::equation(fnDefs)

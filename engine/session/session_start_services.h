@@ -1,0 +1,28 @@
+// What the session start asks of the menu commands, which come later in
+// the layering: setting the first editing mode with its cursor, and
+// loading the file named at start as File > Open loads one.  Until the
+// menu commands fill them, the hooks fall back on stand-ins: the mode is
+// only set, and no file loads.
+#pragma once
+
+#include "terms/hooks.h"
+
+namespace eng::hooks {
+
+// update_mode/1 (Mode): the editing mode becomes Mode, with its cursor.
+extern Hook<void(const Term& mode)> update_mode;
+
+// stick_model_in/4 (Window, Model, File, How): loads File into Model,
+// shown in Window, as File > Open does for How `open_toplevel`; false when
+// it cannot be loaded (the loader withdraws what a failed load changed).
+extern Hook<bool(const Term& window, const Term& model, const Term& file, const Term& how)> stick_model_in;
+
+}  // namespace eng::hooks
+
+namespace eng {
+
+// The stand-ins the hooks fall back on.
+void update_mode_stand_in(const Term& mode);  // set_mode/1 only
+bool stick_model_in_stand_in(const Term& window, const Term& model, const Term& file, const Term& how);  // false
+
+}  // namespace eng
