@@ -102,11 +102,8 @@ const std::string prelude = R"TCL(
 )TCL";
 
 std::string run(const std::string& script) {
-    const FrontEndRun result =
-        run_front_end(prelude + script + R"TCL(
-        if {$fe::chan ne ""} { puts "status [fe::finish]" }
-        file delete -force $S
-    )TCL", true);
+    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\nfile delete -force $S\n";
+    const FrontEndRun result = run_front_end(prelude + script + end, true);
     EXPECT_EQ(result.status, 0);
     return result.output;
 }
@@ -114,7 +111,6 @@ std::string run(const std::string& script) {
 TEST(SessionStartFrontEnd, HandshakeFunctionListFirstModelAndWindowThenFixSizeInSelectAndPeruse) {
     EXPECT_EQ(run(R"TCL(
         start
-        set P $fe::prefsdir
         foreach line $fe::transcript {
             if {[regexp {^> send_tcl_cmd (ControlDraw|set|glob|MakeDesktopNode|FixSize)|^< call:} $line]} {
                 puts "  [string map [list $fe::prefsdir PREFS $::VORELA_PATH INSTALL] [names $line]]"
