@@ -78,20 +78,34 @@ TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
               "> exit\n");
 }
 
-TEST(StartUp, HandshakeReplyOfFourElementsEndsTheEngineSilently) {
+// A reply of other than five elements: the engine ends before it sends
+// any other command, so that nothing of the reply is used.
+TEST(StartUp, HandshakeReplyOfFourOrSixElementsEndsTheEngineSilently) {
     const auto run = run_front_end(fixed_folders + R"(
-        proc ControlDraw {id} { return {6.8 /tmp/a /tmp/b {}} }
-        set first [fe::start $ENGINE]
-        puts "first answer: <$first>"
-        puts "status: [fe::reap]"
-        puts "last: [lindex $fe::transcript end]"
-        puts "exit answered: [expr {"> exit" in $fe::transcript}]"
+        foreach reply {{6.8 /tmp/a /tmp/b {}} {6.8 /tmp/a /tmp/b {} {} extra}} {
+            proc ControlDraw {id} [list return $reply]
+            set fe::transcript {}
+            puts "-- [llength $reply] elements"
+            puts "first answer: <[fe::start $ENGINE]>"
+            puts "status: [fe::reap]"
+            foreach line $fe::transcript {
+                if {[string match "> send_tcl_cmd *" $line] &&
+                    ![regexp {^> send_tcl_cmd (ControlDraw|AttackGlobalVariable choppingForProlog|llength|lindex) } $line]} {
+                    puts "after the handshake: $line"
+                }
+            }
+            puts "last: [lindex $fe::transcript end]"
+        }
     )");
     EXPECT_EQ(run.output,
+              "-- 4 elements\n"
               "first answer: <>\n"
               "status: 0\n"
               "last: < result:\n"
-              "exit answered: 0\n");
+              "-- 6 elements\n"
+              "first answer: <>\n"
+              "status: 0\n"
+              "last: < result:extra\n");
 }
 
 TEST(StartUp, HandshakeErrorIsShownAsStartFailThenTheEngineEnds) {

@@ -22,8 +22,10 @@ namespace {
 // questions, Save, Undo and Redo abilities and cleared windows recorded.
 // `text_of MODEL` is the model text ryn_save/5 writes, its identifiers
 // replaced by <caption> for nodes, by <from-to> for arcs and by TOP for
-// the model's own name.  Drawing commands are answered empty.  Questions
-// answer $::answer to offer_restore and ok to the rest.
+// the model's own name; `drawn_text` is that text once the first window
+// is drawn again, which gives components the drawing's defaults.  Drawing
+// commands are answered empty.  Questions answer $::answer to
+// offer_restore and ok to the rest.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
     set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] start-X\u00e9-[pid]]
@@ -82,7 +84,7 @@ const std::string prelude = R"TCL(
         set text [read_file $path]
         file delete $path
         set map {}
-        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[name=([^],]+)} $text] {
+        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
             lappend map $id <$name>
         }
         set text [string map $map $text]
@@ -93,14 +95,15 @@ const std::string prelude = R"TCL(
         regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
         return $text
     }
+    proc drawn_text {} {
+        call "redraw_window('$::W')"
+        return [text_of $::M]
+    }
 )TCL";
 
 std::string run(const std::string& script) {
-    const FrontEndRun result =
-        run_front_end(prelude + script + R"TCL(
-        if {$fe::chan ne ""} { puts "status [fe::finish]" }
-        file delete -force $S
-    )TCL", true);
+    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\nfile delete -force $S\n";
+    const FrontEndRun result = run_front_end(prelude + script + end, true);
     EXPECT_EQ(result.status, 0);
     return result.output;
 }
@@ -108,7 +111,6 @@ std::string run(const std::string& script) {
 TEST(SessionStartFrontEnd, HandshakeFunctionListFirstModelAndWindowThenFixSizeInSelectAndPeruse) {
     EXPECT_EQ(run(R"TCL(
         start
-        set P $fe::prefsdir
         foreach line $fe::transcript {
             if {[regexp {^> send_tcl_cmd (ControlDraw|set|glob|MakeDesktopNode|FixSize)|^< call:} $line]} {
                 puts "  [string map [list $fe::prefsdir PREFS $::VORELA_PATH INSTALL] [names $line]]"
@@ -268,6 +270,91 @@ TEST(SessionStartFrontEnd, TheLoaderGetsTheFirstWindowAndModelAndRunIfPackageFol
               "  exit\n"
               "  FixSize W\n"
               "  file exists {S/a.vrx}\n"
+              "status 0\n");
+}
+
+// Run 1 works on its first model: three moves and one Undo, its text kept,
+// and the engine killed.  Run 2 names run 1's log at start and restores
+// it; Undo then takes back the last restored record, run 1's Undo.  Run 3
+// ignores the log, and run 4 is asked nothing.
+TEST(SessionStartFrontEnd, AKilledSessionComesBackThroughItsLogNamedAtStartAndCanBeSteppedBack) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        set fe::bindings {}
+        call "autosave_file_is($M, F)"
+        set log [lindex $fe::bindings 1 0]
+        call "(make_node($M, variable, A), A has_new_graphical_attribute centre of \[10, 10\],
+               make_node($M, variable, B), B has_new_graphical_attribute centre of \[60, 10\],
+               finish_move($M, 1))"
+        call "(A has_class_refinement name of variable1, B has_class_refinement name of variable2,
+               L is_new_connector from A to B, L has_new_type influence, finish_move($M, 1))"
+        call "(A has_class_refinement name of variable1,
+               A has_changed_graphical_attribute centre to \[30, 40\],
+               A has_changed_class_refinement name of moved, finish_move($M, 1))"
+        set before_undo [drawn_text]
+        puts "undo: [call "go_back($M)"]"
+        set text1 [drawn_text]
+        puts "undo changed the text: [expr {$text1 ne $before_undo}]"
+        puts $text1
+        puts "run 1: [fe::kill]"
+        puts "-- run 2: the log named at start, applied"
+        set fe::startfile [string trim $log ']
+        restart
+        sent
+        puts "same text: [expr {[text_of $M] eq $text1}]"
+        show "get_save_status($M, S)"
+        show "go_back($M)"
+        puts "text before the last record: [expr {[drawn_text] eq $before_undo}]"
+        puts "run 2: [fe::kill]"
+        puts "-- run 3: ignored"
+        set answer ignore
+        restart
+        sent
+        puts "log there: [file exists $fe::startfile]"
+        puts "run 3: [fe::kill]"
+        puts "-- run 4"
+        restart
+        sent
+    )TCL"),
+              "undo: exit\n"
+              "undo changed the text: 1\n"
+              "source(program='RYN',version= 10.8,date=d).\n"
+              "\n"
+              "roots([<variable1>,<variable2>]).\n"
+              "\n"
+              "properties([fill_colour-'#e0e0e0',name-TOP]).\n"
+              "\n"
+              "node(<variable1>,variable,[],[complete=false,name=variable1],[caption_offset=[0,0],centre=[10,10]]).\n"
+              "node(<variable2>,variable,[],[name=variable2],[caption_offset=[0,0],centre=[60,10]]).\n"
+              "\n"
+              "arc(<<variable1>-<variable2>>,<variable1>,<variable2>,influence,[attached=[]],[]).\n"
+              "\n"
+              "run 1: killed SIGKILL\n"
+              "-- run 2: the log named at start, applied\n"
+              "  > UpdateAbility W undo edit Undo 0\n"
+              "  > UpdateAbility W redo edit Redo 0\n"
+              "  > UpdateAbility W save file Save 0\n"
+              "  > Query offer_restore question {ignore apply}\n"
+              "  > UpdateAbility W save file Save 1\n"
+              "  > UpdateAbility W undo edit Undo 1\n"
+              "  > UpdateAbility W redo edit Redo 0\n"
+              "  > ClearWindow W\n"
+              "same text: 1\n"
+              "exit S risky\n"
+              "exit\n"
+              "text before the last record: 1\n"
+              "run 2: killed SIGKILL\n"
+              "-- run 3: ignored\n"
+              "  > UpdateAbility W undo edit Undo 0\n"
+              "  > UpdateAbility W redo edit Redo 0\n"
+              "  > UpdateAbility W save file Save 0\n"
+              "  > Query offer_restore question {ignore apply}\n"
+              "log there: 0\n"
+              "run 3: killed SIGKILL\n"
+              "-- run 4\n"
+              "  > UpdateAbility W undo edit Undo 0\n"
+              "  > UpdateAbility W redo edit Redo 0\n"
+              "  > UpdateAbility W save file Save 0\n"
               "status 0\n");
 }
 
