@@ -15,11 +15,13 @@ namespace {
 
 // `gesture goal` prints the answer, then the Query, AlterModel and
 // UpdateAbility commands it sent (the window written W, the model M);
-// `step` the current slot of the model's undo ring.  The model and its window are taken from what
-// tk_make_desktop_node/1 hands back.
+// `step` the current slot of the model's undo ring; `selected` the
+// elements at highlight level 0.  The model and its window are taken from
+// what tk_make_desktop_node/1 hands back.  A deselected component is
+// coloured again, which caches its completeness marks in the model text.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0}
+    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0}
     proc PrefValue {name key} { return $::pref($key) }
     proc unknown {args} { lappend fe::calls $args; return "" }
     fe::stub Query ok
@@ -46,6 +48,11 @@ const std::string prelude = R"TCL(
             }
         }
     }
+    proc selected {} {
+        set fe::bindings {}
+        fe::call {findall(O, get_highlit_obj(0, O), L)}
+        puts "selected [lindex $fe::bindings 3]"
+    }
     proc step {} {
         set fe::bindings {}
         fe::call "saved_state($::top, current, C)"
@@ -56,7 +63,7 @@ const std::string prelude = R"TCL(
     lassign $::fromProlog top win
 )TCL";
 
-TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAndAnOccupiedPlaceAddsNothing) {
+TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAnOccupiedPlaceAddsNothingAndSelectingRecordsNone) {
     const FrontEndRun run = run_front_end(prelude + R"TCL(
         step
         gesture {tk_menu_select(compartment, from_box)}
@@ -69,6 +76,16 @@ TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAndAnOccupiedPlaceAd
         step
         gesture "tk_click('$win', 110, 100, 0)"
         gesture {tk_unclick(0, 0)}
+        step
+        gesture {tk_mode_select(select)}
+        gesture "tk_click_obj('$win', click, 100, 100, node00001, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture "tk_click_obj('$win', click, 300, 100, node00003, 1)"
+        gesture {tk_unclick(0, 0)}
+        selected
+        gesture "tk_click_obj('$win', click, 300, 100, node00003, 1)"
+        gesture {tk_unclick(0, 0)}
+        selected
         step
         fe::call "ryn_save('models/model.pl', $top, d, no, yes)"
         puts -nonewline [bytes model.pl]
@@ -97,6 +114,37 @@ TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAndAnOccupiedPlaceAd
               "  Query {overlap add compartment} warning top {} ok\n"
               "tk_unclick(0, 0): exit\n"
               "step 3\n"
+              "tk_mode_select(select): exit\n"
+              "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
+              "  UpdateAbility W none file {Save selection as...} 1\n"
+              "  UpdateAbility W none edit Cut 1\n"
+              "  UpdateAbility W none edit Copy 1\n"
+              "  UpdateAbility W none edit Delete 1\n"
+              "  UpdateAbility W none edit {Reroute links} 1\n"
+              "  UpdateAbility W none edit {Align to grid} 1\n"
+              "  UpdateAbility W none edit Properties... 1\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_click_obj('.mswindow00001', click, 300, 100, node00003, 1): exit\n"
+              "  UpdateAbility W none file {Save selection as...} 1\n"
+              "  UpdateAbility W none edit Cut 1\n"
+              "  UpdateAbility W none edit Copy 1\n"
+              "  UpdateAbility W none edit Delete 1\n"
+              "  UpdateAbility W none edit {Reroute links} 1\n"
+              "  UpdateAbility W none edit {Align to grid} 1\n"
+              "  UpdateAbility W none edit Properties... 0\n"
+              "tk_unclick(0, 0): exit\n"
+              "selected [node00001,node00003]\n"
+              "tk_click_obj('.mswindow00001', click, 300, 100, node00003, 1): exit\n"
+              "  UpdateAbility W none file {Save selection as...} 1\n"
+              "  UpdateAbility W none edit Cut 1\n"
+              "  UpdateAbility W none edit Copy 1\n"
+              "  UpdateAbility W none edit Delete 1\n"
+              "  UpdateAbility W none edit {Reroute links} 1\n"
+              "  UpdateAbility W none edit {Align to grid} 1\n"
+              "  UpdateAbility W none edit Properties... 1\n"
+              "tk_unclick(0, 0): exit\n"
+              "selected [node00001]\n"
+              "step 3\n"
               "source(program='RYN',version= 10.8,date=d).\n"
               "\n"
               "roots([node00001,node00002,node00003,node00004]).\n"
@@ -105,8 +153,8 @@ TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAndAnOccupiedPlaceAd
               "\n"
               "node(node00001,compartment,[],[name=compartment1],[centre=[100,100]]).\n"
               "node(node00002,function,[],[name=function1,units=1],[]).\n"
-              "node(node00003,compartment,[],[name=compartment2],[centre=[300,100]]).\n"
-              "node(node00004,function,[],[name=function2,units=1],[]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
               "\n"
               "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
               "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n");
