@@ -253,9 +253,26 @@ std::optional<Num> constant(Atom name) {
     return it->second;
 }
 
+uint64_t functor_key(Atom name, std::size_t arity) { return (uint64_t{name.index()} << 8) | arity; }
+
+// The table keyed on the functor's atom and arity, so that a lookup neither
+// builds nor hashes a text.
+const std::unordered_map<uint64_t, Op>& ops_by_functor() {
+    static const std::unordered_map<uint64_t, Op> table = [] {
+        std::unordered_map<uint64_t, Op> keyed;
+        for (const auto& [indicator, op] : functions()) {
+            const std::size_t slash = indicator.rfind('/');
+            const Atom name = Atom::from_internal(indicator.substr(0, slash));
+            keyed.emplace(functor_key(name, std::stoul(indicator.substr(slash + 1))), op);
+        }
+        return keyed;
+    }();
+    return table;
+}
+
 Op function_of(const Term& t) {
-    const auto it = functions().find(t.name().text() + "/" + std::to_string(t.arity()));
-    if (it == functions().end()) not_evaluable(t.name(), t.arity());
+    const auto it = ops_by_functor().find(functor_key(t.name(), t.arity()));
+    if (it == ops_by_functor().end()) not_evaluable(t.name(), t.arity());
     return it->second;
 }
 
@@ -267,15 +284,24 @@ Term evaluate(const Term& expr) {
     struct Visit {
         const Term* term;
         bool apply;
+        Op op;
     };
-    std::vector<Visit> work{{&expr, false}};
-    std::vector<Num> values;
+    // A number is its own value; geometry asks for many.
+    const Term& top = expr.deref();
+    if (top.is_int() || top.is_float()) return top;
+    // The stacks are kept from call to call: geometry evaluates many small
+    // expressions, and fresh stacks cost more than the arithmetic.
+    thread_local std::vector<Visit> work;
+    thread_local std::vector<Num> values;
+    work.clear();
+    values.clear();
+    work.push_back({&expr, false, Op::pos});
     while (!work.empty()) {
         const Visit visit = work.back();
         work.pop_back();
         const Term& t = visit.term->deref();
         if (visit.apply) {
-            const Op op = function_of(t);
+            const Op op = visit.op;
             if (t.arity() == 1) {
                 values.back() = apply_unary(op, values.back());
             } else {
@@ -297,12 +323,13 @@ Term evaluate(const Term& expr) {
                 not_evaluable(t.as_atom(), 0);
             case Kind::Compound:
                 if (t.is_cons() && t.arg(1).is_nil()) {
-                    work.push_back({&t.arg(0), false});
+                    work.push_back({&t.arg(0), false, Op::pos});
                     break;
                 }
-                function_of(t);  // an unknown function is reported before its arguments are evaluated
-                work.push_back({&t, true});
-                for (unsigned i = t.arity(); i-- > 0;) work.push_back({&t.arg(i), false});
+                // An unknown function is reported before its arguments are
+                // evaluated.
+                work.push_back({&t, true, function_of(t)});
+                for (unsigned i = t.arity(); i-- > 0;) work.push_back({&t.arg(i), false, Op::pos});
                 break;
         }
     }
