@@ -142,5 +142,63 @@ TEST(EquationListingFrontEnd, EachPartAnswersUnderItsOwnName) {
               "exit R _ B _ L [home-'Fish']\n");
 }
 
+// The kind of a submodel, first row that holds: named relation links
+// ending at it (two roles from two bases, two roles from one base, one
+// role), records, population (before a condition), a condition with and
+// without a count, an array, a single submodel.  The message key and its
+// arguments are shown as the front end's format receives them; the links
+// come in the store's order.
+TEST(EquationListingFrontEnd, ASubmodelsKindIsTheFirstRowThatHolds) {
+    const auto run = run_front_end(R"TCL(
+        proc probe_bindings {args} { set ::fe::bindings $args; return "" }
+        proc ExpandMessage {key} { return $key }
+        proc format {key args} { return "${key}([join $args |])" }
+        fe::start $ENGINE
+        proc sub {id name parent spec} {
+            set goals [list "is_new_part_of($id, $parent)" "has_new_class($id, submodel)"\
+                "has_new_class_refinement($id, name of $name)"\
+                "has_new_graphical_attribute($id, bounding_box of \[0, 0, 10, 10\])"]
+            if {$spec ne ""} { lappend goals "has_new_class_refinement($id, multiplication_spec of $spec)" }
+            return $goals
+        }
+        proc var {id name parent} {
+            return [list "is_new_part_of($id, $parent)" "has_new_class($id, variable)"\
+                "has_new_class_refinement($id, name of $name)" "has_new_graphical_attribute($id, centre of \[5, 5\])"]
+        }
+        proc rel {arc from to name} {
+            return [list "is_new_connector($arc, from($from) to $to)" "has_new_type($arc, relation)"\
+                "has_new_attribute($arc, name of $name)"]
+        }
+        proc cond {id parent} { return [list "is_new_part_of($id, $parent)" "has_new_class($id, condition)"] }
+        fe::build [concat [sub node00000 top root ""] [var node00001 a node00000] [var node00002 b node00000]\
+            [sub node00010 assoc node00000 ""] [rel arc00001 node00001 node00010 r1] [rel arc00002 node00002 node00010 r2]\
+            [sub node00011 self node00000 ""] [rel arc00003 node00001 node00011 r1] [rel arc00004 node00001 node00011 r2]\
+            [sub node00012 sat node00000 {[type = population]}] [rel arc00005 node00001 node00012 r1]\
+            [rel arc00006 node00002 node00012 r1]\
+            [sub node00013 rec node00000 {[type = records]}]\
+            [sub node00014 pop node00000 {[type = population]}] [cond node00024 node00014]\
+            [sub node00015 unicond node00000 ""] [cond node00025 node00015]\
+            [sub node00016 cond node00000 {[count = [4]]}] [cond node00026 node00016]\
+            [sub node00017 multi node00000 {[count = [2, 3]]}]\
+            [sub node00018 single node00000 ""]]
+        foreach s {node00010 node00011 node00012 node00013 node00014 node00015 node00016 node00017 node00018} {
+            set fe::bindings {}
+            set answer [fe::call "submodel_type($s, T)"]
+            puts "$answer [lindex $fe::bindings 1]"
+        }
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "exit 'list_assoc_sm(assoc|b|r2|a|r1)'\n"
+              "exit 'list_selfassoc_sm(self|a|r2|r1)'\n"
+              "exit 'list_satellite_sm(sat|r1|b)'\n"
+              "exit 'list_by_record_sm(rec)'\n"
+              "exit 'list_pop_sm(pop)'\n"
+              "exit 'list_unicond_sm(unicond)'\n"
+              "exit 'list_cond_sm(cond|[4])'\n"
+              "exit 'list_multi_sm(multi|[2,3])'\n"
+              "exit ''\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
