@@ -171,8 +171,10 @@ TEST(EquationListingFrontEnd, ASubmodelsKindIsTheFirstRowThatHolds) {
         }
         proc cond {id parent} { return [list "is_new_part_of($id, $parent)" "has_new_class($id, condition)"] }
         fe::build [concat [sub node00000 top root ""] [var node00001 a node00000] [var node00002 b node00000]\
-            [sub node00010 assoc node00000 ""] [rel arc00001 node00001 node00010 r1] [rel arc00002 node00002 node00010 r2]\
-            [sub node00011 self node00000 ""] [rel arc00003 node00001 node00011 r1] [rel arc00004 node00001 node00011 r2]\
+            [sub node00010 assoc node00000 ""]\
+            [rel arc00001 node00001 node00010 r1] [rel arc00002 node00002 node00010 r2]\
+            [sub node00011 self node00000 ""]\
+            [rel arc00003 node00001 node00011 r1] [rel arc00004 node00001 node00011 r2]\
             [sub node00012 sat node00000 {[type = population]}] [rel arc00005 node00001 node00012 r1]\
             [rel arc00006 node00002 node00012 r1]\
             [sub node00013 rec node00000 {[type = records]}]\
