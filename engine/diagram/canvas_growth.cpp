@@ -8,6 +8,7 @@
 #include "diagram/follow_hooks.h"
 #include "diagram/session_access.h"
 #include "diagram/view_translations.h"
+#include "editing/session_services.h"
 #include "frontend/window_commands.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
@@ -21,18 +22,6 @@ namespace {
 const Atom bounding_box_a("bounding_box"), internal_extent_a("internal_extent");
 
 Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
-
-// The windows that show the model as their own, as a snapshot.
-std::vector<Term> windows_of_model(const Term& model) {
-    std::vector<Term> windows;
-    const Term window = Term::var();
-    TrailScope undo;
-    hooks::shows_model(window, model, [&] {
-        windows.push_back(copy_term(window));
-        return false;
-    });
-    return windows;
-}
 
 // A stretched interval, as the two ends.
 std::pair<Term, Term> stretched(const Term& low, const Term& high, const Term& factor) {
@@ -113,12 +102,12 @@ bool grow_to_scale(const Term& low, const Term& high, const Term& factor, const 
 }
 
 bool adjust_toplevel_windows(const Term& model, const Term& box) {
-    for (const Term& window : windows_of_model(model)) tk_grow_canvas(window, box);
+    for (const Term& window : hooks::windows_showing(model)) tk_grow_canvas(window, box);
     return true;
 }
 
 bool refatten_toplevels(const Term& model, const Term& factor) {
-    for (const Term& window : windows_of_model(model)) tk_refatten(window, factor);
+    for (const Term& window : hooks::windows_showing(model)) tk_refatten(window, factor);
     return true;
 }
 

@@ -20,18 +20,6 @@ namespace {
 const Atom moving_a("/moving/"), captionless_a("captionless"), relation_a("relation"), true_a("true"),
     hide_contents_a("hide_contents");
 
-// The drawing contents of a container, as a snapshot.
-std::vector<Term> parts_of(const Term& container) {
-    std::vector<Term> parts;
-    const Term part = Term::var();
-    TrailScope undo;
-    find_all_comps(container, part, [&] {
-        parts.push_back(copy_term(part));
-        return false;
-    });
-    return parts;
-}
-
 // An offset in model units as the window of a view shows it.
 std::optional<Term> window_offset(const Term& offset, const Term& translation) {
     const auto d = geometry::coordinates(offset, 2);
@@ -45,7 +33,7 @@ std::optional<Term> window_offset(const Term& offset, const Term& translation) {
 template <class Send>
 void each_nested(const Term& element, Send&& send) {
     send(element);
-    for (const Term& part : parts_of(element)) each_nested(part, send);
+    for (const Term& part : drawing_contents_of(element)) each_nested(part, send);
 }
 
 // The model the window shows.

@@ -33,19 +33,6 @@ const Atom centre_a("centre"), caption_offset_a("caption_offset");
 
 Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
 
-// The drawing contents of a container, as a snapshot: drawing them sends
-// commands, which may change the store.
-std::vector<Term> parts_of(const Term& container) {
-    std::vector<Term> parts;
-    const Term part = Term::var();
-    TrailScope undo;
-    find_all_comps(container, part, [&] {
-        parts.push_back(copy_term(part));
-        return false;
-    });
-    return parts;
-}
-
 std::vector<Term> containers_of(const Term& component) {
     std::vector<Term> containers;
     const Term container = Term::var();
@@ -103,7 +90,7 @@ void display_contents(const Term& window, const Term& component, const Term& dep
         inner = Term::var();
         if (!add_to_translation(translation, component, inner)) return;
     }
-    for (const Term& part : parts_of(component)) {
+    for (const Term& part : drawing_contents_of(component)) {
         start_drawing_group(window);
         {
             TrailScope undo;
@@ -166,7 +153,7 @@ bool off(const Term& component) {
 }
 
 bool kill_recursive(const Term& window, const Term& component) {
-    for (const Term& part : parts_of(component)) kill_recursive(window, part);
+    for (const Term& part : drawing_contents_of(component)) kill_recursive(window, part);
     return kill_featured(window, component);
 }
 

@@ -5,6 +5,7 @@
 #include "diagram/node_drawing.h"
 #include "diagram/session_access.h"
 #include "diagram/window_drawing.h"
+#include "editing/session_services.h"
 #include "frontend/canvas_editing.h"
 #include "frontend/messages.h"
 #include "frontend/window_commands.h"
@@ -21,19 +22,6 @@ Hook<void(const Term&, const Term&, const Term&, const Term&, const Term&)> upda
 }  // namespace hooks
 
 namespace {
-
-// The windows that show a model, as a snapshot: a command sent to one of
-// them may change the window records.
-std::vector<Term> windows_of(const Term& model) {
-    std::vector<Term> windows;
-    const Term window = Term::var();
-    TrailScope undo;
-    hooks::shows_model(window, model, [&] {
-        windows.push_back(copy_term(window));
-        return false;
-    });
-    return windows;
-}
 
 // The windows in which an element is drawn, as a snapshot.
 std::vector<Term> windows_drawing(const Term& element) {
@@ -83,7 +71,7 @@ bool reset_titles(const Term& model) {
     if (!title || !get_window_colour(model, colour, images)) return false;
     const std::vector<Term> first{colour.deref()};
     const Term background = Term::list(first, images.deref());
-    for (const Term& window : windows_of(model)) change_title_to(window, *title, background);
+    for (const Term& window : hooks::windows_showing(model)) change_title_to(window, *title, background);
     return true;
 }
 
@@ -99,7 +87,7 @@ bool update_ability(const Term& model, const Term& item, const Term& menu, const
     const Term& m = model.deref();
     if (!m.is_atom()) return true;
     for (Atom level : enclosing(m.as_atom()))
-        for (const Term& window : windows_of(Term(level))) tk_update_ability(window, item, menu, label, state);
+        for (const Term& window : hooks::windows_showing(Term(level))) tk_update_ability(window, item, menu, label, state);
     return true;
 }
 

@@ -59,7 +59,7 @@ bool listed(const Term& element) { return is_class(element, submodel_a) && appea
 
 void gather_submodels(const Term& model, std::vector<Term>& list) {
     list.push_back(model);
-    for (const Term& part : answers([&](const Term& e, Cont k) { return find_all_comps(model, e, k); }))
+    for (const Term& part : drawing_contents_of(model))
         if (listed(part)) gather_submodels(part, list);
 }
 
@@ -202,7 +202,7 @@ std::optional<Term> get_flows(const Term& compartment, const Term& direction) {
 
 bool write_eqn_term(const Term& submodel, const Term& key, const Term& bounds, const Term& flows_in,
                     const Term& flows_out, Cont k) {
-    for (const Term& c : answers([&](const Term& e, Cont each) { return find_all_comps(submodel, e, each); })) {
+    for (const Term& c : drawing_contents_of(submodel)) {
         const std::optional<Entry> entry = entry_of(c);
         if (!entry || is_ghost(entry->host)) continue;
         const std::optional<Term> cls = lookups::first_value([&](const Term& t) { return find_type(entry->host, t); });

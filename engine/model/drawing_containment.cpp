@@ -194,6 +194,13 @@ std::vector<Atom> drawing_contents(Atom container) {
     return out;
 }
 
+std::vector<Term> drawing_contents_of(const Term& container) {
+    std::vector<Term> out;
+    if (auto c = atom_of(container))
+        for (Atom part : drawing_contents(*c)) out.emplace_back(part);
+    return out;
+}
+
 std::vector<Atom> containers_of(Atom element) {
     std::vector<Atom> out;
     auto parent = graph::container(element);

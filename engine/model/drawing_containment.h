@@ -42,6 +42,10 @@ bool chain_from_node(const Term& node, const Term& line, Cont k);
 bool find_all_comps(const Term& container, const Term& element, Cont k);
 bool find_all_comps(const Term& container, const Term& element);
 std::vector<Atom> drawing_contents(Atom container);
+// The same as terms, taken once: callers that send commands while they go
+// through them keep their list whatever the commands change.  None for a
+// container that is no identifier.
+std::vector<Term> drawing_contents_of(const Term& container);
 std::vector<Atom> containers_of(Atom element);
 
 // contains(C, E, Path): E lies in C, Path the elements from E up to the
