@@ -53,6 +53,14 @@ FrontEndRun run_front_end(const std::string& script, bool probe) {
                          script);
 }
 
+std::string run_shown_goals(const std::string& fixture, const std::vector<std::string>& goals) {
+    std::string script = fixture;
+    for (const std::string& goal : goals) script += "fe::show {" + goal + "}\n";
+    const FrontEndRun result = run_front_end(script + "fe::finish\n", true);
+    EXPECT_EQ(result.status, 0);
+    return result.output;
+}
+
 bool visual_front_end_available() {
     return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v wish >/dev/null 2>&1") == 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng::testing {
 
@@ -15,6 +16,11 @@ struct FrontEndRun {
 // fe:: procedures; ENGINE names the program to drive (the engine, or the
 // probe when `probe` is true).
 FrontEndRun run_front_end(const std::string& script, bool probe = false);
+
+// The probe runs `fixture`, then shows each goal's answer with its bindings
+// and the commands it sent (fe::show), and finishes; the front end must end
+// with status 0.  Its output is returned.
+std::string run_shown_goals(const std::string& fixture, const std::vector<std::string>& goals);
 
 // Whether the visual front end can run here: xvfb-run and wish are both
 // installed (the install script installs them).

@@ -9,10 +9,6 @@ namespace {
 // Fixed folders, so that the transcripts are the same on every run.
 const std::string fixed_folders = "set fe::tmpdir /tmp/fe-tmp; set fe::prefsdir /tmp/fe-prefs\n";
 
-std::string transcript_script(const std::string& body) {
-    return fixed_folders + body + "\nputs [join $fe::transcript \\n]\n";
-}
-
 TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
     // The handshake in full; after it, the head of each command and goal
     // that crosses the pipe, up to the idle loop's first answer.

@@ -33,13 +33,7 @@ const std::string fixture = R"TCL(
     } drained
 )TCL";
 
-std::string run(const std::vector<std::string>& goals) {
-    std::string script = fixture;
-    for (const std::string& goal : goals) script += "fe::show {" + goal + "}\n";
-    const FrontEndRun result = run_front_end(script + "fe::finish\n", true);
-    EXPECT_EQ(result.status, 0);
-    return result.output;
-}
+std::string run(const std::vector<std::string>& goals) { return run_shown_goals(fixture, goals); }
 
 TEST(UnfinishedLinksFrontEnd, EachRelationAnswersUnderItsOwnName) {
     EXPECT_EQ(run({"constrain_inside([5, 50], [10, 20, 90, 100], P)",

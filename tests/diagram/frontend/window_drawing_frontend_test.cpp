@@ -35,13 +35,7 @@ const std::string fixture = R"TCL(
     } drained
 )TCL";
 
-std::string run(const std::vector<std::string>& goals) {
-    std::string script = fixture;
-    for (const std::string& goal : goals) script += "fe::show {" + goal + "}\n";
-    const FrontEndRun result = run_front_end(script + "fe::finish\n", true);
-    EXPECT_EQ(result.status, 0);
-    return result.output;
-}
+std::string run(const std::vector<std::string>& goals) { return run_shown_goals(fixture, goals); }
 
 TEST(WindowDrawingFrontEnd, EachRelationAnswersUnderItsOwnNameAndSendsItsCommands) {
     EXPECT_EQ(run({"findall(W/D/T, find_relevant_windows(node00003, W, D, T), Ws)",
