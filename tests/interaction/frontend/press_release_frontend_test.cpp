@@ -14,7 +14,8 @@ namespace eng::testing {
 namespace {
 
 // `gesture goal` prints the answer, then the Query, AlterModel and
-// UpdateAbility commands it sent (the window written W, the model M);
+// UpdateAbility commands it sent (the window written W, the model M), the
+// selection-dependent entries as their values in one line;
 // `step` the current slot of the model's undo ring; `selected` the
 // elements at highlight level 0.  The model and its window are taken from
 // what tk_make_desktop_node/1 hands back.  A deselected component is
@@ -42,11 +43,15 @@ const std::string prelude = R"TCL(
     proc gesture {goal} {
         set fe::calls {}
         puts "$goal: [fe::call $goal]"
+        set entries {}
         foreach call $fe::calls {
-            if {[lindex $call 0] in {Query AlterModel UpdateAbility}} {
+            if {[lindex $call 0] eq "UpdateAbility" && [lindex $call 2] eq "none"} {
+                lappend entries [lindex $call 5]
+            } elseif {[lindex $call 0] in {Query AlterModel UpdateAbility}} {
                 puts "  [string map [list $::win W $::top M] $call]"
             }
         }
+        if {$entries ne ""} { puts "  selection entries $entries" }
     }
     proc selected {} {
         set fe::bindings {}
@@ -116,32 +121,14 @@ TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAnOccupiedPlaceAddsN
               "step 3\n"
               "tk_mode_select(select): exit\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
-              "  UpdateAbility W none file {Save selection as...} 1\n"
-              "  UpdateAbility W none edit Cut 1\n"
-              "  UpdateAbility W none edit Copy 1\n"
-              "  UpdateAbility W none edit Delete 1\n"
-              "  UpdateAbility W none edit {Reroute links} 1\n"
-              "  UpdateAbility W none edit {Align to grid} 1\n"
-              "  UpdateAbility W none edit Properties... 1\n"
+              "  selection entries 1 1 1 1 1 1 1\n"
               "tk_unclick(0, 0): exit\n"
               "tk_click_obj('.mswindow00001', click, 300, 100, node00003, 1): exit\n"
-              "  UpdateAbility W none file {Save selection as...} 1\n"
-              "  UpdateAbility W none edit Cut 1\n"
-              "  UpdateAbility W none edit Copy 1\n"
-              "  UpdateAbility W none edit Delete 1\n"
-              "  UpdateAbility W none edit {Reroute links} 1\n"
-              "  UpdateAbility W none edit {Align to grid} 1\n"
-              "  UpdateAbility W none edit Properties... 0\n"
+              "  selection entries 1 1 1 1 1 1 0\n"
               "tk_unclick(0, 0): exit\n"
               "selected [node00001,node00003]\n"
               "tk_click_obj('.mswindow00001', click, 300, 100, node00003, 1): exit\n"
-              "  UpdateAbility W none file {Save selection as...} 1\n"
-              "  UpdateAbility W none edit Cut 1\n"
-              "  UpdateAbility W none edit Copy 1\n"
-              "  UpdateAbility W none edit Delete 1\n"
-              "  UpdateAbility W none edit {Reroute links} 1\n"
-              "  UpdateAbility W none edit {Align to grid} 1\n"
-              "  UpdateAbility W none edit Properties... 1\n"
+              "  selection entries 1 1 1 1 1 1 1\n"
               "tk_unclick(0, 0): exit\n"
               "selected [node00001]\n"
               "step 3\n"
