@@ -12,6 +12,7 @@
 #include "interaction/press_services_stand_in.h"
 #include "interaction/release.h"
 #include "interaction/release_services_stand_in.h"
+#include "interaction/window_areas.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"
 #include "interaction/window_resizes.h"
