@@ -79,7 +79,7 @@ TEST(WindowAreasFrontEnd, VisibleAreaChangesBecomeOneUndoStepAtTheNextPress) {
         show {get_shape(node00000, internal_extent, E), saved_state(node00000, current, C)}
         show {tk_click(w1, 50, 50, 0)}
         show {saved_state(node00000, current, C), findall(E, saved_state(node00000, 1, E), L)}
-        show {tk_click(w1, 60, 60, 0)}
+        show {initialize_phase, tk_click(w1, 60, 60, 0)}
         show {saved_state(node00000, current, C)}
         show {tk_visible(nowindow, 0, 0, 10, 10)}
     )TCL"),
