@@ -113,5 +113,32 @@ TEST(WindowAreasFrontEnd, PendingAreaChangesOfTwoModelsLandInTheRingOfTheWindowN
               "add(graphical_info(node00001,internal_extent,[0,0,600,500]))]\n");
 }
 
+TEST(WindowAreasFrontEnd, TheFramesAndSnappingRelationsAnswerThroughTheProbe) {
+    EXPECT_EQ(run(R"TCL(
+        show {multi_level_mode}
+        show {set_mode(ghost), multi_object_mode}
+        show {check_exits(w1, node00000, [0, 0, 1, 1], [10, 20], N, T)}
+        show {check_exits(w1, node00000, [0, 0, 1, 1], [10, 301], N, T)}
+        show {check_entries(node00000, [0, 0, 1, 1], [10, 20], P, C), get_current_node(N)}
+        show {update_context(w1, [30, 40], P, C)}
+        show {tweak_link_connections(node00000, dummy)}
+        show {update_object_boundary(node00000, e, 10, 0)}
+        show {relative_coord_attribute(curve)}
+        show {adjust_posn(node00000, [0, 0, 1, 1]), move_boxes(node00000, [0, 0, 1, 1]), resnap(node00000, 0)}
+        show {align(node00000)}
+    )TCL"),
+              "fail\n"
+              "exit\n"
+              "exit N node00000 T [0,0,1,1]\n"
+              "fail\n"
+              "exit P [10,20] C node00000 N node00000\n"
+              "exit P [30,40] C node00000\n"
+              "exit\n"
+              "fail\n"
+              "exit\n"
+              "exit\n"
+              "fail\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
