@@ -45,6 +45,7 @@
 #include "interaction/placement.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
+#include "interaction/window_areas.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
 #include "menus/select_all_in_stand_in.h"
@@ -102,6 +103,7 @@ void register_engine_goals() {
     provide_deletion_stand_in();
     provide_unfinished_links();
     provide_links_follow_stand_in();
+    provide_window_areas();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
     provide_window_titles();

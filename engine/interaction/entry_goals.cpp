@@ -14,6 +14,7 @@
 #include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"
+#include "interaction/window_areas.h"
 #include "interaction/window_resizes.h"
 #include "session/autosave_records.h"
 #include "session/box_sizes.h"

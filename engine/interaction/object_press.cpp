@@ -31,6 +31,7 @@
 #include "interaction/press_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"
+#include "interaction/snapping.h"
 #include "model/class_catalogue.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"

@@ -25,13 +25,6 @@ bool doing_add(const Term& cls) {
     return get_mode(Term::atom("add")) && get_adding_object(cls);
 }
 
-bool multi_level_mode() {
-    const Term cls = Term::var();
-    TrailScope undo;
-    if (doing_add(cls) && is_class_of_sort(cls, Term::atom("line"))) return true;
-    return get_mode(Term::atom("ghost"));
-}
-
 void make_terminator(const Term& cls, const Term& model, const Term& start) {
     const Term& c = cls.deref();
     if (find_type(model, Term::atom("submodel")) && (c.is_atom(Atom("flow")) || c.is_atom(Atom("squirt")))) {
@@ -60,8 +53,6 @@ bool moves_with_seln(const Term& model, const Term& component) {
     const Term source = Term::var(), host = Term::var();
     return local_ends(component, source, host) && moves_with_seln(model, source) && moves_with_seln(model, host);
 }
-
-void resnap(const Term&, const Term&) {}
 
 namespace hooks {
 Hook<void(const Term& mode)> set_cursor_for("set_cursor_for", [](const Term&) {});

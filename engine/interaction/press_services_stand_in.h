@@ -13,9 +13,6 @@ namespace eng {
 // in mode `add` the tool box's class.
 bool doing_add(const Term& cls);
 
-// multi_level_mode/0: a link class is being added, or the mode is `ghost`.
-bool multi_level_mode();
-
 // make_terminator/3 (Class, Model, Start): for a flow or squirt pressed in
 // a submodel, a cloud added at the current coordinates (Start left unbound
 // when refused); for an influence in a model with a function, that
@@ -34,10 +31,6 @@ bool drag_to(const Term& x, const Term& y, const Term& target);
 // level 0 and is a box, or a link whose source and destination host both
 // move with the selection.  Component bound.
 bool moves_with_seln(const Term& model, const Term& component);
-
-// resnap/2 (Model, Which): would bring Model's components onto the grid;
-// nothing moves until the window areas provide it.  Always succeeds.
-void resnap(const Term& model, const Term& which);
 
 namespace hooks {
 // set_cursor_for/1 (Mode): the canvas cursor for an editing mode, set by

@@ -49,10 +49,6 @@ bool doubleclick(const Term&, const Term&) { return false; }
 
 bool doubleclick_obj(const Term&, const Term&, const Term&) { return false; }
 
-bool resize_top_win(const Term&, const Term&, const Term&) { return false; }
-
-bool adjust_display_area(const Term&, const Term&) { return false; }
-
 bool unclick_obj() { return complete_placed_addition() || complete_move() || end_plain_gesture(); }
 
 }  // namespace eng

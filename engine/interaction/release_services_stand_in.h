@@ -1,5 +1,5 @@
-// Stand-ins for the double clicks, the window areas and the completion of
-// moves and additions at a release, until the pointer interaction
+// Stand-ins for the double clicks and the completion of moves and
+// additions at a release, until the pointer interaction
 // provides them.  Each is replaced in place by its real version.
 #pragma once
 
@@ -10,11 +10,6 @@ namespace eng {
 // doubleclick/2 (X, Y) and doubleclick_obj/3 (X, Y, Element): fail.
 bool doubleclick(const Term& x, const Term& y);
 bool doubleclick_obj(const Term& x, const Term& y, const Term& element);
-
-// resize_top_win/3 (Window, Width, Height) and adjust_display_area/2
-// (Window, Box): fail.
-bool resize_top_win(const Term& window, const Term& width, const Term& height);
-bool adjust_display_area(const Term& window, const Term& box);
 
 // unclick_obj/0: the release that no rubber band or start choice took, by
 // the first row that applies:

@@ -13,7 +13,7 @@
 #include "frontend/frontend_wrappers.h"
 #include "interaction/caption_commit.h"
 #include "interaction/menu_hooks.h"
-#include "interaction/release_services_stand_in.h"
+#include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/vocabulary_terms.h"

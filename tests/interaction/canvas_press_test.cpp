@@ -87,15 +87,22 @@ TEST_F(NestedPress, APressThreeDeepIsTakenInTheInnermostSubmodelByTheComposedTra
 
 TEST_F(NestedPress, APlainPressInsideASelectedSubmodelIsAPressOnIt) {
     set_highlit_obj(I(0), s1);
-    EXPECT_EQ(press(253, 247, 0, {"result:", "result:0", "result:", "result:", "result:"}),
+    EXPECT_EQ(press(253, 247, 0, {"result:", "result:", "result:", "result:", "result:", "result:0", "result:", "result:", "result:"}),
               "ok depth 0 in T by [0,0,1,1] moving");
     EXPECT_EQ(sent, (std::vector<std::string>{"PrefValue custom(gridSnap) gridSnap", "PrefValue custom(gridH) gridH",
                                               "PrefValue custom(gridV) gridV", "GoEdit w1 {}",
+                                              "w1 delete " + show(s1),
+                                              "PutRoundedRect w1  100.0  100.0  300.0  300.0 1  100.0 clear none "
+                                              "none  100.0  100.0 white  50.0 select {" + show(s1) + "}",
+                                              "PutText w1 { 100.0  100.0} {submodel} {" + show(s1) +
+                                                  " fillable editable currently_editable}  100.0 {{0}} select {S1}",
+                                              "ColorSymbol w1 " + show(s1) + " submodel unchanged select",
                                               "PrefValue custom(quickDrag) quickDrag",
                                               "w1 addtag /moving/ withtag " + show(s1),
                                               "w1 addtag /moving/ withtag " + show(s2),
                                               "w1 addtag /moving/ withtag " + show(s3)}))
-        << "the submodel and everything inside it are tagged as moving";
+        << "the selection is snapped (the submodel's border drawn again), then the submodel and everything inside "
+           "it are tagged as moving";
     EXPECT_EQ(point(get_current_coords), "[250,250]");
     const Term set = V();
     EXPECT_EQ(labels(set, [&](Cont k) { return currently_moving_set(set, k); }), Strings{"[S1]"});

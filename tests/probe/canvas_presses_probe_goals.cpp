@@ -57,7 +57,6 @@ void register_canvas_goals() {
         return check_drawing_at_depth(g.arg(0), g.arg(1), g.arg(2), g.arg(3));
     });
     register_probe_goal("doing_add", 1, [](const Term& g) { return doing_add(g.arg(0)); });
-    register_probe_goal("multi_level_mode", 0, [](const Term&) { return multi_level_mode(); });
     register_probe_goal("make_terminator", 3, [](const Term& g) {
         make_terminator(g.arg(0), g.arg(1), g.arg(2));
         return true;

@@ -18,10 +18,6 @@ void register_window_goals() {
                             [](const Term& g, Cont k) { return resizing_windows(g.arg(0), k); });
     register_probe_goal("finish_window_resize", 0, effect([](const Term&) { finish_window_resize(); }));
     register_probe_goal("bound_all_boxes", 2, [](const Term& g) { return bound_all_boxes(g.arg(0), g.arg(1)); });
-    register_probe_goal("resize_top_win", 3,
-                        [](const Term& g) { return resize_top_win(g.arg(0), g.arg(1), g.arg(2)); });
-    register_probe_goal("adjust_display_area", 2,
-                        [](const Term& g) { return adjust_display_area(g.arg(0), g.arg(1)); });
 }
 
 void register_focus_goals() {

@@ -26,10 +26,6 @@ void register_press_goals() {
 void register_service_goals() {
     register_probe_goal("drag_to", 3, [](const Term& g) { return drag_to(g.arg(0), g.arg(1), g.arg(2)); });
     register_probe_goal("moves_with_seln", 2, [](const Term& g) { return moves_with_seln(g.arg(0), g.arg(1)); });
-    register_probe_goal("resnap", 2, [](const Term& g) {
-        resnap(g.arg(0), g.arg(1));
-        return true;
-    });
 }
 
 void register_object_presses_probe_goals() {

@@ -6,6 +6,8 @@
 // starts a fresh engine, sets the mode and the phase, presses, and prints
 // the answer, what the press left and the commands it sent (the menu
 // abilities left out), then the highlights that remain.  A press that
+// starts moving the selection first snaps it to the grid: here every
+// component already lies on it, and is only drawn again in place.  A press that
 // changes the selection first closes caption editing (GoEdit with {}).
 #include <gtest/gtest.h>
 
@@ -32,7 +34,9 @@ const std::string prelude = R"TCL(
             if {[lindex $call 0] ni {ExpandMessage PrefValue UpdateAbility ColorSymbol}} { puts "  $call" }
         }
     }
-    foreach name {Query GoEdit SelectText ExpandMessage UpdateAbility ColorSymbol w1} { fe::stub $name "" }
+    foreach name {Query GoEdit SelectText ExpandMessage UpdateAbility ColorSymbol MoveObj PutRoundedRect PutText w1} {
+        fe::stub $name ""
+    }
     fe::start $ENGINE
     fe::build {
         {is_new_part_of(node00000, root)} {has_new_class(node00000, submodel)}
@@ -90,15 +94,20 @@ TEST(ObjectPressFrontEnd, EachPressTakesItsObjectByModePhaseAndCode) {
          "exit P peruse W w1 M node00000 T node00001\n  GoEdit w1 {}\nfail\n"},
         {"code 0 on an unselected one drops the rest of the selection and moves it", "true",
          "click_obj(100, 200, node00005, 0), get_phase(P), currently_moving_set(S)",
-         "exit P moving S [node00005]\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00005\nexit L 0 O node00005\n"},
+         "exit P moving S [node00005]\n  GoEdit w1 {}\n  MoveObj w1 node00005 { 0.0  0.0}\n"
+         "  w1 addtag /moving/ withtag node00005\nexit L 0 O node00005\n"},
         {"code 0 on a selected compartment tags the whole moving set", "set_highlit_obj(0, node00005)",
          "click_obj(100, 200, node00005, 0), get_phase(P), currently_moving_set(S), clicked_obj_is(E)",
          "exit P moving S [node00001,node00005] E node00005\n  GoEdit w1 {}\n"
+         "  MoveObj w1 node00005 { 0.0  0.0}\n  MoveObj w1 node00001 { 0.0  0.0}\n"
          "  w1 addtag /moving/ withtag node00001\n"
          "  w1 addtag /moving/ withtag node00005\nexit L 0 O node00001\n"},
         {"a submodel moves the compass point nearest the press, whole grid steps away", "true",
          "click_obj(215, 110, node00002, 0), get_phase(P), get_start_coords(H, V)",
-         "exit P moving_border(nw) H 220 V 110\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00002\nexit L 0 O node00002\n"},
+         "exit P moving_border(nw) H 220 V 110\n  GoEdit w1 {}\n  w1 delete node00002\n"
+         "  PutRoundedRect w1 200.0 100.0 380.0 280.0 1 100.0 clear none none 200.0 100.0 white 50.0 select node00002\n"
+         "  PutText w1 { 200.0  100.0} submodel {node00002 fillable editable currently_editable} 100.0 {{0}} select s\n"
+         "  w1 addtag /moving/ withtag node00002\nexit L 0 O node00002\n"},
         {"a context press records the Edit menu's target and nothing else", "true",
          "click_obj(100, 200, node00005, 2), get_phase(P), menu_submodel_will_be(W, M, T)",
          "exit P peruse W w1 M node00000 T node00005\nexit L 0 O node00001\n"},
@@ -117,11 +126,13 @@ TEST(ObjectPressFrontEnd, EachPressTakesItsObjectByModePhaseAndCode) {
          "exit P peruse\n  GoEdit w1 node00001\nexit L 0 O node00001\n"},
         {"a caption press on an unselected variable selects it and moves its caption", "true",
          "click_text(152, 250, node00006, 0), get_phase(P), get_start_coords(H, V)",
-         "exit P moving_text H 152 V 250\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00006\n"
+         "exit P moving_text H 152 V 250\n  GoEdit w1 {}\n  MoveObj w1 node00006 { 0.0  0.0}\n"
+         "  w1 addtag /moving/ withtag node00006\n"
          "exit L 0 O node00006\n"},
         {"a caption press on a text box is a press on the text box itself", "true",
          "click_text(300, 40, node00007, 0), get_phase(P), get_start_coords(H, V)",
-         "exit P moving H 300 V 40\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00007\n"
+         "exit P moving H 300 V 40\n  GoEdit w1 {}\n  MoveObj w1 node00007 { 0.0  0.0}\n"
+         "  w1 addtag /moving/ withtag node00007\n"
          "exit L 0 O node00007\n"},
         {"a caption press that deselects begins no caption move", "true",
          "click_text(100, 100, node00001, 1)", "fail\n  GoEdit w1 {}\nfail\n"},
@@ -129,7 +140,8 @@ TEST(ObjectPressFrontEnd, EachPressTakesItsObjectByModePhaseAndCode) {
          "set_line_start_obj(node00004), set_highlit_obj(1, node00004), advance_phase_to(action_choice), "
          "advance_phase_to(targetting)",
          "click_obj(100, 100, node00001, 0), get_phase(P)",
-         "exit P moving\n  GoEdit w1 {}\n  w1 addtag /moving/ withtag node00001\nexit L 0 O node00001\n"},
+         "exit P moving\n  GoEdit w1 {}\n  MoveObj w1 node00001 { 0.0  0.0}\n"
+         "  w1 addtag /moving/ withtag node00001\nexit L 0 O node00001\n"},
         {"in targetting, an object of the same model ends the link through the drag",
          "set_line_start_obj(node00006), advance_phase_to(action_choice), advance_phase_to(targetting)",
          "click_obj(100, 100, node00001, 0), get_phase(P)", "fail\nexit L 0 O node00001\n"},

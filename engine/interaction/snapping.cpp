@@ -1,0 +1,138 @@
+#include "interaction/snapping.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "diagram/component_boxes.h"
+#include "diagram/coordinates.h"
+#include "diagram/drawn_moves.h"
+#include "diagram/follow_hooks.h"
+#include "diagram/view_translations.h"
+#include "interaction/collected_answers.h"
+#include "interaction/deletion_marking.h"
+#include "interaction/grid_snapping.h"
+#include "interaction/window_areas.h"
+#include "model/class_catalogue.h"
+#include "model/drawing_containment.h"
+#include "session/session_windows.h"
+#include "terms/unify.h"
+
+namespace eng {
+
+namespace {
+
+const Atom bounding_box_a("bounding_box"), internal_extent_a("internal_extent"), centre_a("centre");
+
+std::optional<Term> shape_of(const Term& element, Atom key) {
+    const Term value = Term::var();
+    TrailScope undo;
+    if (!get_shape(element, Term(key), value)) return std::nullopt;
+    return copy_term(value);
+}
+
+std::optional<Term> translated(const Term& points, const Term& translation) {
+    const Term result = Term::var();
+    TrailScope undo;
+    if (!translate(points, translation, result)) return std::nullopt;
+    return copy_term(result);
+}
+
+std::vector<Term> components_of(const Term& model) {
+    const Term part = Term::var();
+    return collected_answers(part, [&](Cont k) { return find_all_comps(model, part, k); });
+}
+
+Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
+
+// The submodel's box snapped; with `all` its extent follows the box under
+// the present mapping, otherwise the extent's corner goes onto the grid
+// and the contents are moved back to keep their place.
+bool resnap_submodel(const Term& sub, const Term& box, bool all) {
+    const Term step = Term::var();
+    TrailScope undo;
+    if (!add_to_translation(identity(), sub, step)) return false;
+    const std::optional<Term> snapped = snap_to_grid(box);
+    if (!snapped) return false;
+    const std::optional<Term> inner = translated(*snapped, step);
+    if (!inner) return false;
+    const std::optional<std::vector<Term>> a = geometry::coordinates(*inner, 4);
+    if (!a || !change_shape(sub, Term(bounding_box_a), *snapped)) return false;
+    if (all) {
+        change_shape(sub, Term(internal_extent_a), *inner);
+    } else {
+        const std::optional<Term> corner = snap_to_grid(geometry::point((*a)[0], (*a)[1]));
+        const std::optional<std::vector<Term>> g = corner ? geometry::coordinates(*corner, 2) : std::nullopt;
+        const std::optional<Term> before = shape_of(sub, internal_extent_a);
+        if (!g || !before) return false;
+        const Term dx = geometry::minus((*a)[0], (*g)[0]), dy = geometry::minus((*a)[1], (*g)[1]);
+        change_shape(sub, Term(internal_extent_a),
+                     geometry::box((*g)[0], (*g)[1], geometry::minus((*a)[2], dx), geometry::minus((*a)[3], dy)));
+        move_boxes(sub, Term::list({dx, dy, Term::integer(1), Term::integer(1)}));
+        const Term back = geometry::point(geometry::minus(Term::integer(0), dx), geometry::minus(Term::integer(0), dy));
+        for (const Term& window : windows_showing(sub)) {
+            TrailScope each;
+            shift_model(window, sub, back);
+        }
+        tweak_link_connections(sub, *before);
+        resnap(sub, Term::integer(1));
+    }
+    redisplay_border(sub);
+    return true;
+}
+
+}  // namespace
+
+void resnap(const Term& model, const Term& which) {
+    const bool all = !(which.deref().is_int() && which.deref().as_int() == 1);
+    for (const Term& c : components_of(model)) {
+        TrailScope undo;
+        if (!all && !doomed(c)) continue;
+        if (const std::optional<Term> box = shape_of(c, bounding_box_a)) {
+            resnap_submodel(c, *box, all);
+        } else if (!find_type(c, Term::atom("submodel"))) {
+            if (align(c) && !all) hooks::make_links_follow(c);
+        }
+    }
+}
+
+bool align(const Term& component) {
+    const std::optional<Term> centre = shape_of(component, centre_a);
+    if (!centre) return false;
+    const std::optional<std::vector<Term>> p = geometry::coordinates(*centre, 2);
+    const std::optional<Term> snapped = snap_to_grid(*centre);
+    const std::optional<std::vector<Term>> q = snapped ? geometry::coordinates(*snapped, 2) : std::nullopt;
+    if (!p || !q || !change_shape(component, Term(centre_a), *snapped)) return false;
+    move_display(component, geometry::point(geometry::minus((*q)[0], (*p)[0]), geometry::minus((*q)[1], (*p)[1])));
+    return true;
+}
+
+void adjust_posn(const Term& component, const Term& translation) {
+    std::vector<std::pair<Term, Term>> attributes;
+    {
+        const Term key = Term::var(), value = Term::var();
+        TrailScope undo;
+        get_shape(component, key, value, [&] {
+            attributes.emplace_back(copy_term(key), copy_term(value));
+            return false;
+        });
+    }
+    for (const auto& [key, value] : attributes) {
+        if (key.deref().is_atom(internal_extent_a) || relative_coord_attribute(key)) continue;
+        if (const std::optional<Term> moved = translated(value, translation)) {
+            TrailScope undo;
+            change_shape(component, key, *moved);
+        }
+    }
+}
+
+bool relative_coord_attribute(const Term& key) {
+    const Term& k = key.deref();
+    return k.is_atom(Atom("caption_offset")) || k.is_atom(Atom("curve"));
+}
+
+void move_boxes(const Term& submodel, const Term& translation) {
+    for (const Term& c : components_of(submodel)) adjust_posn(c, translation);
+}
+
+}  // namespace eng
