@@ -5,7 +5,7 @@
 #include "editing/new_components.h"
 #include "frontend/messages.h"
 #include "interaction/deletion_marking.h"
-#include "interaction/placement.h"
+#include "interaction/new_links.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/graph_reading.h"
@@ -19,34 +19,11 @@
 
 namespace eng {
 
-bool doing_add(const Term& cls) {
-    const Term pending = Term::var();
-    if (facts().first(Term::compound("instant_link", {pending}))) return unify(cls, pending);
-    return get_mode(Term::atom("add")) && get_adding_object(cls);
-}
-
 bool multi_level_mode() {
     const Term cls = Term::var();
     TrailScope undo;
     if (doing_add(cls) && is_class_of_sort(cls, Term::atom("line"))) return true;
     return get_mode(Term::atom("ghost"));
-}
-
-void make_terminator(const Term& cls, const Term& model, const Term& start) {
-    const Term& c = cls.deref();
-    if (find_type(model, Term::atom("submodel")) && (c.is_atom(Atom("flow")) || c.is_atom(Atom("squirt")))) {
-        const Term x = Term::var(), y = Term::var();
-        if (get_current_coords(x, y)) add_at_point(x, y, Term::atom("cloud"), model, start);
-        return;
-    }
-    if (c.is_atom(Atom("influence")) && is_of_sort(model, Term::atom("has_function"))) {
-        const Term fn = Term::var();
-        if (implicit_function(model, fn) || add_implicit_function(model, fn)) {
-            unify(start, fn);
-            return;
-        }
-    }
-    unify(start, model);
 }
 
 bool drag(const Term&, const Term&) { return false; }

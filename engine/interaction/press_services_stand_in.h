@@ -8,19 +8,8 @@
 
 namespace eng {
 
-
-// doing_add/1 (Class): the class of the pending instant_link/1 fact, else
-// in mode `add` the tool box's class.
-bool doing_add(const Term& cls);
-
 // multi_level_mode/0: a link class is being added, or the mode is `ghost`.
 bool multi_level_mode();
-
-// make_terminator/3 (Class, Model, Start): for a flow or squirt pressed in
-// a submodel, a cloud added at the current coordinates (Start left unbound
-// when refused); for an influence in a model with a function, that
-// function node, made when missing; otherwise Model.  Never fails.
-void make_terminator(const Term& cls, const Term& model, const Term& start);
 
 // drag/2 (X, Y): the pointer drag; fails until the drags are built.
 bool drag(const Term& x, const Term& y);

@@ -2,8 +2,9 @@
 // interaction: redrawing one element, moving and scaling the inside of a
 // resized submodel, and making links follow.  The drawing's own fill the
 // first two at start-up (tests put recorders in their place); the
-// interaction, which comes later in the layering, will fill the other two,
-// which until then fall back on stand-ins that do nothing.
+// interaction, which comes later in the layering, fills the other two:
+// make_any_links_follow/1 at start-up, while tweak_link_connections/2
+// falls back on a stand-in that does nothing until it is built.
 #pragma once
 
 #include "terms/hooks.h"
@@ -37,8 +38,7 @@ namespace eng {
 // fill their hooks.
 void provide_step_drawing();
 
-// The stand-ins the interaction's hooks fall back on: each does nothing.
-void make_any_links_follow_stand_in(const Term& element);
+// The stand-in tweak_link_connections/2 falls back on: it does nothing.
 void tweak_link_connections_stand_in(const Term& element, const Term& flag);
 
 }  // namespace eng
