@@ -183,6 +183,28 @@ TEST_F(LinksFollow, ALinkHangingOnItselfIsFollowedOnce) {
     });
 }
 
+// The influence p from P in T reaches X's function node inside the
+// submodel S in two sections, p1 onto S's box and p2 from S's border node.
+TEST_F(LinksFollow, AfterUndoTheSectionAcrossTheContainersBorderFollowsToo) {
+    const Term s = named("S", node("S", "submodel", top));
+    shape(s, "bounding_box", "[300, 100, 400, 200]");
+    shape(s, "internal_extent", "[0, 0, 200, 200]");
+    const Term p = at(top, "P", "variable", 100, 150);
+    const Term x = with_function(s, "X", "variable", 100, 100);
+    const Term border = named("pb", node("pb", "border", s));
+    shape(border, "along", "500");
+    const Term p1 = influence("p1", p, s), p2 = influence("p2", border, fn_of(x));
+    tie(p1, p2);
+    const auto moved = [](const Commands& commands) {
+        Strings tags;
+        for (const std::string& c : commands)
+            if (c.rfind("MoveLine .c1 ", 0) == 0) tags.push_back(c.substr(13, c.find(' ', 13) - 13));
+        return tags;
+    };
+    EXPECT_EQ(moved(sent([&] { return make_links_follow(x); })), Strings{"p2"});
+    EXPECT_EQ(moved(sent([&] { return make_any_links_follow(x); })), (Strings{"p2", "p1"}));
+}
+
 // V inside submodel A and K inside its sibling B, both in T.
 class AcrossSubmodels : public LinksFollow {
 public:
