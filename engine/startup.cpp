@@ -41,7 +41,8 @@
 #include "diagram/window_titles.h"
 #include "menus/section_routes_stand_in.h"
 #include "interaction/deletion_stand_in.h"
-#include "interaction/links_follow_stand_in.h"
+#include "interaction/drawn_routes.h"
+#include "interaction/links_follow.h"
 #include "interaction/placement.h"
 #include "interaction/placement_stand_in.h"
 #include "interaction/upgrade_services_stand_in.h"
@@ -98,11 +99,12 @@ void register_engine_goals() {
     provide_link_routes();
     provide_route_approaches();
     provide_upgrade_services_stand_in();
+    provide_drawn_routes();
     provide_placement_stand_in();
     provide_placement();
     provide_deletion_stand_in();
     provide_unfinished_links();
-    provide_links_follow_stand_in();
+    provide_links_follow();
     provide_window_areas();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();

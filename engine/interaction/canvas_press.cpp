@@ -15,6 +15,7 @@
 #include "interaction/grid_snapping.h"
 #include "interaction/object_press.h"
 #include "interaction/placement.h"
+#include "interaction/new_links.h"
 #include "interaction/press_services_stand_in.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"

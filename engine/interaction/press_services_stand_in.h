@@ -1,23 +1,12 @@
-// Stand-ins for the services of the rest of the pointer interaction that
-// the presses call, until the colours, the entry goals and the drags
-// provide them.  Each is replaced in place by its real version.
+// Stand-ins for the services of the pointer drag that the presses call,
+// until the drags provide them.  Each is replaced in place by its real
+// version.
 #pragma once
 
 #include "terms/hooks.h"
 #include "terms/term.h"
 
 namespace eng {
-
-
-// doing_add/1 (Class): the class of the pending instant_link/1 fact, else
-// in mode `add` the tool box's class.
-bool doing_add(const Term& cls);
-
-// make_terminator/3 (Class, Model, Start): for a flow or squirt pressed in
-// a submodel, a cloud added at the current coordinates (Start left unbound
-// when refused); for an influence in a model with a function, that
-// function node, made when missing; otherwise Model.  Never fails.
-void make_terminator(const Term& cls, const Term& model, const Term& start);
 
 // drag/2 (X, Y): the pointer drag; fails until the drags are built.
 bool drag(const Term& x, const Term& y);

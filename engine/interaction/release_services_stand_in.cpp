@@ -1,5 +1,6 @@
 #include "interaction/release_services_stand_in.h"
 
+#include "interaction/new_links.h"
 #include "interaction/press_services_stand_in.h"
 #include "interaction/release.h"
 #include "model/class_catalogue.h"

@@ -10,15 +10,13 @@ void provide_step_drawing() {
     hooks::adjust_submodel_internals.fill([](const Term& pair) { adjust_submodel_internals(pair); });
 }
 
-void make_any_links_follow_stand_in(const Term&) {}
-
 }  // namespace eng
 
 namespace eng::hooks {
 
 Hook<void(const Term& element)> redisplay_border("redisplay_border");
 Hook<void(const Term& pair)> adjust_submodel_internals("adjust_submodel_internals");
-Hook<void(const Term& element)> make_any_links_follow("make_any_links_follow", make_any_links_follow_stand_in);
+Hook<void(const Term& element)> make_any_links_follow("make_any_links_follow");
 Hook<void(const Term& element, const Term& flag)> tweak_link_connections("tweak_link_connections");
 
 }  // namespace eng::hooks

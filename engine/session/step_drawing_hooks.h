@@ -2,9 +2,8 @@
 // interaction: redrawing one element, moving and scaling the inside of a
 // resized submodel, and making links follow.  The drawing's own fill the
 // first two at start-up (tests put recorders in their place); the
-// interaction, which comes later in the layering, fills the other two:
-// tweak_link_connections/2 with its own, make_any_links_follow/1, until it
-// provides it, falling back on a stand-in that does nothing.
+// interaction, which comes later in the layering, fills the other two
+// (tweak_link_connections/2 and make_any_links_follow/1) at start-up.
 #pragma once
 
 #include "terms/hooks.h"
@@ -38,7 +37,5 @@ namespace eng {
 // fill their hooks.
 void provide_step_drawing();
 
-// The stand-in make_any_links_follow/1 falls back on: it does nothing.
-void make_any_links_follow_stand_in(const Term& element);
 
 }  // namespace eng

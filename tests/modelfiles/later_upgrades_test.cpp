@@ -9,7 +9,7 @@
 
 #include "diagram/outline_crossings.h"
 #include "diagram/route_approaches.h"
-#include "interaction/upgrade_services_stand_in.h"
+#include "interaction/drawn_routes.h"
 #include "helpers/parsed_terms.h"
 #include "model_text_test_support.h"
 #include "model/graphics_vocabulary.h"

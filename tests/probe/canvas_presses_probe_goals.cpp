@@ -4,6 +4,7 @@
 #include "interaction/canvas_press.h"
 #include "interaction/grid_snapping.h"
 #include "interaction/placement.h"
+#include "interaction/new_links.h"
 #include "interaction/press_services_stand_in.h"
 #include "probe.h"
 
