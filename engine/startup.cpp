@@ -25,7 +25,6 @@
 #include "diagram/window_drawing.h"
 #include "interaction/desktop_entry.h"
 #include "interaction/entry_goals.h"
-#include "interaction/menu_command_stand_in.h"
 #include "interaction/model_windows.h"
 #include "modelfiles/editing_services.h"
 #include "dialog/progress_messages.h"
@@ -47,7 +46,7 @@
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
-#include "menus/select_all_in_stand_in.h"
+#include "menus/menu_dispatch.h"
 #include "session/move_end.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
@@ -93,7 +92,7 @@ void register_engine_goals() {
     provide_model_windows();
     provide_desktop_entry();
     provide_entry_goals();
-    provide_menu_command_stand_in();
+    provide_menu_commands();
     provide_link_routes();
     provide_route_approaches();
     provide_upgrade_services_stand_in();
@@ -103,7 +102,6 @@ void register_engine_goals() {
     provide_unfinished_links();
     provide_links_follow_stand_in();
     provide_section_routes_stand_in();
-    provide_select_all_in_stand_in();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();
