@@ -41,6 +41,7 @@ const std::string prelude = R"TCL(
         return $::fromProlog
     }
     fe::stub Query ok
+    fe::stub UpdateCursors ""
     fe::stub GetText /no_caption/
     set fe::shown {}
     proc show {goal} {
@@ -111,12 +112,9 @@ TEST(MenuCommandsFrontEnd, EachPairTakesTheFirstMatchingRowAndPairsWithoutAComma
               "exit\n"
               "  Query cannot_trace warning top {} ok\n"
               "exit\n"
-              "  GetText w1 {}\n"
               "  Query cannot_trace warning top {} ok\n"
               "exit\n"
-              "  GetText w1 {}\n"
               "exit\n"
-              "  GetText w1 {}\n"
               "exit\n"
               "exit\n"
               "exit T _ L [node00101,node00006,node00000]\n"
@@ -180,7 +178,6 @@ TEST(MenuCommandsFrontEnd, AModeChoiceClearsHighlightsEndsCaptionEditingAndSetsE
               "  UpdateCursors question_arrow\n"
               "  AttackGlobalVariable adds {} none\n"
               "exit\n"
-              "  GetText w1 {}\n"
               "  GoEdit w1 {}\n"
               "  GoEdit w3 {}\n"
               "  EnableEdits w1\n"
@@ -222,7 +219,6 @@ TEST(MenuCommandsFrontEnd, AClassChoiceInAddModeRecordsTheClassWithoutCursorOrEd
               "  AttackGlobalVariable modes {} add\n"
               "exit M add C flow P peruse F {}\n"
               "exit C variable\n"
-              "  GetText w1 {}\n"
               "  GoEdit w1 {}\n"
               "  GoEdit w3 {}\n"
               "  AttackGlobalVariable modes {} add\n");
