@@ -25,7 +25,6 @@
 #include "diagram/window_drawing.h"
 #include "interaction/desktop_entry.h"
 #include "interaction/entry_goals.h"
-#include "interaction/menu_command_stand_in.h"
 #include "interaction/model_windows.h"
 #include "modelfiles/editing_services.h"
 #include "dialog/progress_messages.h"
@@ -49,7 +48,7 @@
 #include "interaction/window_areas.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
-#include "menus/select_all_in_stand_in.h"
+#include "menus/menu_dispatch.h"
 #include "session/move_end.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
@@ -95,7 +94,7 @@ void register_engine_goals() {
     provide_model_windows();
     provide_desktop_entry();
     provide_entry_goals();
-    provide_menu_command_stand_in();
+    provide_menu_commands();
     provide_link_routes();
     provide_route_approaches();
     provide_upgrade_services_stand_in();
@@ -107,7 +106,6 @@ void register_engine_goals() {
     provide_links_follow();
     provide_window_areas();
     provide_section_routes_stand_in();
-    provide_select_all_in_stand_in();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();

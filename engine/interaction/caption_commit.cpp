@@ -103,7 +103,7 @@ bool names_match(const Term& element, const Term& name) {
 bool finish_old_edit(const Term& pressed) {
     if (suspend_display()) return true;
     const std::optional<Term> focus = first_of([](const Term& f, Cont k) { return has_focus(f, k); });
-    if (!focus) return true;
+    if (!focus || focus->deref().is_atom(Atom("{}"))) return true;
     const Term base = Term::var(), window = Term::var();
     if (!find_base(*focus, base) || !find_current(window)) return false;
     const Term text = get_text(window, base);

@@ -11,8 +11,9 @@ namespace eng {
 
 // finish_old_edit/1 (Pressed): commits the caption being edited; Pressed
 // is the component whose caption was just pressed, or `none`.  Succeeds at
-// once, sending nothing, while the display is suspended or before any
-// caption focus was given.  Otherwise the focus component's base is asked
+// once, sending nothing, while the display is suspended, before any
+// caption focus was given, or while the focus is {} (caption editing
+// ended, as every mode choice and the session start leave it).  Otherwise the focus component's base is asked
 // for its text in the current window (GetText), and the commit succeeds,
 // changing nothing, when Pressed is the focus component, when the reply is
 // "/no_caption/" or when the text (an empty one read as a blank) is the

@@ -1,8 +1,7 @@
 // The menu commands that the entry goals hand on to.  The menu commands
 // come later in the build order, so the entry goals reach them through
 // these hooks, which the menus fill at start-up.  A hook that nothing has
-// filled raises existence_error(hook, Name); menu_command_stand_in.h fills
-// a few of them until the menus provide their own.
+// filled raises existence_error(hook, Name).
 #pragma once
 
 #include "terms/hooks.h"
@@ -14,8 +13,8 @@ namespace eng::hooks {
 extern Hook<bool(const Term& cls)> menu_select;
 // mode_select/1 (Mode): switches the editing mode.
 extern Hook<bool(const Term& mode)> mode_select;
-// menu_handle/3 (Window, Menu, Item): carries out one menu command; fails
-// for a pair it does not handle.
+// menu_handle/3 (Window, Menu, Item): carries out one menu command; a pair
+// that no command handles succeeds with no effect.
 extern Hook<bool(const Term& window, const Term& menu, const Term& item)> menu_handle;
 // undo_edit/2, redo_edit/2 (Window, Windows): one step back or forward in
 // the top-level model of Window's model, then the listed windows refitted.

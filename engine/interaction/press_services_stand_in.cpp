@@ -20,7 +20,7 @@ bool moves_with_seln(const Term& model, const Term& component) {
 }
 
 namespace hooks {
-Hook<void(const Term& mode)> set_cursor_for("set_cursor_for", [](const Term&) {});
+Hook<void(const Term& mode)> set_cursor_for("set_cursor_for");
 }  // namespace hooks
 
 }  // namespace eng

@@ -23,7 +23,7 @@ bool moves_with_seln(const Term& model, const Term& component);
 
 namespace hooks {
 // set_cursor_for/1 (Mode): the canvas cursor for an editing mode, set by
-// the menu commands; until they fill it nothing is sent.
+// the menu commands, which fill it at start-up.
 extern Hook<void(const Term& mode)> set_cursor_for;
 }  // namespace hooks
 

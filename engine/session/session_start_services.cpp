@@ -1,10 +1,6 @@
 #include "session/session_start_services.h"
 
-#include "session/session_state.h"
-
 namespace eng {
-
-void update_mode_stand_in(const Term& mode) { set_mode(mode); }
 
 bool stick_model_in_stand_in(const Term&, const Term&, const Term&, const Term&) { return false; }
 
@@ -12,7 +8,7 @@ bool stick_model_in_stand_in(const Term&, const Term&, const Term&, const Term&)
 
 namespace eng::hooks {
 
-Hook<void(const Term& mode)> update_mode("update_mode", update_mode_stand_in);
+Hook<void(const Term& mode)> update_mode("update_mode");
 Hook<bool(const Term& window, const Term& model, const Term& file, const Term& how)> stick_model_in(
     "stick_model_in", stick_model_in_stand_in);
 

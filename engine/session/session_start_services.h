@@ -1,8 +1,8 @@
 // What the session start asks of the menu commands, which come later in
 // the layering: setting the first editing mode with its cursor, and
 // loading the file named at start as File > Open loads one.  Until the
-// menu commands fill them, the hooks fall back on stand-ins: the mode is
-// only set, and no file loads.
+// menu commands fill them, the loading falls back on a stand-in: no file
+// loads.  The menu commands fill update_mode at start-up.
 #pragma once
 
 #include "terms/hooks.h"
@@ -21,8 +21,7 @@ extern Hook<bool(const Term& window, const Term& model, const Term& file, const 
 
 namespace eng {
 
-// The stand-ins the hooks fall back on.
-void update_mode_stand_in(const Term& mode);  // set_mode/1 only
+// The stand-in stick_model_in falls back on.
 bool stick_model_in_stand_in(const Term& window, const Term& model, const Term& file, const Term& how);  // false
 
 }  // namespace eng

@@ -366,6 +366,10 @@ proc MainWindowDraw {top name args} { return $name }
 proc FixSize {window} { return "" }
 proc RunIfPackage {} { return "" }
 
+# The canvases take the default cursor, which the session start sets with
+# the first editing mode; the answer is not used.
+proc UpdateCursors {cursor} { return "" }
+
 # Sets a global variable of the front end, or one element of a global
 # array when KEY is "(element)".
 proc AttackGlobalVariable {name key value} {

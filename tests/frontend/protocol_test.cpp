@@ -53,6 +53,8 @@ TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
               "> send_tcl_cmd AttackGlobalVariable\n"
               "> send_tcl_cmd llength\n"
               "> send_tcl_cmd AttackGlobalVariable\n"
+              "> send_tcl_cmd AttackGlobalVariable\n"
+              "> send_tcl_cmd UpdateCursors\n"
               "> send_tcl_cmd MakeDesktopNode\n"
               "< call:tk_make_desktop_node(0)\n"
               "> send_tcl_cmd ExpandMessage\n"

@@ -1,9 +1,7 @@
 // Probe goals over the entry goals' own relations: window resize notes,
 // export bounds, the selection entries and window focus, the release with
-// its band rule, the menu commands reached through their hooks, and the
-// stand-ins of the double clicks, window areas and move completion.  The
-// tk_ goals themselves are engine goals.
-#include "interaction/menu_hooks.h"
+// its band rule, and the stand-ins of the double clicks, window areas and
+// move completion.  The tk_ goals themselves are engine goals.
 #include "interaction/release.h"
 #include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
@@ -41,15 +39,7 @@ void register_release_goals() {
                         [](const Term& g) { return doubleclick_obj(g.arg(0), g.arg(1), g.arg(2)); });
 }
 
-void register_menu_goals() {
-    register_probe_goal("menu_select", 1, [](const Term& g) { return hooks::menu_select(g.arg(0)); });
-    register_probe_goal("mode_select", 1, [](const Term& g) { return hooks::mode_select(g.arg(0)); });
-    register_probe_goal("menu_handle", 3,
-                        [](const Term& g) { return hooks::menu_handle(g.arg(0), g.arg(1), g.arg(2)); });
-}
-
 void register_entry_goals_probe_goals() {
-    register_menu_goals();
     register_window_goals();
     register_focus_goals();
     register_release_goals();

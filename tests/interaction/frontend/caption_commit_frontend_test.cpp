@@ -180,7 +180,6 @@ TEST(CaptionCommitFrontEnd, NothingIsFetchedWithoutAFocusNorWhileDrawingIsSuspen
               "  GetText w1 node00001\n"
               "exit\n"
               "exit\n"
-              "  GetText w1 {}\n"
               "exit\n"
               "exit\n"
               "exit C 1\n");

@@ -29,6 +29,7 @@ const std::string prelude = R"TCL(
     proc unknown {args} { lappend fe::calls $args; return "" }
     proc GetSystemName {path} { return "\"$path\"." }
     fe::stub Query ok
+    fe::stub UpdateCursors ""
     fe::stub GetText /no_caption/
     proc show {goal} {
         set fe::bindings {}
@@ -117,19 +118,24 @@ TEST(EntryGoalsFrontEnd, EachGoalTakesItsFirstStepsAndAnswersAsItsRowSays) {
               "  UpdateAbility w1 redo edit Redo 0\n"
               "exit W w1 N _ L [] C 2\n"
               "fail\n"
-              "exit\n"
+              "fail\n"
               "  UpdateAbility w1 save file Save 1\n"
               "  UpdateAbility w1 undo edit Undo 0\n"
               "  UpdateAbility w1 redo edit Redo 1\n"
+              "  ChangeRegion w1 0 0 400 300\n"
               "exit\n"
               "  GoEdit w1 node00001\n"
               "fail\n"
               "exit M add C compartment P peruse\n"
               "  GetText w1 node00001\n"
+              "  DisableEdits w1\n"
+              "  UpdateCursors target\n"
               "exit M select\n"
               "  GetText w1 node00001\n"
+              "  GoEdit w1 {}\n"
+              "  EnableEdits w1\n"
+              "  UpdateCursors arrow\n"
               "exit\n"
-              "  GetText w1 node00001\n"
               "fail\n"
               "exit\n"
               "exit\n"

@@ -1,0 +1,108 @@
+#include "menus/menu_dispatch.h"
+
+#include <initializer_list>
+
+#include "editing/desktop.h"
+#include "frontend/messages.h"
+#include "interaction/menu_hooks.h"
+#include "menus/editing_modes.h"
+#include "menus/select_all.h"
+#include "menus/undo_steps.h"
+#include "menus/window_menu.h"
+#include "model/class_catalogue.h"
+
+namespace eng {
+
+namespace {
+
+bool is(const Term& t, const char* name) { return t.deref().is_atom(Atom(name)); }
+
+bool is_one_of(const Term& t, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (is(t, name)) return true;
+    return false;
+}
+
+// A component class of the catalogue: the boxes and the links.
+bool is_component_class(const Term& item) {
+    return item.deref().is_atom() &&
+           (is_class_of_sort(item, Term::atom("box")) || is_class_of_sort(item, Term::atom("line")));
+}
+
+// One row of the table: which pairs it takes, and the command.  A row
+// whose command is not served yet (run empty) takes its pairs all the
+// same and does nothing for them, as the last row would.
+struct Row {
+    bool (*matches)(const Term& menu, const Term& item);
+    bool (*run)(const Term& window, const Term& item);
+};
+
+bool new_toplevel(const Term&, const Term&) { return make_desktop(Term::var(), Term::var()); }
+
+bool trace(const Term&, const Term&) { return gtrace(); }
+
+bool window_item(const Term& window, const Term& item) {
+    window_menu(window, item);
+    return true;
+}
+
+const Row rows[] = {
+    // File > new: empties the window's model.
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "new"); }, nullptr},
+    // File > new_toplevel: a new empty top-level model in a new window.
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "new_toplevel"); }, new_toplevel},
+    // A file to open, or to add, in a new top-level window.
+    {[](const Term& m, const Term&) { return is_one_of(m, {"open_toplevel", "add"}); }, nullptr},
+    // File > open, run_session, import: a file chosen, then loaded.
+    {[](const Term& m, const Term& i) { return is(m, "file") && is_one_of(i, {"open", "run_session", "import"}); },
+     nullptr},
+    // Model > insert.
+    {[](const Term& m, const Term& i) { return is(m, "model") && is(i, "insert"); }, nullptr},
+    // File > save, save_as, save_seln_as, save_interface, list_eqns, one row each.
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_as"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_seln_as"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_interface"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "list_eqns"); }, nullptr},
+    // File > trace: tracing is not offered.
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "trace"); }, trace},
+    // File > the exports.
+    {[](const Term& m, const Term& i) {
+         return is(m, "file") && is_one_of(i, {"export_prolog", "export_xml", "export_session"});
+     },
+     nullptr},
+    // Edit > a component class: that component added at the menu's point.
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is_component_class(i); }, nullptr},
+    // Edit > reroute, snap, delete, cut and copy, paste, selall, unselall,
+    // invsel, properties, the flips, set_interface.
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "reroute"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "snap"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "delete"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"cut", "copy"}); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "paste"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "selall"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "unselall"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "invsel"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "properties"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"flip_v", "flip_h"}); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "set_interface"); }, nullptr},
+    // Window > a display depth or the halo.
+    {[](const Term& m, const Term&) { return is(m, "window"); }, window_item},
+};
+
+}  // namespace
+
+bool menu_handle(const Term& window, const Term& menu, const Term& item) {
+    for (const Row& row : rows)
+        if (row.matches(menu, item)) return !row.run || row.run(window, item);
+    return true;  // no command for the pair: nothing to do
+}
+
+void provide_menu_commands() {
+    hooks::menu_handle.fill(menu_handle);
+    provide_editing_modes();
+    provide_undo_steps();
+    provide_select_all();
+}
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#include "menus/undo_steps.h"
+
+#include <optional>
+#include <vector>
+
+#include "diagram/component_boxes.h"
+#include "diagram/window_drawing.h"
+#include "frontend/window_commands.h"
+#include "interaction/menu_hooks.h"
+#include "model/drawing_containment.h"
+#include "model/vocabulary_terms.h"
+#include "session/session_state.h"
+#include "session/session_windows.h"
+#include "session/undo_redo.h"
+#include "session/undo_ring.h"
+
+namespace eng {
+
+namespace {
+
+std::optional<Term> toplevel_shown_in(const Term& window) {
+    const Term model = Term::var();
+    if (!shows_model(window, model)) return std::nullopt;
+    const std::optional<Atom> m = vocabulary::atom_of(model);
+    const std::optional<Atom> top = m ? toplevel_model(*m) : std::nullopt;
+    if (!top) return std::nullopt;
+    return Term(*top);
+}
+
+bool replaying_into(const Term& top) {
+    const Term stream = Term::var(), pairs = Term::var();
+    return running_session(top, stream, pairs, [] { return true; });
+}
+
+bool check_listed(const Term& windows) {
+    std::vector<Term> listed;
+    if (!list_to_vector(windows, listed)) return false;
+    for (const Term& window : listed)
+        if (!check_exist(window)) return false;
+    return true;
+}
+
+enum class Direction { back, forward };
+
+bool step_and_check(const Term& window, const Term& windows, Direction direction) {
+    const std::optional<Term> top = toplevel_shown_in(window);
+    if (!top) return false;
+    const std::optional<RingMarkers> ring = ring_markers(*top);
+    bool refused = false;
+    if (direction == Direction::back) {
+        refused = ring && ring->current == ring->first;
+        if (!go_back(*top)) return false;
+    } else {
+        refused = ring && ring->current == ring->last && !replaying_into(*top);
+        if (!go_forward(*top)) return false;
+    }
+    return !refused && check_listed(windows);
+}
+
+}  // namespace
+
+bool undo_edit(const Term& window, const Term& windows) {
+    return step_and_check(window, windows, Direction::back);
+}
+
+bool redo_edit(const Term& window, const Term& windows) {
+    return step_and_check(window, windows, Direction::forward);
+}
+
+bool check_exist(const Term& window) {
+    const Term model = Term::var();
+    if (!shows_model(window, model)) return false;
+    const Term extent = Term::var();
+    if (get_shape(model, Term::atom("internal_extent"), extent))
+        tk_grow_canvas(window, extent);
+    else
+        delete_window(window);
+    return true;
+}
+
+void provide_undo_steps() {
+    hooks::undo_edit.fill(undo_edit);
+    hooks::redo_edit.fill(redo_edit);
+}
+
+}  // namespace eng
