@@ -39,7 +39,8 @@
 #include "diagram/route_approaches.h"
 #include "diagram/unfinished_links.h"
 #include "diagram/window_titles.h"
-#include "menus/section_routes_stand_in.h"
+#include "menus/section_routes.h"
+#include "menus/submodel_properties.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/links_follow_stand_in.h"
 #include "interaction/placement.h"
@@ -102,7 +103,8 @@ void register_engine_goals() {
     provide_deletion_stand_in();
     provide_unfinished_links();
     provide_links_follow_stand_in();
-    provide_section_routes_stand_in();
+    provide_section_routes();
+    provide_submodel_properties();
     provide_select_all_in_stand_in();
     provide_window_titles();
     provide_move_end();
