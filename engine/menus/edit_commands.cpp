@@ -22,6 +22,7 @@
 #include "menus/section_routes.h"
 #include "menus/submodel_properties.h"
 #include "model/class_catalogue.h"
+#include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "session/gesture_state.h"
@@ -44,9 +45,8 @@ namespace {
 
 Term A(const char* text) { return Term::atom(text); }
 
-// A model still in the store: placed in a container (root for a top-level
-// model).
-bool exists(const Term& model) { return find_all_comps(Term::var(), model); }
+// A model still in the store: its chain of containers reaches root.
+bool exists(const Term& model) { return is_model_class(model); }
 
 bool of_sort(const Term& element, const char* sort) {
     const Term cls = Term::var();

@@ -20,7 +20,7 @@ const std::string prelude = R"TCL(
     proc PrefValue {name key} { return $::pref($key) }
     proc unknown {args} { lappend ::fe::calls $args; return "" }
     fe::stub Query ok
-    fe::stub ExpandMessage ""
+    proc ExpandMessage {key} { return "text of $key" }
     fe::stub Disaggregate {}
     fe::start $ENGINE
     fe::build {
@@ -48,9 +48,14 @@ const std::string prelude = R"TCL(
     }
     fe::call "initialize_phase"
     fe::call "set_mode(select)"
+    # A goal's answer and the bindings of its variables that are bound.
     proc show {goal} {
         set fe::bindings {}
-        puts [string trimright "[fe::call $goal] $fe::bindings"]
+        set line [fe::call $goal]
+        foreach {name value} $fe::bindings {
+            if {![regexp {^_[0-9]+$} $value]} { append line " $name $value" }
+        }
+        puts $line
     }
     # Runs a row and prints its answer, then the commands of the dialog,
     # the progress box and the move it sent.
@@ -59,7 +64,7 @@ const std::string prelude = R"TCL(
         puts [fe::call $goal]
         foreach call $fe::calls {
             if {[lindex $call 0] in {Disaggregate OpenProgressBox FillProgressBox CloseProgressBox AlterModel}} {
-                puts "  [lrange $call 0 3]"
+                puts "  [lrange $call 0 [expr {[lindex $call 0] eq "FillProgressBox" ? 2 : 3}]]"
             }
         }
     }
@@ -78,7 +83,7 @@ TEST(EditCommandsFrontEnd, AnAddEntryAddsAtTheContextPressInsideTheSubmodelAndLe
         fe::call "bar_edit_menu(w1)"
         show "get_edit_model(w1, M, P)"
         row "edit_add_component(w1, variable)"
-        show "findall(V-C, (is_part_of(V, node00002), has_class(V, variable), get_shape(V, centre, C)), L)"
+        show "findall(V-P-C, (has_class(V, variable), is_part_of(V, P), get_shape(V, centre, C)), L)"
         show "get_mode(M)"
         show "findall(K, instant_link(K), L)"
         row "edit_add_component(w1, reroute)"
@@ -86,7 +91,7 @@ TEST(EditCommandsFrontEnd, AnAddEntryAddsAtTheContextPressInsideTheSubmodelAndLe
               "exit M node00002 P [100,100]\n"
               "exit\n"
               "  AlterModel node00000\n"
-              "exit L [node00121-[100,100]]\n"
+              "exit L [node00001-node00002-[100,100]]\n"
               "exit M select\n"
               "exit L []\n"
               "fail\n");
@@ -98,14 +103,19 @@ TEST(EditCommandsFrontEnd, PropertiesWithNoTargetOpensTheFirstSelectedBoxByIdent
         fe::call "set_highlit_obj(0, node00012)"
         show "get_edit_model(w1, M, P)"
         row "edit_properties(w1)"
+        fe::call "adjust_edit_menu(w1, node00000, node00120)"
+        fe::call "bar_edit_menu(w1)"
+        row "edit_properties(w1)"
+        fe::call "adjust_edit_menu(w1, node00000, node00000)"
         fe::call "bar_edit_menu(w1)"
         row "edit_properties(w1)"
     )TCL"),
-              "exit M node00000 P _\n"
+              "exit M node00000\n"
               "exit\n"
-              "  Disaggregate w1 {p} white\n"
+              "  Disaggregate w1 p white\n"
               "exit\n"
-              "  Disaggregate w1 {m} white\n");
+              "  Disaggregate w1 q white\n"
+              "fail\n");
 }
 
 TEST(EditCommandsFrontEnd, SnapWithoutARecordedPitchDoesNothingAndRerouteClosesTheMoveAnyway) {
@@ -118,7 +128,7 @@ TEST(EditCommandsFrontEnd, SnapWithoutARecordedPitchDoesNothingAndRerouteClosesT
               "exit L []\n"
               "exit\n"
               "  OpenProgressBox w1\n"
-              "  FillProgressBox pl_action {{}}\n"
+              "  FillProgressBox pl_action {text\\ of\\ reroute}\n"
               "  CloseProgressBox\n");
 }
 
@@ -132,24 +142,24 @@ TEST(EditCommandsFrontEnd, FlipsMirrorTheWindowsOwnModelNotTheTarget) {
         row "edit_flip(w1, sideways)"
     )TCL"),
               "exit\n"
-              "  AlterModel node00000\n"
               "exit B [350,10,390,50]\n"
               "exit S [20,100,200,280]\n"
               "fail\n");
 }
 
-// A menu opened on a submodel that an undo has since removed targets the
-// window's model instead.
+// A menu opened on a submodel that an undo has since removed (its creation
+// taken back) targets the window's model instead.
 TEST(EditCommandsFrontEnd, ATargetWhoseModelIsGoneCountsAsNoTarget) {
     EXPECT_EQ(run(R"TCL(
         fe::call "adjust_edit_menu(w1, node00012, node00012)"
         fe::call "bar_edit_menu(w1)"
         show "get_edit_model(w1, M, P)"
-        fe::call "is_no_longer_part_of(node00012, node00000)"
+        show "is_no_longer_part_of(node00012, node00000), is_no_longer_model_class(node00012)"
         show "get_edit_model(w1, M, P)"
     )TCL"),
               "exit M node00012 P node00012\n"
-              "exit M node00000 P _\n");
+              "exit\n"
+              "exit M node00000\n");
 }
 
 }  // namespace

@@ -49,13 +49,18 @@ const std::string prelude = R"TCL(
         puts [fe::call "set_properties(w1, $node)"]
         foreach call $fe::calls {
             if {[lindex $call 0] in {Disaggregate Query OpenProgressBox FillProgressBox CloseProgressBox AlterModel}} {
-                puts "  [lrange $call 0 3]"
+                puts "  [lrange $call 0 [expr {[lindex $call 0] eq "FillProgressBox" ? 2 : 3}]]"
             }
         }
     }
+    # A goal's answer and the bindings of its variables that are bound.
     proc show {goal} {
         set fe::bindings {}
-        puts [string trimright "[fe::call $goal] $fe::bindings"]
+        set line [fe::call $goal]
+        foreach {name value} $fe::bindings {
+            if {![regexp {^_[0-9]+$} $value]} { append line " $name $value" }
+        }
+        puts $line
     }
     proc props {node} { show "findall(K=V, get_av_pair($node, 0, K, V), L)" }
 )TCL";
@@ -74,21 +79,21 @@ TEST(SubmodelDialogFrontEnd, AcceptingUnchangedStoresTheAlwaysWrittenValuesOnceA
         dialog node00001 {}
     )TCL"),
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "  AlterModel node00000\n"
               "exit L [name=s,image_posn=none,separate=0,external_code=[procedure=none,include=none,libraries=[]],"
               "enum_types=[],multiplication_spec=[count=[]]]\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n");
+              "  Disaggregate w1 s white\n");
 }
 
 TEST(SubmodelDialogFrontEnd, DimensionsAreReadBetweenBracketsAndSizesBelowTwoAreRefused) {
     EXPECT_EQ(run(R"TCL(
         dialog node00001 [reply 0.5 6 {3, boolean}]
         show "get_av_pair(node00001, 0, multiplication_spec, M)"
-        dialog node00001 [reply 0.5 6 1 9 {kept anyway}]
+        dialog node00001 [reply 0.5 6 1 8 {kept anyway}]
         show "get_av_pair(node00001, 0, multiplication_spec, M)"
         show "get_av_pair(node00001, 0, description, D)"
         dialog node00001 [reply 0.5 6 {(3}]
@@ -97,21 +102,22 @@ TEST(SubmodelDialogFrontEnd, DimensionsAreReadBetweenBracketsAndSizesBelowTwoAre
         show "get_av_pair(node00001, 0, multiplication_spec, M)"
     )TCL"),
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "  AlterModel node00000\n"
               "exit M [count=[3,boolean]]\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "  Query {bad_sm_dim 1} error model_dims\n"
               "  AlterModel node00000\n"
               "exit M [count=[3,boolean]]\n"
               "exit D 'kept anyway'\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
-              "  Query {bad_syntax dimensions {...}} error model_dims\n"
+              "  Disaggregate w1 s white\n"
+              "  Query {bad_syntax dimensions {}} error model_dims\n"
+              "  AlterModel node00000\n"
               "exit M [count=[3,boolean]]\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "  AlterModel node00000\n"
               "exit M [type=population]\n");
 }
@@ -126,14 +132,15 @@ TEST(SubmodelDialogFrontEnd, OnlyAFatnessChangeBeyondTheTolerancesRescalesTheCon
         show "get_shape(node00001, internal_extent, E)"
     )TCL"),
               "exit\n"
-              "  Disaggregate w1 {f} white\n"
+              "  Disaggregate w1 f white\n"
               "  AlterModel node00000\n"
               "exit E [0,0,100,100]\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
+              "  AlterModel node00000\n"
               "exit E [0,0,400,200]\n"
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "  OpenProgressBox w1\n"
               "  FillProgressBox pl_refatten {}\n"
               "  CloseProgressBox\n"
@@ -149,7 +156,7 @@ TEST(SubmodelDialogFrontEnd, ChangingTheSeparateFlagMarksTheParentsProgramOutOfD
         show "get_av_pair(node00000, 1, c_new, C)"
     )TCL"),
               "exit\n"
-              "  Disaggregate w1 {s} white\n"
+              "  Disaggregate w1 s white\n"
               "  AlterModel node00000\n"
               "exit S 1\n"
               "exit C 0\n");
@@ -157,16 +164,16 @@ TEST(SubmodelDialogFrontEnd, ChangingTheSeparateFlagMarksTheParentsProgramOutOfD
 
 TEST(SubmodelDialogFrontEnd, ChangeEnumTypeReplacesTheMembersOfTheNamedTypeOnly) {
     EXPECT_EQ(run(R"TCL(
-        fe::call "add_parameter(node00001, 0, enum_types, [size-[s,m,l], colour-[red]])"
-        show "change_enum_type(node00001, 'colour red green')"
-        show "get_av_pair(node00001, 0, enum_types, T)"
-        show "change_enum_type(node00001, 'size 1 {x y}')"
-        show "get_av_pair(node00001, 0, enum_types, T)"
-        show "change_enum_type(node00001, 'shape round')"
-        show "change_enum_type(node00001, '')"
-        show "change_enum_type(node00002, 'size 1')"
-        show "separate_type_from_mems([t, a, b], P)"
-        show "separate_type_from_mems(L, t-[a])"
+        fe::call {add_parameter(node00001, 0, enum_types, [size-[s,m,l], colour-[red]])}
+        show {change_enum_type(node00001, 'colour red green')}
+        show {get_av_pair(node00001, 0, enum_types, T)}
+        show {change_enum_type(node00001, 'size 1 {x y}')}
+        show {get_av_pair(node00001, 0, enum_types, T)}
+        show {change_enum_type(node00001, 'shape round')}
+        show {change_enum_type(node00001, '')}
+        show {change_enum_type(node00002, 'size 1')}
+        show {separate_type_from_mems([t, a, b], P)}
+        show {separate_type_from_mems(L, t-[a])}
     )TCL"),
               "exit\n"
               "exit T [size-[s,m,l],colour-[red,green]]\n"
