@@ -147,6 +147,31 @@ TEST(EditCommandsFrontEnd, FlipsMirrorTheWindowsOwnModelNotTheTarget) {
               "fail\n");
 }
 
+// Until the pointer interaction deletes and inverts, nothing is doomed and
+// nothing inverts: those rows stop after opening the box, closing no move.
+TEST(EditCommandsFrontEnd, SelectionRowsShowTheirProgressKeysAndDeleteWithNothingDoomedClosesNoMove) {
+    EXPECT_EQ(run(R"TCL(
+        row "edit_select_all(w1)"
+        row "edit_deselect_all(w1)"
+        row "edit_invert_selection(w1)"
+        row "edit_delete(w1)"
+    )TCL"),
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_selall {}\n"
+              "  CloseProgressBox\n"
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_unselall {}\n"
+              "  CloseProgressBox\n"
+              "fail\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_invsel {}\n"
+              "fail\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ delete}\n");
+}
+
 // A menu opened on a submodel that an undo has since removed (its creation
 // taken back) targets the window's model instead.
 TEST(EditCommandsFrontEnd, ATargetWhoseModelIsGoneCountsAsNoTarget) {

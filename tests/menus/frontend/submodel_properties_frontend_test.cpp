@@ -162,12 +162,37 @@ TEST(SubmodelDialogFrontEnd, ChangingTheSeparateFlagMarksTheParentsProgramOutOfD
               "exit C 0\n");
 }
 
+// No fill shows as white: white and clear both leave it without fill.
+TEST(SubmodelDialogFrontEnd, WhiteAndClearLeaveNoFillAndTheHiddenFlagIsAGraphicalAttribute) {
+    EXPECT_EQ(run(R"TCL(
+        foreach colour {white clear red white clear} {
+            fe::stub Disaggregate [reply 0.5 0 $colour]
+            fe::call "set_properties(w1, node00001)"
+            show "get_av_pair(node00001, 0, fill_colour, C)"
+        }
+        fe::stub Disaggregate [reply 0.5 11 1]
+        fe::call "set_properties(w1, node00001)"
+        show "get_shape(node00001, hide_contents, H)"
+        fe::stub Disaggregate [reply 0.5 11 0]
+        fe::call "set_properties(w1, node00001)"
+        show "get_shape(node00001, hide_contents, H)"
+    )TCL"),
+              "fail\n"
+              "fail\n"
+              "exit C red\n"
+              "exit C white\n"
+              "fail\n"
+              "exit H 1\n"
+              "fail\n");
+}
+
+// The second change comes through the front end's goal.
 TEST(SubmodelDialogFrontEnd, ChangeEnumTypeReplacesTheMembersOfTheNamedTypeOnly) {
     EXPECT_EQ(run(R"TCL(
         fe::call {add_parameter(node00001, 0, enum_types, [size-[s,m,l], colour-[red]])}
         show {change_enum_type(node00001, 'colour red green')}
         show {get_av_pair(node00001, 0, enum_types, T)}
-        show {change_enum_type(node00001, 'size 1 {x y}')}
+        show {tk_change_enum_type(node00001, 'size 1 {x y}')}
         show {get_av_pair(node00001, 0, enum_types, T)}
         show {change_enum_type(node00001, 'shape round')}
         show {change_enum_type(node00001, '')}
