@@ -122,11 +122,16 @@ TEST(SubmodelDialogFrontEnd, DimensionsAreReadBetweenBracketsAndSizesBelowTwoAre
               "exit M [type=population]\n");
 }
 
+// A requested fatness of 0, below 0 or no number rescales nothing.
 TEST(SubmodelDialogFrontEnd, OnlyAFatnessChangeBeyondTheTolerancesRescalesTheContents) {
     EXPECT_EQ(run(R"TCL(
         dialog node00002 [reply 1.2 5 1.0]
         show "get_shape(node00002, internal_extent, E)"
         dialog node00001 [reply 0.5 5 0.503]
+        show "get_shape(node00001, internal_extent, E)"
+        dialog node00001 [reply 0.5 5 0]
+        dialog node00001 [reply 0.5 5 -1.0]
+        dialog node00001 [reply 0.5 5 thin]
         show "get_shape(node00001, internal_extent, E)"
         dialog node00001 [reply 0.5 5 0.25]
         show "get_shape(node00001, internal_extent, E)"
@@ -138,6 +143,13 @@ TEST(SubmodelDialogFrontEnd, OnlyAFatnessChangeBeyondTheTolerancesRescalesTheCon
               "exit\n"
               "  Disaggregate w1 s white\n"
               "  AlterModel node00000\n"
+              "exit E [0,0,400,200]\n"
+              "exit\n"
+              "  Disaggregate w1 s white\n"
+              "exit\n"
+              "  Disaggregate w1 s white\n"
+              "exit\n"
+              "  Disaggregate w1 s white\n"
               "exit E [0,0,400,200]\n"
               "exit\n"
               "  Disaggregate w1 s white\n"
