@@ -38,7 +38,8 @@
 #include "diagram/route_approaches.h"
 #include "diagram/unfinished_links.h"
 #include "diagram/window_titles.h"
-#include "menus/section_routes_stand_in.h"
+#include "menus/section_routes.h"
+#include "menus/submodel_properties.h"
 #include "interaction/deletion_stand_in.h"
 #include "interaction/drawn_routes.h"
 #include "interaction/links_follow.h"
@@ -105,7 +106,8 @@ void register_engine_goals() {
     provide_unfinished_links();
     provide_links_follow();
     provide_window_areas();
-    provide_section_routes_stand_in();
+    provide_section_routes();
+    provide_submodel_properties();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();

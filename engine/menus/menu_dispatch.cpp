@@ -5,6 +5,7 @@
 #include "editing/desktop.h"
 #include "frontend/messages.h"
 #include "interaction/menu_hooks.h"
+#include "menus/edit_commands.h"
 #include "menus/editing_modes.h"
 #include "menus/select_all.h"
 #include "menus/undo_steps.h"
@@ -41,6 +42,12 @@ bool new_toplevel(const Term&, const Term&) { return make_desktop(Term::var(), T
 
 bool trace(const Term&, const Term&) { return gtrace(); }
 
+// The Edit rows whose command takes the window alone.
+template <bool (*command)(const Term& window)>
+bool for_window(const Term& window, const Term&) {
+    return command(window);
+}
+
 bool window_item(const Term& window, const Term& item) {
     window_menu(window, item);
     return true;
@@ -72,19 +79,19 @@ const Row rows[] = {
      },
      nullptr},
     // Edit > a component class: that component added at the menu's point.
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is_component_class(i); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is_component_class(i); }, edit_add_component},
     // Edit > reroute, snap, delete, cut and copy, paste, selall, unselall,
     // invsel, properties, the flips, set_interface.
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "reroute"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "snap"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "delete"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "reroute"); }, for_window<edit_reroute>},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "snap"); }, for_window<edit_snap>},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "delete"); }, for_window<edit_delete>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"cut", "copy"}); }, nullptr},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "paste"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "selall"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "unselall"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "invsel"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "properties"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"flip_v", "flip_h"}); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "selall"); }, for_window<edit_select_all>},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "unselall"); }, for_window<edit_deselect_all>},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "invsel"); }, for_window<edit_invert_selection>},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "properties"); }, for_window<edit_properties>},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"flip_v", "flip_h"}); }, edit_flip},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "set_interface"); }, nullptr},
     // Window > a display depth or the halo.
     {[](const Term& m, const Term&) { return is(m, "window"); }, window_item},
