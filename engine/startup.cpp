@@ -40,7 +40,7 @@
 #include "diagram/unfinished_links.h"
 #include "diagram/window_titles.h"
 #include "menus/section_routes_stand_in.h"
-#include "interaction/deletion_stand_in.h"
+#include "interaction/deletion.h"
 #include "interaction/links_follow_stand_in.h"
 #include "interaction/placement.h"
 #include "interaction/placement_stand_in.h"
@@ -99,7 +99,7 @@ void register_engine_goals() {
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();
     provide_placement();
-    provide_deletion_stand_in();
+    provide_deletion();
     provide_unfinished_links();
     provide_links_follow_stand_in();
     provide_section_routes_stand_in();
