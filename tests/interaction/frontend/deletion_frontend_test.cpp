@@ -2,8 +2,9 @@
 // end, selects a compartment in a model with a log, deletes it with what it
 // takes along and ends the move, then undoes the step; the model text
 // ryn_save/5 writes is compared whole before and after (taken once the
-// model has been drawn, which records what the drawing works out).  Presses and drags
-// that name the deleted element afterwards are refused.
+// model has been drawn, which records what the drawing works out).  A
+// press on the deleted element, the drag and the release after it are
+// refused and leave the undo step the last one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,8 @@ TEST(DeletionFrontEnd, ACompartmentGoesWithWhatItTakesAlongAsOneUndoStep) {
         show {delete_net(node00000)}
         show {shows_model(W, node00000), tk_click_obj(W, x, 100, 100, node00001, 0)}
         show {tk_drag(110, 110)}
+        show {tk_unclick(110, 110)}
+        show {findall(E, get_highlit_obj(_, E), Lit)}
         show {shows_model(W, node00000), tk_undo(0, [W])}
         puts "undone: [expr {[text_of node00000] eq $before}]"
     )TCL"),
@@ -99,8 +102,32 @@ TEST(DeletionFrontEnd, ACompartmentGoesWithWhatItTakesAlongAsOneUndoStep) {
               "fail\n"
               "fail\n"
               "fail\n"
+              "fail\n"
+              "exit E _ Lit {[]}\n"
               "exit W '.mswindow00001'\n"
               "undone: 1\n"
+              "status 0\n");
+}
+
+TEST(DeletionFrontEnd, TheRelationsAnswerUnderTheirOwnNames) {
+    EXPECT_EQ(run(R"TCL(
+        show {list_captions(node00000, Used)}
+        show {deletable(node00000, 0, node00003)}
+        show {deletable(node00001, 1, node00003)}
+        show {(Used = [v|_], retitle_duplicate(node00003, Used), node00003 has_class_refinement name of N)}
+        show {kill_primitive(node00003, 1)}
+        show {node00003 is_part_of X}
+        show {dissolve_component(node00000)}
+        show {delete_net(node00000)}
+    )TCL"),
+              "exit Used {[' ',c,cloud1,v|_]}\n"
+              "exit\n"
+              "fail\n"
+              "exit Used {[v,v_0|_]} N v_0\n"
+              "fail\n"
+              "fail\n"
+              "fail\n"
+              "fail\n"
               "status 0\n");
 }
 
