@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "diagram/drawing_styles.h"
 #include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "editing/border_services.h"
@@ -14,7 +15,6 @@
 #include "frontend/frontend_wrappers.h"
 #include "interaction/dissolving.h"
 #include "interaction/selection_abilities.h"
-#include "diagram/drawing_styles.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/graph_reading.h"
