@@ -40,7 +40,7 @@
 #include "diagram/window_titles.h"
 #include "menus/section_routes.h"
 #include "menus/submodel_properties.h"
-#include "interaction/deletion_stand_in.h"
+#include "interaction/deletion.h"
 #include "interaction/drawn_routes.h"
 #include "interaction/links_follow.h"
 #include "interaction/placement.h"
@@ -102,7 +102,7 @@ void register_engine_goals() {
     provide_drawn_routes();
     provide_placement_stand_in();
     provide_placement();
-    provide_deletion_stand_in();
+    provide_deletion();
     provide_unfinished_links();
     provide_links_follow();
     provide_window_areas();

@@ -12,6 +12,7 @@
 #include "dialog/progress_messages.h"
 #include "frontend/messages.h"
 #include "interaction/canvas_press.h"
+#include "interaction/deletion.h"
 #include "interaction/deletion_marking.h"
 #include "interaction/edit_menu.h"
 #include "interaction/grid_snapping.h"
@@ -37,7 +38,6 @@
 namespace eng {
 
 namespace hooks {
-Hook<bool(const Term& model)> delete_net("delete_net", [](const Term&) { return false; });
 Hook<bool(const Term& element)> doubleclick_on("doubleclick_on", [](const Term&) { return false; });
 }  // namespace hooks
 
@@ -161,7 +161,7 @@ bool edit_snap(const Term& window) {
 bool edit_delete(const Term& window) {
     show_progress(window, A("pl_action"), Term::list({caption_of("delete")}));
     const std::optional<Term> model = target_model(window);
-    if (!model || !hooks::delete_net(*model)) return false;
+    if (!model || !delete_net(*model)) return false;
     finish_move(*model, Term::integer(1));
     finish_progress_dialogue();
     return true;

@@ -55,12 +55,8 @@ bool edit_properties(const Term& window);
 bool edit_flip(const Term& window, const Term& direction);
 
 namespace hooks {
-// The pointer interaction's services these commands call, filled at
-// start-up by the interaction and the selection commands; until then
-// nothing is deleted, opened or inverted.
-// delete_net/1 (Model): deletes what is doomed in Model; fails when
-// nothing is.
-extern Hook<bool(const Term& model)> delete_net;
+// The double click's opening of an element, filled at start-up by the
+// pointer interaction; until then nothing is opened.
 // doubleclick_on/1 (Element): what a double click on it opens; fails when
 // it opens nothing.
 extern Hook<bool(const Term& element)> doubleclick_on;

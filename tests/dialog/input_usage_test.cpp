@@ -57,12 +57,22 @@ TEST_F(InputUsage, AnArcWithOneUsedReadingIsNeverQuestioned) {
     EXPECT_EQ(fe.commands(), Strings{});
 }
 
+// The questions among the commands sent.
+Strings queries(const Strings& sent) {
+    Strings out;
+    for (const std::string& c : sent)
+        if (c.rfind("Query ", 0) == 0) out.push_back(c);
+    return out;
+}
+
 TEST_F(InputUsage, UnusedArcsAreDeletedOnOkUntilCancel) {
     const std::string c = arc_from("c"), m = arc_from("m");
-    ScriptedFrontEnd fe({"result:ok", "result:cancel"});
+    // Each deletion reads the deletion mode twice and makes the window
+    // titles again.
+    ScriptedFrontEnd fe({"result:ok", "result:0", "result:0", "result:", "result:", "result:cancel"});
     const auto usage = check_param_usage(inputs, I(1), term("[a, [x]]"));
     ASSERT_TRUE(usage);
-    EXPECT_EQ(fe.commands(), (Strings{"Query {extra_links c}" + question, "Query {extra_links m}" + question}));
+    EXPECT_EQ(queries(fe.commands()), (Strings{"Query {extra_links c}" + question, "Query {extra_links m}" + question}));
     EXPECT_EQ(sources(usage->remaining), "a x m");
     EXPECT_EQ(text(usage->outcome), "continue");
     EXPECT_FALSE(arc_exists(c));
@@ -70,10 +80,10 @@ TEST_F(InputUsage, UnusedArcsAreDeletedOnOkUntilCancel) {
 }
 
 TEST_F(InputUsage, InputsThatNoKindAllowsAreUnwanted) {
-    ScriptedFrontEnd fe({"result:ok", "result:ok", "result:ok", "result:ok"});
+    ScriptedFrontEnd fe(std::vector<std::string>(40, "result:ok"));  // every question, mode and title
     const auto usage = check_param_usage(inputs, I(0), term("[]"));
     ASSERT_TRUE(usage);
-    EXPECT_EQ(fe.commands(), (Strings{"Query {unwanted_links a}" + question, "Query {unwanted_links c}" + question,
+    EXPECT_EQ(queries(fe.commands()), (Strings{"Query {unwanted_links a}" + question, "Query {unwanted_links c}" + question,
                                       "Query {unwanted_links x}" + question, "Query {unwanted_links m}" + question}));
     EXPECT_EQ(text(usage->remaining), "[]");
     EXPECT_EQ(text(usage->outcome), "[]");

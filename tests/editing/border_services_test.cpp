@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/border_services.h"
+#include "helpers/scripted_front_end.h"
 #include "input_link_fixture.h"
 #include "model/change_log.h"
 
@@ -111,6 +112,7 @@ TEST_F(BorderServices, DeletingAnArcTakesItsIncomingContinuationAndFloatingEnds)
     const Term inner = arc("inner", b, named("u", "compartment", s), "influence");
     tie(outer, inner);
     drain_log();
+    ScriptedFrontEnd fe({"result:0", "result:0"});  // deleting section by section
     EXPECT_TRUE(hooks::delete_by_dlg(inner));
     EXPECT_FALSE(is_connector(inner, ends(V(), V())));
     EXPECT_FALSE(follows(V(), outer));
@@ -121,6 +123,7 @@ TEST_F(BorderServices, DeletingAnArcTakesItsIncomingContinuationAndFloatingEnds)
 TEST_F(BorderServices, DeletingASubmodelDissolvesItIntoItsParentFirst) {
     const Term u = named("u", "compartment", s);
     drain_log();
+    ScriptedFrontEnd fe({"result:1", "result:1", "result:1", "result:1"});  // deleting end to end
     EXPECT_TRUE(hooks::delete_by_dlg(s));
     EXPECT_FALSE(is_part_of(s, V()));
     EXPECT_TRUE(is_part_of(u, top));

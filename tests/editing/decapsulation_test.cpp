@@ -265,6 +265,8 @@ TEST_F(Decapsulation, DeletingASubmodelThroughTheDialogDissolvesItFirst) {
     const Term inner = V();
     ASSERT_TRUE(follows(inner, in1));
     drain_log();
+    // Deleting end to end; the titles of v, whose input went, are made again.
+    ScriptedFrontEnd fe({"result:1", "result:1", "result:unsaved", "result:model"});
     EXPECT_TRUE(hooks::delete_by_dlg(s));
     EXPECT_FALSE(exists(s));
     EXPECT_TRUE(is_part_of(u1, top));

@@ -3,7 +3,7 @@
 #include "editing/decapsulation.h"
 #include "editing/encapsulation.h"
 #include "editing/section_handover.h"
-#include "interaction/deletion_stand_in.h"
+#include "interaction/dissolving.h"
 #include "probe.h"
 
 namespace eng::probe {

@@ -17,6 +17,7 @@ namespace {
 // node00101 on.
 const std::string prelude = R"TCL(
     fe::record_bindings
+    proc PrefValue {name key} { return 0 }
     foreach command {create_equation fill_equation fill_table destroy_equation ExpandMessage} {
         fe::stub $command ""
     }

@@ -22,6 +22,7 @@ namespace {
 // `judge` prints a goal's outcome R, fail, or what it raised.
 const std::string prelude = R"TCL(
     fe::record_bindings
+    proc PrefValue {name key} { return 0 }
     proc ExpandMessage {key} {
         if {$key eq "prolog_misparse"} { return "misparse: %s|%s|%s" }
         return "<$key>"

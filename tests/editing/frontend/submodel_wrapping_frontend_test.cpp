@@ -9,6 +9,7 @@ namespace {
 
 TEST(SubmodelWrappingFrontEnd, AWrappedInfluenceIsCutAtTheNewBorderAndJoinedWhenTheSubmodelGoes) {
     EXPECT_EQ(run_beside_submodel(R"TCL(
+        proc PrefValue {name key} { return 1 }
         fe::call {(node00006 is_new_part_of node00000, node00006 has_new_class submodel, node00006 has_new_graphical_attribute bounding_box of [50, 50, 150, 150])}
         fe::call {(node00007 is_new_part_of node00000, node00007 has_new_class variable, node00007 has_new_graphical_attribute centre of [600, 100])}
         fe::call {(arc00002 is_new_connector from node00001 to node00007, arc00002 has_new_type influence)}

@@ -153,8 +153,8 @@ TEST(EditCommandsFrontEnd, SelectionRowsShowTheirProgressKeysAndDeleteWithNothin
     EXPECT_EQ(run(R"TCL(
         row "edit_select_all(w1)"
         row "edit_deselect_all(w1)"
-        row "edit_invert_selection(w1)"
         row "edit_delete(w1)"
+        row "edit_invert_selection(w1)"
     )TCL"),
               "exit\n"
               "  OpenProgressBox w1\n"
@@ -164,13 +164,13 @@ TEST(EditCommandsFrontEnd, SelectionRowsShowTheirProgressKeysAndDeleteWithNothin
               "  OpenProgressBox w1\n"
               "  FillProgressBox pl_unselall {}\n"
               "  CloseProgressBox\n"
+              "fail\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ delete}\n"
               "exit\n"
               "  OpenProgressBox w1\n"
               "  FillProgressBox pl_invsel {}\n"
-              "  CloseProgressBox\n"
-              "fail\n"
-              "  OpenProgressBox w1\n"
-              "  FillProgressBox pl_action {text\\ of\\ delete}\n");
+              "  CloseProgressBox\n");
 }
 
 // A menu opened on a submodel that an undo has since removed (its creation

@@ -1,0 +1,167 @@
+// Dissolving a submodel, in process: the contents brought out of the inner
+// frame (one scale, the drawing area's centre on the box's centre), the
+// captions already taken in the parent renamed, an array submodel marked
+// simple first, and the captions a model uses.  Nothing is drawn: no
+// window shows the models.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diagram/route_model_fixture.h"
+#include "helpers/scripted_front_end.h"
+#include "interaction/dissolving.h"
+#include "model/captions.h"
+#include "model/graphics_vocabulary.h"
+#include "model/node_vocabulary.h"
+
+namespace eng::testing {
+namespace {
+
+// The model T (drawing area [0, 0, 400, 400]) holds the submodel S, its
+// box [100, 100, 200, 200].
+class Dissolving : public RouteModelTest {
+public:
+    void SetUp() override {
+        RouteModelTest::SetUp();
+        shape(top, "internal_extent", "[0,0,400,400]");
+        s = node("S", "submodel", top);
+        shape(s, "bounding_box", "[100,100,200,200]");
+    }
+
+    Term named_in(const Term& container, const std::string& label, const char* cls, int x, int y,
+                  const char* caption) {
+        const Term n = placed_in(container, label, cls, x, y);
+        name_node(n, A(caption));
+        return n;
+    }
+    static std::string graphic(const Term& element, const char* key) {
+        const Term value = V();
+        return has_graphical_attribute(element, of(key, value)) ? show(value) : "none";
+    }
+    static std::string caption(const Term& element) {
+        const Term c = V();
+        return caption_for(element, c) ? show(c) : "none";
+    }
+
+    Term s;
+};
+
+TEST_F(Dissolving, ThePartsComeOutWhereTheBoxShowedThem) {
+    const struct {
+        const char* what;
+        const char* extent;
+        int ax, ay;
+        const char* a_after;
+        int bx, by;
+        const char* b_after;
+    } cases[] = {
+        {"a freshly wrapped submodel: every part back where it was", "[100,100,200,200]", 120, 130, "[120,130]", 170,
+         160, "[170,160]"},
+        {"a drawing area twice the box: half the spacing round the box's centre", "[0,0,200,200]", 40, 60,
+         "[120,130]", 160, 100, "[180,150]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        shape(s, "internal_extent", c.extent);
+        name_node(s, A("s"));
+        const Term a = named_in(s, "a", "variable", c.ax, c.ay, "a");
+        const Term b = named_in(s, "b", "compartment", c.bx, c.by, "b");
+        ASSERT_TRUE(dissolve_component(s));
+        EXPECT_TRUE(is_part_of(a, top));
+        EXPECT_TRUE(is_part_of(b, top));
+        EXPECT_EQ(graphic(a, "centre"), c.a_after);
+        EXPECT_EQ(graphic(b, "centre"), c.b_after);
+        EXPECT_EQ(graphic(s, "internal_extent"), "[100,100,200,200]");  // the frame now the parent's
+        EXPECT_TRUE(is_part_of(s, top));                                  // left for the caller to delete
+    }
+}
+
+TEST_F(Dissolving, CaptionsTakenInTheParentGetTheFirstFreeVariant) {
+    shape(s, "internal_extent", "[0,0,100,100]");
+    name_node(s, A("pool"));
+    named_in(top, "dup", "variable", 20, 20, "dup");
+    const Term pool = named_in(s, "pool", "variable", 10, 10, "pool");
+    const Term dup = named_in(s, "dup", "variable", 30, 10, "dup");
+    const Term fresh = named_in(s, "fresh", "variable", 50, 10, "fresh");
+    const Term ca = named_in(s, "ca", "compartment", 10, 50, "ca");
+    const Term cloud = named_in(s, "k", "cloud", 50, 50, "dup");
+    const Term flow = transfer("F", ca, cloud);
+    name_arc(flow, A("dup"));
+    const Term ca_fn = node("ca.fn", "function", s);
+    arc("ca.fn>", ca_fn, ca, "influence");
+    const Term i = arc("i", fresh, ca_fn, "influence");
+    shape(i, "curve", "[0,0]");
+    name_arc(i, A("pool"));
+    {
+        ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));  // the window titles asked for
+        ASSERT_TRUE(dissolve_component(s));
+    }
+    const struct {
+        const char* what;
+        Term element;
+        const char* caption;
+    } cases[] = {
+        {"the submodel's own caption is taken", pool, "pool_0"},
+        {"a part comes before a link", dup, "dup_0"},
+        {"the link takes the next variant", flow, "dup_1"},
+        {"a free caption stays", fresh, "fresh"},
+        {"a cloud keeps its caption", cloud, "dup"},
+        {"an influence keeps its caption", i, "pool"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(caption(c.element), c.caption) << c.what;
+}
+
+TEST_F(Dissolving, AVariantTakenInTheParentIsPassedOver) {
+    shape(s, "internal_extent", "[0,0,100,100]");
+    name_node(s, A("pool"));
+    named_in(top, "pool_0", "variable", 20, 20, "pool_0");
+    const Term pool = named_in(s, "pool", "variable", 10, 10, "pool");
+    ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));
+    ASSERT_TRUE(dissolve_component(s));
+    EXPECT_EQ(caption(pool), "pool_1");
+}
+
+TEST_F(Dissolving, AnArraySubmodelIsMarkedSimpleFirst) {
+    const struct {
+        const char* what;
+        bool conditional;
+        bool marked;
+    } cases[] = {
+        {"a conditional submodel has dimensions", true, true},
+        {"a single submodel is left unmarked", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        shape(s, "internal_extent", "[0,0,100,100]");
+        name_node(s, A("s"));
+        if (c.conditional) named_in(s, "when", "condition", 50, 50, "when");
+        named_in(s, "v", "variable", 20, 20, "v");
+        ASSERT_TRUE(dissolve_component(s));
+        EXPECT_EQ(has_class_refinement(s, of("assume_simple", I(1))), c.marked);
+    }
+}
+
+TEST_F(Dissolving, ATopLevelModelDoesNotDissolve) {
+    placed("v", "variable", 20, 20);
+    EXPECT_FALSE(dissolve_component(top));
+    EXPECT_FALSE(dissolve_component(A("nowhere")));
+}
+
+TEST_F(Dissolving, TheUsedCaptionsAreTheShownOnesSortedWithAnOpenEnd) {
+    EXPECT_FALSE(list_captions(node("U", "submodel", A("root"))).has_value()) << "an empty model";
+    name_node(s, A("zeta"));
+    named_in(top, "b", "variable", 20, 20, "beta");
+    named_in(top, "b2", "variable", 40, 20, "beta");
+    node("hidden", "variable", top);  // no position: not shown
+    const std::optional<Term> used = list_captions(top);
+    ASSERT_TRUE(used.has_value());
+    EXPECT_EQ(show(*used), "[beta,zeta|_]");
+}
+
+}  // namespace
+}  // namespace eng::testing
