@@ -44,6 +44,7 @@
 #include "interaction/links_follow_stand_in.h"
 #include "interaction/placement.h"
 #include "interaction/placement_stand_in.h"
+#include "interaction/propagation.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
@@ -98,6 +99,7 @@ void register_engine_goals() {
     provide_route_approaches();
     provide_upgrade_services_stand_in();
     provide_placement_stand_in();
+    provide_propagation();
     provide_placement();
     provide_deletion_stand_in();
     provide_unfinished_links();

@@ -45,10 +45,6 @@ bool end_plain_gesture() {
 
 }  // namespace
 
-bool doubleclick(const Term&, const Term&) { return false; }
-
-bool doubleclick_obj(const Term&, const Term&, const Term&) { return false; }
-
 bool resize_top_win(const Term&, const Term&, const Term&) { return false; }
 
 bool adjust_display_area(const Term&, const Term&) { return false; }

@@ -1,4 +1,4 @@
-// Stand-ins for the double clicks, the window areas and the completion of
+// Stand-ins for the window areas and the completion of
 // moves and additions at a release, until the pointer interaction
 // provides them.  Each is replaced in place by its real version.
 #pragma once
@@ -6,10 +6,6 @@
 #include "terms/term.h"
 
 namespace eng {
-
-// doubleclick/2 (X, Y) and doubleclick_obj/3 (X, Y, Element): fail.
-bool doubleclick(const Term& x, const Term& y);
-bool doubleclick_obj(const Term& x, const Term& y, const Term& element);
 
 // resize_top_win/3 (Window, Width, Height) and adjust_display_area/2
 // (Window, Box): fail.

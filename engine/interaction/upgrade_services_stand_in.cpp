@@ -1,8 +1,6 @@
 #include "interaction/upgrade_services_stand_in.h"
 
 #include "editing/border_nodes.h"
-#include "editing/parameters.h"
-#include "model/drawing_containment.h"
 #include "modelfiles/service_hooks.h"
 #include "terms/unify.h"
 
@@ -20,17 +18,9 @@ bool get_posn_around(const Term& point, const Term& box, const Term& along) {
     return p && b && unify(along, Term::integer(along_of_point(*b, *p)));
 }
 
-bool spread_dims(const Term& component) {
-    const Term c = component.deref();
-    if (!c.is_atom()) return false;
-    const std::optional<Atom> model = toplevel_model(c.as_atom());
-    return model && add_parameter(Term(*model), Term::integer(1), Term::atom("c_new"), Term::integer(0));
-}
-
 void provide_upgrade_services_stand_in() {
     hooks::relativize_centre.fill(relativize_centre);
     hooks::get_posn_around.fill(get_posn_around);
-    hooks::spread_dims.fill(spread_dims);
 }
 
 }  // namespace eng

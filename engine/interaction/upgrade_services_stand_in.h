@@ -1,7 +1,6 @@
 // Stand-in for the diagram interaction services that the upgrade of older
 // model files uses, until the interaction provides them: the position of a
-// point relative to a middle or around a box, and a component's dimensions
-// spread on, which for now only marks the model's program out of date.
+// point relative to a middle or around a box.
 #pragma once
 
 #include "terms/term.h"
@@ -15,12 +14,6 @@ bool relativize_centre(const Term& a, const Term& b, const Term& p, const Term& 
 // Px - Mx) / 6.28319) mod 1000, [Mx, My] the middle of Box, an exact half
 // rounded to the even neighbour; an integer from 0 to 999.
 bool get_posn_around(const Term& point, const Term& box, const Term& along);
-
-// spread_dims/1 (Component): marks the generated program of the model the
-// component lies in out of date (model refinement c_new 0).  Spreading the
-// dimensions themselves, and the questions it may ask, are not done here.
-// Fails for a component outside any model.
-bool spread_dims(const Term& component);
 
 // Start-up: the upgrade steps reach these through their hooks.
 void provide_upgrade_services_stand_in();

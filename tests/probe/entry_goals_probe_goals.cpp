@@ -1,7 +1,7 @@
 // Probe goals over the entry goals' own relations: window resize notes,
 // export bounds, the selection entries and window focus, the release with
 // its band rule, the menu commands reached through their hooks, and the
-// stand-ins of the double clicks, window areas and move completion.  The
+// stand-ins of the window areas and move completion.  The
 // tk_ goals themselves are engine goals.
 #include "interaction/menu_hooks.h"
 #include "interaction/release.h"
@@ -40,9 +40,6 @@ void register_release_goals() {
     // The band rule works by its effects; its outcome carries no meaning.
     register_probe_goal("select_bagged", 3,
                         effect([](const Term& g) { select_bagged(g.arg(0), g.arg(1), g.arg(2)); }));
-    register_probe_goal("doubleclick", 2, [](const Term& g) { return doubleclick(g.arg(0), g.arg(1)); });
-    register_probe_goal("doubleclick_obj", 3,
-                        [](const Term& g) { return doubleclick_obj(g.arg(0), g.arg(1), g.arg(2)); });
 }
 
 void register_menu_goals() {

@@ -2,6 +2,7 @@
 // program versions 5.0 to 6.0, and the interaction services they use (the
 // nearest point of a route is registered with the pointer geometry).  The
 // steps themselves are reached through the model text reader's probe goals.
+#include "interaction/propagation.h"
 #include "interaction/upgrade_services_stand_in.h"
 #include "modelfiles/later_upgrades.h"
 #include "probe.h"
