@@ -19,6 +19,8 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "terms/fact_store.h"
+#include "terms/goals.h"
+#include "helpers/parsed_terms.h"
 #include "terms/unify.h"
 
 namespace eng::testing {
@@ -184,6 +186,75 @@ TEST_F(DoubleClicks, ASubmodelWindowNeedsEveryDisplayDepth) {
     ScriptedFrontEnd fe;
     EXPECT_FALSE(doubleclick_on(s));
     EXPECT_EQ(fe.commands(), Strings{});
+}
+
+// The equation dialog ---------------------------------------------------
+
+// The front end's part of the equation dialog stands in as one goal it
+// sends while the dialog is open: dialog_stores(Node, Key, Value) stores
+// what an accepted reply would.
+class EquationDialogs : public DoubleClicks {
+public:
+    void SetUp() override {
+        DoubleClicks::SetUp();
+        register_goal("dialog_stores", 3, [](const Term& g) {
+            return add_parameter(g.arg(0), Term::integer(0), g.arg(1), g.arg(2));
+        });
+        refine(top, "eqn_units", A("Yes"));
+        for (const char* fact : {"baseline(kg, kg)", "baseline(m, m)"}) facts().assertz(term(fact));
+        a = equation("a", "3", "kg");
+        y = equation("y", "a", "m");
+        w = equation("w", "y", "m");
+        arc("a>y", a, fn_of(y), "influence");
+        arc("y>w", y, fn_of(w), "influence");
+        ghost = named("g", "variable", top);
+        EXPECT_TRUE(has_new_graphical_attribute(ghost, of("centre", Ints({10, 10}))));
+        drawn_arc("ghosting", y, ghost, "influence");
+        drain_log();
+    }
+    void TearDown() override {
+        facts().clear(Atom("baseline"), 2);
+        facts().retractall(F("input_links_were", {V()}));
+        DoubleClicks::TearDown();
+    }
+    Term equation(const std::string& name, const char* value, const char* units) {
+        const Term v = with_function(name, "variable", top);
+        EXPECT_TRUE(has_new_graphical_attribute(v, of("centre", Ints({10, 10}))));
+        EXPECT_TRUE(add_parameter(fn_of(v), I(0), A("value"), term(value)));
+        EXPECT_TRUE(add_parameter(fn_of(v), I(0), A("units"), term(units)));
+        return v;
+    }
+    static std::string units(const Term& v) {
+        const Term u = V();
+        return get_av_pair(fn_of(v), I(0), A("units"), u) ? show(u) : "none";
+    }
+    // The dialog opened on the ghost, the front end storing Key = Value on
+    // y's function node while it is open.
+    bool accept(const std::string& key, const std::string& value) {
+        std::vector<std::string> replies{"call:dialog_stores(" + show(fn_of(y)) + ", " + key + ", " + value + ")"};
+        for (int i = 0; i < 60; ++i) replies.push_back("result:");
+        ScriptedFrontEnd fe(replies);
+        const bool done = doubleclick_on(ghost);
+        opened = fe.commands().at(0);
+        return done;
+    }
+    Term a, y, w, ghost;
+    std::string opened;
+};
+
+TEST_F(EquationDialogs, AGhostOpensItsBasesDialogAndNewUnitsReachWhatDependsOnTheBase) {
+    ASSERT_TRUE(accept("units", "kg"));
+    EXPECT_EQ(opened, "create_equation w1 {equation_for} y {} {}");
+    EXPECT_EQ(units(w), "kg");  // re-derived downstream: the mode was dims
+    EXPECT_TRUE(drain_log().empty());  // closed as the move
+}
+
+TEST_F(EquationDialogs, ANewEquationTextAloneOnlyRecoloursTheBase) {
+    // w's units are stale: a re-derivation would make them m again.
+    EXPECT_TRUE(add_parameter(fn_of(w), I(0), A("units"), A("kg")));
+    drain_log();
+    ASSERT_TRUE(accept("value", "'a + 0'"));
+    EXPECT_EQ(units(w), "kg");  // nothing downstream re-derived: the mode was none
 }
 
 // Role rows -----------------------------------------------------------------
