@@ -130,7 +130,7 @@ TEST(EntryGoalsFrontEnd, EachGoalTakesItsFirstStepsAndAnswersAsItsRowSays) {
               "  GetText w1 node00001\n"
               "exit\n"
               "  GetText w1 node00001\n"
-              "fail\n"
+              "{error(existence_error(hook,set_properties),_)} calling tk_doubleclick(w1, 10, 10, 0).\n"
               "exit\n"
               "exit\n"
               "exit\n"
