@@ -44,8 +44,7 @@
 #include "interaction/drawn_routes.h"
 #include "interaction/links_follow.h"
 #include "interaction/placement.h"
-#include "interaction/placement_stand_in.h"
-#include "interaction/upgrade_services_stand_in.h"
+#include "interaction/propagation.h"
 #include "interaction/window_areas.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
@@ -98,9 +97,8 @@ void register_engine_goals() {
     provide_menu_commands();
     provide_link_routes();
     provide_route_approaches();
-    provide_upgrade_services_stand_in();
     provide_drawn_routes();
-    provide_placement_stand_in();
+    provide_propagation();
     provide_placement();
     provide_deletion();
     provide_unfinished_links();

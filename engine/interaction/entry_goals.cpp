@@ -5,6 +5,7 @@
 #include "interaction/canvas_press.h"
 #include "interaction/caption_commit.h"
 #include "interaction/context_search.h"
+#include "interaction/double_clicks.h"
 #include "interaction/edit_menu.h"
 #include "interaction/info_queries.h"
 #include "interaction/menu_hooks.h"

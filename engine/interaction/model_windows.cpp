@@ -5,6 +5,7 @@
 
 #include "diagram/node_drawing.h"
 #include "diagram/window_titles.h"
+#include "editing/model_lookups.h"
 #include "editing/session_services.h"
 #include "model/graphics_vocabulary.h"
 #include "session/save_status.h"
@@ -15,15 +16,6 @@
 namespace eng {
 
 namespace {
-
-// window_size_for/3: the model's drawing area, copied out of the store.
-std::optional<Term> window_extent(const Term& model) {
-    const Term extent = Term::var();
-    TrailScope undo;
-    if (!has_graphical_attribute(model, Term::compound("of", {Term::atom("internal_extent"), extent})))
-        return std::nullopt;
-    return copy_term(extent);
-}
 
 // The window's background: [Colour | Images].
 std::optional<Term> window_colours(const Term& model) {
@@ -36,11 +28,21 @@ std::optional<Term> window_colours(const Term& model) {
 
 }  // namespace
 
+bool window_size_for(const Term& model, const Term& extent, const Term& one) {
+    TrailScope undo;
+    if (!has_graphical_attribute(model, Term::compound("of", {Term::atom("internal_extent"), extent})) ||
+        !unify(one, Term::integer(1)))
+        return false;
+    undo.keep();
+    return true;
+}
+
 bool new_window_for(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag) {
     const std::optional<Term> name =
         unique_name(Term::atom(".mswindow"), Term::integer(5), [](const Term&) { return true; });
     if (!name) return false;
-    const std::optional<Term> extent = window_extent(model);
+    const std::optional<Term> extent =
+        lookups::first_value([&](const Term& e) { return window_size_for(model, e, Term::integer(1)); });
     if (!extent) return false;
     const std::optional<Term> colours = window_colours(model);
     const Term made = Term::var();

@@ -6,6 +6,10 @@
 
 namespace eng {
 
+// window_size_for/3 (Model, Extent, One): Extent the model's
+// internal_extent, One the constant 1.  Fails without a drawing area.
+bool window_size_for(const Term& model, const Term& extent, const Term& one);
+
 // new_window_for/5 (Model, TopModel, Window, Depths, Flag): proposes the
 // next name of the prefix .mswindow (five digits, one number used up per
 // call), fails when Model has no internal_extent, else opens the window

@@ -46,9 +46,6 @@ bool end_plain_gesture() {
 
 }  // namespace
 
-bool doubleclick(const Term&, const Term&) { return false; }
-
-bool doubleclick_obj(const Term&, const Term&, const Term&) { return false; }
 
 bool unclick_obj() { return complete_placed_addition() || complete_move() || end_plain_gesture(); }
 

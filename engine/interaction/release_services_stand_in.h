@@ -1,15 +1,11 @@
-// Stand-ins for the double clicks and the completion of moves and
-// additions at a release, until the pointer interaction
-// provides them.  Each is replaced in place by its real version.
+// Stand-in for the completion of moves and additions at a release, until
+// the pointer interaction provides it; it is replaced in place by its real
+// version.
 #pragma once
 
 #include "terms/term.h"
 
 namespace eng {
-
-// doubleclick/2 (X, Y) and doubleclick_obj/3 (X, Y, Element): fail.
-bool doubleclick(const Term& x, const Term& y);
-bool doubleclick_obj(const Term& x, const Term& y, const Term& element);
 
 // unclick_obj/0: the release that no rubber band or start choice took, by
 // the first row that applies:

@@ -15,6 +15,7 @@
 #include "interaction/deletion.h"
 #include "interaction/deletion_marking.h"
 #include "interaction/edit_menu.h"
+#include "interaction/element_double_click.h"
 #include "interaction/grid_snapping.h"
 #include "interaction/object_press.h"
 #include "interaction/release.h"
@@ -36,10 +37,6 @@
 #include "terms/unify.h"
 
 namespace eng {
-
-namespace hooks {
-Hook<bool(const Term& element)> doubleclick_on("doubleclick_on", [](const Term&) { return false; });
-}  // namespace hooks
 
 namespace {
 
@@ -185,7 +182,7 @@ bool edit_properties(const Term& window) {
     if (!get_edit_model(window, model, point)) return false;
     const Term element = is_point(point) ? chosen_element(model) : point.deref();
     if (find_type(element, A("submodel"))) return set_properties(window, element);
-    return hooks::doubleclick_on(element);
+    return doubleclick_on(element);
 }
 
 bool edit_flip(const Term& window, const Term& direction) {

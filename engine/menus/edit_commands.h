@@ -54,12 +54,4 @@ bool edit_properties(const Term& window);
 // (flag 0).  False for any other direction.
 bool edit_flip(const Term& window, const Term& direction);
 
-namespace hooks {
-// The double click's opening of an element, filled at start-up by the
-// pointer interaction; until then nothing is opened.
-// doubleclick_on/1 (Element): what a double click on it opens; fails when
-// it opens nothing.
-extern Hook<bool(const Term& element)> doubleclick_on;
-}  // namespace hooks
-
 }  // namespace eng

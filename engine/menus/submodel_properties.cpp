@@ -18,7 +18,8 @@
 #include "frontend/front_lists.h"
 #include "frontend/messages.h"
 #include "interaction/menu_hooks.h"
-#include "interaction/placement_stand_in.h"
+#include "interaction/double_clicks.h"
+#include "interaction/propagation.h"
 #include "menus/rescaling.h"
 #include "model/drawing_containment.h"
 #include "model/link_vocabulary.h"
@@ -252,6 +253,7 @@ bool separate_type_from_mems(const Term& list, const Term& pair) {
 }
 
 void provide_submodel_properties() {
+    hooks::set_properties.fill([](const Term& window, const Term& submodel) { return set_properties(window, submodel); });
     hooks::change_enum_type.fill(
         [](const Term& submodel, const Term& text) { return change_enum_type(submodel, text); });
 }

@@ -67,6 +67,37 @@ TEST_F(ModelWindows, AModelWithoutADrawingAreaGetsNoWindowAndTheFrontEndIsNotAsk
     EXPECT_FALSE(shows_model(V(), bare));
 }
 
+// The number of the proposed name in a MainWindowDraw command.
+int proposed_number(const std::string& command) {
+    const std::size_t at = command.find(".mswindow");
+    return at == std::string::npos ? -1 : std::stoi(command.substr(at + 9, 5));
+}
+
+TEST_F(ModelWindows, WindowsOpenedInARowProposeConsecutiveNumbersAndAFailedOneUsesItsNumberUp) {
+    const Term bare = node("Bare", "submodel", lake);
+    ScriptedFrontEnd fe({"result:W", "result:.first", "result:W", "result:.second"});
+    ASSERT_TRUE(new_window_for(lake, lake, V(), T(desktop_depths), I(1)));
+    EXPECT_FALSE(new_window_for(bare, lake, V(), T(desktop_depths), I(0)));
+    ASSERT_TRUE(new_window_for(lake, lake, V(), T(desktop_depths), I(1)));
+    const std::vector<std::string> commands = fe.commands();
+    ASSERT_EQ(commands.size(), 4u);
+    const int first = proposed_number(commands[1]);
+    ASSERT_GT(first, 0) << commands[1];
+    EXPECT_EQ(proposed_number(commands[3]), first + 2) << commands[3];
+    EXPECT_EQ(commands[1].find(".mswindow" + std::string(5 - std::to_string(first).size(), '0') +
+                               std::to_string(first)),
+              16 + show(lake).size());
+    EXPECT_TRUE(find_current(A(".second")));
+}
+
+TEST_F(ModelWindows, TheWindowSizeIsTheDrawingAreaAndOne) {
+    const Term extent = V(), one = V();
+    ASSERT_TRUE(window_size_for(lake, extent, one));
+    EXPECT_EQ(show(extent), "[0,0,800,480]");
+    EXPECT_EQ(show(one), "1");
+    EXPECT_FALSE(window_size_for(node("Bare", "submodel", lake), V(), V()));
+}
+
 TEST_F(ModelWindows, AWindowTheFrontEndCannotOpenIsNotRecorded) {
     ScriptedFrontEnd fe({"result:W", "error:no display"});
     EXPECT_ANY_THROW(new_window_for(lake, lake, V(), T(desktop_depths), I(1)));

@@ -1,7 +1,7 @@
 // Probe goals over the entry goals' own relations: window resize notes,
 // export bounds, the selection entries and window focus, the release with
-// its band rule, and the stand-ins of the double clicks, window areas and
-// move completion.  The tk_ goals themselves are engine goals.
+// its band rule, and the stand-in of move completion.  The tk_ goals
+// themselves are engine goals.
 #include "interaction/release.h"
 #include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
@@ -34,9 +34,6 @@ void register_release_goals() {
     // The band rule works by its effects; its outcome carries no meaning.
     register_probe_goal("select_bagged", 3,
                         effect([](const Term& g) { select_bagged(g.arg(0), g.arg(1), g.arg(2)); }));
-    register_probe_goal("doubleclick", 2, [](const Term& g) { return doubleclick(g.arg(0), g.arg(1)); });
-    register_probe_goal("doubleclick_obj", 3,
-                        [](const Term& g) { return doubleclick_obj(g.arg(0), g.arg(1), g.arg(2)); });
 }
 
 void register_entry_goals_probe_goals() {

@@ -3,7 +3,7 @@
 // nearest point of a route is registered with the pointer geometry).  The
 // steps themselves are reached through the model text reader's probe goals.
 #include "interaction/drawn_routes.h"
-#include "interaction/upgrade_services_stand_in.h"
+#include "interaction/propagation.h"
 #include "modelfiles/later_upgrades.h"
 #include "probe.h"
 #include "terms/unify.h"

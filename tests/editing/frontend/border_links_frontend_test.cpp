@@ -37,6 +37,7 @@ TEST(BorderLinksFrontEnd, ADrawnInfluenceIntoASubmodelIsSeveredIntoAVariableOnIt
               "  add(arc_type(arc00102,influence))\n"
               "  add(arc_info(arc00102,name,'I2'))\n"
               "  add(continues(arc00101,arc00102))\n"
+              "  add(node_attribute(node00003,c_new,0))\n"
               "  > ExpandMessage influence_abbrev\n"
               "  > ExpandMessage border_abbrev\n"
               "  > ExpandMessage influence_abbrev\n"

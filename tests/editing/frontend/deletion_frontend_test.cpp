@@ -38,6 +38,8 @@ TEST(DeletionFrontEnd, AGhostTiedIntoASubmodelIsUntiedAndARefusedDeletionChanges
               "  remove(node_refinement(node00101,name,'B1'))\n"
               "  remove(subsystem(node00003,node00101))\n"
               "  remove(is_node(node00101))\n"
+              "  add(node_refinement(node00001,complete,true))\n"
+              "  add(node_refinement(node00002,complete,false))\n"
               "exit S _ L {[]}\n"
               "fail\n"
               "exit P node00003 Q node00000\n");
