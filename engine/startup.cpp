@@ -47,6 +47,7 @@
 #include "interaction/upgrade_services_stand_in.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
+#include "menus/model_loading.h"
 #include "menus/select_all_in_stand_in.h"
 #include "session/move_end.h"
 #include "expressions/number_literals.h"
@@ -104,6 +105,7 @@ void register_engine_goals() {
     provide_links_follow_stand_in();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
+    provide_model_loading();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();
