@@ -66,16 +66,6 @@ std::string model_folder(const Term& model) {
     return folder;
 }
 
-std::vector<Term> windows_showing(const Term& model) {
-    std::vector<Term> windows;
-    const Term w = Term::var();
-    shows_model(w, model, [&] {
-        windows.push_back(w.deref());
-        return false;
-    });
-    return windows;
-}
-
 // Every level that received renumbered components gets c_new 0: its
 // generated program is out of date.
 void mark_renumbered_levels(const Term& mapping) {
@@ -144,8 +134,9 @@ bool replay_session(const Term& window, const Term& model, const Term& file);
 
 // Steps 5 and 6 of a load: the unpack request and the merge.  Empty when
 // the file could not be read; the load is then withdrawn.
-std::optional<Merged> merge_file(const Term& window, const Term& model, const Term& file, bool open_toplevel,
+std::optional<Merged> merge_file(const Term& window, const Term& model, const Term& file, const Term& mode,
                                  Load& load) {
+    const bool open_toplevel = mode.deref().is_atom(open_toplevel_a);
     std::string reply;
     try {
         reply = load_file(model, Term::atom_from_internal(load.folder()), file);
@@ -184,6 +175,12 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
             return merged;
         }
         if (is_session(file)) {
+            // A session's moves have no material to place: only a load
+            // replays them.
+            if (!open_toplevel && !mode.deref().is_atom(add_a)) {
+                load.fail(false);
+                return std::nullopt;
+            }
             load.keep();
             if (replay_session(window, model, file)) return merged;
             load.fail(false);
@@ -363,7 +360,7 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     Load load(model_folder(model));
     start_progress_dialogue(window);
     reassure_user(Term::atom("decode_mime"), Term::atom("[]"));
-    const auto merged = merge_file(window, model, file, open_toplevel, load);
+    const auto merged = merge_file(window, model, file, how, load);
     if (!merged) return false;
     finish_progress_dialogue();
     if (open_toplevel || how.is_atom(add_a)) {

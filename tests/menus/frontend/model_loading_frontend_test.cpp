@@ -1,0 +1,108 @@
+// Loading a file into a window end to end: the probe, started by the test
+// front end, loads into the first model and window its start made.  The
+// test front end's LoadFile unpacks a ".vrl" file (here simply model text,
+// with a canvas description in a ".cnv" file beside it) into the model
+// folder and answers "yes"; any other file is answered with $::reply, so
+// that the engine reads it itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// `start` starts the engine in fresh folders and keeps the first model
+// and window in ::M and ::W.  `steps` prints and forgets the commands of
+// interest sent since the last `steps`, with the first window as W, the
+// first model as M, the scratch folder as S and the temporary folder as
+// TMP.  `text_of MODEL` is the model text ryn_save/5 writes.  `model
+// NAME VERSION BODY` writes S/NAME as model text with that header
+// version.  Questions are answered with their first button.
+const std::string prelude = R"TCL(
+    set fe::keep_start_model 1
+    set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] load-X\u00e9-[pid]]
+    file mkdir $S
+    proc names {text} {
+        return [string map [list $::S S $fe::tmpdir TMP $fe::prefsdir PREFS $::W W $::M M] $text]
+    }
+    proc show {goal} { fe::show $goal names }
+    proc call {goal} { return [fe::call [regsub -all {\s*\n\s*} $goal " "]] }
+    proc read_file {path} { set f [open $path rb]; set t [read $f]; close $f; return $t }
+    proc write_file {path text} { set f [open $path wb]; puts -nonewline $f $text; close $f }
+    proc model {name version body} {
+        write_file [file join $::S $name] "source(program='RYN',version= $version,date='d').\n$body"
+    }
+    proc ExpandMessage {key} { return "" }
+    proc CanvasDefBG {} { return "#e0e0e0" }
+    proc GetSystemName {path} { return "\"$path\"." }
+    proc Query {message icon parent extra buttons} { return [lindex $buttons 0] }
+    set reply ""
+    proc LoadFile {model folder file} {
+        if {[file extension $file] ne ".vrl"} { return $::reply }
+        file mkdir $folder
+        file copy -force $file [file join $folder model.pl]
+        if {[file exists $file.cnv]} { file copy -force $file.cnv [file join $folder model.cnv] }
+        return yes
+    }
+    proc Relate {session relative} { return [file join [file dirname $session] $relative] }
+    rename unknown fe::tcl_unknown
+    proc unknown {args} { return "" }
+    proc start {} {
+        set fe::transcript {}
+        set first [fe::start $::ENGINE]
+        lassign $::fromProlog ::M ::W
+        if {$first ne "exit"} { puts "start answered: $first" }
+        set ::seen [llength $fe::transcript]
+    }
+    proc steps {} {
+        set pattern {^> send_tcl_cmd (LoadFile|InjectGraphics|TransCnvNames|OpenProgressBox|CloseProgressBox|Query|RunIfPackage|Relate|file delete|ChangeRegion)}
+        foreach line [lrange $fe::transcript $::seen end] {
+            if {[regexp $pattern $line]} { puts "  [names [string range $line 15 end]]" }
+        }
+        set ::seen [llength $fe::transcript]
+    }
+    proc text_of {model} {
+        set path [file join $::S text.pl]
+        if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
+        set text [read_file $path]
+        file delete $path
+        return $text
+    }
+    # A model text of one top-level variable v at (100, 100).
+    set one_variable "roots(\[node00001\]).\nproperties(\[\]).\nnode(node00001,variable,\[\],\[name=v\],\[centre=\[100,100\]\]).\n"
+)TCL";
+
+std::string run(const std::string& script) {
+    const FrontEndRun result = run_front_end(prelude + script + R"TCL(
+        if {$fe::chan ne ""} { puts "status [fe::finish]" }
+        file delete -force $S
+    )TCL", true);
+    EXPECT_EQ(result.status, 0);
+    return result.output;
+}
+
+TEST(ModelLoadingFrontEnd, AModelFileNamedAtStartIsLoadedIntoTheFirstWindowAndRunIfPackageFollows) {
+    EXPECT_EQ(run(R"TCL(
+        model m.vrl 10.5 $one_variable
+        set fe::startfile [file join $S m.vrl]
+        start
+        steps
+        show "(X is_part_of M, X has_class K, get_model_file(M, F))"
+        show "get_av_pair(M, 1, c_new, V)"
+    )TCL"),
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  ChangeRegion W 0 0 0 0\n"
+              "  RunIfPackage\n"
+              "exit X node00001 K variable M M F 'S/m.vrl'\n"
+              "fail\n"
+              "status 0\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
