@@ -107,7 +107,6 @@ bool find_space_for(const Term& box, const Term& model, const Term& material, co
                     Cont k) {
     const auto b = box_of(box);
     const Term extent = Term::var();
-    TrailScope scope;
     if (!b || !get_shape(model, Term::atom("internal_extent"), extent)) return false;
     const auto area = box_of(extent);
     if (!area) return false;

@@ -234,7 +234,12 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
     if (first.kind == LogRead::Kind::record && first.term.deref().is_compound(Atom("start_with"), 1)) {
         const std::string path = safe_tcl_eval(Term::list({Term::atom("Relate"), text_word(text_of(file)),
                                                            text_word(text_of(first.term.deref().arg(0)))}));
-        loaded = stick_model_in(window, model, Term::atom_from_internal(path), Term::atom("open_toplevel"));
+        try {
+            loaded = stick_model_in(window, model, Term::atom_from_internal(path), Term::atom("open_toplevel"));
+        } catch (const EngineError&) {
+            // The front end's error about the named file: replayed as if
+            // it named none.
+        }
     }
     if (!loaded) {
         // From the file's start, into the model as it stands.
@@ -244,7 +249,10 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
         clear_model_file(model);
         const Term caption = Term::var();
         TrailScope scope;
-        if (!caption_for(model, caption)) return false;
+        if (!caption_for(model, caption)) {
+            close_log(*stream);
+            return false;
+        }
         new_autosave(model, caption.deref());
     }
     set_running_session(model, *stream, replay_pairs(model));

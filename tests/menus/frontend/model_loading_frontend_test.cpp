@@ -57,7 +57,7 @@ const std::string prelude = R"TCL(
         set ::seen [llength $fe::transcript]
     }
     proc steps {} {
-        set pattern {^> send_tcl_cmd (LoadFile|InjectGraphics|TransCnvNames|OpenProgressBox|CloseProgressBox|Query|RunIfPackage|Relate|file delete|ChangeRegion)}
+        set pattern {^> send_tcl_cmd (LoadFile|InjectGraphics|TransCnvNames|OpenProgressBox|CloseProgressBox|Query|RunIfPackage|Relate|file delete|ChangeRegion|wm|raise)}
         foreach line [lrange $fe::transcript $::seen end] {
             if {[regexp $pattern $line]} { puts "  [names [string range $line 15 end]]" }
         }
@@ -91,6 +91,10 @@ TEST(ModelLoadingFrontEnd, AModelFileNamedAtStartIsLoadedIntoTheFirstWindowAndRu
         steps
         show "(X is_part_of M, X has_class K, get_model_file(M, F))"
         show "get_av_pair(M, 1, c_new, V)"
+        puts "-- the file is open already: its window is raised"
+        show "check_if_already_open('[file join $S m.vrl]')"
+        show "check_if_already_open('[file join $S M.vrl]')"
+        steps
     )TCL"),
               "  OpenProgressBox W\n"
               "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
@@ -102,6 +106,134 @@ TEST(ModelLoadingFrontEnd, AModelFileNamedAtStartIsLoadedIntoTheFirstWindowAndRu
               "exit X node00001 K variable M M F 'S/m.vrl'\n"
               "fail\n"
               "status 0\n");
+}
+
+TEST(ModelLoadingFrontEnd, ACanvasDescriptionIsInjectedOnlyWhenOpeningTextAboveProgramVersion405) {
+    EXPECT_EQ(run(R"TCL(
+        foreach {version how} {8.0 open_toplevel 8.1 open_toplevel 8.05 open_toplevel 8.1 add} {
+            puts "-- $version $how"
+            start
+            model m.vrl $version $one_variable
+            write_file [file join $S m.vrl.cnv] "canvas"
+            show "stick_model_in('$W', $M, '[file join $S m.vrl]', $how)"
+            steps
+            show "(X is_part_of M, X has_class K)"
+            show "get_av_pair(M, 1, c_new, V)"
+            puts "  left in the folder: [glob -nocomplain -tails -directory [file join $fe::tmpdir desktop1] *]"
+            puts "  status [fe::finish]"
+        }
+    )TCL"),
+              "");
+}
+
+TEST(ModelLoadingFrontEnd, ADamagedFileLeavesTheModelAsItWasWithOneErrorAndTheBoxClosed) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        write_file [file join $S good.pl] $one_variable
+        show "stick_model_in('$W', $M, '[file join $S good.pl]', add)"
+        set before [text_of $M]
+        steps
+        set ::reply "none\0x"
+        set head "roots(\[node00002\]).\nnode(node00002,variable,\[\],\[name=w"
+        foreach {name text} [list \
+            "truncated mid-record" "$head\],\[centre=\[1" \
+            "random bytes with NULs" "\x00\x01\xff\x00(garbage\x00" \
+            "unbalanced brackets" "$head\],\[centre=\[100,100\]\]))).\n" \
+            "a node/7 record" "roots(\[node00002\]).\nnode(node00002,variable,\[\],\[\],\[\],x,y).\n" \
+            "an integer of 400 digits" "$head,value=[string repeat 9 400]\],\[centre=\[100,100\]\]).\n" \
+        ] {
+            foreach file {bad.txt bad.vrl} {
+                puts "-- $name in $file"
+                write_file [file join $S $file] $text
+                show "stick_model_in('$W', $M, '[file join $S $file]', add)"
+                steps
+                puts "  the same model: [expr {[text_of $M] eq $before}]"
+                puts "  left in the folder: [glob -nocomplain -tails -directory [file join $fe::tmpdir desktop1] *]"
+            }
+        }
+    )TCL"),
+              "");
+}
+
+TEST(ModelLoadingFrontEnd, InsertedTextIsPlacedWithUniqueCaptionsAsOneUndoStepEachOrRefusedWithoutRoom) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        write_file [file join $S one.pl] $one_variable
+        show "stick_model_in('$W', $M, '[file join $S one.pl]', add)"
+        steps
+        proc parts {} {
+            show "findall(X-C-P, (X is_part_of M, X has_class_refinement name of C,
+                                  X has_graphical_attribute centre of P), L)"
+        }
+        foreach round {1 2} {
+            puts "-- insertion $round"
+            show "stick_model_in('$W', $M, '[file join $S one.pl]', insert(\[0, 0\]))"
+            steps
+            parts
+        }
+        puts "-- each insertion is one undo step"
+        call "go_back($M)"
+        parts
+        call "go_back($M)"
+        parts
+        puts "-- no room: the warning and the model as before"
+        fe::build [list "node00090 is_new_part_of $M" "node00090 has_new_class submodel"
+                        "node00090 has_new_graphical_attribute bounding_box of \[300, 300, 310, 310\]"
+                        "node00090 has_new_graphical_attribute internal_extent of \[0, 0, 10, 10\]"] drained
+        set before [text_of $M]
+        steps
+        show "stick_model_in('$W', node00090, '[file join $S one.pl]', insert(\[0, 0\]))"
+        steps
+        puts "  the same model: [expr {[text_of $M] eq $before}]"
+        show "anything_done"
+    )TCL"),
+              "");
+}
+
+TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveFromItsStartWhenItNamesNoModelFileThatLoads) {
+    EXPECT_EQ(run(R"TCL(
+        proc LoadFile {model folder file} { return missing }
+        set move "\[add(is_node(node00005)),add(node_class(node00005,variable)),add(subsystem(node00000,node00005))\].\n"
+        foreach {name text} [list \
+            "without start_with" "$move" \
+            "naming a file that cannot be loaded" "start_with('gone.vrl').\n$move" \
+        ] {
+            puts "-- $name"
+            start
+            write_file [file join $S s.ssn] $text
+            show "stick_model_in('$W', $M, '[file join $S s.ssn]', open_toplevel)"
+            steps
+            show "(X is_part_of M, X has_class K)"
+            show "get_model_file(M, F)"
+            show "autosave_file_is(M, F)"
+            puts "  status [fe::finish]"
+        }
+    )TCL"),
+              "");
+}
+
+TEST(ModelLoadingFrontEnd, AMergeThatWouldPassTheStoreBoundIsRefusedAndChangesNothing) {
+    EXPECT_EQ(run(R"TCL(
+        set ids {}
+        set nodes {}
+        for {set i 1} {$i <= 50000} {incr i} {
+            set id [format node%05d $i]
+            lappend ids $id
+            append nodes "node($id,variable,\[\],\[name=v$i\],\[\]).\n"
+        }
+        write_file [file join $S big.pl] "roots(\[[join $ids ,]\]).\nproperties(\[\]).\n$nodes"
+        start
+        show "stick_model_in('$W', $M, '[file join $S big.pl]', add)"
+        steps
+        set before [text_of $M]
+        puts "-- the same text again"
+        show "stick_model_in('$W', $M, '[file join $S big.pl]', add)"
+        steps
+        show "ryn_merge($M, '[file join $S big.pl]', V, no, Mapping)"
+        steps
+        puts "  the same model: [expr {[text_of $M] eq $before}]"
+    )TCL"),
+              "");
 }
 
 }  // namespace
