@@ -17,6 +17,7 @@
 #include "frontend/messages.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/selection_colours.h"
+#include "interaction/window_resizes.h"
 #include "menus/inserted_material.h"
 #include "menus/insertion_space.h"
 #include "model/captions.h"
@@ -88,6 +89,25 @@ void mark_renumbered_levels(const Term& mapping) {
     }
 }
 
+// The reply with every character of code 0 as "_".  The internal encoding
+// has no code 0: the protocol brings one in as U+FFFD.
+std::string with_nul_as_underscore(const std::string& reply) {
+    const std::string_view nul = Atom("\xEF\xBF\xBD").text();
+    std::string out;
+    for (std::size_t at = 0; at < reply.size();) {
+        if (std::string_view(reply).substr(at).starts_with(nul)) {
+            out += '_';
+            at += nul.size();
+        } else if (reply[at] == '\0') {
+            out += '_';
+            ++at;
+        } else {
+            out += reply[at++];
+        }
+    }
+    return out;
+}
+
 // A load in progress: what it merged stays taken back unless it is kept.
 class Load {
 public:
@@ -145,8 +165,7 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
         load.fail(false);
         throw;
     }
-    for (char& c : reply)
-        if (c == '\0') c = '_';
+    reply = with_nul_as_underscore(reply);
     const Term reply_atom = Term::atom_from_internal(reply);
     const bool unpacked = reply == "no" || reply == "yes";
     Merged merged{Term::var(), true};
@@ -270,9 +289,8 @@ void settle_loaded_model(const Term& window, const Term& model, const Term& file
             restored.deref().as_int() == 1)
             redraw = true;
     }
-    const Term resizing = Term::compound("resizing_windows", {window.deref()});
-    if (!redraw && facts().first(resizing)) {
-        facts().retract(resizing);
+    if (!redraw && resizing_windows(window, [] { return true; })) {
+        facts().retract(Term::compound("resizing_windows", {window.deref()}));
     } else {
         resize_canvas_for(model);
         for (const Term& w : windows_showing(model)) redraw_window(w);

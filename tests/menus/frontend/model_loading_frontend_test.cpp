@@ -17,7 +17,7 @@ namespace {
 // and window in ::M and ::W.  `steps` prints and forgets the commands of
 // interest sent since the last `steps`, with the first window as W, the
 // first model as M, the scratch folder as S and the temporary folder as
-// TMP.  `text_of MODEL` is the model text ryn_save/5 writes.  `model
+// TMP (a progress key without its time).  `text_of MODEL` is the model text ryn_save/5 writes.  `model
 // NAME VERSION BODY` writes S/NAME as model text with that header
 // version.  Questions are answered with their first button.
 const std::string prelude = R"TCL(
@@ -54,12 +54,15 @@ const std::string prelude = R"TCL(
         set first [fe::start $::ENGINE]
         lassign $::fromProlog ::M ::W
         if {$first ne "exit"} { puts "start answered: $first" }
-        set ::seen [llength $fe::transcript]
+        set ::seen 0
     }
     proc steps {} {
-        set pattern {^> send_tcl_cmd (LoadFile|InjectGraphics|TransCnvNames|OpenProgressBox|CloseProgressBox|Query|RunIfPackage|Relate|file delete|ChangeRegion|wm|raise)}
+        set pattern {^> send_tcl_cmd (LoadFile|InjectGraphics|TransCnvNames|OpenProgressBox|CloseProgressBox|Query|RunIfPackage|Relate|file delete|ChangeRegion|wm|raise|FillProgressBox translate_cnv)}
         foreach line [lrange $fe::transcript $::seen end] {
-            if {[regexp $pattern $line]} { puts "  [names [string range $line 15 end]]" }
+            if {[regexp $pattern $line]} {
+                # A progress key without the time the engine took so far.
+                puts "  [names [regsub {^(FillProgressBox .*?)\s+[0-9.]+$} [string range $line 15 end] {\1}]]"
+            }
         }
         set ::seen [llength $fe::transcript]
     }
@@ -70,8 +73,10 @@ const std::string prelude = R"TCL(
         file delete $path
         return $text
     }
-    # A model text of one top-level variable v at (100, 100).
-    set one_variable "roots(\[node00001\]).\nproperties(\[\]).\nnode(node00001,variable,\[\],\[name=v\],\[centre=\[100,100\]\]).\n"
+    # A model text of one top-level variable v at (100, 100): the body,
+    # and the whole text of the running version.
+    set body "roots(\[node00001\]).\nproperties(\[\]).\nnode(node00001,variable,\[\],\[name=v\],\[centre=\[100,100\]\]).\n"
+    set one_variable "source(program='RYN',version= 10.5,date='d').\n$body"
 )TCL";
 
 std::string run(const std::string& script) {
@@ -85,12 +90,12 @@ std::string run(const std::string& script) {
 
 TEST(ModelLoadingFrontEnd, AModelFileNamedAtStartIsLoadedIntoTheFirstWindowAndRunIfPackageFollows) {
     EXPECT_EQ(run(R"TCL(
-        model m.vrl 10.5 $one_variable
+        model m.vrl 10.5 $body
         set fe::startfile [file join $S m.vrl]
         start
         steps
-        show "(X is_part_of M, X has_class K, get_model_file(M, F))"
-        show "get_av_pair(M, 1, c_new, V)"
+        show "(X is_part_of $M, X has_class K)"
+        show "get_model_file($M, F)"
         puts "-- the file is open already: its window is raised"
         show "check_if_already_open('[file join $S m.vrl]')"
         show "check_if_already_open('[file join $S M.vrl]')"
@@ -101,29 +106,123 @@ TEST(ModelLoadingFrontEnd, AModelFileNamedAtStartIsLoadedIntoTheFirstWindowAndRu
               "  file delete -force {TMP/desktop1/model.pl}\n"
               "  file delete -force {TMP/desktop1/model.cnv}\n"
               "  CloseProgressBox\n"
-              "  ChangeRegion W 0 0 0 0\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
               "  RunIfPackage\n"
-              "exit X node00001 K variable M M F 'S/m.vrl'\n"
+              "exit X node00001 K variable\n"
+              "exit F 'S/m.vrl'\n"
+              "-- the file is open already: its window is raised\n"
+              "exit\n"
               "fail\n"
+              "  wm deiconify [winfo toplevel W]\n"
+              "  raise [winfo toplevel W]\n"
               "status 0\n");
 }
 
 TEST(ModelLoadingFrontEnd, ACanvasDescriptionIsInjectedOnlyWhenOpeningTextAboveProgramVersion405) {
     EXPECT_EQ(run(R"TCL(
-        foreach {version how} {8.0 open_toplevel 8.1 open_toplevel 8.05 open_toplevel 8.1 add} {
-            puts "-- $version $how"
+        foreach {version how resized filled} {
+            8.0 open_toplevel 0 0  8.1 open_toplevel 0 0  8.05 open_toplevel 0 0  8.1 add 0 0  8.1 open_toplevel 1 0
+            8.1 open_toplevel 0 1
+        } {
+            puts "-- $version $how[expr {$resized ? ", the window resized meanwhile" : ""}][expr {$filled ? ", into a model with components" : ""}]"
             start
-            model m.vrl $version $one_variable
+            if {$filled} {
+                write_file [file join $S one.pl] $one_variable
+                call "stick_model_in('$W', $M, '[file join $S one.pl]', add)"
+                set ::seen [llength $fe::transcript]
+            }
+            if {$resized} {
+                proc InjectGraphics {window path} { fe::call "tk_visible('$window', 0, 0, 700, 400)" }
+            } else {
+                proc InjectGraphics {window path} { return "" }
+            }
+            model m.vrl $version $body
             write_file [file join $S m.vrl.cnv] "canvas"
             show "stick_model_in('$W', $M, '[file join $S m.vrl]', $how)"
             steps
-            show "(X is_part_of M, X has_class K)"
-            show "get_av_pair(M, 1, c_new, V)"
+            show "resizing_windows(W)"
             puts "  left in the folder: [glob -nocomplain -tails -directory [file join $fe::tmpdir desktop1] *]"
             puts "  status [fe::finish]"
         }
     )TCL"),
-              "");
+              "-- 8.0 open_toplevel\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "fail\n"
+              "  left in the folder: \n"
+              "  status 0\n"
+              "-- 8.1 open_toplevel\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  InjectGraphics W {TMP/desktop1/model.cnv}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "fail\n"
+              "  left in the folder: \n"
+              "  status 0\n"
+              "-- 8.05 open_toplevel\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  InjectGraphics W {TMP/desktop1/model.cnv}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "fail\n"
+              "  left in the folder: \n"
+              "  status 0\n"
+              "-- 8.1 add\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "fail\n"
+              "  left in the folder: \n"
+              "  status 0\n"
+              "-- 8.1 open_toplevel, the window resized meanwhile\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  InjectGraphics W {TMP/desktop1/model.cnv}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "fail\n"
+              "  left in the folder: \n"
+              "  status 0\n"
+              "-- 8.1 open_toplevel, into a model with components\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  InjectGraphics W {TMP/desktop1/model.cnv}\n"
+              "  FillProgressBox translate_cnv {}\n"
+              "  TransCnvNames W node00001 node00101\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "fail\n"
+              "  left in the folder: \n"
+              "  status 0\n");
 }
 
 TEST(ModelLoadingFrontEnd, ADamagedFileLeavesTheModelAsItWasWithOneErrorAndTheBoxClosed) {
