@@ -24,12 +24,14 @@
 #include "model/class_catalogue.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
+#include "model/change_log.h"
 #include "model/edit_journal.h"
 #include "model/hosts_and_ghosts.h"
 #include "modelfiles/model_text_reader.h"
 #include "session/autosave_logs.h"
 #include "session/autosave_restore.h"
 #include "session/log_streams.h"
+#include "session/abandoned_moves.h"
 #include "session/move_end.h"
 #include "session/session_start_services.h"
 #include "session/session_state.h"
@@ -108,22 +110,31 @@ std::string with_nul_as_underscore(const std::string& reply) {
     return out;
 }
 
-// A load in progress: what it merged stays taken back unless it is kept.
+// A load in progress: what it merged is taken back unless it is kept.
+// When the change log was empty as the load began, taking back is undoing
+// every pending change (restart_move/0); otherwise an edit journal marks
+// where the load began, so that the changes pending before it stay.  The
+// journal is kept for that case alone: it records the sibling order of
+// every removal, which costs too much on a large model.
 class Load {
 public:
-    explicit Load(std::string folder) : folder_(std::move(folder)), mark_(open_edit_journal()) {}
+    explicit Load(std::string folder) : folder_(std::move(folder)), journal_(anything_done()) {
+        if (journal_) mark_ = open_edit_journal();
+    }
     ~Load() { withdraw(); }
     Load(const Load&) = delete;
     Load& operator=(const Load&) = delete;
 
-    // The merge stands; the journal closes, so that a move can end.
+    // The merge stands; a journal closes, so that a move can end.
     void keep() {
-        if (open_) close_edit_journal();
+        if (open_ && journal_) close_edit_journal();
         open_ = false;
     }
     // Everything merged taken back.
     void withdraw() {
-        if (open_) take_back_edit_journal(mark_);
+        if (!open_) return;
+        if (journal_) take_back_edit_journal(mark_);
+        else restart_move();
         open_ = false;
     }
     const std::string& folder() const { return folder_; }
@@ -141,7 +152,8 @@ public:
 
 private:
     std::string folder_;
-    std::size_t mark_;
+    bool journal_;
+    std::size_t mark_ = 0;
     bool open_ = true;
 };
 
@@ -249,8 +261,10 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
     auto stream = open_log(file);
     if (!stream) return false;
     const LogRead first = next_record(*stream);
+    const bool names_file =
+        first.kind == LogRead::Kind::record && first.term.deref().is_compound(Atom("start_with"), 1);
     bool loaded = false;
-    if (first.kind == LogRead::Kind::record && first.term.deref().is_compound(Atom("start_with"), 1)) {
+    if (names_file) {
         const std::string path = safe_tcl_eval(Term::list({Term::atom("Relate"), text_word(text_of(file)),
                                                            text_word(text_of(first.term.deref().arg(0)))}));
         try {
@@ -261,10 +275,13 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
         }
     }
     if (!loaded) {
-        // From the file's start, into the model as it stands.
-        close_log(*stream);
-        stream = open_log(file);
-        if (!stream) return false;
+        // The moves from the file's start, into the model as it stands; a
+        // start_with record is no move, and stays read.
+        if (!names_file) {
+            close_log(*stream);
+            stream = open_log(file);
+            if (!stream) return false;
+        }
         clear_model_file(model);
         const Term caption = Term::var();
         TrailScope scope;

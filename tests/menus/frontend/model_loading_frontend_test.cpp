@@ -50,6 +50,8 @@ const std::string prelude = R"TCL(
     rename unknown fe::tcl_unknown
     proc unknown {args} { return "" }
     proc start {} {
+        set fe::tmpdir ""
+        set fe::prefsdir ""
         set fe::transcript {}
         set first [fe::start $::ENGINE]
         lassign $::fromProlog ::M ::W
@@ -231,6 +233,7 @@ TEST(ModelLoadingFrontEnd, ADamagedFileLeavesTheModelAsItWasWithOneErrorAndTheBo
         write_file [file join $S good.pl] $one_variable
         show "stick_model_in('$W', $M, '[file join $S good.pl]', add)"
         set before [text_of $M]
+        puts "  the model holds v: [string match {*name=v*} $before]"
         steps
         set ::reply "none\0x"
         set head "roots(\[node00002\]).\nnode(node00002,variable,\[\],\[name=w"
@@ -250,8 +253,126 @@ TEST(ModelLoadingFrontEnd, ADamagedFileLeavesTheModelAsItWasWithOneErrorAndTheBo
                 puts "  left in the folder: [glob -nocomplain -tails -directory [file join $fe::tmpdir desktop1] *]"
             }
         }
+        puts "-- with a change pending: that change alone stays pending"
+        proc pending {} {
+            set entries {}
+            while {[fe::call "fetch_update(E)"] eq "exit"} { lappend entries [lindex $fe::bindings 1] }
+            puts "  pending: [names [lsort $entries]]"
+        }
+        pending
+        write_file [file join $S bad.txt] "roots(\[node00002\]).\nnode(node00002,variable,\[\],\[\],\[\],x,y).\n"
+        show "(N is_new_part_of $M, N has_new_class variable)"
+        show "stick_model_in('$W', $M, '[file join $S bad.txt]', add)"
+        steps
+        pending
     )TCL"),
-              "");
+              "exit\n"
+              "  the model holds v: 1\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/good.pl}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/good.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "-- truncated mid-record in bad.txt\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
+              "  Query {declaration_misparse error(syntax_error(S/bad.txt:2\\ (char:47)\\ unexpected\\ end\\ of\\ file),position(2,47))} error top {} {abort}\n"
+              "  CloseProgressBox\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- truncated mid-record in bad.vrl\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.vrl}\n"
+              "  Query {declaration_misparse error(syntax_error(TMP/desktop1/model.pl:2\\ (char:47)\\ unexpected\\ end\\ of\\ file),position(2,47))} error top {} {abort}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- random bytes with NULs in bad.txt\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
+              "  CloseProgressBox\n"
+              "  Query {open_model_failed none_x {}} error top {} {ok}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- random bytes with NULs in bad.vrl\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.vrl}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  Query {open_model_failed yes {}} error top {} {ok}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- unbalanced brackets in bad.txt\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
+              "  Query {declaration_misparse error(syntax_error(S/bad.txt:2\\ (char:56)\\ unexpected\\ \\\")\\\"),position(2,56))} error top {} {abort}\n"
+              "  CloseProgressBox\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- unbalanced brackets in bad.vrl\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.vrl}\n"
+              "  Query {declaration_misparse error(syntax_error(TMP/desktop1/model.pl:2\\ (char:56)\\ unexpected\\ \\\")\\\"),position(2,56))} error top {} {abort}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- a node/7 record in bad.txt\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
+              "  CloseProgressBox\n"
+              "  Query {open_model_failed none_x {}} error top {} {ok}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- a node/7 record in bad.vrl\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.vrl}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  Query {open_model_failed yes {}} error top {} {ok}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- an integer of 400 digits in bad.txt\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
+              "  Query {declaration_misparse error(syntax_error(S/bad.txt:2\\ (char:42)\\ integer\\ too\\ large),position(2,42))} error top {} {abort}\n"
+              "  CloseProgressBox\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- an integer of 400 digits in bad.vrl\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.vrl}\n"
+              "  Query {declaration_misparse error(syntax_error(TMP/desktop1/model.pl:2\\ (char:42)\\ integer\\ too\\ large),position(2,42))} error top {} {abort}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  the same model: 1\n"
+              "  left in the folder: \n"
+              "-- with a change pending: that change alone stays pending\n"
+              "  pending: {add(graphical_info(node00001,caption_offset,[0,0]))} add(node_refinement(node00001,complete,false))\n"
+              "exit N node00101\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
+              "  CloseProgressBox\n"
+              "  Query {open_model_failed none_x {}} error top {} {ok}\n"
+              "  pending: add(is_node(node00101)) add(node_class(node00101,variable)) add(subsystem(M,node00101))\n"
+              "status 0\n");
 }
 
 TEST(ModelLoadingFrontEnd, InsertedTextIsPlacedWithUniqueCaptionsAsOneUndoStepEachOrRefusedWithoutRoom) {
@@ -260,10 +381,16 @@ TEST(ModelLoadingFrontEnd, InsertedTextIsPlacedWithUniqueCaptionsAsOneUndoStepEa
         write_file [file join $S one.pl] $one_variable
         show "stick_model_in('$W', $M, '[file join $S one.pl]', add)"
         steps
+        # The variables of the model's saved text: identifier, caption and
+        # centre.
         proc parts {} {
-            show "findall(X-C-P, (X is_part_of M, X has_class_refinement name of C,
-                                  X has_graphical_attribute centre of P), L)"
+            set found {}
+            foreach {- id name centre} [regexp -all -inline {node\((node[0-9]+),variable,[^\n]*name=([^],]*)[^\n]*centre=\[([^]]*)\]} [text_of $::M]] {
+                lappend found "$id $name ($centre)"
+            }
+            puts "  [join $found {, }]"
         }
+        parts
         foreach round {1 2} {
             puts "-- insertion $round"
             show "stick_model_in('$W', $M, '[file join $S one.pl]', insert(\[0, 0\]))"
@@ -276,9 +403,10 @@ TEST(ModelLoadingFrontEnd, InsertedTextIsPlacedWithUniqueCaptionsAsOneUndoStepEa
         call "go_back($M)"
         parts
         puts "-- no room: the warning and the model as before"
-        fe::build [list "node00090 is_new_part_of $M" "node00090 has_new_class submodel"
-                        "node00090 has_new_graphical_attribute bounding_box of \[300, 300, 310, 310\]"
-                        "node00090 has_new_graphical_attribute internal_extent of \[0, 0, 10, 10\]"] drained
+        show "(node00090 is_new_part_of $M, node00090 has_new_class submodel,
+               node00090 has_new_graphical_attribute bounding_box of \[300, 300, 310, 310\],
+               node00090 has_new_graphical_attribute internal_extent of \[0, 0, 10, 10\])"
+        while {[fe::call "fetch_update(_)"] eq "exit"} {}
         set before [text_of $M]
         steps
         show "stick_model_in('$W', node00090, '[file join $S one.pl]', insert(\[0, 0\]))"
@@ -286,29 +414,121 @@ TEST(ModelLoadingFrontEnd, InsertedTextIsPlacedWithUniqueCaptionsAsOneUndoStepEa
         puts "  the same model: [expr {[text_of $M] eq $before}]"
         show "anything_done"
     )TCL"),
-              "");
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/one.pl}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/one.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "  node00001 v (100,100)\n"
+              "-- insertion 1\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/one.pl}\n"
+              "  CloseProgressBox\n"
+              "  node00001 v (100,100), node00101 v_0 (10,10)\n"
+              "-- insertion 2\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/one.pl}\n"
+              "  CloseProgressBox\n"
+              "  node00001 v (100,100), node00101 v_0 (10,10), node00102 v_1 (30,10)\n"
+              "-- each insertion is one undo step\n"
+              "  node00001 v (100,100), node00101 v_0 (10,10)\n"
+              "  node00001 v (100,100)\n"
+              "-- no room: the warning and the model as before\n"
+              "exit\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile node00090 {TMP/desktop1/_} {S/one.pl}\n"
+              "  CloseProgressBox\n"
+              "  Query {overlap insert components} warning top {} {ok}\n"
+              "  the same model: 1\n"
+              "fail\n"
+              "status 0\n");
 }
 
-TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveFromItsStartWhenItNamesNoModelFileThatLoads) {
+TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveAfterItsModelFileOrFromItsStartWithoutOne) {
     EXPECT_EQ(run(R"TCL(
-        proc LoadFile {model folder file} { return missing }
-        set move "\[add(is_node(node00005)),add(node_class(node00005,variable)),add(subsystem(node00000,node00005))\].\n"
+        rename LoadFile unpack
+        proc LoadFile {model folder file} {
+            return [expr {[file exists $file] ? [unpack $model $folder $file] : "missing"}]
+        }
+        model m.vrl 10.5 $body
+        set move "\[add(is_node(node00005)),add(node_class(node00005,variable)),add(subsystem(node00000,node00005))\].\npause.\n"
+        append move "\[add(is_node(node00006)),add(node_class(node00006,stock)),add(subsystem(node00000,node00006))\].\n"
         foreach {name text} [list \
             "without start_with" "$move" \
             "naming a file that cannot be loaded" "start_with('gone.vrl').\n$move" \
+            "naming a model file" "start_with('m.vrl').\n$move" \
         ] {
             puts "-- $name"
             start
             write_file [file join $S s.ssn] $text
             show "stick_model_in('$W', $M, '[file join $S s.ssn]', open_toplevel)"
             steps
-            show "(X is_part_of M, X has_class K)"
-            show "get_model_file(M, F)"
-            show "autosave_file_is(M, F)"
+            puts "  nodes: [regexp -all -inline {node\(node[0-9]+,[a-z]+} [text_of $M]]"
+            show "get_model_file($M, F)"
+            show "findall(F, autosave_file_is($M, F), Logs)"
+            show "running_session($M, _, _)"
+            call "go_forward($M)"
+            puts "  after a Redo: [regexp -all -inline {node\(node[0-9]+,[a-z]+} [text_of $M]]"
+            show "running_session($M, _, _)"
             puts "  status [fe::finish]"
         }
     )TCL"),
-              "");
+              "-- without start_with\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/s.ssn}\n"
+              "  CloseProgressBox\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "  nodes: node(node00001,variable\n"
+              "fail\n"
+              "exit F _ Logs {['PREFS/desktop1.vrx','PREFS/desktop1.vrx']}\n"
+              "exit\n"
+              "  after a Redo: node(node00001,variable node(node00002,stock\n"
+              "fail\n"
+              "  status 0\n"
+              "-- naming a file that cannot be loaded\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/s.ssn}\n"
+              "  Relate {S/s.ssn} {gone.vrl}\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/gone.vrl}\n"
+              "  Query {bad_access error(existence_error(source_sink,S/gone.vrl),context(open/3,No\\ such\\ file\\ or\\ directory))} warning top {} {ok}\n"
+              "  CloseProgressBox\n"
+              "  CloseProgressBox\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "  nodes: node(node00001,variable\n"
+              "fail\n"
+              "exit F _ Logs {['PREFS/desktop1.vrx','PREFS/desktop1.vrx']}\n"
+              "exit\n"
+              "  after a Redo: node(node00001,variable node(node00002,stock\n"
+              "fail\n"
+              "  status 0\n"
+              "-- naming a model file\n"
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/s.ssn}\n"
+              "  Relate {S/s.ssn} {m.vrl}\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/m.vrl}\n"
+              "  file delete -force {TMP/desktop1/model.pl}\n"
+              "  file delete -force {TMP/desktop1/model.cnv}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/m.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "  CloseProgressBox\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "  nodes: node(node00001,variable node(node00101,variable\n"
+              "exit F 'S/m.vrl'\n"
+              "exit F _ Logs {['PREFS/desktop1.vrx','S/m.vrx']}\n"
+              "exit\n"
+              "  after a Redo: node(node00001,variable node(node00101,variable node(node00102,stock\n"
+              "fail\n"
+              "  status 0\n");
 }
 
 TEST(ModelLoadingFrontEnd, AMergeThatWouldPassTheStoreBoundIsRefusedAndChangesNothing) {
@@ -320,11 +540,12 @@ TEST(ModelLoadingFrontEnd, AMergeThatWouldPassTheStoreBoundIsRefusedAndChangesNo
             lappend ids $id
             append nodes "node($id,variable,\[\],\[name=v$i\],\[\]).\n"
         }
-        write_file [file join $S big.pl] "roots(\[[join $ids ,]\]).\nproperties(\[\]).\n$nodes"
+        write_file [file join $S big.pl] "source(program='RYN',version= 10.5,date='d').\nroots(\[[join $ids ,]\]).\nproperties(\[\]).\n$nodes"
         start
         show "stick_model_in('$W', $M, '[file join $S big.pl]', add)"
         steps
         set before [text_of $M]
+        puts "  nodes saved: [regexp -all {\nnode\(} $before]"
         puts "-- the same text again"
         show "stick_model_in('$W', $M, '[file join $S big.pl]', add)"
         steps
@@ -332,7 +553,23 @@ TEST(ModelLoadingFrontEnd, AMergeThatWouldPassTheStoreBoundIsRefusedAndChangesNo
         steps
         puts "  the same model: [expr {[text_of $M] eq $before}]"
     )TCL"),
-              "");
+              "exit\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/big.pl}\n"
+              "  CloseProgressBox\n"
+              "  file delete -force {S/big.vrx}\n"
+              "  ChangeRegion W 0 0 800 480\n"
+              "  nodes saved: 50000\n"
+              "-- the same text again\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile M {TMP/desktop1} {S/big.pl}\n"
+              "  Query {store_full 100001 0} warning top {} {ok}\n"
+              "  CloseProgressBox\n"
+              "fail\n"
+              "  Query {store_full 100001 0} warning top {} {ok}\n"
+              "  the same model: 1\n"
+              "status 0\n");
 }
 
 }  // namespace
