@@ -196,7 +196,7 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
                 for (const Term& w : windows_showing(model)) {
                     inject_graphics(w, canvas);
                     if (!merged.mapping.deref().is_atom(copy_a)) {
-                        reassure_user(Term::atom("translate_cnv"), Term::atom("[]"));
+                        reassure_user(Term::atom("translate_cnv"), Term(atoms::nil));
                         translate_canvas_pl_names(w, merged.mapping);
                     }
                 }
@@ -398,11 +398,12 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     const bool open_toplevel = how.is_atom(open_toplevel_a);
     const bool inserting = how.is_compound(insert_a, 1);
     if (open_toplevel) set_model_file(model, file);
+    // An open list; left unbound, it stands for the empty one.
     const Term captions = Term::var();
-    if (!list_captions(model, captions)) unify(captions, Term::var());
+    list_captions(model, captions);
     Load load(model_folder(model));
     start_progress_dialogue(window);
-    reassure_user(Term::atom("decode_mime"), Term::atom("[]"));
+    reassure_user(Term::atom("decode_mime"), Term(atoms::nil));
     const auto merged = merge_file(window, model, file, how, load);
     if (!merged) return false;
     finish_progress_dialogue();
