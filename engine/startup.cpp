@@ -49,6 +49,7 @@
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
 #include "menus/menu_dispatch.h"
+#include "menus/model_loading.h"
 #include "session/move_end.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
@@ -106,6 +107,7 @@ void register_engine_goals() {
     provide_window_areas();
     provide_section_routes();
     provide_submodel_properties();
+    provide_model_loading();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();

@@ -9,6 +9,7 @@
 #include "frontend/native_files.h"
 #include "model/containment.h"
 #include "modelfiles/service_hooks.h"
+#include "modelfiles/store_room.h"
 #include "modelfiles/unfinished_nodes.h"
 #include "modelfiles/record_handlers.h"
 #include "modelfiles/upgrade_chain.h"
@@ -193,7 +194,12 @@ std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const 
     hooks::reassure_user(Term::atom("reading_file"), Term(atoms::nil));
 
     // The header is read from the file's bytes as they are.
-    CodeStream raw(swallow_to_chars(stream->input()));
+    std::string bytes = swallow_to_chars(stream->input());
+    if (!room_for_records(count_records(bytes))) {
+        stream->close();
+        return std::nullopt;
+    }
+    CodeStream raw(std::move(bytes));
     const ReadOptions options{true, file_name_text(file)};
     TermReader raw_reader(raw, options);
     Term first = raw_reader.read().term;

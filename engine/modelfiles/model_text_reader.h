@@ -22,7 +22,9 @@ struct LoadResult {
 };
 
 // ryn_merge/5 (Target, File, ProgVersion, Flag, Mapping).  Empty (the load
-// failed) when the file cannot be opened, when the text of a file of
+// failed) when the file cannot be opened, when its node or arc records
+// would take the store past 65,535 nodes or arcs (the warning
+// store_full(Nodes, Arcs), nothing stored), when the text of a file of
 // version 10.0 or more is not UTF-8, when a misparsed record is not
 // answered with `more`, or when an upgrade step fails.  Errors of the term
 // reader on the first term and the first record, of a header version that

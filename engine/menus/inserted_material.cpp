@@ -1,0 +1,38 @@
+#include "menus/inserted_material.h"
+
+#include <vector>
+
+#include "diagram/drawn_moves.h"
+#include "editing/ghost_ties.h"
+#include "model/drawing_containment.h"
+#include "terms/fact_store.h"
+
+namespace eng {
+
+bool lost_ghost_in_seln(const Term& element, const Term& base, Cont k) {
+    return facts().enumerate(Term::compound("lost_ghost_in_seln", {element, base}), k);
+}
+
+bool relink_ghosts(const Term& top, const Term& mapping) {
+    std::vector<Term> pairs;
+    if (!list_to_vector(mapping.deref(), pairs)) return true;
+    for (const Term& pair : pairs) {
+        const Term& p = pair.deref();
+        if (!p.is_compound(Atom("-"), 2)) continue;
+        const Term old = p.arg(0).deref(), fresh = p.arg(1).deref();
+        std::vector<Term> bases;
+        const Term base = Term::var();
+        lost_ghost_in_seln(old, base, [&] {
+            bases.push_back(base.deref());
+            return false;
+        });
+        for (const Term& b : bases) {
+            TrailScope scope;
+            if (!contains(top, b) || !make_ghost(fresh, b, Term::var())) continue;
+            redisplay(fresh);
+        }
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,187 @@
+#include "menus/insertion_space.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "diagram/box_bounds.h"
+#include "diagram/canvas_growth.h"
+#include "diagram/component_boxes.h"
+#include "diagram/drawing_depths.h"
+#include "diagram/drawing_forms.h"
+#include "model/containment.h"
+#include "model/drawing_containment.h"
+#include "model/hosts_and_ghosts.h"
+#include "terms/fact_store.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+constexpr double grid = 10;
+constexpr double margin = 10;
+
+using Box = std::array<double, 4>;
+
+std::optional<Box> box_of(const Term& t) {
+    std::vector<Term> items;
+    if (!list_to_vector(t.deref(), items) || items.size() != 4) return std::nullopt;
+    Box b{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Term& v = items[i].deref();
+        if (!v.is_number()) return std::nullopt;
+        b[i] = v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
+    }
+    return b;
+}
+
+std::optional<std::array<double, 2>> point_of(const Term& t) {
+    std::vector<Term> items;
+    if (!list_to_vector(t.deref(), items) || items.size() != 2) return std::nullopt;
+    std::array<double, 2> p{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Term& v = items[i].deref();
+        if (!v.is_number()) return std::nullopt;
+        p[i] = v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
+    }
+    return p;
+}
+
+// A whole value as an integer, as the grid gives it; anything else as a
+// float.
+Term number(double v) {
+    if (std::nearbyint(v) == v && std::fabs(v) < 9.0e15) return Term::integer(static_cast<int64_t>(v));
+    return Term::flt(v);
+}
+
+Term box_term(const Box& b) { return Term::list({number(b[0]), number(b[1]), number(b[2]), number(b[3])}); }
+
+// The drawing forms of what Model draws itself, appears and is not part
+// of the material, as a sorted set.
+std::vector<Term> obstacles(const Term& model, const Term& material) {
+    std::vector<Term> moved;
+    list_to_vector(material.deref(), moved);
+    std::vector<Term> forms;
+    const Term x = Term::var();
+    find_all_comps(model, x, [&] {
+        const Term element = x.deref();
+        if (!appears(element)) return false;
+        for (const Term& m : moved)
+            if (compare(m, element) == 0) return false;
+        const Term form = Term::var();
+        TrailScope scope;
+        if (get_drawing_form(element, Term::var(), form)) forms.push_back(copy_term(form));
+        return false;
+    });
+    std::sort(forms.begin(), forms.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
+    forms.erase(std::unique(forms.begin(), forms.end(), [](const Term& a, const Term& b) { return compare(a, b) == 0; }),
+                forms.end());
+    return forms;
+}
+
+}  // namespace
+
+bool merge_box(const Term& box) {
+    const Term old = Term::var();
+    const Term pattern = Term::compound("combined_box_is", {old});
+    const auto fresh = box_of(box);
+    TrailScope scope;
+    if (fresh && facts().first(pattern)) {
+        if (const auto have = box_of(old)) {
+            facts().retract(pattern);
+            const Box merged{std::min((*fresh)[0], (*have)[0]), std::min((*fresh)[1], (*have)[1]),
+                             std::max((*fresh)[2], (*have)[2]), std::max((*fresh)[3], (*have)[3])};
+            facts().assertz(Term::compound("combined_box_is", {box_term(merged)}));
+            return true;
+        }
+    }
+    facts().retractall(Term::compound("combined_box_is", {Term::var()}));
+    facts().assertz(Term::compound("combined_box_is", {copy_term(box)}));
+    return true;
+}
+
+bool find_space_for(const Term& box, const Term& model, const Term& material, const Term& point, const Term& offset,
+                    Cont k) {
+    const auto b = box_of(box);
+    const Term extent = Term::var();
+    if (!b || !get_shape(model, Term::atom("internal_extent"), extent)) return false;
+    const auto area = box_of(extent);
+    if (!area) return false;
+    const auto [x1, y1, x2, y2] = *b;
+    const auto [l, t, r, bottom] = *area;
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const auto wanted = point_of(point);
+    const double px = wanted ? (*wanted)[0] : cx, py = wanted ? (*wanted)[1] : cy;
+    const double min_dx = l - x1, max_dx = r - x2, min_dy = t - y1, max_dy = bottom - y2;
+    const double lx = std::ceil(min_dx / grid), hx = std::floor(max_dx / grid);
+    const double ly = std::ceil(min_dy / grid), hy = std::floor(max_dy / grid);
+    const bool on_grid = hx >= lx && hy >= ly;
+    double d0x, d0y;
+    if (on_grid) {
+        d0x = grid * std::max(lx, std::min(hx, std::nearbyint((px - cx) / grid)));
+        d0y = grid * std::max(ly, std::min(hy, std::nearbyint((py - cy) / grid)));
+    } else {
+        d0x = std::max(min_dx, std::min(max_dx, px - cx));
+        d0y = std::max(min_dy, std::min(max_dy, py - cy));
+    }
+    const double room_left = d0x - min_dx, room_right = max_dx - d0x;
+    const double room_up = d0y - min_dy, room_down = max_dy - d0y;
+    const double limit = std::max(std::max(room_left, room_right), std::max(room_up, room_down));
+    const std::vector<Term> blocks = obstacles(model, material);
+
+    auto try_offset = [&](double dx, double dy) {
+        const Term moved = box_term({x1 + dx, y1 + dy, x2 + dx, y2 + dy});
+        for (const Term& o : blocks)
+            if (interferes(moved, o)) return false;
+        return offer([&] { return unify(offset, Term::list({number(dx), number(dy)})); }, k);
+    };
+    // One candidate: a move by `across` to the left (or right) and by
+    // `vertical` upwards (or downwards), each taken only when it leaves
+    // room to spare on its side; a zero move counts as a move to its side.
+    auto tried = [&](double across, double vertical, bool rightwards, bool downwards) {
+        const bool fits_across = across < (rightwards ? room_right : room_left);
+        const bool fits_vertical = vertical < (downwards ? room_down : room_up);
+        return fits_across && fits_vertical &&
+               try_offset(d0x + (rightwards ? across : -across), d0y + (downwards ? vertical : -vertical));
+    };
+    if (!on_grid)
+        return tried(0, 0, false, false) || tried(0, 0, false, true) || tried(0, 0, true, false) ||
+               tried(0, 0, true, true);
+    for (double ring = 0;; ring += grid) {
+        for (double p = 0; p <= ring; p += grid) {
+            if (tried(ring, p, false, false) || tried(ring, p, false, true)) return true;
+            if (tried(ring, p, true, false) || tried(ring, p, true, true)) return true;
+            if (tried(p, ring, false, false) || tried(p, ring, true, false)) return true;
+            if (tried(p, ring, false, true) || tried(p, ring, true, true)) return true;
+        }
+        if (ring >= limit) return false;
+    }
+}
+
+bool find_space_for(const Term& box, const Term& model, const Term& material, const Term& point, const Term& offset) {
+    return find_space_for(box, model, material, point, offset, [] { return true; });
+}
+
+bool resize_canvas_for(const Term& model) {
+    std::array<double, 4> bound{};
+    const char* sides[] = {"l", "t", "r", "b"};
+    TrailScope scope;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Term v = Term::var();
+        if (!get_inner_bound(model, Term::atom(sides[i]), v) || !v.deref().is_number()) return false;
+        bound[i] = v.deref().is_int() ? static_cast<double>(v.deref().as_int()) : v.deref().as_float();
+    }
+    Box wanted{bound[0] - margin, bound[1] - margin, bound[2] + margin, bound[3] + margin};
+    const Term own = Term::var();
+    if (is_toplevel(model) && get_shape(model, Term::atom("bounding_box"), own)) {
+        if (const auto b = box_of(own))
+            wanted = {std::min(wanted[0], (*b)[0]), std::min(wanted[1], (*b)[1]), std::max(wanted[2], (*b)[2]),
+                      std::max(wanted[3], (*b)[3])};
+    }
+    return expand_canvas(model, box_term(wanted));
+}
+
+}  // namespace eng

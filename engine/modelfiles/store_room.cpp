@@ -1,0 +1,47 @@
+#include "modelfiles/store_room.h"
+
+#include "frontend/messages.h"
+#include "model/database.h"
+#include "model/identifiers.h"
+#include "model/struct_db.h"
+
+namespace eng {
+
+RecordCounts count_records(std::string_view text) {
+    RecordCounts counts;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::string_view line = text.substr(at);
+        if (line.starts_with("node(")) ++counts.nodes;
+        else if (line.starts_with("arc(")) ++counts.arcs;
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return counts;
+}
+
+RecordCounts store_counts() {
+    RecordCounts counts;
+    const Term node = Term::var();
+    bool ancestor = true;  // the root itself comes first: no node of a model
+    descendent(Term::atom_from_internal(struct_db().root().text()), node, [&] {
+        if (!ancestor) ++counts.nodes;
+        ancestor = false;
+        if (node.deref().is_atom()) counts.arcs += structure::arcs_from(node.deref().as_atom()).size();
+        return false;
+    });
+    return counts;
+}
+
+bool room_for_records(const RecordCounts& text) {
+    const RecordCounts held = store_counts();
+    const std::size_t nodes = held.nodes + text.nodes, arcs = held.arcs + text.arcs;
+    if (nodes <= slot_count && arcs <= slot_count) return true;
+    query(Term::compound("store_full", {Term::integer(static_cast<int64_t>(nodes)),
+                                        Term::integer(static_cast<int64_t>(arcs))}),
+          "warning", "top", Term::list({Term::atom("ok")}));
+    return false;
+}
+
+}  // namespace eng
