@@ -48,6 +48,8 @@
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
 #include "menus/select_all_in_stand_in.h"
+#include "menus/closing.h"
+#include "menus/default_names.h"
 #include "session/move_end.h"
 #include "expressions/number_literals.h"
 #include "modelfiles/service_hooks.h"
@@ -104,6 +106,8 @@ void register_engine_goals() {
     provide_links_follow_stand_in();
     provide_section_routes_stand_in();
     provide_select_all_in_stand_in();
+    provide_default_names();
+    provide_closing();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();
