@@ -285,6 +285,71 @@ puts [fe::finish]
     }
 }
 
+// A selection save packs with `yes`, removes a stale model.cnv and leaves
+// the model's file and status alone; the canvas description is written
+// from the window's depths for a top-level model only; images go sorted and
+// once each; a submodel's window closes without a question.
+TEST(SavingFrontEnd, ASelectionSaveTheCanvasTheImagesAndASubmodelWindowFollowTheirRules) {
+    EXPECT_EQ(run(R"TCL(
+start_model
+# A second variable w with an image, v with the same image and another
+# one, and a submodel s holding x; x feeds w across s's border.
+fe::build {
+    {is_new_part_of(node00002, node00000)} {has_new_class(node00002, variable)} {has_new_class_refinement(node00002, name of w)}
+    {has_new_graphical_attribute(node00002, centre of [200, 100])}
+    {has_new_class_refinement(node00002, fill_image of 'sun.gif')} {has_new_class_refinement(node00001, fill_image of 'sun.gif')}
+    {has_new_class_refinement(node00000, fill_image of 'leaf.gif')}
+    {is_new_part_of(node00003, node00000)} {has_new_class(node00003, submodel)} {has_new_class_refinement(node00003, name of s)}
+    {has_new_graphical_attribute(node00003, bounding_box of [300, 100, 380, 180])}
+    {has_new_graphical_attribute(node00003, internal_extent of [0, 0, 200, 200])}
+    {is_new_part_of(node00004, node00003)} {has_new_class(node00004, variable)} {has_new_class_refinement(node00004, name of x)}
+    {has_new_graphical_attribute(node00004, centre of [50, 50])}
+    {create_window(w9, node00003)}
+} drained
+set ::choices [list [file join $fe::made_base sel.vrl]]
+set ::savefile_replies {{}}
+set fe::calls {}
+file mkdir [file join $fe::tmpdir m]
+close [open [file join $fe::tmpdir m model.cnv] w]
+show {set_highlit_obj(0, node00001), do_save(w1, node00000, seln_only)}
+puts "model.cnv left: [file exists [file join $fe::tmpdir m model.cnv]]"
+show {findall(F, get_model_file(node00000, F), L), get_save_status(node00000, S)}
+proc CanvasSavesSelected {} { lappend fe::calls CanvasSavesSelected; return 1 }
+fe::build {{set_display_depth(w1, ghost_link, 1)} {set_display_depth(w1, influence, 2)} {set_display_depth(w1, variable, 3)} {set_display_depth(w1, flow, 4)} {set_display_depth(w1, compartment, 5)} {set_display_depth(w1, submodel, 6)} {set_display_depth(w1, caption, 7)} {set_display_depth(w1, sections, 8)}}
+show {check_save_canvas(folder, node00000, today)}
+show {check_save_canvas(folder, node00003, today)}
+show {transfer_images(node00000, 'a b', out)}
+show {transfer_images(node00003, f, out)}
+show {off_window(w9, 0), findall(W, shows_model(W, node00003), L)}
+show {set_save_status(node00000, safe), check_deletable(w1, node00000)}
+puts [fe::finish]
+)TCL"),
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  ShiftDll m <temp> {} 1\n"
+              "  ShiftImages <temp>/m out leaf.gif sun.gif\n"
+              "  CanvasSavesSelected\n"
+              "  CloseProgressBox\n"
+              "  ChooseFile untitled.vrl {Save as:} 1 node00000\n"
+              "  OpenProgressBox w1\n"
+              "  SaveFile node00000 <temp>/m <base>/sel.vrl yes\n"
+              "  CloseProgressBox\n"
+              "model.cnv left: 0\n"
+              "exit F _ L [] S risky\n"
+              "exit\n"
+              "  CanvasSavesSelected\n"
+              "  WriteDesc w1 folder/model.cnv today 1 2 3 4 5 6 7 8\n"
+              "exit\n"
+              "  CanvasSavesSelected\n"
+              "exit\n"
+              "  ShiftImages {a b} out leaf.gif sun.gif\n"
+              "exit\n"
+              "exit W _ L []\n"
+              "  ZapWindow w9\n"
+              "exit\n"
+              "0\n");
+}
+
 TEST(ClosingFrontEnd, QuittingHandsOverAllButTheLastWindowThenEndsWithoutAnAnswer) {
     EXPECT_EQ(run(R"TCL(
 start_model
