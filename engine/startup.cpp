@@ -48,6 +48,8 @@
 #include "interaction/window_areas.h"
 #include "compiler/editing_hooks.h"
 #include "codegen/program_file.h"
+#include "menus/closing.h"
+#include "menus/default_names.h"
 #include "menus/menu_dispatch.h"
 #include "menus/model_loading.h"
 #include "session/move_end.h"
@@ -108,6 +110,8 @@ void register_engine_goals() {
     provide_section_routes();
     provide_submodel_properties();
     provide_model_loading();
+    provide_default_names();
+    provide_closing();
     provide_window_titles();
     provide_move_end();
     provide_program_writer();

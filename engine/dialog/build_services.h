@@ -1,7 +1,7 @@
 // The services of later subsystems that the build and run requests call,
-// each a hook that its owner fills at start-up.  Those whose owner is not
-// built yet serve by a stand-in that keeps the service's contract
-// (build_services_stand_in); the session fills set_running_model.
+// each a hook that its owner fills at start-up: the drawing fills
+// scrub_run, the session set_running_model and the menu commands
+// get_default_export_name.
 #pragma once
 
 #include <optional>

@@ -73,7 +73,7 @@ bool tk_off_window(const Term& window, const Term& force) {
     const Term& f = force.deref();
     if (hooks::not_last_toplevel(window) || (f.is_int() && f.as_int() == 1))
         return hooks::off_window(window, Term::integer(0));
-    return hooks::kill_everything(window);
+    return hooks::kill_everything(Term::var());
 }
 
 bool bound_all_boxes(const Term& boxes, const Term& box) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "terms/error.h"
 #include "text/internal_encoding.h"
@@ -63,6 +64,20 @@ int make_temporary(const std::string& target, std::string& name) {
     }
     errno = EEXIST;
     return -1;
+}
+
+// True when `name` is a temporary name that make_temporary gives for a
+// target named `base`: "." base "." digits "-" digits ".tmp".
+bool is_temporary_of(std::string_view name, std::string_view base) {
+    const std::string head = "." + std::string(base) + ".";
+    constexpr std::string_view tail = ".tmp";
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+    const std::string_view middle = name.substr(head.size(), name.size() - head.size() - tail.size());
+    const std::size_t dash = middle.find('-');
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1));
 }
 
 void sync_folder_of(const std::string& file) {
@@ -226,6 +241,23 @@ std::string read_file_whole(std::string_view path) {
     }
     ::close(fd);
     return bytes;
+}
+
+void remove_stale_temporaries(std::string_view path) {
+    std::string target;
+    try {
+        target = replaced_file(os_path(path, "open", 3));
+    } catch (const EngineError&) {
+        return;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 100);
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (is_temporary_of(it->path().filename().string(), base)) stale.push_back(it->path());
+    for (const auto& file : stale) std::filesystem::remove(file, ec);
 }
 
 }  // namespace eng

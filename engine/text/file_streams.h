@@ -31,6 +31,12 @@ private:
     std::string text_;
 };
 
+// Removes the temporary files that whole writes of the file at `path` (an
+// internal path) left beside it when their process ended before the write
+// was finished.  Nothing else is touched; a folder that cannot be read, or
+// a file that cannot be removed, is passed over.
+void remove_stale_temporaries(std::string_view path);
+
 // An output file.
 //   whole:  the file is written whole.  The text goes to a temporary file
 //           beside the target, which takes the target's place only when

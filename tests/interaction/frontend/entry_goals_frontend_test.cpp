@@ -140,7 +140,8 @@ TEST(EntryGoalsFrontEnd, EachGoalTakesItsFirstStepsAndAnswersAsItsRowSays) {
               "exit\n"
               "exit\n"
               "exit\n"
-              "{error(existence_error(hook,kill_everything),_)} calling tk_kill_everything(x).\n");
+              "fail\n"
+              "  Query {abandon untitled.vrl m} question top {} {abandon cancel save}\n");
 }
 
 TEST(EntryGoalsFrontEnd, ARefusedCaptionFailsTheGoalsThatCommitAndTheirCommandIsNotCarriedOut) {

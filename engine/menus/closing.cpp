@@ -1,0 +1,206 @@
+#include "menus/closing.h"
+
+#include <optional>
+#include <vector>
+
+#include "dialog/progress_messages.h"
+#include "diagram/drawing_styles.h"
+#include "diagram/drawn_moves.h"
+#include "diagram/window_drawing.h"
+#include "editing/deletion.h"
+#include "editing/link_paths.h"
+#include "editing/parameters.h"
+#include "editing/severed_links.h"
+#include "frontend/messages.h"
+#include "frontend/protocol.h"
+#include "frontend/session_commands.h"
+#include "frontend/file_commands.h"
+#include "interaction/links_follow.h"
+#include "interaction/menu_hooks.h"
+#include "interaction/propagation.h"
+#include "menus/default_names.h"
+#include "menus/model_saving.h"
+#include "model/captions.h"
+#include "model/class_catalogue.h"
+#include "model/containment.h"
+#include "model/drawing_containment.h"
+#include "session/abandoned_moves.h"
+#include "session/autosave_logs.h"
+#include "session/save_status.h"
+#include "session/session_state.h"
+#include "session/session_windows.h"
+#include "terms/fact_store.h"
+#include "terms/order.h"
+
+namespace eng {
+namespace {
+
+std::optional<Term> model_shown_in(const Term& window) {
+    const Term model = Term::var();
+    if (!shows_model(window, model)) return std::nullopt;
+    return model.deref();
+}
+
+// The window-to-model map as it stands: commands sent while closing may
+// change it.
+std::vector<std::pair<Term, Term>> shown_pairs() {
+    std::vector<std::pair<Term, Term>> pairs;
+    const Term window = Term::var(), model = Term::var();
+    shows_model(window, model, [&] {
+        pairs.emplace_back(window.deref(), model.deref());
+        return false;
+    });
+    return pairs;
+}
+
+std::vector<Term> comps_of(const Term& model) {
+    std::vector<Term> comps;
+    const Term comp = Term::var();
+    find_all_comps(model, comp, [&] {
+        comps.push_back(comp.deref());
+        return false;
+    });
+    return comps;
+}
+
+std::vector<Term> contents_of(const Term& model) {
+    std::vector<Term> all;
+    const Term element = Term::var();
+    contains(model, element, [&] {
+        all.push_back(element.deref());
+        return false;
+    });
+    return all;
+}
+
+// The first window that shows Model (any model when none is given) and
+// whose model is top-level.
+std::optional<Term> first_toplevel_window(const std::optional<Term>& model) {
+    for (const auto& [window, shown] : shown_pairs())
+        if ((!model || identical(*model, shown)) && is_toplevel(shown)) return window;
+    return std::nullopt;
+}
+
+// The eight settings a top-level model loses when it is emptied.
+constexpr const char* cleared_settings[] = {"step",       "multiplication_spec", "description", "comment",
+                                            "fill_colour", "fill_image",          "enum_types",  "eqn_units"};
+
+}  // namespace
+
+bool check_deletable(const Term& window, const Term& model) {
+    if (comps_of(model).empty()) return true;
+    if (get_save_status(model, Term::atom("safe"))) return true;
+    return ok_to_delete(window, model);
+}
+
+bool ok_to_delete(const Term& window, const Term& model) {
+    const Term default_name = get_default_export_name(model, ".vrl");
+    const Term caption = Term::var();
+    if (!caption_for(model, caption)) return false;
+    const Term answer = query(Term::compound("abandon", {default_name, caption.deref()}), "question", "top",
+                              Term::list({Term::atom("abandon"), Term::atom("cancel"), Term::atom("save")}));
+    if (answer.deref().is_atom(Atom("abandon"))) return true;
+    if (answer.deref().is_atom(Atom("save"))) return do_save(window, model, Term::atom("false"));
+    return false;
+}
+
+bool off_window(const Term& window, const Term& flag) {
+    const auto model = model_shown_in(window);
+    if (!model) return false;
+    if (!is_toplevel(*model)) return delete_window(window);
+    if (!check_deletable(window, *model)) return false;
+    const Term& f = flag.deref();
+    if (f.is_int() && f.as_int() == 1) {
+        close_exec(*model);
+        return delete_window(window);
+    }
+    return tk_certain_death(window);
+}
+
+bool not_last_toplevel(const Term& window) {
+    for (const auto& [other, shown] : shown_pairs())
+        if (!identical(other, window) && is_toplevel(shown)) return true;
+    return false;
+}
+
+bool kill_everything(const Term& model) {
+    std::optional<Term> wanted;
+    if (!model.deref().is_var() && first_toplevel_window(model.deref())) wanted = model.deref();
+    for (;;) {
+        const auto window = first_toplevel_window(wanted);
+        if (!window) break;
+        const Term flag = Term::integer(not_last_toplevel(*window) ? 0 : 1);
+        if (!off_window(*window, flag)) return false;
+        wanted.reset();
+    }
+    exit_RYN();
+    wind_up();
+}
+
+bool certain_death_node(const Term& window) {
+    const auto model = model_shown_in(window);
+    if (!model) return false;
+    start_progress_dialogue(window);
+    remove_model(window, *model);
+    fast_delete(*model);
+    scrap_move();
+    return finish_progress_dialogue();
+}
+
+bool remove_model(const Term& window, const Term& model) {
+    if (is_toplevel(model)) {
+        close_exec(model);
+        superfast_delete(model);
+        for (const char* key : cleared_settings)
+            add_parameter(model, Term::integer(0), Term::atom(key), Term::atom(""));
+        redraw_window(window);
+    } else {
+        start_progress_dialogue(window);
+        reassure_user(Term::atom("pl_trimin"), Term::list({}));
+        cutoff(model);
+        for (const Term& element : contents_of(model))
+            if (!identical(element, model)) off(element);
+        superfast_delete(model);
+        reassure_user(Term::atom("pl_draw"), Term::list({}));
+        spread_colour(model, Term::atom("none"));
+        finish_progress_dialogue();
+        redisplay(model);
+    }
+    clear_model_file(model);
+    const Term temporary = Term::var(), path = Term::var();
+    if (facts().first(Term::compound("use_temp_dir", {temporary})) && abs_path_name(model, Term::atom("root"), path))
+        trim_tree(temporary, path);
+    return true;
+}
+
+bool close_exec(const Term& model) {
+    scrub_run(model, Term::integer(1));
+    kill_helpers(model);
+    scrub_autosave(model);
+    return true;
+}
+
+bool cutoff(const Term& model) {
+    for (const Term& comp : comps_of(model)) sever_links(comp, model);
+    return false;
+}
+
+bool change_size(const Term& model, const Term& kind) {
+    const bool submodels = kind.deref().is_atom(Atom("submodel"));
+    for (const Term& element : contents_of(model)) {
+        if (!draw_style_for(element, kind) && !(submodels && find_type(element, Term::atom("border")))) continue;
+        make_links_follow(element);
+        redisplay_border(element);
+    }
+    return true;
+}
+
+void provide_closing() {
+    hooks::off_window.fill(off_window);
+    hooks::not_last_toplevel.fill(not_last_toplevel);
+    hooks::kill_everything.fill(kill_everything);
+    hooks::certain_death_node.fill(certain_death_node);
+    hooks::change_size.fill(change_size);
+}
+
+}  // namespace eng

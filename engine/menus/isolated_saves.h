@@ -1,0 +1,29 @@
+// Writing the model text of a model, or of its selection, on its own: for
+// the model folder, the clipboard and the model text export.  The links at
+// the model's border are severed for the write and put back afterwards;
+// nothing is drawn meanwhile.
+#pragma once
+
+#include "terms/term.h"
+
+namespace eng {
+
+// cutout/2 (Model, Selection): severs at Model's border every link
+// attached to Model or to its implicit function node; with Selection `yes`
+// only the selected or highlighted ones.  Logged model changes.  Always
+// fails, after doing its work.
+bool cutout(const Term& model, const Term& selection);
+
+// save_isolated/5 (File, Model, Date, Selection, Flag): writes the model
+// text of Model (Selection `yes`: what goes with its selection) to File
+// through ryn_save/5.  Whatever the way out, the display is resumed and
+// the model store and change log are as they were on entry: the severed
+// links come back, and changes pending before the call stay pending.  A
+// write that fails closes the progress box; one that raises an I/O error
+// (a full disk, say) also closes it, asks the warning bad_access(E) once
+// and fails.  Any other error passes on.  Succeeds when the file was
+// written.
+bool save_isolated(const Term& file, const Term& model, const Term& date, const Term& selection,
+                   const Term& flag);
+
+}  // namespace eng
