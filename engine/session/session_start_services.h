@@ -1,8 +1,7 @@
 // What the session start asks of the menu commands, which come later in
 // the layering: setting the first editing mode with its cursor, and
-// loading the file named at start as File > Open loads one.  Until the
-// menu commands fill them, the loading falls back on a stand-in: no file
-// loads.  The menu commands fill update_mode at start-up.
+// loading the file named at start as File > Open loads one.  The menu
+// commands fill both at start-up.
 #pragma once
 
 #include "terms/hooks.h"
@@ -18,10 +17,3 @@ extern Hook<void(const Term& mode)> update_mode;
 extern Hook<bool(const Term& window, const Term& model, const Term& file, const Term& how)> stick_model_in;
 
 }  // namespace eng::hooks
-
-namespace eng {
-
-// The stand-in stick_model_in falls back on.
-bool stick_model_in_stand_in(const Term& window, const Term& model, const Term& file, const Term& how);  // false
-
-}  // namespace eng
