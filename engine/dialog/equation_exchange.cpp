@@ -11,7 +11,6 @@
 #include "dialog/rule_forms.h"
 #include "editing/edit_scope.h"
 #include "editing/implicit_functions.h"
-#include "editing/index_meanings.h"
 #include "editing/model_lookups.h"
 #include "editing/parameter_names.h"
 #include "editing/parameters.h"
@@ -45,15 +44,9 @@ std::optional<Term> defaults_fact(const Term& holder, const Term& host) {
         TrailScope undo;
         if (default_units(host, units, dims)) undo.keep();
     }
-    const std::optional<Term> meanings = lookups::first_value([&](const Term& m) { return list_index_meanings(holder, m); });
-    std::vector<Term> items, types;
-    if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
-    for (const Term& meaning : items) {
-        const Term type = Term::var();
-        if (!index_types(meaning, type)) return std::nullopt;
-        types.push_back(type);
-    }
-    return Term::compound("def_unit_and_index_type_list_are", {pair(units, dims), Term::list(types)});
+    const std::optional<std::vector<Term>> types = index_types_around(holder);
+    if (!types) return std::nullopt;
+    return Term::compound("def_unit_and_index_type_list_are", {pair(units, dims), Term::list(*types)});
 }
 
 // The judgement of one reply; a raise becomes advice.  The table data is

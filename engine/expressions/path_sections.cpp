@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editing/index_meanings.h"
+#include "editing/model_lookups.h"
 #include "equations/enum_types.h"
 #include "expressions/context_paths.h"
 #include "expressions/operand_types.h"
@@ -60,6 +61,19 @@ bool fixed_dimensions(const Term& submodel, const Term& submodel_term, const Ter
 bool index_types(const Term& record, const Term& type) {
     const Term r = record.deref();
     return r.is_compound(ind_spec, 4) && type_ind(r.arg(2), type);
+}
+
+std::optional<std::vector<Term>> index_types_around(const Term& node) {
+    const std::optional<Term> meanings =
+        lookups::first_value([&](const Term& m) { return list_index_meanings(node, m); });
+    std::vector<Term> items, types;
+    if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
+    for (const Term& meaning : items) {
+        const Term type = Term::var();
+        if (!index_types(meaning, type)) return std::nullopt;
+        types.push_back(type.deref());
+    }
+    return types;
 }
 
 bool path_section_for(const Term& submodel, const Term& submodel_term, const Term& size_specs, const Term& section,

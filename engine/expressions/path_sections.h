@@ -4,6 +4,9 @@
 // for a component by caption build it the same way.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "terms/term.h"
 
 namespace eng {
@@ -11,6 +14,11 @@ namespace eng {
 // index_types/2: the index type of a dimension record ind_spec(_, _,
 // Meaning, _), that is type_ind/2 of its Meaning.
 bool index_types(const Term& record, const Term& type);
+
+// The index type of every dimension of the submodels around Node: its
+// index meanings (list_index_meanings/2), each through index_types/2;
+// empty when a meaning has none.
+std::optional<std::vector<Term>> index_types_around(const Term& node);
 
 // path_section_for/6 (Submodel, SubmodelTerm, SizeSpecs, Section,
 // OuterPointer, Pointer): for a submodel whose instance count can change,

@@ -12,7 +12,6 @@
 #include "editing/border_services.h"
 #include "editing/edit_effects.h"
 #include "editing/flow_units.h"
-#include "editing/index_meanings.h"
 #include "editing/inherited_settings.h"
 #include "editing/model_lookups.h"
 #include "editing/parameter_names.h"
@@ -64,20 +63,6 @@ std::optional<Term> level0(const Term& node, const char* key) {
         [&](const Term& v) { return get_av_pair(node, Term::integer(0), Term::atom(key), v); });
 }
 
-// The index type of every array dimension of the submodels around F.
-std::optional<Term> index_types_around(const Term& fn) {
-    const std::optional<Term> meanings =
-        lookups::first_value([&](const Term& m) { return list_index_meanings(fn, m); });
-    std::vector<Term> items, types;
-    if (!meanings || !list_to_vector(*meanings, items)) return std::nullopt;
-    for (const Term& meaning : items) {
-        const Term type = Term::var();
-        if (!index_types(meaning, type)) return std::nullopt;
-        types.push_back(type);
-    }
-    return copy_term(Term::list(types));
-}
-
 // Some element the component feeds in one step reaches it again within the
 // bound.
 bool on_short_feedback_loop(const Term& component) {
@@ -103,14 +88,15 @@ bool is_ok(const Term& error) { return error.deref().is_nil(); }
 // dimensions are now, against what is stored.
 Derived rederive(const Term& component, const Term& fn, const Term& value, const Term& stored, const Term& inputs) {
     if (find_type(component, Term::atom("state"))) return unchanged;
-    const std::optional<Term> index_types = index_types_around(fn);
-    if (!index_types) return unchanged;
+    const std::optional<std::vector<Term>> around = index_types_around(fn);
+    if (!around) return unchanged;
+    const Term index_types = copy_term(Term::list(*around));
     const Term type = Term::var(), new_dims = Term::var(), used = Term::var(), error = Term::var();
     {
         const std::optional<Term> table = level0(fn, "table_data");
         std::optional<OwnedFact> table_fact;
         if (table) table_fact.emplace(Term::compound("table_data_is", {*table}));
-        if (!test_eqn(value, fn, *index_types, inputs, type, new_dims, used, error)) return unchanged;
+        if (!test_eqn(value, fn, index_types, inputs, type, new_dims, used, error)) return unchanged;
     }
     const ArrayLayers old = analyze_array(stored);
     const Term old_dims = Term::list(old.sizes);
