@@ -4,6 +4,7 @@
 
 #include "diagram/drawn_moves.h"
 #include "editing/ghost_ties.h"
+#include "interaction/pending_links.h"
 #include "model/drawing_containment.h"
 #include "terms/fact_store.h"
 
@@ -28,7 +29,12 @@ bool relink_ghosts(const Term& top, const Term& mapping) {
         });
         for (const Term& b : bases) {
             TrailScope scope;
-            if (!contains(top, b) || !make_ghost(fresh, b, Term::var())) continue;
+            if (!contains(top, b)) continue;
+            // The ghost link starts at the base, or at the section of its
+            // chains nearest the new ghost.
+            const Term from = Term::var();
+            get_nearest_equivalent_link(Term::atom("ghost_link"), b, fresh, from);
+            if (!make_ghost(fresh, from, Term::var())) continue;
             redisplay(fresh);
         }
     }

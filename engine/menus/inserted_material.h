@@ -13,7 +13,8 @@ bool lost_ghost_in_seln(const Term& element, const Term& base, Cont k);
 
 // relink_ghosts/2 (TopModel, Mapping): for each Old-New pair in order and
 // each lost_ghost_in_seln(Old, Base) with Base inside TopModel, New
-// becomes a ghost of Base again (make_ghost/3) and is drawn again.  A pair
+// becomes a ghost of Base again (make_ghost/3), its link drawn from Base
+// or the equivalent section nearest New, and is drawn again.  A pair
 // whose tie cannot be made is passed over.  Always succeeds.
 bool relink_ghosts(const Term& top, const Term& mapping);
 

@@ -22,6 +22,7 @@
 #include "interaction/window_resizes.h"
 #include "menus/inserted_material.h"
 #include "menus/insertion_space.h"
+#include "menus/model_saving.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
 #include "model/containment.h"
@@ -58,17 +59,6 @@ double number_of(const Term& t) {
     if (d.is_int()) return static_cast<double>(d.as_int());
     if (d.is_float()) return d.as_float();
     return -1;
-}
-
-// The model folder: the temporary folder, "/" and the model's path from
-// the root.
-std::string model_folder(const Term& model) {
-    const Term temp = Term::var(), path = Term::var();
-    TrailScope scope;
-    std::string folder;
-    if (facts().first(Term::compound("use_temp_dir", {temp}))) folder = text_of(temp);
-    if (abs_path_name(model, Term::atom("root"), path)) folder += "/" + text_of(path);
-    return folder;
 }
 
 // Every level that received renumbered components gets c_new 0: its
@@ -193,6 +183,7 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
             my_delete_file(Term::atom_from_internal(load.model_text()));
             merged.mapping = result->mapping;
             mark_renumbered_levels(merged.mapping);
+            transfer_images(model, Term::atom_from_internal(load.folder()), Term::atom("in"));
             const Term canvas = Term::atom_from_internal(load.canvas_text());
             if (open_toplevel && my_file_exists(canvas) && number_of(result->program_version) > 4.05) {
                 for (const Term& w : windows_showing(model)) {
@@ -402,7 +393,7 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     if (open_toplevel) set_model_file(model, file);
     // An open list; left unbound, it stands for the empty one.
     const Term captions = list_captions(model).value_or(Term::var());
-    Load load(model_folder(model));
+    Load load(model_folder(model).value_or(std::string()));
     start_progress_dialogue(window);
     reassure_user(Term::atom("decode_mime"), Term(atoms::nil));
     const auto merged = merge_file(window, model, file, how, load);
