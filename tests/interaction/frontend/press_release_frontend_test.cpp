@@ -19,7 +19,9 @@ namespace {
 // `step` the current slot of the model's undo ring; `selected` the
 // elements at highlight level 0.  The model and its window are taken from
 // what tk_make_desktop_node/1 hands back.  A deselected component is
-// coloured again, which caches its completeness marks in the model text.
+// coloured again, which caches its completeness marks in the model text;
+// redrawn after an undo, components keep the drawing's defaults (a caption
+// offset of [0, 0]) as well.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0}
@@ -68,7 +70,7 @@ const std::string prelude = R"TCL(
     lassign $::fromProlog top win
 )TCL";
 
-TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAnOccupiedPlaceAddsNothingAndSelectingRecordsNone) {
+TEST(PressReleaseFrontEnd, AddingSelectingAndDeletingEachTakeTheirUndoStepsAndUndoBringsADeletionBack) {
     const FrontEndRun run = run_front_end(prelude + R"TCL(
         step
         gesture {tk_menu_select(compartment, from_box)}
@@ -91,6 +93,13 @@ TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAnOccupiedPlaceAddsN
         gesture "tk_click_obj('$win', click, 300, 100, node00003, 1)"
         gesture {tk_unclick(0, 0)}
         selected
+        step
+        gesture "tk_bar_edit_menu('$win')"
+        gesture "tk_menu('$win', edit, delete)"
+        step
+        fe::call "ryn_save('models/deleted.pl', $top, d, no, yes)"
+        puts -nonewline [bytes deleted.pl]
+        gesture "tk_undo(0, \['$win'\])"
         step
         fe::call "ryn_save('models/model.pl', $top, d, no, yes)"
         puts -nonewline [bytes model.pl]
@@ -132,15 +141,39 @@ TEST(PressReleaseFrontEnd, EachAddedCompartmentIsOneUndoStepAnOccupiedPlaceAddsN
               "tk_unclick(0, 0): exit\n"
               "selected [node00001]\n"
               "step 3\n"
+              "tk_bar_edit_menu('.mswindow00001'): exit\n"
+              "  selection entries 0 0 1 0 0 0 0 0 0 0 0 0 0\n"
+              "tk_menu('.mswindow00001', edit, delete): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "  selection entries 0 0 0 0 0 0 1\n"
+              "step 4\n"
+              "source(program='RYN',version= 10.8,date=d).\n"
+              "\n"
+              "roots([node00003,node00004]).\n"
+              "\n"
+              "properties([fill_colour-'',name-desktop1]).\n"
+              "\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
+              "\n"
+              "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 1\n"
+              "step 3\n"
               "source(program='RYN',version= 10.8,date=d).\n"
               "\n"
               "roots([node00001,node00002,node00003,node00004]).\n"
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00001,compartment,[],[name=compartment1],[centre=[100,100]]).\n"
-              "node(node00002,function,[],[name=function1,units=1],[]).\n"
-              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n"
+              "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[caption_offset=[0,0],centre=[300,100]]).\n"
               "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
               "\n"
               "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
