@@ -11,8 +11,10 @@
 #include "equations/submodel_dimensions.h"
 #include "frontend/command_door.h"
 #include "frontend/command_parts.h"
+#include "frontend/listing_commands.h"
 #include "frontend/messages.h"
 #include "interaction/info_queries.h"
+#include "menus/default_names.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
@@ -22,6 +24,7 @@
 #include "model/node_vocabulary.h"
 #include "model/parameter_kinds.h"
 #include "model/submodel_kinds.h"
+#include "session/session_windows.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 #include "text/writer.h"
@@ -56,12 +59,6 @@ bool is_class(const Term& element, Atom cls) {
 // A submodel drawn by itself: a submodel with a place of its own, neither a
 // border node nor an implicit function node.
 bool listed(const Term& element) { return is_class(element, submodel_a) && appears(element); }
-
-void gather_submodels(const Term& model, std::vector<Term>& list) {
-    list.push_back(model);
-    for (const Term& part : drawing_contents_of(model))
-        if (listed(part)) gather_submodels(part, list);
-}
 
 std::optional<Term> level0(const Term& element, const char* key) {
     return lookups::first_value(
@@ -112,8 +109,19 @@ std::optional<Entry> entry_of(const Term& c) {
 
 std::vector<Term> listed_submodels(const Term& model) {
     std::vector<Term> list;
-    gather_submodels(model.deref(), list);
+    const Term element = Term::var();
+    contains(model, element, [&] {
+        if (listed(element)) list.push_back(element.deref());
+        return false;
+    });
     return list;
+}
+
+bool list_eqns(const Term& window) {
+    const Term model = Term::var();
+    if (!shows_model(window, model)) return false;
+    tk_equationlisting_start(get_default_export_name(model, ".txt"), model.deref());
+    return display_submodels(Term::integer(1), Term::list(listed_submodels(model)));
 }
 
 std::optional<Term> submodelpath(const Term& node) {

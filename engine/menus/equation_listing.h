@@ -17,9 +17,15 @@ namespace eng {
 // `update idletasks`.  An error reply raises and ends the listing there.
 bool display_submodels(const Term& number, const Term& submodels);
 
-// The submodels listed for Model: Model first, then every submodel drawn
-// inside it at any depth, depth first in the order of its parts.
+// The submodels listed for Model: each submodel drawn by itself that is
+// Model or lies inside it, Model first, then depth first in the order of
+// the parts of each level.
 std::vector<Term> listed_submodels(const Term& model);
+
+// File > list_eqns in Window: the front end starts its listing under the
+// default name of the window's model with ".txt", then gets its contents.
+// False when the window shows no model.
+bool list_eqns(const Term& window);
 
 // submodelpath/2 (Node, Path): the captions from the top-level model down
 // to Node, joined by "/", with everything up to the first "/" dropped.

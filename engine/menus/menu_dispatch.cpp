@@ -7,6 +7,7 @@
 #include "interaction/menu_hooks.h"
 #include "menus/edit_commands.h"
 #include "menus/editing_modes.h"
+#include "menus/equation_listing.h"
 #include "menus/select_all.h"
 #include "menus/undo_steps.h"
 #include "menus/window_menu.h"
@@ -70,7 +71,7 @@ const Row rows[] = {
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_as"); }, nullptr},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_seln_as"); }, nullptr},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_interface"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "list_eqns"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "list_eqns"); }, for_window<list_eqns>},
     // File > trace: tracing is not offered.
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "trace"); }, trace},
     // File > the exports.

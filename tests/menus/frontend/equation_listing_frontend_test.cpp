@@ -142,6 +142,31 @@ TEST(EquationListingFrontEnd, EachPartAnswersUnderItsOwnName) {
               "exit R _ B _ L [home-'Fish']\n");
 }
 
+// File > list_eqns: the front end starts its listing under the model's
+// default name with ".txt" ("untitled" without a file), then gets the
+// submodels and their entries.
+TEST(EquationListingFrontEnd, FileListEqnsStartsTheListingUnderTheDefaultNameThenSendsIt) {
+    const auto run = run_front_end(prelude + R"TCL(
+        proc equationlisting_start {args} { puts "START $args" }
+        fe::call {create_window(w1, node00000)}
+        show {tk_menu(w1, file, list_eqns)}
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "START untitled.txt node00000\n"
+              "S node00000 1 Pond null {}\n"
+              "  V node00001 compartment Fish {100 (real)} {Minimum = 0, Maximum = 500} {[spawn]} {[catch]}\n"
+              "  V arc00001 flow spawn {5 (1/day)} {} null null\n"
+              "  V node00002 variable rate { 0.1 (1/day)} {Minimum = 0} null null\n"
+              "  V node00003 variable size {Variable parameter (3x4 of real)} {} null null\n"
+              "  V node00004 variable stock {Fixed parameter (kg)} {} null null\n"
+              "S node00009 2 shore null {list_satellite_sm shore}\n"
+              "S node00006 3 inner 2 {}\n"
+              "  V node00007 variable depth {a{b} [c] (m)} {} null null\n"
+              "S node00008 4 inner/deep null {}\n"
+              "exit \n");
+}
+
 // The kind of a submodel, first row that holds: named relation links
 // ending at it (two roles from two bases, two roles from one base, one
 // role), records, population (before a condition), a condition with and
