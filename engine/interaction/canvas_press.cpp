@@ -13,6 +13,7 @@
 #include "interaction/caption_commit.h"
 #include "interaction/edit_menu.h"
 #include "interaction/grid_snapping.h"
+#include "interaction/menu_hooks.h"
 #include "interaction/object_press.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"

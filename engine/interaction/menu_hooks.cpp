@@ -13,5 +13,6 @@ Hook<bool(const Term& any)> kill_everything("kill_everything");
 Hook<bool(const Term& window)> certain_death_node("certain_death_node");
 Hook<bool(const Term& model, const Term& kind)> change_size("change_size");
 Hook<bool(const Term& model, const Term& text)> change_enum_type("change_enum_type");
+Hook<void(const Term& mode)> set_cursor_for("set_cursor_for");
 
 }  // namespace eng::hooks

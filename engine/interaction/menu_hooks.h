@@ -32,5 +32,7 @@ extern Hook<bool(const Term& window)> certain_death_node;
 extern Hook<bool(const Term& model, const Term& kind)> change_size;
 // change_enum_type/2 (Model, Text): replaces one enumerated type.
 extern Hook<bool(const Term& model, const Term& text)> change_enum_type;
+// set_cursor_for/1 (Mode): the canvas cursor for an editing mode.
+extern Hook<void(const Term& mode)> set_cursor_for;
 
 }  // namespace eng::hooks

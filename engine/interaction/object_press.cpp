@@ -29,6 +29,7 @@
 #include "interaction/grid_snapping.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
+#include "interaction/menu_hooks.h"
 #include "interaction/press_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"

@@ -19,8 +19,4 @@ bool moves_with_seln(const Term& model, const Term& component) {
     return local_ends(component, source, host) && moves_with_seln(model, source) && moves_with_seln(model, host);
 }
 
-namespace hooks {
-Hook<void(const Term& mode)> set_cursor_for("set_cursor_for");
-}  // namespace hooks
-
 }  // namespace eng

@@ -3,7 +3,6 @@
 // version.
 #pragma once
 
-#include "terms/hooks.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -20,11 +19,5 @@ bool drag_to(const Term& x, const Term& y, const Term& target);
 // level 0 and is a box, or a link whose source and destination host both
 // move with the selection.  Component bound.
 bool moves_with_seln(const Term& model, const Term& component);
-
-namespace hooks {
-// set_cursor_for/1 (Mode): the canvas cursor for an editing mode, set by
-// the menu commands, which fill it at start-up.
-extern Hook<void(const Term& mode)> set_cursor_for;
-}  // namespace hooks
 
 }  // namespace eng

@@ -7,7 +7,6 @@
 #include "diagram/highlights.h"
 #include "frontend/canvas_editing.h"
 #include "interaction/menu_hooks.h"
-#include "interaction/press_services_stand_in.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
 #include "session/session_start_services.h"

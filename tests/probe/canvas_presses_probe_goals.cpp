@@ -3,6 +3,7 @@
 #include "interaction/addition_checks.h"
 #include "interaction/canvas_press.h"
 #include "interaction/grid_snapping.h"
+#include "interaction/menu_hooks.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
 #include "interaction/press_services_stand_in.h"
