@@ -17,7 +17,7 @@
 #include "interaction/object_press.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/pointer_drag.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"

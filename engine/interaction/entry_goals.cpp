@@ -10,7 +10,7 @@
 #include "interaction/info_queries.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/object_press.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/pointer_drag.h"
 #include "interaction/release.h"
 #include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"

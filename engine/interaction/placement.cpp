@@ -16,7 +16,7 @@
 #include "frontend/canvas_editing.h"
 #include "interaction/addition_checks.h"
 #include "interaction/grid_snapping.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/pointer_drag.h"
 #include "interaction/propagation.h"
 #include "interaction/selection_colours.h"
 #include "model/class_catalogue.h"

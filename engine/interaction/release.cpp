@@ -13,7 +13,7 @@
 #include "frontend/canvas_editing.h"
 #include "frontend/frontend_wrappers.h"
 #include "interaction/drawn_parts.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/pointer_drag.h"
 #include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"

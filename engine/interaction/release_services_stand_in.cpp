@@ -1,7 +1,7 @@
 #include "interaction/release_services_stand_in.h"
 
 #include "interaction/new_links.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/pointer_drag.h"
 #include "interaction/release.h"
 #include "model/class_catalogue.h"
 #include "session/gesture_state.h"

@@ -6,7 +6,7 @@
 #include "interaction/menu_hooks.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/pointer_drag.h"
 #include "probe.h"
 
 namespace eng::probe {

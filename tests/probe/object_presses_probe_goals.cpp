@@ -2,7 +2,8 @@
 // the cloud turned into a compartment, the facts a press leaves for the
 // drag and the release, and the stand-ins the press calls.
 #include "interaction/object_press.h"
-#include "interaction/press_services_stand_in.h"
+#include "interaction/moving_selection.h"
+#include "interaction/pointer_drag.h"
 #include "probe.h"
 
 namespace eng::probe {
