@@ -1,6 +1,5 @@
 // Stand-ins for the drag and ghost services until the pointer drag provides
 // them; each is replaced in place by its real version.
-#include "interaction/link_shape_drags.h"
 #include "interaction/moving_selection.h"
 #include "interaction/pointer_drag.h"
 
@@ -24,13 +23,5 @@ bool moves_with_seln(const Term& model, const Term& component) {
     const Term source = Term::var(), host = Term::var();
     return local_ends(component, source, host) && moves_with_seln(model, source) && moves_with_seln(model, host);
 }
-
-bool drag_bowtie(const Term&, const Term&, const Term&) { return false; }
-
-bool drag_kink(const Term&, const Term&, const Term&) { return false; }
-
-bool drag_spline(const Term&, const Term&, const Term&) { return false; }
-
-bool drag_border_node(const Term&, const Term&, const Term&) { return false; }
 
 }  // namespace eng
