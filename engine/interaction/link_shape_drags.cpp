@@ -38,10 +38,13 @@ const Atom moving_start_a("moving_start"), moving_finish_a("moving_finish");
 // either side of a submodel's border takes.
 const double band = 0.1;
 
-// Once the adjustment is stored the motion counts, whether or not the
-// redrawing went through: the release must close what the store holds.
-bool adjusted_then_redrawn(bool adjusted, bool (*redraw)(const Term&), const Term& link) {
-    if (!adjusted) return false;
+// A motion reaches the adjustment only with numbers, so that a bad one is
+// refused before anything is asked of the front end.  Once the adjustment
+// is stored the motion counts, whether or not the redrawing went through:
+// the release must close what the store holds.
+bool adjusted_then_redrawn(const Term& a, const Term& b, bool (*adjust)(const Term&, const Term&),
+                           bool (*redraw)(const Term&), const Term& link) {
+    if (!gnumber(a) || !gnumber(b) || !adjust(link, point(a, b))) return false;
     redraw(link);
     return true;
 }
@@ -63,15 +66,15 @@ std::optional<Term> border_box(const Term& submodel, const Term& drawn_in) {
 }  // namespace
 
 bool drag_bowtie(const Term& link, const Term& x, const Term& y) {
-    return adjusted_then_redrawn(adjust_bowtie(link, point(x, y)), move_link, link);
+    return adjusted_then_redrawn(x, y, adjust_bowtie, move_link, link);
 }
 
 bool drag_kink(const Term& link, const Term& x, const Term& y) {
-    return adjusted_then_redrawn(adjust_kink(link, point(x, y)), move_link, link);
+    return adjusted_then_redrawn(x, y, adjust_kink, move_link, link);
 }
 
 bool drag_spline(const Term& link, const Term& dx, const Term& dy) {
-    return adjusted_then_redrawn(adjust_spline(link, point(dx, dy)), update_link_route, link);
+    return adjusted_then_redrawn(dx, dy, adjust_spline, update_link_route, link);
 }
 
 bool drag_border_node(const Term& x, const Term& y, const Term& link) {

@@ -14,6 +14,7 @@
 
 #include "diagram/link_routes.h"
 #include "diagram/route_model_fixture.h"
+#include "helpers/parsed_terms.h"
 #include "helpers/scripted_front_end.h"
 #include "interaction/link_shape_drags.h"
 #include "interaction/press_state.h"
@@ -129,6 +130,32 @@ TEST_F(ShapeDrags, AKinkBetweenCoincidingCentresOrOnALinkWithoutBowTieIsRefused)
     EXPECT_EQ(sent([&] { return drag_kink(v, I(500), I(300)); }, false), Commands{});
     EXPECT_EQ(stored(same, "curve"), "[550,1000]");
     EXPECT_EQ(stored(v, "curve"), "[550,1000]");
+    EXPECT_TRUE(drain_log().empty());
+}
+
+// What the front end sends may name a link deleted meanwhile, or hold
+// something other than numbers.
+TEST_F(ShapeDrags, AMotionWithBadCoordinatesOrAGoneLinkIsRefusedQuietly) {
+    const Term f = named("F", transfer("F", at(top, "S", "compartment", 0, 0), at(top, "E", "compartment", 200, 50)));
+    const Term bent = influence("bent", at(top, "P", "variable", 100, 300), at(top, "Q", "variable", 300, 300),
+                                "[10,10]");
+    drain_log();
+    const struct {
+        const char* name;
+        bool (*drag)(const Term&, const Term&, const Term&);
+        Term link, a, b;
+    } cases[] = {
+        {"kink, x not a number", drag_kink, f, A("x"), I(7)},
+        {"kink, gone link", drag_kink, A("arc99999"), I(50), I(7)},
+        {"bow tie, y not a number", drag_bowtie, f, I(100), A("y")},
+        {"bow tie, gone link", drag_bowtie, A("arc99999"), I(100), I(25)},
+        {"bend, offset not a number", drag_spline, bent, I(3), term("f(1)")},
+        {"bend, gone link", drag_spline, A("arc99999"), I(3), I(-1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sent([&] { return c.drag(c.link, c.a, c.b); }, false), Commands{}) << c.name;
+    EXPECT_EQ(stored(f, "curve"), "[550,1000]");
+    EXPECT_EQ(stored(bent, "curve"), "[10,10]");
     EXPECT_TRUE(drain_log().empty());
 }
 
