@@ -1,11 +1,8 @@
 // Stand-ins for the drag and ghost services until the pointer drag provides
 // them; each is replaced in place by its real version.
-#include "interaction/ghosts.h"
-#include "interaction/link_shape_drags.h"
 #include "interaction/moving_selection.h"
 #include "interaction/pointer_drag.h"
 
-#include "editing/ghost_ties.h"
 #include "interaction/deletion_marking.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
@@ -26,19 +23,5 @@ bool moves_with_seln(const Term& model, const Term& component) {
     const Term source = Term::var(), host = Term::var();
     return local_ends(component, source, host) && moves_with_seln(model, source) && moves_with_seln(model, host);
 }
-
-bool drag_bowtie(const Term&, const Term&, const Term&) { return false; }
-
-bool drag_kink(const Term&, const Term&, const Term&) { return false; }
-
-bool drag_spline(const Term&, const Term&, const Term&) { return false; }
-
-bool drag_border_node(const Term&, const Term&, const Term&) { return false; }
-
-bool ghost_type(const Term&, const Term&, const Term&, Cont) { return false; }
-
-bool reghost(const Term& ghost, const Term& origin) { return make_ghost(ghost, origin, Term::var()); }
-
-bool change_ghosthood(const Term&) { return true; }
 
 }  // namespace eng
