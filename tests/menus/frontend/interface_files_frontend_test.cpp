@@ -192,11 +192,14 @@ puts -nonewline [bytes [file join $::dir w1.isf]]
 
 // A regular file stands where the folder should be: no file can be made
 // there, whoever runs the engine.
+// /dev/full takes the file but refuses its bytes.
 TEST(InterfaceFilesFrontEnd, AnInterfaceFileThatCannotBeWrittenWarnsOnceAndClosesTheProgressBox) {
     EXPECT_EQ(run(R"TCL(
 start_models
 write_file [file join $::dir blocker] "kept"
-set ::choices [list [file join $::dir blocker s.isf] {}]
+set ::choices [list [file join $::dir blocker s.isf] /dev/full {}]
+show {menu_handle(w2, file, save_interface)}
+puts "-- a device that takes no bytes"
 show {menu_handle(w2, file, save_interface)}
 puts "-- a cancelled choice"
 show {menu_handle(w2, file, save_interface)}
@@ -207,6 +210,18 @@ puts "folder: [glob -tails -directory $::dir *], blocker: [bytes [file join $::d
               "  OpenProgressBox w2\n"
               "  Query {bad_access error(existence_error(source_sink,D/blocker/s.isf),context(open/3,Not\\ a\\ directory))} warning ok\n"
               "  CloseProgressBox\n"
+              "-- a device that takes no bytes\n"
+              "fail\n"
+              "  ChooseFile untitled.isf {Export to:} 1 node00000\n"
+              "  OpenProgressBox w2\n"
+              "  FillProgressBox write_interface {RELATION IN}\n"
+              "  FillProgressBox write_interface {RELATION OUT}\n"
+              "  FillProgressBox write_interface {FLOW IN}\n"
+              "  FillProgressBox write_interface {FLOW OUT}\n"
+              "  FillProgressBox write_interface {INFLUENCE IN}\n"
+              "  FillProgressBox write_interface {INFLUENCE OUT}\n"
+              "  CloseProgressBox\n"
+              "  Query {bad_access error(io_error(write,/dev/full),context(write/2,No\\ space\\ left\\ on\\ device))} warning ok\n"
               "-- a cancelled choice\n"
               "fail\n"
               "  ChooseFile untitled.isf {Export to:} 1 node00000\n"
@@ -533,6 +548,9 @@ write_file [file join $::dir blocker] "kept"
 set ::choices [list [file join $::dir blocker s.ssn]]
 show {menu_handle(w1, file, export_session)}
 puts "folder: [glob -tails -directory $::dir *]"
+puts "-- a device that takes no bytes"
+set ::choices /dev/full
+show {menu_handle(w1, file, export_session)}
 puts "-- a log record that does not read"
 set log [log_of node00000]
 set f [open $log ab]; puts -nonewline $f "\[add(oops.\n"; close $f
@@ -547,6 +565,12 @@ puts "old file kept: [bytes [file join $::dir s.ssn]], folder: [lsort [glob -tai
               "  Relativize D/blocker/s.ssn D/m.vrl\n"
               "  Query {bad_access error(existence_error(source_sink,D/blocker/s.ssn),context(open/3,Not\\ a\\ directory))} warning ok\n"
               "folder: blocker\n"
+              "-- a device that takes no bytes\n"
+              "fail\n"
+              "  clock format\n"
+              "  ChooseFile m.ssn {Export to:} 1 node00000\n"
+              "  Relativize /dev/full D/m.vrl\n"
+              "  Query {bad_access error(io_error(write,/dev/full),context(write/2,No\\ space\\ left\\ on\\ device))} warning ok\n"
               "-- a log record that does not read\n"
               "{error(syntax_error(PREFS/t.vrx:2 (char:10) unexpected end of clause),position(2,10))} calling menu_handle(w1, file, export_session).\n"
               "  clock format\n"
