@@ -317,6 +317,27 @@ puts "pending: [pending]"
               "status 0\n");
 }
 
+// The user stops at a record that matches nothing: the load fails and the
+// command's rename is taken back with it.
+TEST(InterfaceFilesFrontEnd, AStoppedLoadUndoesTheWholeCommand) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+write_file [file join $::dir z.isf] "interface_spec_for('Pond',\[\]).\nno_references.\n\nsection(influence,in).\nlink('Z','Z',\[entry(any,' ',in_hierarchy)\]).\n"
+set ::choices [list [file join $::dir z.isf]]
+set ::answers {rename abort}
+show {menu_handle(w2, edit, set_interface)}
+show {caption_for(node00002, C)}
+puts "pending: [pending]"
+)TCL"),
+              "fail\n"
+              "  ChooseFile plugplay.isf {Import from:} 0 node00000\n"
+              "  Query {no_caption_match Pond S} warning {cancel rename keep_name}\n"
+              "  Query {spare_interface_spec influence in source Z} warning abort\n"
+              "exit C 'S'\n"
+              "pending: 0\n"
+              "status 0\n");
+}
+
 // The flow F ends at the cloud CL; inside S the flow from a border node
 // to Q is loose.  The file's record joins them into one chain across S's
 // border, and one Undo takes the whole join back.
