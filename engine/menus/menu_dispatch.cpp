@@ -8,6 +8,8 @@
 #include "menus/edit_commands.h"
 #include "menus/editing_modes.h"
 #include "menus/equation_listing.h"
+#include "menus/export_files.h"
+#include "menus/interface_files.h"
 #include "menus/select_all.h"
 #include "menus/undo_steps.h"
 #include "menus/window_menu.h"
@@ -70,7 +72,7 @@ const Row rows[] = {
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save"); }, nullptr},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_as"); }, nullptr},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_seln_as"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_interface"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_interface"); }, for_window<save_interface>},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "list_eqns"); }, for_window<list_eqns>},
     // File > trace: tracing is not offered.
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "trace"); }, trace},
@@ -78,7 +80,7 @@ const Row rows[] = {
     {[](const Term& m, const Term& i) {
          return is(m, "file") && is_one_of(i, {"export_prolog", "export_xml", "export_session"});
      },
-     nullptr},
+     export_file},
     // Edit > a component class: that component added at the menu's point.
     {[](const Term& m, const Term& i) { return is(m, "edit") && is_component_class(i); }, edit_add_component},
     // Edit > reroute, snap, delete, cut and copy, paste, selall, unselall,
@@ -93,7 +95,7 @@ const Row rows[] = {
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "invsel"); }, for_window<edit_invert_selection>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "properties"); }, for_window<edit_properties>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"flip_v", "flip_h"}); }, edit_flip},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "set_interface"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "set_interface"); }, for_window<set_interface>},
     // Window > a display depth or the halo.
     {[](const Term& m, const Term&) { return is(m, "window"); }, window_item},
 };
