@@ -18,8 +18,9 @@ namespace {
 // interest sent since the last `steps`, with the scratch folder as S, the
 // temporary folder as TMP and the preferences folder as PREFS.  `submodel`
 // adds the submodel s (node00050) holding the variable x (node00051) to M,
-// shown in window w2, with x selected and M unsaved.  S/one.vrl holds the
-// variable v (node00001), S/two.vrl the variable w.
+// shown in window w2, with x selected and M unsaved.  `parts MODEL` lists
+// the nodes of the model text of MODEL, each with its name.  S/one.vrl
+// holds the variable v (node00001), S/two.vrl the variable w.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
     set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] filemenu-X\u00e9-[pid]]
@@ -85,6 +86,20 @@ const std::string prelude = R"TCL(
             "create_window(w2, node00050)" "select_all_in(node00050, seln)" "set_save_status($::M, risky)"] drained
         set ::seen [llength $fe::transcript]
     }
+    # The nodes and their names that the model text of MODEL holds, in the
+    # order written: every part at any depth, whatever the enumeration
+    # goals give as their first answer.
+    proc parts {model} {
+        set path [file join $::S parts.pl]
+        if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "not written" }
+        set f [open $path rb]; set text [read $f]; close $f
+        file delete $path
+        set found {}
+        foreach {record id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,[^\n]*?name=([^\],]+)} $text] {
+            lappend found $id-$name
+        }
+        return $found
+    }
     proc variable_text {id name} {
         return "source(program='RYN',version= 10.5,date='d').\nroots(\[$id\]).\nproperties(\[\]).\nnode($id,variable,\[\],\[name=$name\],\[centre=\[100,100\]\]).\n"
     }
@@ -106,15 +121,19 @@ TEST(FileMenuFrontEnd, NewEmptiesAnUnsavedModelOnAbandonAsOneUndoStepAndCancelKe
         foreach answer {abandon cancel} {
             puts "-- $answer"
             start
-            set ::choices [list [file join $S one.vrl]]
-            show "tk_menu('$W', file, import)"
-            show "set_save_status($M, risky)"
+            fe::build [list "is_new_part_of(node00060, $M)" "has_new_class(node00060, variable)" \
+                "has_new_class_refinement(node00060, name of a)" "has_new_graphical_attribute(node00060, centre of \[50, 50\])" \
+                "is_new_part_of(node00061, $M)" "has_new_class(node00061, variable)" \
+                "has_new_class_refinement(node00061, name of b)" "has_new_graphical_attribute(node00061, centre of \[90, 50\])" \
+                "set_save_status($M, risky)"] drained
             set ::seen [llength $fe::transcript]
             set ::answers [list $answer]
             show "tk_menu('$W', file, new)"
             steps
-            show "findall(X, X is_part_of $M, L), get_save_status($M, S)"
-            show "undo_edit('$W', \[\]), findall(X, X is_part_of $M, L)"
+            show "get_save_status($M, S)"
+            puts "parts: [parts $M]"
+            show "undo_edit('$W', \[\])"
+            puts "after undo: [parts $M]"
             puts "status [fe::finish]"
         }
         puts "-- an empty model: nothing asked"
@@ -125,19 +144,19 @@ TEST(FileMenuFrontEnd, NewEmptiesAnUnsavedModelOnAbandonAsOneUndoStepAndCancelKe
     )TCL"),
               "-- abandon\n"
               "exit\n"
-              "exit\n"
-              "exit\n"
               "  Query {abandon untitled.vrl desktop1} question top {} {abandon cancel save}\n"
-              "exit X _ L {[]} S safe\n"
-              "exit X _ L {[node00001]}\n"
+              "exit S safe\n"
+              "parts: \n"
+              "exit\n"
+              "after undo: node00060-a node00061-b\n"
               "status 0\n"
               "-- cancel\n"
               "exit\n"
-              "exit\n"
-              "exit\n"
               "  Query {abandon untitled.vrl desktop1} question top {} {abandon cancel save}\n"
-              "exit X _ L {[node00001]} S risky\n"
+              "exit S risky\n"
+              "parts: node00060-a node00061-b\n"
               "fail\n"
+              "after undo: node00060-a node00061-b\n"
               "status 0\n"
               "-- an empty model: nothing asked\n"
               "exit\n"
@@ -156,7 +175,8 @@ TEST(FileMenuFrontEnd, OpenIntoAnEmptyTopLevelModelDeletesItsLogAndLoadsThereACa
         show "tk_menu('$W', file, open)"
         steps
         show "findall(W-M, shows_model(W, M), L)"
-        show "findall(X, X is_part_of $M, L), get_model_file($M, F)"
+        show "get_model_file($M, F)"
+        puts "parts: [parts $M]"
         puts "log left: [file exists [file join $fe::prefsdir desktop1.vrx]]"
     )TCL"),
               "exit\n"
@@ -166,7 +186,8 @@ TEST(FileMenuFrontEnd, OpenIntoAnEmptyTopLevelModelDeletesItsLogAndLoadsThereACa
               "  file delete -force {PREFS/desktop1.vrx}\n"
               "  LoadFile M {TMP/desktop1} {S/one.vrl}\n"
               "exit W _ M _ L {['W'-M]}\n"
-              "exit X _ L {[node00001]} F 'S/one.vrl'\n"
+              "exit F 'S/one.vrl'\n"
+              "parts: node00001-v\n"
               "log left: 0\n"
               "status 0\n");
 }
@@ -181,7 +202,8 @@ TEST(FileMenuFrontEnd, OpenAndImportFromAModelWithComponentsUseANewWindowOrRaise
         set ::choices [list [file join $S two.vrl]]
         show "tk_menu('$W', file, open)"
         steps
-        show "shows_model('.mswindow00002', Mod), X is_part_of Mod, X has_class_refinement name of N"
+        show "shows_model('.mswindow00002', Mod)"
+        puts "parts: [parts node00101]"
         show "get_model_file(node00101, F)"
         puts "-- open and import of the file open elsewhere"
         foreach item {open import} {
@@ -195,13 +217,14 @@ TEST(FileMenuFrontEnd, OpenAndImportFromAModelWithComponentsUseANewWindowOrRaise
         show "tk_menu('$W', file, import)"
         steps
         show "findall(F, get_model_file(node00103, F), L)"
+        puts "parts: [parts node00103]"
         puts "-- open from an empty window of a file open elsewhere"
         show "tk_menu('$W', file, new_toplevel)"
         set ::seen [llength $fe::transcript]
         set ::choices [list [file join $S one.vrl]]
         show "tk_menu('.mswindow00004', file, open)"
         steps
-        show "findall(X, X is_part_of node00105, L)"
+        puts "parts: [parts node00105]"
     )TCL"),
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
@@ -211,7 +234,8 @@ TEST(FileMenuFrontEnd, OpenAndImportFromAModelWithComponentsUseANewWindowOrRaise
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
               "  MakeDesktopNode\n"
               "  LoadFile node00101 {TMP/desktop2} {S/two.vrl}\n"
-              "exit Mod node00101 X node00102 N w\n"
+              "exit Mod node00101\n"
+              "parts: node00102-w\n"
               "exit F 'S/two.vrl'\n"
               "-- open and import of the file open elsewhere\n"
               "exit\n"
@@ -228,13 +252,14 @@ TEST(FileMenuFrontEnd, OpenAndImportFromAModelWithComponentsUseANewWindowOrRaise
               "  MakeDesktopNode\n"
               "  LoadFile node00103 {TMP/desktop3} {S/three.vrl}\n"
               "exit F _ L {[]}\n"
+              "parts: node00104-u\n"
               "-- open from an empty window of a file open elsewhere\n"
               "exit\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00105\n"
               "  wm deiconify [winfo toplevel W]\n"
               "  raise [winfo toplevel W]\n"
-              "exit X _ L {[]}\n"
+              "parts: \n"
               "status 0\n");
 }
 
@@ -248,7 +273,7 @@ TEST(FileMenuFrontEnd, OpenAndImportInASubmodelWindowAskTheSaveQuestionEmptyItAn
             set ::choices [list [file join $S one.vrl]]
             show "tk_menu(w2, file, $item)"
             steps
-            show "findall(X-C, (X is_part_of node00050, X has_class_refinement name of C), L)"
+            puts "parts: [parts node00050]"
             show "findall(F, get_model_file(node00050, F), L)"
             puts "status [fe::finish]"
         }
@@ -258,7 +283,7 @@ TEST(FileMenuFrontEnd, OpenAndImportInASubmodelWindowAskTheSaveQuestionEmptyItAn
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  Query {abandon untitled.vrl s} question top {} {abandon cancel save}\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/one.vrl}\n"
-              "exit X _ C _ L {[node00001-v]}\n"
+              "parts: node00001-v\n"
               "exit F _ L {['S/one.vrl']}\n"
               "status 0\n"
               "-- import, abandon\n"
@@ -266,18 +291,20 @@ TEST(FileMenuFrontEnd, OpenAndImportInASubmodelWindowAskTheSaveQuestionEmptyItAn
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  Query {abandon untitled.vrl s} question top {} {abandon cancel save}\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/one.vrl}\n"
-              "exit X _ C _ L {[node00001-v]}\n"
+              "parts: node00001-v\n"
               "exit F _ L {[]}\n"
               "status 0\n"
               "-- open, cancel\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  Query {abandon untitled.vrl s} question top {} {abandon cancel save}\n"
-              "exit X _ C _ L {[node00051-x]}\n"
+              "parts: node00051-x\n"
               "exit F _ L {[]}\n"
               "status 0\n");
 }
 
+// With the start model forgotten, the new top-level model and its window
+// take the names the start had given (shown as M and W).
 TEST(FileMenuFrontEnd, OpenInTheHiddenWindowWithNoModelShownMakesANewTopLevelWindow) {
     EXPECT_EQ(run(R"TCL(
         set fe::keep_start_model 0
@@ -285,13 +312,15 @@ TEST(FileMenuFrontEnd, OpenInTheHiddenWindowWithNoModelShownMakesANewTopLevelWin
         set ::choices [list [file join $S one.vrl]]
         show "tk_menu('.hi.canvas', file, open)"
         steps
-        show "findall(W-M-X, (shows_model(W, M), X is_part_of M), L)"
+        show "findall(W-M, shows_model(W, M), L)"
+        puts "parts: [parts node00000]"
     )TCL"),
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
               "  MakeDesktopNode\n"
               "  LoadFile M {TMP/desktop1} {S/one.vrl}\n"
-              "exit W _ M _ X _ L {['W'-M-node00001]}\n"
+              "exit W _ M _ L {['W'-M]}\n"
+              "parts: node00001-v\n"
               "status 0\n");
 }
 
@@ -302,11 +331,13 @@ TEST(FileMenuFrontEnd, RunSessionAsksForASessionFileAndACancelChangesNothing) {
         set ::choices [list {}]
         show "tk_menu(w2, file, run_session)"
         steps
-        show "findall(X, X is_part_of node00050, L), get_save_status($M, S)"
+        puts "parts: [parts node00050]"
+        show "get_save_status($M, S)"
     )TCL"),
               "exit\n"
               "  ChooseFile {untitled.ssn} {Import from:} 0 node00050\n"
-              "exit X _ L {[node00051]} S risky\n"
+              "parts: node00051-x\n"
+              "exit S risky\n"
               "status 0\n");
 }
 
@@ -322,7 +353,8 @@ TEST(FileMenuFrontEnd, InsertDeselectsTheModelAndInsertsAtTheOriginACancelKeepsT
         show "tk_menu(w2, model, insert)"
         steps
         show "findall(X-L, lit_obj_is(X, L), A)"
-        show "findall(X-C-P, (X is_part_of node00050, X has_class_refinement name of C, X has_graphical_attribute centre of P), L)"
+        puts "parts: [parts node00050]"
+        show "node00001 has_graphical_attribute centre of P"
     )TCL"),
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
@@ -331,7 +363,8 @@ TEST(FileMenuFrontEnd, InsertDeselectsTheModelAndInsertsAtTheOriginACancelKeepsT
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/one.vrl}\n"
               "exit X _ L _ A {[node00001-0]}\n"
-              "exit X _ C _ P _ L {[node00001-v-[10,10]]}\n"
+              "parts: node00001-v node00051-x\n"
+              "exit P {[10,10]}\n"
               "status 0\n");
 }
 
