@@ -303,10 +303,20 @@ TEST(FileMenuFrontEnd, OpenAndImportInASubmodelWindowAskTheSaveQuestionEmptyItAn
               "status 0\n");
 }
 
-// With the start model forgotten, the new top-level model and its window
-// take the names the start had given (shown as M and W).
-TEST(FileMenuFrontEnd, OpenInTheHiddenWindowWithNoModelShownMakesANewTopLevelWindow) {
+// A window that shows no model opens into the first window that shows
+// one.  With the start model forgotten no window shows any: the hidden
+// window has a new top-level model and window made, which take the names
+// the start had given (shown as M and W).
+TEST(FileMenuFrontEnd, OpenInAWindowWithoutAModelUsesTheFirstWindowShowingOneElseANewWindow) {
     EXPECT_EQ(run(R"TCL(
+        puts "-- a window without a model"
+        start
+        set ::choices [list [file join $S one.vrl]]
+        show "tk_menu('.other', file, open)"
+        steps
+        puts "parts: [parts $M]"
+        puts "status [fe::finish]"
+        puts "-- the hidden window, no model shown"
         set fe::keep_start_model 0
         start
         set ::choices [list [file join $S one.vrl]]
@@ -315,6 +325,13 @@ TEST(FileMenuFrontEnd, OpenInTheHiddenWindowWithNoModelShownMakesANewTopLevelWin
         show "findall(W-M, shows_model(W, M), L)"
         puts "parts: [parts node00000]"
     )TCL"),
+              "-- a window without a model\n"
+              "exit\n"
+              "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
+              "  LoadFile M {TMP/desktop1} {S/one.vrl}\n"
+              "parts: node00001-v\n"
+              "status 0\n"
+              "-- the hidden window, no model shown\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
               "  MakeDesktopNode\n"
