@@ -6,7 +6,7 @@
 // front end answers at once: ChooseFile with the file to open, LoadFile
 // with "yes" (the benchmark fills the model folder beforehand), every other
 // command as the instant front end does.  Each figure is the best of a few
-// runs; the aim is a ratio of at most 1.2.
+// runs, the two paths timed in turn; the aim is a ratio of at most 1.2.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
@@ -36,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int submodels = 100, parts_per_submodel = 499;  // 1 + 100 * 500 = 50,001 nodes
-constexpr int runs = 5;
+constexpr int runs = 9;
 
 const Term window = Term::atom(".c1");
 const Term top = Term::atom("node00000");
@@ -95,10 +96,13 @@ std::size_t parts_below(const Term& node) {
     return n;
 }
 
-// The best of `runs` timings of `timed`, each after `prepare`.
-double best_seconds(const std::function<void()>& prepare, const std::function<bool()>& timed) {
+// One timing of `timed`, after `prepare`.
+struct Timed {
+    std::function<void()> prepare;
+    std::function<bool()> timed;
     double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
+
+    void once() {
         prepare();
         const auto from = std::chrono::steady_clock::now();
         const bool ok = timed();
@@ -106,7 +110,16 @@ double best_seconds(const std::function<void()>& prepare, const std::function<bo
         if (!ok) std::printf("  (a run failed)\n");
         best = std::min(best, took.count());
     }
-    return best;
+};
+
+// The best of `runs` timings of the menu path and of the reader or writer
+// alone, taken in turn so that a busy machine slows both alike.
+std::pair<double, double> best_seconds(Timed menu, Timed alone) {
+    for (int r = 0; r < runs; ++r) {
+        menu.once();
+        alone.once();
+    }
+    return {menu.best, alone.best};
 }
 
 void print(const char* what, double menu, double alone) {
@@ -141,8 +154,8 @@ int run() {
     make_model(true);
     std::printf("model: %zu nodes below the top-level model\n", parts_below(top));
     set_model_file(top, path_term(model_file));
-    const double save_menu = best_seconds([&] { fs::remove(folder / "model.pl"); }, saved_by_menu);
-    const double save_alone = best_seconds([] {}, saved_alone);
+    const auto [save_menu, save_alone] =
+        best_seconds({[&] { fs::remove(folder / "model.pl"); }, saved_by_menu}, {[] {}, saved_alone});
     print("File > save / ryn_save", save_menu, save_alone);
 
     const fs::path text = scratch / "saved.pl";
@@ -158,20 +171,21 @@ int run() {
         return ryn_merge(top, path_term(scratch / "in.pl"), Term::atom("yes")).has_value() &&
                parts_below(top) == static_cast<std::size_t>(submodels * (parts_per_submodel + 1));
     };
-    const double merge_alone = best_seconds(
-        [&] {
-            make_model(false);
-            fs::copy_file(text, scratch / "in.pl", fs::copy_options::overwrite_existing);
-        },
-        merged_alone);
+    const Timed merge{[&] {
+                          make_model(false);
+                          fs::copy_file(text, scratch / "in.pl", fs::copy_options::overwrite_existing);
+                      },
+                      merged_alone};
     for (const bool canvas : {false, true}) {
-        const double open_menu = best_seconds(
-            [&] {
-                make_model(false);
-                fs::copy_file(text, folder / "model.pl", fs::copy_options::overwrite_existing);
-                if (canvas) fs::copy_file(scratch / "canvas.cnv", folder / "model.cnv", fs::copy_options::overwrite_existing);
-            },
-            opened_by_menu);
+        const Timed open{[&] {
+                             make_model(false);
+                             fs::copy_file(text, folder / "model.pl", fs::copy_options::overwrite_existing);
+                             if (canvas)
+                                 fs::copy_file(scratch / "canvas.cnv", folder / "model.cnv",
+                                               fs::copy_options::overwrite_existing);
+                         },
+                         opened_by_menu};
+        const auto [open_menu, merge_alone] = best_seconds(open, merge);
         print(canvas ? "File > open, canvas / ryn_merge" : "File > open / ryn_merge", open_menu, merge_alone);
     }
     fs::remove_all(scratch);
