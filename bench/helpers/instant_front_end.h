@@ -5,12 +5,15 @@
 // lists split as the front end splits plain words, folders made for real,
 // and every other command (glob, clock, file delete) answered empty.
 // The progress keys of the last build are kept with the time each was sent.
+// A benchmark may answer commands of its own first (`answer`).
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +55,10 @@ public:
     // The progress keys of the last build, with the time each was sent.
     std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> keys;
 
+    // The benchmark's own answer to a command, tried before any other;
+    // none lets the usual answer stand.
+    std::function<std::optional<std::string>(const std::string& command)> answer;
+
 private:
     static ssize_t write(void* self, const char* bytes, size_t n) {
         auto* fe = static_cast<InstantFrontEnd*>(self);
@@ -75,7 +82,9 @@ private:
         const std::string command = line.substr(prefix.size());
         const std::string word = command.substr(0, command.find(' '));
         std::string reply;
-        if (word == "FillProgressBox") {
+        if (const std::optional<std::string> own = answer ? answer(command) : std::nullopt) {
+            reply = *own;
+        } else if (word == "FillProgressBox") {
             const std::size_t from = word.size() + 1;
             keys.emplace_back(command.substr(from, command.find(' ', from) - from), std::chrono::steady_clock::now());
         } else if (word == "CheckFnsFresh" || word == "ReuseShareLib" || word == "ReuseSourceCode") {

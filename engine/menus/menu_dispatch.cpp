@@ -9,6 +9,7 @@
 #include "menus/editing_modes.h"
 #include "menus/equation_listing.h"
 #include "menus/export_files.h"
+#include "menus/file_commands.h"
 #include "menus/interface_files.h"
 #include "menus/select_all.h"
 #include "menus/undo_steps.h"
@@ -45,7 +46,24 @@ bool new_toplevel(const Term&, const Term&) { return make_desktop(Term::var(), T
 
 bool trace(const Term&, const Term&) { return gtrace(); }
 
-// The Edit rows whose command takes the window alone.
+// The named file of open_toplevel and add, loaded in that mode.
+template <const char* mode>
+bool named_file(const Term&, const Term& file) {
+    return open_in_new_toplevel(file, Term::atom(mode));
+}
+constexpr char open_toplevel_mode[] = "open_toplevel";
+constexpr char add_mode[] = "add";
+
+// The save rows: the flag do_save/3 takes.
+template <const char* flag>
+bool save_with(const Term& window, const Term&) {
+    return file_save(window, Term::atom(flag));
+}
+constexpr char save_flag[] = "false";
+constexpr char save_as_flag[] = "true";
+constexpr char seln_only_flag[] = "seln_only";
+
+// The rows whose command takes the window alone.
 template <bool (*command)(const Term& window)>
 bool for_window(const Term& window, const Term&) {
     return command(window);
@@ -58,20 +76,22 @@ bool window_item(const Term& window, const Term& item) {
 
 const Row rows[] = {
     // File > new: empties the window's model.
-    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "new"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "new"); }, for_window<file_new>},
     // File > new_toplevel: a new empty top-level model in a new window.
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "new_toplevel"); }, new_toplevel},
     // A file to open, or to add, in a new top-level window.
-    {[](const Term& m, const Term&) { return is_one_of(m, {"open_toplevel", "add"}); }, nullptr},
+    {[](const Term& m, const Term&) { return is(m, "open_toplevel"); }, named_file<open_toplevel_mode>},
+    {[](const Term& m, const Term&) { return is(m, "add"); }, named_file<add_mode>},
     // File > open, run_session, import: a file chosen, then loaded.
     {[](const Term& m, const Term& i) { return is(m, "file") && is_one_of(i, {"open", "run_session", "import"}); },
-     nullptr},
+     file_open},
     // Model > insert.
-    {[](const Term& m, const Term& i) { return is(m, "model") && is(i, "insert"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "model") && is(i, "insert"); }, for_window<model_insert>},
     // File > save, save_as, save_seln_as, save_interface, list_eqns, one row each.
-    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_as"); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_seln_as"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save"); }, save_with<save_flag>},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_as"); }, save_with<save_as_flag>},
+    {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_seln_as"); },
+     save_with<seln_only_flag>},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "save_interface"); }, for_window<save_interface>},
     {[](const Term& m, const Term& i) { return is(m, "file") && is(i, "list_eqns"); }, for_window<list_eqns>},
     // File > trace: tracing is not offered.

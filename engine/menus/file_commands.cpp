@@ -1,0 +1,103 @@
+#include "menus/file_commands.h"
+
+#include "diagram/window_titles.h"
+#include "dialog/file_choosers.h"
+#include "editing/desktop.h"
+#include "menus/closing.h"
+#include "menus/menu_dispatch.h"
+#include "menus/model_loading.h"
+#include "menus/model_saving.h"
+#include "menus/select_all.h"
+#include "model/containment.h"
+#include "model/drawing_containment.h"
+#include "session/autosave_logs.h"
+#include "session/move_end.h"
+#include "session/save_status.h"
+#include "session/session_windows.h"
+
+namespace eng {
+
+namespace {
+
+bool cancelled(const Term& file) { return file.deref().is_atom(Atom("")); }
+
+// The window and model File > open, run_session and import work on.
+struct Target {
+    Term window;
+    Term model;
+};
+
+Target target_of(const Term& window) {
+    const Term model = Term::var();
+    if (shows_model(window, model)) return {window, model.deref()};
+    const Term any_window = Term::var();
+    const Term any_model = Term::var();
+    if (shows_model(any_window, any_model)) return {any_window.deref(), any_model.deref()};
+    return {window, Term::atom("node00000")};
+}
+
+bool has_components(const Term& model) { return find_all_comps(model, Term::var()); }
+
+}  // namespace
+
+bool file_new(const Term& window) {
+    const Term model = Term::var();
+    if (!shows_model(window, model)) return false;
+    if (!check_deletable(window, model) || !remove_model(window, model)) return false;
+    finish_move(model, Term::integer(0));
+    set_save_status(model, Term::atom("safe"));
+    return update_captions(model);
+}
+
+bool open_in_new_toplevel(const Term& file, const Term& mode) {
+    if (check_if_already_open(file)) return true;
+    const Term model = Term::var();
+    const Term window = Term::var();
+    if (!make_desktop(model, window)) return false;
+    scrub_autosave(model);
+    return stick_model_in(window, model, file, mode);
+}
+
+bool file_open(const Term& window, const Term& item) {
+    const bool session = item.deref().is_atom(Atom("run_session"));
+    const Term mode = Term::atom(item.deref().is_atom(Atom("import")) ? "add" : "open_toplevel");
+    const Target target = target_of(window);
+
+    Term file = Term::atom("");
+    if (session) {
+        const std::optional<Term> chosen = get_import_file(Term::atom("untitled.ssn"), target.model);
+        if (!chosen) return false;
+        file = *chosen;
+    } else {
+        file = get_load_file(target.model);
+        if (cancelled(file)) return false;
+    }
+
+    const bool toplevel = is_toplevel(target.model);
+    if (target.window.deref().is_atom(Atom(".hi.canvas")) || (toplevel && has_components(target.model)))
+        return menu_handle(target.window, mode, file);
+    if (toplevel) {
+        if (check_if_already_open(file)) return true;
+        scrub_autosave(target.model);
+    } else if (!check_deletable(target.window, target.model) || !remove_model(target.window, target.model)) {
+        return false;
+    }
+    return stick_model_in(target.window, target.model, file, mode);
+}
+
+bool model_insert(const Term& window) {
+    const Term model = Term::var();
+    if (!shows_model(window, model)) return false;
+    const Term file = get_load_file(model);
+    if (cancelled(file)) return false;
+    select_all_in(model, Term::atom("base"));
+    const Term at_origin = Term::list({Term::integer(0), Term::integer(0)});
+    return stick_model_in(window, model, file, Term::compound("insert", {at_origin}));
+}
+
+bool file_save(const Term& window, const Term& flag) {
+    const Term model = Term::var();
+    return shows_model(window, model) && do_save(window, model, flag);
+}
+
+}  // namespace eng

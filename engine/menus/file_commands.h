@@ -1,0 +1,40 @@
+// The File menu's commands that make, open, import, insert and save models,
+// and Model > Insert: each decides which window and model it works on,
+// asks for the file where it needs one, and hands over to loading, saving
+// or closing.  A step that fails ends the command where it stands.
+#pragma once
+
+#include "terms/term.h"
+
+namespace eng {
+
+// File > new: the window's model is emptied after the save question, the
+// removal made one undo step, the model counted as saved and its captions
+// refreshed.  False when the window shows no model or the question is
+// cancelled.
+bool file_new(const Term& window);
+
+// A named File opened (Mode `open_toplevel`) or added (`add`) in a new
+// top-level window: when a window already shows the model of that file,
+// it is brought forward instead and nothing is loaded.
+bool open_in_new_toplevel(const Term& file, const Term& mode);
+
+// File > open (Item `open`), run_session and import: the target is the
+// window's model, else the first window that shows a model, else Window
+// with node00000.  The chosen file goes to a new top-level window when the
+// target is a top-level model with components or Window is the hidden
+// `.hi.canvas`; otherwise it is loaded into the target, an empty top-level
+// model losing its autosave log first, a submodel emptied after the save
+// question.  False when the choice is cancelled.
+bool file_open(const Term& window, const Term& item);
+
+// Model > Insert: the chosen file's contents inserted into the window's
+// model at [0, 0], after every box of the model is deselected.  A
+// cancelled choice changes nothing.
+bool model_insert(const Term& window);
+
+// File > save (Flag `false`), save_as (`true`) and save_seln_as
+// (`seln_only`) of the window's model.
+bool file_save(const Term& window, const Term& flag);
+
+}  // namespace eng
