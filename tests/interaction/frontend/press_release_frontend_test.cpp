@@ -180,5 +180,212 @@ TEST(PressReleaseFrontEnd, AddingSelectingAndDeletingEachTakeTheirUndoStepsAndUn
               "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n");
 }
 
+// Links drawn end to end: the press on the start and the release around a
+// drag step over the target (sort_for_finish/4, as the drag makes it while
+// FindObj answers the object under the pointer).  `shows goal` prints, with
+// the gesture's own lines, the caption editing and the removal of the
+// pending line.
+const std::string link_tools = R"TCL(
+    array set pref {flowRouting 1 infRouting 0}
+    proc shows {goal} {
+        set fe::calls {}
+        puts "$goal: [fe::call $goal]"
+        foreach call $fe::calls {
+            set name [lindex $call 0]
+            if {$name in {Query AlterModel SelectText GoEdit}} {
+                puts "  [string map [list $::win W $::top M] $call]"
+            } elseif {[lindex $call 1] eq "delete" && [lindex $call 2] eq "unfinished_line"} {
+                puts "  [string map [list $::win W] $call]"
+            }
+        }
+    }
+    proc add {class x y} {
+        fe::call "tk_menu_select($class, from_box)"
+        fe::call "tk_click('$::win', $x, $y, 0)"
+        fe::call {tk_unclick(0, 0)}
+    }
+)TCL";
+
+TEST(PressReleaseFrontEnd, AFlowAndAnInfluenceDrawnToTheirTargetsAreAddedAsOneUndoStepEach) {
+    const FrontEndRun run = run_front_end(prelude + link_tools + R"TCL(
+        add compartment 100 100
+        add compartment 300 100
+        add variable 200 250
+        fe::call {tk_menu_select(flow, from_box)}
+        shows "tk_click_obj('$win', click, 100, 100, node00001, 0)"
+        shows {sort_for_finish(node00003, flow, 300, 100)}
+        shows {tk_unclick(0, 0)}
+        step
+        fe::call {tk_menu_select(influence, from_box)}
+        shows "tk_click_obj('$win', click, 200, 250, node00005, 0)"
+        shows {sort_for_finish(node00003, influence, 300, 100)}
+        shows {tk_unclick(0, 0)}
+        step
+        fe::call "ryn_save('models/links.pl', $top, d, no, yes)"
+        puts -nonewline [bytes links.pl]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
+              "sort_for_finish(node00003, flow, 300, 100): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  GoEdit W arc00004\n"
+              "  SelectText W arc00004\n"
+              "  W delete unfinished_line\n"
+              "  AlterModel M\n"
+              "step 5\n"
+              "tk_click_obj('.mswindow00001', click, 200, 250, node00005, 0): exit\n"
+              "sort_for_finish(node00003, influence, 300, 100): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  W delete unfinished_line\n"
+              "  AlterModel M\n"
+              "step 6\n"
+              "source(program='RYN',version= 10.8,date=d).\n"
+              "\n"
+              "roots([node00001,node00002,node00003,node00004,node00005,node00006]).\n"
+              "\n"
+              "properties([fill_colour-'',name-desktop1]).\n"
+              "\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[100,100]]).\n"
+              "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
+              "node(node00005,variable,[],[complete=true,name=variable1],[centre=[200,250]]).\n"
+              "node(node00006,function,[],[complete=false,name=function3],[]).\n"
+              "node(node00007,function,[],[complete=false,name=function4,units=1/day],[along=550]).\n"
+              "\n"
+              "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
+              "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n"
+              "arc(arc00004,node00001,node00003,flow,[attached=[node00007],complete=true,name=flow1],[caption_offset=[0,0],curve=[550,1000]]).\n"
+              "arc(arc00005,node00005,node00004,influence,[attached=[],complete=false,name=influence4],[curve=[-3,4]]).\n"
+              "arc(arc00003,node00006,node00005,influence,[attached=[],name=influence3],[]).\n");
+}
+
+TEST(PressReleaseFrontEnd, ABoxDraggedOutWrapsWhatLiesInsideAndLinksEndAtCloudsOrNowhere) {
+    const FrontEndRun run = run_front_end(prelude + link_tools + R"TCL(
+        fe::stub CanvasDefBG white
+        add compartment 130 90
+        add compartment 400 90
+        add variable 400 250
+        fe::call {tk_menu_select(flow, from_box)}
+        fe::call "tk_click_obj('$win', click, 130, 90, node00001, 0)"
+        fe::call {sort_for_finish(node00003, flow, 400, 90)}
+        fe::call {tk_unclick(0, 0)}
+        step
+        fe::call {tk_menu_select(submodel, from_box)}
+        shows "tk_click('$win', 100, 60, 0)"
+        shows {advance_phase_to(dragging), add_incomplete([200, 160, 100, 60])}
+        shows {tk_unclick(0, 0)}
+        selected
+        step
+        fe::call {tk_menu_select(flow, from_box)}
+        fe::call "tk_click_obj('$win', click, 400, 90, node00003, 0)"
+        fe::call {sort_for_finish(node00008, flow, 60, 70)}
+        shows {tk_unclick(0, 0)}
+        step
+        fe::call "tk_click_obj('$win', click, 400, 90, node00003, 0)"
+        fe::call {sort_for_finish(node00005, flow, 400, 250)}
+        selected
+        shows {tk_unclick(0, 0)}
+        selected
+        step
+        fe::call "ryn_save('models/wrapped.pl', $top, d, no, yes)"
+        puts -nonewline [bytes wrapped.pl]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "step 5\n"
+              "tk_click('.mswindow00001', 100, 60, 0): exit\n"
+              "advance_phase_to(dragging), add_incomplete([200, 160, 100, 60]): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  GoEdit W arc00004\n"
+              "  SelectText W arc00004\n"
+              "  W delete unfinished_line\n"
+              "  GoEdit W node00008\n"
+              "  SelectText W node00008\n"
+              "  AlterModel M\n"
+              "selected [node00008]\n"
+              "step 6\n"
+              "tk_unclick(0, 0): exit\n"
+              "  GoEdit W arc00006\n"
+              "  SelectText W arc00006\n"
+              "  W delete unfinished_line\n"
+              "  AlterModel M\n"
+              "step 7\n"
+              "selected [node00005]\n"
+              "tk_unclick(0, 0): exit\n"
+              "  W delete unfinished_line\n"
+              "selected []\n"
+              "step 7\n"
+              "source(program='RYN',version= 10.8,date=d).\n"
+              "\n"
+              "roots([node00003,node00004,node00005,node00006,node00008]).\n"
+              "\n"
+              "properties([fill_colour-'',name-desktop1]).\n"
+              "\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[400,90]]).\n"
+              "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
+              "node(node00005,variable,[],[complete=true,name=variable1],[centre=[400,250]]).\n"
+              "node(node00006,function,[],[complete=false,name=function3],[]).\n"
+              "node(node00008,submodel,[node00001,node00002,node00009,node00011,node00013],[complete=true,fill_colour=white,name=submodel1],[bounding_box=[100,60,200,160],caption_offset=[0,0],internal_extent=[0,0,100,100]]).\n"
+              "links(node00008,[arc00005-arc00004,arc00006-arc00007]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[30,30]]).\n"
+              "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
+              "node(node00009,border,[],[name=border1],[along=939]).\n"
+              "node(node00011,cloud,[],[complete=true,name=cloud1],[centre=[60,70]]).\n"
+              "node(node00013,border,[],[name=border2],[along=40]).\n"
+              "node(node00014,function,[],[name=function7],[along=550]).\n"
+              "node(node00010,function,[],[name=function5,units=1/day],[along=550]).\n"
+              "node(node00012,function,[],[complete=false,name=function6,units=1/day],[along=550]).\n"
+              "node(node00007,function,[],[complete=false,name=function4,units=1/day,value=''],[along=550]).\n"
+              "\n"
+              "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n"
+              "arc(arc00004,node00008,node00003,flow,[attached=[node00007],complete=true,name=flow1],[caption_offset=[0,0],curve=[550,1000]]).\n"
+              "arc(arc00003,node00006,node00005,influence,[attached=[],name=influence3],[]).\n"
+              "arc(arc00006,node00003,node00008,flow,[attached=[node00012],complete=true,name=flow2],[caption_offset=[0,0],curve=[550,1000]]).\n"
+              "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
+              "arc(arc00005,node00001,node00009,flow,[attached=[node00010],complete=true,name=flow1],[curve=[550,1000]]).\n"
+              "arc(arc00007,node00013,node00011,flow,[attached=[node00014],name=flow2],[curve=[550,1000]]).\n");
+}
+
+TEST(PressReleaseFrontEnd, ADraggedBorderSetsTheRegionOfItsWindowsAndAReleaseWithoutAPressFails) {
+    const FrontEndRun run = run_front_end(prelude + link_tools + R"TCL(
+        step
+        shows {tk_unclick(0, 0)}
+        step
+        fe::call {tk_menu_select(submodel, from_box)}
+        fe::call "tk_click('$win', 100, 60, 0)"
+        fe::call {advance_phase_to(dragging), add_incomplete([100, 60, 200, 160])}
+        fe::call {tk_unclick(0, 0)}
+        fe::call {create_window(w2, node00001)}
+        step
+        fe::call {tk_mode_select(select)}
+        shows "tk_click_obj('$win', click, 200, 110, node00001, 0)"
+        fe::call {get_phase(P)}
+        puts "phase [lindex $fe::bindings 1]"
+        shows {change_shape(node00001, internal_extent, [0, 0, 120, 100]), assertz(moved_something)}
+        shows {tk_unclick(0, 0)}
+        foreach call $fe::calls { if {[lindex $call 0] eq "ChangeRegion"} { puts "  $call" } }
+        step
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "step 1\n"
+              "tk_unclick(0, 0): fail\n"
+              "step 1\n"
+              "step 2\n"
+              "tk_click_obj('.mswindow00001', click, 200, 110, node00001, 0): exit\n"
+              "  GoEdit W {}\n"
+              "  GoEdit w2 {}\n"
+              "phase moving_border(e)\n"
+              "change_shape(node00001, internal_extent, [0, 0, 120, 100]), assertz(moved_something): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  ChangeRegion w2 0 0 120 100\n"
+              "step 3\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
