@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "diagram/drawn_moves.h"
-#include "editing/ghost_ties.h"
+#include "interaction/ghosts.h"
 #include "interaction/pending_links.h"
 #include "model/drawing_containment.h"
 #include "terms/fact_store.h"
@@ -34,8 +33,7 @@ bool relink_ghosts(const Term& top, const Term& mapping) {
             // chains nearest the new ghost.
             const Term from = Term::var();
             get_nearest_equivalent_link(Term::atom("ghost_link"), b, fresh, from);
-            if (!make_ghost(fresh, from, Term::var())) continue;
-            redisplay(fresh);
+            reghost(fresh, from);
         }
     }
     return true;

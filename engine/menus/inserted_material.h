@@ -13,9 +13,10 @@ bool lost_ghost_in_seln(const Term& element, const Term& base, Cont k);
 
 // relink_ghosts/2 (TopModel, Mapping): for each Old-New pair in order and
 // each lost_ghost_in_seln(Old, Base) with Base inside TopModel, New
-// becomes a ghost of Base again (make_ghost/3), its link drawn from Base
-// or the equivalent section nearest New, and is drawn again.  A pair
-// whose tie cannot be made is passed over.  Always succeeds.
+// becomes a ghost of Base again (reghost/2): its link starts at Base or at
+// the equivalent section nearest New, is drawn along a fresh route, and
+// what depends on New's ghost status is brought up to date.  A pair whose
+// tie cannot be made is passed over.  Always succeeds.
 bool relink_ghosts(const Term& top, const Term& mapping);
 
 }  // namespace eng
