@@ -29,8 +29,7 @@ class Completion : public InputLinkTest {
 public:
     void SetUp() override {
         InputLinkTest::SetUp();
-        clear_press_state();
-        facts().clear(Atom("moved_something"), 0);
+        clear_completion_state();
         suspend_display_once();
         shape(top, "internal_extent", Ints({0, 0, 800, 480}));
         c = placed("C", "compartment", {100, 100});
@@ -43,9 +42,14 @@ public:
         drain_log();
     }
     void TearDown() override {
+        clear_completion_state();
+        InputLinkTest::TearDown();
+    }
+    // What a press leaves and what its drag adds.
+    static void clear_completion_state() {
         clear_press_state();
         facts().clear(Atom("moved_something"), 0);
-        InputLinkTest::TearDown();
+        facts().clear(Atom("line_finish_obj_is"), 1);
     }
     static void shape(const Term& element, const char* key, const Term& value) {
         EXPECT_TRUE(has_new_graphical_attribute(element, of(key, value))) << key;
@@ -157,7 +161,7 @@ TEST_F(Completion, EachRowTakesItsReleaseAndEndsInPeruse) {
          "fail dragging"},
     };
     for (const auto& k : cases) {
-        clear_press_state();
+        clear_completion_state();
         set_current_node(top);
         initialize_phase();
         k.set();
