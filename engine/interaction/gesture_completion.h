@@ -49,6 +49,6 @@ bool unclick_obj();
 
 // unclick_obj/0 given the quick drag that the release took before it
 // cleared the press's facts and tags; row 4 restores them for its moves.
-bool unclick_obj(const std::optional<QuickDrag> &quick);
+bool unclick_obj(const std::optional<QuickDrag>& quick);
 
 }  // namespace eng

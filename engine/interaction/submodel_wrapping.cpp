@@ -39,18 +39,18 @@ namespace eng {
 
 namespace {
 
-std::optional<double> number(const Term &t) {
-    const Term &d = t.deref();
+std::optional<double> number(const Term& t) {
+    const Term& d = t.deref();
     if (d.is_int()) return static_cast<double>(d.as_int());
     if (d.is_float()) return d.as_float();
     return std::nullopt;
 }
 
-std::optional<std::vector<double>> corners(const Term &box) {
+std::optional<std::vector<double>> corners(const Term& box) {
     const std::vector<Term> items = lookups::list_items(box);
     if (items.size() != 4) return std::nullopt;
     std::vector<double> out;
-    for (const Term &item : items) {
+    for (const Term& item : items) {
         const std::optional<double> n = number(item);
         if (!n) return std::nullopt;
         out.push_back(*n);
@@ -58,9 +58,9 @@ std::optional<std::vector<double>> corners(const Term &box) {
     return out;
 }
 
-bool large_enough(const Term &model, double width, double height) {
+bool large_enough(const Term& model, double width, double height) {
     const std::optional<Term> size =
-        lookups::first_value([&](const Term &s) { return get_box_size(model, Term::atom("submodel"), s); });
+        lookups::first_value([&](const Term& s) { return get_box_size(model, Term::atom("submodel"), s); });
     if (!size) return false;
     const std::optional<double> s = number(*size);
     if (!s) return false;
@@ -68,12 +68,12 @@ bool large_enough(const Term &model, double width, double height) {
     return width > half && height > half;
 }
 
-bool sort_order(const Term &a, const Term &b) { return compare(a, b) < 0; }
-bool same_term(const Term &a, const Term &b) { return compare(a, b) == 0; }
+bool sort_order(const Term& a, const Term& b) { return compare(a, b) < 0; }
+bool same_term(const Term& a, const Term& b) { return compare(a, b) == 0; }
 
 // A function node placed on a flow or squirt neither of whose ends is in
 // the set: wrapping it would take the bow tie's node away from its flow.
-bool stranded_bowtie(const Term &element, const Term &set) {
+bool stranded_bowtie(const Term& element, const Term& set) {
     if (!find_type(element, Term::atom("function"))) return false;
     const Term host = Term::var();
     TrailScope undo;
@@ -83,23 +83,23 @@ bool stranded_bowtie(const Term &element, const Term &set) {
     return ends && !in_one_of(Term(ends->from), set) && !in_one_of(Term(ends->to), set);
 }
 
-std::vector<Term> components_to_wrap(const Term &model, const Term &box, const Term &submodel) {
+std::vector<Term> components_to_wrap(const Term& model, const Term& box, const Term& submodel) {
     const Term found = Term::var();
     TrailScope undo;
     if (!get_inclusions(model, box, found)) return {};
     std::vector<Term> all;
-    for (const Term &e : lookups::list_items(found))
+    for (const Term& e : lookups::list_items(found))
         if (compare(e, submodel) != 0) all.push_back(copy_term(e));
     const Term set = Term::list(all);
     std::vector<Term> kept;
-    for (const Term &e : all)
+    for (const Term& e : all)
         if (!stranded_bowtie(e, set)) kept.push_back(e);
     return kept;
 }
 
 // The links cut by the new border lose their drawing and every graphical
 // attribute: they are routed afresh once the components have moved.
-void clear_cut_links(const Term &components) {
+void clear_cut_links(const Term& components) {
     std::vector<Term> links;
     {
         const Term link = Term::var();
@@ -108,7 +108,7 @@ void clear_cut_links(const Term &components) {
             return false;
         });
     }
-    for (const Term &link : links) {
+    for (const Term& link : links) {
         off(link);
         std::vector<Term> keys;
         const Term key = Term::var();
@@ -116,7 +116,7 @@ void clear_cut_links(const Term &components) {
             keys.push_back(key.deref());
             return false;
         });
-        for (const Term &k : keys) clear_shape(link, k);
+        for (const Term& k : keys) clear_shape(link, k);
     }
 }
 
@@ -127,7 +127,7 @@ Term rounded_extent(double width, double height) {
 
 // The links attached to the submodel and the inner sections its link
 // equivalences pair with them, as a sorted set.
-std::vector<Term> sections_to_reroute(const Term &submodel) {
+std::vector<Term> sections_to_reroute(const Term& submodel) {
     std::vector<Term> outer;
     const Term link = Term::var();
     find_all_links(submodel, link, [&] {
@@ -135,7 +135,7 @@ std::vector<Term> sections_to_reroute(const Term &submodel) {
         return false;
     });
     std::vector<Term> all = outer;
-    for (const Term &o : outer) {
+    for (const Term& o : outer) {
         const Term inner = Term::var();
         has_outer_equiv(inner, submodel, o, [&] {
             all.push_back(inner.deref());
@@ -149,18 +149,18 @@ std::vector<Term> sections_to_reroute(const Term &submodel) {
 
 }  // namespace
 
-bool relate_graphics(const Term &submodel, const Term &translation) {
+bool relate_graphics(const Term& submodel, const Term& translation) {
     move_boxes(submodel, translation);
     const std::vector<Term> sections = sections_to_reroute(submodel);
     if (!sections.empty()) {
         hooks::reroute_sections(Term::list(sections));
-        for (const Term &section : sections) make_links_follow(section);
+        for (const Term& section : sections) make_links_follow(section);
     }
     remove_old_incomplete();
     return true;
 }
 
-bool attempt_new_component(const Term &model, const Term &box) {
+bool attempt_new_component(const Term& model, const Term& box) {
     const std::optional<std::vector<double>> c = corners(box);
     if (!c) return false;
     const double width = (*c)[2] - (*c)[0], height = (*c)[3] - (*c)[1];

@@ -25,13 +25,13 @@ namespace eng {
 // The components to wrap are get_inclusions/3 of the box, less any
 // function node placed on a flow or squirt neither of whose ends is wrapped:
 // moving that node alone would cut the flow apart from its own bow tie.
-bool attempt_new_component(const Term &model, const Term &box);
+bool attempt_new_component(const Term& model, const Term& box);
 
 // relate_graphics/2 (Submodel, Translation): the positions of everything
 // now in Submodel taken into its inner frame (move_boxes/2), the links
 // attached to it and the inner sections paired with them rerouted
 // together, each then followed by its attached links, and any unfinished
 // line removed.  Always succeeds.
-bool relate_graphics(const Term &submodel, const Term &translation);
+bool relate_graphics(const Term& submodel, const Term& translation);
 
 }  // namespace eng
