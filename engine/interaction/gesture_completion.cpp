@@ -176,21 +176,20 @@ Outcome complete_addition() {
 }
 
 // The press's moving set, its /moving/ tags and the quick-drag mark, back
-// in place while the release puts the quick drag down, and gone after.
+// in place while the release puts the quick drag down.  The facts go again
+// however the drag ends; the tags are taken off once it has ended.
 class QuickDragInPlace {
 public:
     explicit QuickDragInPlace(const QuickDrag& quick) {
-        facts().retractall(Term::compound(currently_moving_set_a, {Term::var()}));
-        for (const Term& set : quick.moving_sets) {
-            facts().assertz(Term::compound(currently_moving_set_a, {set}));
+        for (const Term& set : quick.moving_sets)
             for (const Term& member : lookups::list_items(set)) tag_movable(member);
-        }
+        facts().retractall(Term::compound(currently_moving_set_a, {Term::var()}));
+        for (const Term& set : quick.moving_sets) facts().assertz(Term::compound(currently_moving_set_a, {set}));
         facts().assertz(Term::compound(ghostly_move_a, {quick.x, quick.y}));
     }
     ~QuickDragInPlace() {
-        facts().retractall(Term::compound(ghostly_move_a, {Term::var(), Term::var()}));
+        take_mark_away();
         facts().retractall(Term::compound(currently_moving_set_a, {Term::var()}));
-        untag_all();
     }
     static void take_mark_away() { facts().retractall(Term::compound(ghostly_move_a, {Term::var(), Term::var()})); }
 };
@@ -199,15 +198,18 @@ public:
 // the mark gone, the selection is moved once with the check to where the
 // drag last stood.
 void put_down_quick_drag(const QuickDrag& quick, const Term& moving) {
-    const QuickDragInPlace in_place(quick);
-    const Term sx = Term::var(), sy = Term::var();
-    TrailScope undo;
-    const bool started = get_start_coords(sx, sy);
-    const bool back = drag_to(quick.x, quick.y, moving);
-    QuickDragInPlace::take_mark_away();
-    if (!back || !started || (same_number(sx, quick.x) && same_number(sy, quick.y))) return;
-    if (!drag_to(sx, sy, moving))
-        query(Term::compound("overlap", {Term::atom("drag"), Term::atom("selection")}), "warning", "top", ok_only());
+    {
+        const QuickDragInPlace in_place(quick);
+        const Term sx = Term::var(), sy = Term::var();
+        TrailScope undo;
+        const bool started = get_start_coords(sx, sy);
+        const bool back = drag_to(quick.x, quick.y, moving);
+        QuickDragInPlace::take_mark_away();
+        if (back && started && !(same_number(sx, quick.x) && same_number(sy, quick.y)) && !drag_to(sx, sy, moving))
+            query(Term::compound("overlap", {Term::atom("drag"), Term::atom("selection")}), "warning", "top",
+                  ok_only());
+    }
+    untag_all();
 }
 
 Outcome complete_move(const std::optional<QuickDrag>& quick) {

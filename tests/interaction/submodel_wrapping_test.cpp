@@ -95,8 +95,11 @@ TEST_F(WrappingBox, ABoxNoLargerThanHalfTheSubmodelSizeOnEitherAxisIsRefusedSile
         const bool ok = wrap({x, 300, x + c.width, 300 + c.height});
         EXPECT_EQ(ok, c.made) << c.size << ": " << c.width << " x " << c.height;
         EXPECT_EQ(queries, Strings{});
-        if (!ok) EXPECT_TRUE(drain_log().empty()) << "nothing changed";
-        if (ok) EXPECT_EQ(graphic(made(), "internal_extent"), show(Ints({0, 0, c.width, c.height})));
+        if (ok) {
+            EXPECT_EQ(graphic(made(), "internal_extent"), show(Ints({0, 0, c.width, c.height})));
+        } else {
+            EXPECT_TRUE(drain_log().empty()) << "nothing changed";
+        }
     }
 }
 
@@ -141,7 +144,9 @@ TEST_F(WrappingBox, AComponentCutByTheBoxEdgeRefusesItWithTheWarningOneOnlyTouch
     for (const auto& k : cases) {
         EXPECT_EQ(wrap(k.box), k.made) << k.what;
         EXPECT_EQ(queries, k.made ? Strings{} : Strings{"Query {overlap add submodel} warning top {} {ok}"}) << k.what;
-        if (!k.made) EXPECT_TRUE(drain_log().empty()) << k.what;
+        if (!k.made) {
+            EXPECT_TRUE(drain_log().empty()) << k.what;
+        }
     }
     EXPECT_EQ(parts_of(made()), Strings{});
     EXPECT_EQ(graphic(c, "centre"), "[110,90]");
