@@ -180,13 +180,14 @@ TEST(PressReleaseFrontEnd, AddingSelectingAndDeletingEachTakeTheirUndoStepsAndUn
               "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n");
 }
 
-// Links drawn end to end: the press on the start and the release around a
-// drag step over the target (sort_for_finish/4, as the drag makes it while
-// FindObj answers the object under the pointer).  `shows goal` prints, with
-// the gesture's own lines, the caption editing and the removal of the
-// pending line.
+// Links drawn end to end: the press on the start, a drag over the target
+// with FindObj answering the object `under` the pointer, and the release.
+// `shows goal` prints, with the gesture's own lines, the caption editing
+// and the removal of the pending line.
 const std::string link_tools = R"TCL(
     array set pref {flowRouting 1 infRouting 0}
+    set under ""
+    proc FindObj {args} { return $::under }
     proc shows {goal} {
         set fe::calls {}
         puts "$goal: [fe::call $goal]"
@@ -213,12 +214,13 @@ TEST(PressReleaseFrontEnd, AFlowAndAnInfluenceDrawnToTheirTargetsAreAddedAsOneUn
         add variable 200 250
         fe::call {tk_menu_select(flow, from_box)}
         shows "tk_click_obj('$win', click, 100, 100, node00001, 0)"
-        shows {sort_for_finish(node00003, flow, 300, 100)}
+        set under node00003
+        shows {tk_drag(300, 100)}
         shows {tk_unclick(0, 0)}
         step
         fe::call {tk_menu_select(influence, from_box)}
         shows "tk_click_obj('$win', click, 200, 250, node00005, 0)"
-        shows {sort_for_finish(node00003, influence, 300, 100)}
+        shows {tk_drag(300, 100)}
         shows {tk_unclick(0, 0)}
         step
         fe::call "ryn_save('models/links.pl', $top, d, no, yes)"
@@ -228,7 +230,8 @@ TEST(PressReleaseFrontEnd, AFlowAndAnInfluenceDrawnToTheirTargetsAreAddedAsOneUn
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
-              "sort_for_finish(node00003, flow, 300, 100): exit\n"
+              "tk_drag(300, 100): exit\n"
+              "  W delete unfinished_line\n"
               "tk_unclick(0, 0): exit\n"
               "  GoEdit W arc00004\n"
               "  SelectText W arc00004\n"
@@ -236,7 +239,8 @@ TEST(PressReleaseFrontEnd, AFlowAndAnInfluenceDrawnToTheirTargetsAreAddedAsOneUn
               "  AlterModel M\n"
               "step 5\n"
               "tk_click_obj('.mswindow00001', click, 200, 250, node00005, 0): exit\n"
-              "sort_for_finish(node00003, influence, 300, 100): exit\n"
+              "tk_drag(300, 100): exit\n"
+              "  W delete unfinished_line\n"
               "tk_unclick(0, 0): exit\n"
               "  W delete unfinished_line\n"
               "  AlterModel M\n"
@@ -270,22 +274,26 @@ TEST(PressReleaseFrontEnd, ABoxDraggedOutWrapsWhatLiesInsideAndLinksEndAtCloudsO
         add variable 400 250
         fe::call {tk_menu_select(flow, from_box)}
         fe::call "tk_click_obj('$win', click, 130, 90, node00001, 0)"
-        fe::call {sort_for_finish(node00003, flow, 400, 90)}
+        set under node00003
+        fe::call {tk_drag(400, 90)}
         fe::call {tk_unclick(0, 0)}
         step
         fe::call {tk_menu_select(submodel, from_box)}
+        set under ""
         shows "tk_click('$win', 100, 60, 0)"
-        shows {advance_phase_to(dragging), add_incomplete([200, 160, 100, 60])}
+        shows {tk_drag(200, 160)}
         shows {tk_unclick(0, 0)}
         selected
         step
         fe::call {tk_menu_select(flow, from_box)}
         fe::call "tk_click_obj('$win', click, 400, 90, node00003, 0)"
-        fe::call {sort_for_finish(node00008, flow, 60, 70)}
+        set under node00008
+        fe::call {tk_drag(160, 130)}
         shows {tk_unclick(0, 0)}
         step
         fe::call "tk_click_obj('$win', click, 400, 90, node00003, 0)"
-        fe::call {sort_for_finish(node00005, flow, 400, 250)}
+        set under node00005
+        fe::call {tk_drag(400, 250)}
         selected
         shows {tk_unclick(0, 0)}
         selected
@@ -298,7 +306,7 @@ TEST(PressReleaseFrontEnd, ABoxDraggedOutWrapsWhatLiesInsideAndLinksEndAtCloudsO
     EXPECT_EQ(run.output,
               "step 5\n"
               "tk_click('.mswindow00001', 100, 60, 0): exit\n"
-              "advance_phase_to(dragging), add_incomplete([200, 160, 100, 60]): exit\n"
+              "tk_drag(200, 160): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  GoEdit W arc00004\n"
               "  SelectText W arc00004\n"
@@ -357,7 +365,7 @@ TEST(PressReleaseFrontEnd, ADraggedBorderSetsTheRegionOfItsWindowsAndAReleaseWit
         step
         fe::call {tk_menu_select(submodel, from_box)}
         fe::call "tk_click('$win', 100, 60, 0)"
-        fe::call {advance_phase_to(dragging), add_incomplete([100, 60, 200, 160])}
+        fe::call {tk_drag(200, 160)}
         fe::call {tk_unclick(0, 0)}
         fe::call {create_window(w2, node00001)}
         step
@@ -365,7 +373,7 @@ TEST(PressReleaseFrontEnd, ADraggedBorderSetsTheRegionOfItsWindowsAndAReleaseWit
         shows "tk_click_obj('$win', click, 200, 110, node00001, 0)"
         fe::call {get_phase(P)}
         puts "phase [lindex $fe::bindings 1]"
-        shows {change_shape(node00001, internal_extent, [0, 0, 120, 100]), assertz(moved_something)}
+        shows {tk_drag(220, 110)}
         shows {tk_unclick(0, 0)}
         foreach call $fe::calls { if {[lindex $call 0] eq "ChangeRegion"} { puts "  $call" } }
         step
@@ -381,7 +389,7 @@ TEST(PressReleaseFrontEnd, ADraggedBorderSetsTheRegionOfItsWindowsAndAReleaseWit
               "  GoEdit W {}\n"
               "  GoEdit w2 {}\n"
               "phase moving_border(e)\n"
-              "change_shape(node00001, internal_extent, [0, 0, 120, 100]), assertz(moved_something): exit\n"
+              "tk_drag(220, 110): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  ChangeRegion w2 0 0 120 100\n"
               "step 3\n");
@@ -395,19 +403,22 @@ TEST(PressReleaseFrontEnd, AFlowWhoseBowTieAloneLiesInTheBoxIsLeftWholeOutsideTh
         add variable 260 250
         fe::call {tk_menu_select(flow, from_box)}
         fe::call "tk_click_obj('$win', click, 100, 100, node00001, 0)"
-        fe::call {sort_for_finish(node00003, flow, 400, 100)}
+        set under node00003
+        fe::call {tk_drag(400, 100)}
         fe::call {tk_unclick(0, 0)}
         # The variable's influence ends at the flow's function node, whose
         # bow tie alone lies inside the box dragged out below.
         fe::call {tk_menu_select(influence, from_box)}
         fe::call "tk_click_obj('$win', click, 260, 250, node00005, 0)"
-        fe::call {sort_for_finish(arc00004, influence, 263, 103)}
+        set under arc00004
+        fe::call {tk_drag(263, 103)}
         fe::call {tk_unclick(0, 0)}
         fe::call {get_bowtie(arc00004, B)}
         puts "bow tie [lindex $fe::bindings 1]"
         fe::call {tk_menu_select(submodel, from_box)}
-        fe::call "tk_click('$win', 200, 50, 0)"
-        fe::call {advance_phase_to(dragging), add_incomplete([200, 50, 330, 150])}
+        set under ""
+        fe::call "tk_click('$win', 330, 150, 0)"
+        fe::call {tk_drag(200, 50)}
         shows {tk_unclick(0, 0)}
         fe::call "ryn_save('models/bowtie.pl', $top, d, no, yes)"
         puts -nonewline [bytes bowtie.pl]
