@@ -6,15 +6,15 @@
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/drawn_moves.h"
-#include "diagram/window_titles.h"
 #include "diagram/unfinished_links.h"
 #include "diagram/view_translations.h"
+#include "diagram/window_titles.h"
 #include "editing/model_lookups.h"
 #include "frontend/canvas_editing.h"
 #include "frontend/frontend_wrappers.h"
 #include "interaction/drawn_parts.h"
+#include "interaction/gesture_completion.h"
 #include "interaction/pointer_drag.h"
-#include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"
 #include "model/class_catalogue.h"
@@ -150,13 +150,14 @@ bool complete_start_choice(const Term& model) {
 }
 
 bool unclick() {
+    const std::optional<QuickDrag> quick = take_quick_drag();
     forget_press_facts();
     untag_all();
     if (const std::optional<Term> model = shown_in_current()) {
         if (get_mode(Term::atom("select")) && get_phase(Term::atom("rubberband"))) return complete_rubber_band(*model);
         if (get_phase(Term::atom("action_choice"))) return complete_start_choice(*model);
     }
-    return unclick_obj();
+    return unclick_obj(quick);
 }
 
 }  // namespace eng

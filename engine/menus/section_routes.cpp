@@ -7,6 +7,8 @@
 #include "diagram/component_boxes.h"
 #include "editing/interface_services.h"
 #include "interaction/deletion_marking.h"
+#include "interaction/drawn_routes.h"
+#include "interaction/pending_links.h"
 #include "model/class_catalogue.h"
 #include "model/link_chains.h"
 #include "model/link_vocabulary.h"
@@ -17,7 +19,8 @@
 namespace eng {
 
 namespace hooks {
-// Until the link drawing fills them, no line is drawn, so no run changes.
+// Filled at start-up with the pointer interaction's link drawing; until then
+// no line is drawn, so no run changes.
 Hook<bool(const Term& start, const Term& type, const Term& finish)> draw_line_to(
     "draw_line_to", [](const Term&, const Term&, const Term&) { return false; });
 Hook<bool(const Term& type, const Term& section)> reuse_route("reuse_route",
@@ -169,6 +172,9 @@ bool continuation(const Term& others, const Term& section, const Term& followers
 
 void provide_section_routes() {
     hooks::reroute_sections.fill([](const Term& sections) { return reroute_sections(sections); });
+    hooks::draw_line_to.fill(
+        [](const Term& start, const Term& type, const Term& finish) { return draw_line_to(start, type, finish); });
+    hooks::reuse_route.fill([](const Term& type, const Term& section) { return reuse_route(type, section); });
 }
 
 }  // namespace eng

@@ -6,7 +6,6 @@
 #include "interaction/menu_hooks.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
-#include "interaction/pointer_drag.h"
 #include "probe.h"
 
 namespace eng::probe {
@@ -63,7 +62,6 @@ void register_canvas_goals() {
         make_terminator(g.arg(0), g.arg(1), g.arg(2));
         return true;
     });
-    register_probe_goal("drag", 2, [](const Term& g) { return drag(g.arg(0), g.arg(1)); });
     register_probe_goal("set_cursor_for", 1, [](const Term& g) {
         hooks::set_cursor_for(g.arg(0));
         return true;

@@ -1,9 +1,7 @@
 // Probe goals over the entry goals' own relations: window resize notes,
 // export bounds, the selection entries and window focus, the release with
-// its band rule, and the stand-in of move completion.  The tk_ goals
-// themselves are engine goals.
+// its band rule.  The tk_ goals themselves are engine goals.
 #include "interaction/release.h"
-#include "interaction/release_services_stand_in.h"
 #include "interaction/selection_abilities.h"
 #include "interaction/window_resizes.h"
 #include "probe.h"
@@ -29,7 +27,6 @@ void register_focus_goals() {
 
 void register_release_goals() {
     register_probe_goal("unclick", 0, [](const Term&) { return unclick(); });
-    register_probe_goal("unclick_obj", 0, [](const Term&) { return unclick_obj(); });
     register_probe_goal("update_runnable", 1, [](const Term& g) { return update_runnable(g.arg(0)); });
     // The band rule works by its effects; its outcome carries no meaning.
     register_probe_goal("select_bagged", 3,

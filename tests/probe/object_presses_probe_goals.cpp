@@ -1,9 +1,7 @@
 // Probe goals over presses on objects: the press and its caption press,
-// the cloud turned into a compartment, the facts a press leaves for the
-// drag and the release, and the stand-ins the press calls.
+// the cloud turned into a compartment, and the facts a press leaves for
+// the drag and the release.
 #include "interaction/object_press.h"
-#include "interaction/moving_selection.h"
-#include "interaction/pointer_drag.h"
 #include "probe.h"
 
 namespace eng::probe {
@@ -24,14 +22,8 @@ void register_press_goals() {
                             [](const Term& g, Cont k) { return ghostly_move(g.arg(0), g.arg(1), k); });
 }
 
-void register_service_goals() {
-    register_probe_goal("drag_to", 3, [](const Term& g) { return drag_to(g.arg(0), g.arg(1), g.arg(2)); });
-    register_probe_goal("moves_with_seln", 2, [](const Term& g) { return moves_with_seln(g.arg(0), g.arg(1)); });
-}
-
 void register_object_presses_probe_goals() {
     register_press_goals();
-    register_service_goals();
 }
 
 const ProbeArea area(&register_object_presses_probe_goals);
