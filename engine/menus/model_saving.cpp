@@ -111,11 +111,9 @@ bool transfer_images(const Term& model, const Term& folder, const Term& directio
     std::vector<Term> images;
     const Term element = Term::var();
     const Term image = Term::var();
-    contains(model, element, [&] {
-        get_av_pair(element, Term::integer(0), Term::atom("fill_image"), image, [&] {
-            images.push_back(image.deref());
-            return false;
-        });
+    // Few elements carry an image: find those, then keep the ones in the model.
+    get_av_pair(element, Term::integer(0), Term::atom("fill_image"), image, [&] {
+        if (contains(model, element)) images.push_back(image.deref());
         return false;
     });
     sort_terms(images, true);

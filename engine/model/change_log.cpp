@@ -123,6 +123,9 @@ public:
         }
     }
 
+    // Lets every entry leave at once.
+    void clear() { reset(); }
+
     // Offers the entries present now, oldest first, each wrapped as
     // Kind(Fact); an entry that unifies with `entry` leaves the log before
     // k hears of it.
@@ -210,6 +213,18 @@ public:
         return (e.is_var() || e.is_compound(add_a, 1)) && adds_.fetch(add_a, entry, k);
     }
 
+    // Empties both sides without offering their entries.  Under a running
+    // fetch or an open edit journal the slots must stay put, so the
+    // entries are taken one by one instead.
+    void discard() {
+        if (fetching_ == 0 && !edit_journal_open()) {
+            adds_.clear();
+            removes_.clear();
+            return;
+        }
+        fetch(Term::var(), [] { return false; });
+    }
+
 private:
     // A change cancels a pending opposite entry or enters itself; an open
     // edit journal hears which, and keeps the slots stable meanwhile.
@@ -285,5 +300,7 @@ void retractall_model(const Term& pattern) {
 bool anything_done() { return !change_log().empty(); }
 
 bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k); }
+
+void discard_updates() { change_log().discard(); }
 
 }  // namespace eng

@@ -45,4 +45,8 @@ bool anything_done();
 // empty log.
 bool fetch_update(const Term& entry, Cont k);
 
+// Empties the log, handing nothing out: what fetch_update would drain with
+// a continuation that wants no answer, without building the entries.
+void discard_updates();
+
 }  // namespace eng

@@ -8,10 +8,7 @@
 
 namespace eng {
 
-void scrap_move() {
-    const Term entry = Term::var();
-    fetch_update(entry, [] { return false; });
-}
+void scrap_move() { discard_updates(); }
 
 void restart_move() {
     std::vector<Term> entries;
