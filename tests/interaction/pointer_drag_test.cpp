@@ -384,6 +384,7 @@ TEST_F(PointerDrag, MotionsWithCoordinatesThatAreNoNumbersFail) {
         EXPECT_EQ(sent([&] { return drag(term(bad), I(100)); }, false), Commands{}) << bad;
         EXPECT_EQ(sent([&] { return drag_to(I(120), term(bad), c); }, false), Commands{}) << bad;
     }
+    EXPECT_EQ(sent([&] { return drag(term("1.0e300"), I(100)); }, false), Commands{}) << "far beyond any drawing";
     EXPECT_EQ(shape_of(c, "centre"), "[100,100]");
     EXPECT_EQ(start(), "[100,100]");
 }
