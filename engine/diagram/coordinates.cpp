@@ -1,5 +1,8 @@
 #include "diagram/coordinates.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "support/arithmetic.h"
 
 namespace eng::geometry {
@@ -8,7 +11,45 @@ namespace {
 
 const Atom minus_a("-"), plus_a("+"), times_a("*"), divided_a("/"), min_a("min"), max_a("max"), sqrt_a("sqrt");
 
-Term apply(Atom op, const Term& a, const Term& b) { return evaluate(Term::compound(op, {a, b})); }
+double as_real(const Term& t) { return t.is_int() ? static_cast<double>(t.as_int()) : t.as_float(); }
+
+// The result of op on two plain numbers, worked out directly; empty where
+// the evaluator must decide (an overflow, a zero divisor, a result that is
+// no finite number, min and max of mixed types), so that it raises its own
+// errors.  Routes and overlap tests do this arithmetic many times a motion.
+std::optional<Term> direct(Atom op, const Term& x, const Term& y) {
+    if (!x.is_number() || !y.is_number()) return std::nullopt;
+    if (x.is_int() && y.is_int()) {
+        const int64_t p = x.as_int(), q = y.as_int();
+        int64_t r;
+        if (op == plus_a) return __builtin_add_overflow(p, q, &r) ? std::nullopt : std::optional<Term>(Term::integer(r));
+        if (op == minus_a) return __builtin_sub_overflow(p, q, &r) ? std::nullopt : std::optional<Term>(Term::integer(r));
+        if (op == times_a) return __builtin_mul_overflow(p, q, &r) ? std::nullopt : std::optional<Term>(Term::integer(r));
+        if (op == min_a) return Term::integer(std::min(p, q));
+        if (op == max_a) return Term::integer(std::max(p, q));
+    }
+    const double p = as_real(x), q = as_real(y);
+    double r;
+    if (op == plus_a)
+        r = p + q;
+    else if (op == minus_a)
+        r = p - q;
+    else if (op == times_a)
+        r = p * q;
+    else if (op == divided_a && q != 0)
+        r = p / q;
+    else if ((op == min_a || op == max_a) && x.is_float() && y.is_float())
+        r = op == min_a ? std::min(p, q) : std::max(p, q);
+    else
+        return std::nullopt;
+    if (!std::isfinite(r)) return std::nullopt;
+    return Term::flt(r);
+}
+
+Term apply(Atom op, const Term& a, const Term& b) {
+    if (const std::optional<Term> r = direct(op, a.deref(), b.deref())) return *r;
+    return evaluate(Term::compound(op, {a, b}));
+}
 
 }  // namespace
 
@@ -17,7 +58,10 @@ bool gnumber(const Term& x) {
     return t.is_number() || (t.is_compound(minus_a, 1) && t.arg(0).deref().is_number());
 }
 
-Term value(const Term& x) { return evaluate(x); }
+Term value(const Term& x) {
+    const Term& t = x.deref();
+    return t.is_number() ? t : evaluate(t);
+}
 
 Term plus(const Term& a, const Term& b) { return apply(plus_a, a, b); }
 Term minus(const Term& a, const Term& b) { return apply(minus_a, a, b); }

@@ -1,14 +1,14 @@
 #include "interaction/moving_selection.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/coordinates.h"
-#include "diagram/drawing_depths.h"
+#include "diagram/drawing_forms.h"
 #include "diagram/drawn_moves.h"
-#include "diagram/hit_tests.h"
 #include "diagram/pointer_drags.h"
 #include "editing/component_links.h"
 #include "editing/model_lookups.h"
@@ -18,6 +18,8 @@
 #include "interaction/object_press.h"
 #include "interaction/snapping.h"
 #include "model/class_catalogue.h"
+#include "model/containment.h"
+#include "model/hosts_and_ghosts.h"
 #include "model/drawing_containment.h"
 #include "session/highlight.h"
 #include "terms/order.h"
@@ -55,22 +57,55 @@ std::vector<Term> shifted_boxes(const std::vector<Term>& set, const Term& dx, co
     return boxes;
 }
 
-bool member(const std::vector<Term>& set, const Term& e) {
-    for (const Term& s : set)
-        if (compare(s, e) == 0) return true;
+using Corners = std::vector<Term>;
+
+// The two boxes overlap with positive area; boxes that touch do not.
+bool interfere(const Corners& p, const Corners& q) {
+    using geometry::below;
+    return below(p[0], q[2]) && below(q[0], p[2]) && below(p[1], q[3]) && below(q[1], p[3]);
+}
+
+// The box round all the boxes.
+Corners reach_of(const std::vector<Corners>& boxes) {
+    Corners reach = boxes.front();
+    for (const Corners& b : boxes)
+        for (std::size_t i = 0; i < 4; ++i)
+            reach[i] = i < 2 ? geometry::smaller(reach[i], b[i]) : geometry::larger(reach[i], b[i]);
+    return reach;
+}
+
+// Some part of the model drawn by itself and outside the moving set has a
+// drawn box that overlaps one of the boxes.  Each box is read once, and a
+// part clear of the box round them all is passed over without testing them
+// one by one: a drag asks this at every motion.
+bool meets_a_part(const Term& model, const std::vector<Term>& set, const std::vector<Corners>& boxes) {
+    const Corners reach = reach_of(boxes);
+    const Term part = Term::var();
+    for (const Term& p : collected_answers(part, [&](Cont k) { return has_part(model, part, k); })) {
+        if (std::binary_search(set.begin(), set.end(), p, TermLess()) || !appears(p)) continue;
+        const std::optional<Term> form =
+            lookups::first_value([&](const Term& f) { return get_drawing_form(p, Term::var(), f); });
+        const std::optional<Corners> corners = form ? geometry::coordinates(*form, 4) : std::nullopt;
+        if (!corners || !interfere(*corners, reach)) continue;
+        for (const Corners& b : boxes)
+            if (interfere(*corners, b)) return true;
+    }
     return false;
 }
 
 // The shifted boxes lie strictly inside the drawing area and overlap no
-// part of the model outside the moving set.
+// part of the model outside the moving set (sorted, as the press made it).
 bool free_to_move(const Term& model, const Term& extent, const std::vector<Term>& set,
                   const std::vector<Term>& boxes) {
     if (boxes.empty()) return true;
-    for (const Term& b : boxes)
+    std::vector<Corners> corners;
+    for (const Term& b : boxes) {
         if (!fits_inside(b, extent)) return false;
-    const Term part = Term::var();
-    TrailScope undo;
-    return !get_overlaps(model, Term::list(boxes), part, [&] { return !member(set, part); });
+        const std::optional<Corners> c = geometry::coordinates(b, 4);
+        if (!c) return false;
+        corners.push_back(*c);
+    }
+    return !meets_a_part(model, set, corners);
 }
 
 }  // namespace
@@ -104,7 +139,9 @@ bool drag_selection(const Term& object, const Term& dx, const Term& dy) {
     const std::optional<std::vector<Term>> set = moving_set();
     if (!extent || !set) return false;
     if (!quick_drag()) {
-        if (!free_to_move(*model, *extent, *set, shifted_boxes(*set, dx, dy))) return false;
+        std::vector<Term> sorted = *set;
+        sort_terms(sorted, true);
+        if (!free_to_move(*model, *extent, sorted, shifted_boxes(*set, dx, dy))) return false;
         const Term offset = Term::list({dx, dy});
         for (const Term& e : *set) reposition(*model, e, offset);
     }

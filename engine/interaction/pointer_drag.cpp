@@ -48,6 +48,15 @@ bool is_number(const Term& t) {
     return v.is_int() || (v.is_float() && std::isfinite(v.as_float()));
 }
 
+// A point far beyond any drawing would not round to an integer: the motion
+// that reaches one is refused.
+bool within_reach(const Term& t) {
+    const Term& v = t.deref();
+    constexpr double reach = 1e15;
+    return v.is_int() ? v.as_int() > -reach && v.as_int() < reach
+                      : v.is_float() && v.as_float() > -reach && v.as_float() < reach;
+}
+
 // The drag object is `none` or an element of the model: a front-end goal
 // sent while the button was held may have deleted it.
 bool still_there(const Term& object) {
@@ -66,7 +75,7 @@ Term rounded(const Term& t) {
 // The phases that reshape a link or move a caption take the point only
 // rounded; every other phase puts it on the grid.
 std::optional<std::vector<Term>> snapped_by_phase(const Term& x, const Term& y) {
-    if (!is_number(x) || !is_number(y)) return std::nullopt;
+    if (!within_reach(x) || !within_reach(y)) return std::nullopt;
     for (const char* phase : {"moving_spline", "moving_text", "moving_bowtie", "moving_kink"})
         if (in_phase(phase)) return std::vector<Term>{rounded(x), rounded(y)};
     const std::optional<Term> snapped = snap_to_grid(Term::list({x, y}));

@@ -384,6 +384,7 @@ TEST_F(PointerDrag, MotionsWithCoordinatesThatAreNoNumbersFail) {
         EXPECT_EQ(sent([&] { return drag(term(bad), I(100)); }, false), Commands{}) << bad;
         EXPECT_EQ(sent([&] { return drag_to(I(120), term(bad), c); }, false), Commands{}) << bad;
     }
+    EXPECT_EQ(sent([&] { return drag(term("1.0e300"), I(100)); }, false), Commands{}) << "far beyond any drawing";
     EXPECT_EQ(shape_of(c, "centre"), "[100,100]");
     EXPECT_EQ(start(), "[100,100]");
 }
@@ -410,6 +411,106 @@ TEST_F(PointerDrag, MoveSomethingMarksTheGestureOnce) {
     EXPECT_TRUE(move_something());
     EXPECT_TRUE(move_something());
     EXPECT_EQ(facts().count(Atom("moved_something"), 0), 1u);
+}
+
+// S [200, 150, 300, 250] in T, its drawing area [0, 0, 100, 100].
+TEST_F(PointerDrag, ASubmodelBorderDragMovesTheSideAndARefusalFailsTheMotion) {
+    const Term s = named("S", node("S", "submodel", top));
+    shape(s, "bounding_box", "[200, 150, 300, 250]");
+    shape(s, "internal_extent", "[0, 0, 100, 100]");
+    shape(s, "caption_offset", "[0, 0]");
+    at("D", "compartment", 350, 200);
+    pressed("moving", s, 300, 200);
+    ASSERT_TRUE(advance_phase_to(F("moving_border", {A("e")})));
+    sent([&] { return drag_to(I(310), I(205), s); });
+    EXPECT_EQ(shape_of(s, "bounding_box"), "[200,150,310,250]");
+    EXPECT_EQ(start(), "[310,205]");
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(sent([&] { return drag_to(I(390), I(205), s); }, false), Commands{}) << "over D";
+    EXPECT_EQ(shape_of(s, "bounding_box"), "[200,150,310,250]");
+    EXPECT_EQ(start(), "[310,205]");
+}
+
+// A ghost drag from the variable G (pressed at (100, 100), its box 10 to
+// the left and above, 20 to the right and below) over the submodel S.
+class GhostDrag : public PointerDrag {
+public:
+    void SetUp() override {
+        PointerDrag::SetUp();
+        g = at("G", "variable", 100, 100);
+        other = at("O", "variable", 300, 100);
+        s = named("S", node("S", "submodel", top));
+        shape(s, "bounding_box", "[200, 150, 300, 250]");
+        shape(s, "internal_extent", "[0, 0, 100, 100]");
+        set_mode(A("ghost"));
+        set_line_start_obj(g);
+        set_border_offsets(I(10), I(10), I(20), I(20));
+        ASSERT_TRUE(advance_phase_to(A("action_choice")));
+        set_highlit_obj(I(2), other);
+    }
+    Strings targets() const {
+        const Term lit = V();
+        return labels(lit, [&](Cont k) { return get_highlit_obj(I(2), lit, k); });
+    }
+    std::string phase() const {
+        const Term p = V();
+        return get_phase(p) ? show(p) : "none";
+    }
+    Term g, other, s;
+};
+
+TEST_F(GhostDrag, OverASubmodelTheOutlineFollowsWithoutATarget) {
+    sent([&] { return drag_to(I(250), I(200), s); });
+    EXPECT_EQ(drawing_in_progress(), Strings{"[240,190,270,220]"});
+    EXPECT_EQ(targets(), Strings{}) << "the old target lost its highlight";
+    EXPECT_EQ(phase(), "dragging");
+}
+
+TEST_F(GhostDrag, OverThePressedObjectNoOutlineIsShown) {
+    facts().assertz(F("incomplete", {Ints({0, 0, 30, 30})}));
+    sent([&] { return drag_to(I(100), I(100), g); }, false);
+    EXPECT_EQ(drawing_in_progress(), Strings{}) << "the outline of the motion before is forgotten";
+    EXPECT_EQ(targets(), Strings{});
+}
+
+TEST_F(GhostDrag, OutsideGhostModeTheCaseLeavesThePhaseAlone) {
+    set_mode(A("select"));
+    sent([&] { return drag_to(I(250), I(200), s); }, false);
+    EXPECT_EQ(phase(), "action_choice");
+    EXPECT_EQ(targets(), Strings{"O"});
+}
+
+// In ghost mode the front end names the object under the pointer, and
+// that object's frame becomes the view worked in: S's inside, whose origin
+// lies at S's corner (200, 150).
+TEST_F(GhostDrag, TheObjectUnderThePointerFixesTheFrame) {
+    std::vector<std::string> replies(200, "result:0");
+    replies[2] = "result:" + show(s);  // FindObj, after the old link and outline are taken away
+    bool ok;
+    Commands commands;
+    {
+        ScriptedFrontEnd fe(replies);
+        ok = drag(I(250), I(200));
+        commands = fe.commands();
+    }
+    EXPECT_TRUE(ok);
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(labelled(commands[2]), "FindObj .c1 250 200");
+    const Term t = V(), n = V();
+    ASSERT_TRUE(get_translation(t) && get_current_node(n));
+    EXPECT_EQ(label(n), "S");
+    EXPECT_EQ(show(t), "[200.000000,150.000000,1.000000,1.000000]");
+    EXPECT_EQ(drawing_in_progress(), Strings{"[40,40,70,70]"}) << "(50, 50) in S's frame";
+}
+
+TEST_F(GhostDrag, AnObjectTheWindowDoesNotShowFailsTheMotion) {
+    std::vector<std::string> replies(200, "result:0");
+    replies[2] = "result:node99999";
+    ScriptedFrontEnd fe(replies);
+    EXPECT_FALSE(drag(I(250), I(200)));
+    const Term n = V();
+    ASSERT_TRUE(get_current_node(n));
+    EXPECT_EQ(label(n), "T") << "the view stays";
 }
 
 }  // namespace

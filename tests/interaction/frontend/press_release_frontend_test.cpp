@@ -649,5 +649,76 @@ TEST(PressReleaseFrontEnd, AGhostIsDroppedOnATargetOnEmptyCanvasAsACloudOrNowher
               "arc(arc00007,node00001,node00009,influence,[attached=[],name=influence7],[curve=[0,0]]).\n");
 }
 
+// The compartment is selected by its press, dragged by (20, 40) in three
+// motions (the canvas items tagged /moving/ shifted by each step) and
+// released: the move is one undo step of flag 0, so the model is not
+// reported altered.
+TEST(PressReleaseFrontEnd, DraggingASelectedCompartmentMovesItAsOneUndoStep) {
+    const FrontEndRun run = run_front_end(prelude + R"TCL(
+        gesture {tk_menu_select(compartment, from_box)}
+        gesture "tk_click('$win', 100, 100, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture {tk_mode_select(select)}
+        gesture "tk_click_obj('$win', click, 100, 100, node00001, 0)"
+        step
+        foreach {x y} {105 110 112 125 120 140} {
+            set fe::calls {}
+            puts "tk_drag($x, $y): [fe::call "tk_drag($x, $y)"]"
+            foreach call $fe::calls {
+                if {[lindex $call 0] eq "MoveObj"} { puts "  [string map [list $::win W] $call]" }
+            }
+        }
+        gesture {tk_unclick(0, 0)}
+        step
+        fe::call "ryn_save('models/moved.pl', $top, d, no, yes)"
+        puts -nonewline [bytes moved.pl]
+        gesture "tk_undo(0, \['$win'\])"
+        step
+        fe::call "ryn_save('models/back.pl', $top, d, no, yes)"
+        puts [lsearch -inline [split [bytes back.pl] \n] node(node00001,*]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('.mswindow00001', 100, 100, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "tk_mode_select(select): exit\n"
+              "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
+              "  selection entries 1 1 1 1 1 1 1\n"
+              "step 2\n"
+              "tk_drag(105, 110): exit\n"
+              "  MoveObj W /moving/ { 5.0  10.0}\n"
+              "tk_drag(112, 125): exit\n"
+              "  MoveObj W /moving/ { 7.0  15.0}\n"
+              "tk_drag(120, 140): exit\n"
+              "  MoveObj W /moving/ { 8.0  15.0}\n"
+              "tk_unclick(0, 0): exit\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 3\n"
+              "source(program='RYN',version= 10.8,date=d).\n"
+              "\n"
+              "roots([node00001,node00002]).\n"
+              "\n"
+              "properties([fill_colour-'',name-desktop1]).\n"
+              "\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[120,140]]).\n"
+              "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
+              "\n"
+              "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 1\n"
+              "step 2\n"
+              "node(node00001,compartment,[],[name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
