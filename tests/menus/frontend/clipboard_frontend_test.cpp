@@ -1,0 +1,201 @@
+// Cut, copy and paste end to end: the probe, driven by the test front end,
+// on the top-level model m (node00000) shown in w1, which holds the
+// variables v (node00001), its ghost (node00002, uncaptioned) and x
+// (node00003), and the empty top-level model m2 (node00050) shown in w2.
+// The clipboard is clipboard.pl in the front end's preferences folder.
+// Dates are fixed; every other front-end command is answered empty.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+const std::string prelude = R"TCL(
+proc probe_bindings {args} { set ::fe::bindings $args; return "" }
+array set pref {gridSnap 1 gridH 10 gridV 10 deleteEndToEnd 0}
+proc PrefValue {name key} { return $::pref($key) }
+proc unknown {args} { lappend ::fe::calls $args; return "" }
+proc ExpandMessage {key} { return "text of $key" }
+proc Query {message icon parent extra buttons} { lappend ::fe::calls [list Query $message]; return [lindex $buttons 0] }
+proc GetSystemName {path} { return "\"$path\"." }
+proc LoadFile {model folder file} { return none }
+rename clock fe::real_clock
+proc clock {args} {
+    if {[lindex $args 0] eq "format"} { return "Mon Dec 14 12:00:00 GMT 2026" }
+    fe::real_clock {*}$args
+}
+proc clipboard {} { file join $fe::prefsdir clipboard.pl }
+proc bytes {file} { set f [open $file rb]; set b [read $f]; close $f; return $b }
+# The records of the clipboard after its header.
+proc clipped {} {
+    set records {}
+    foreach line [lrange [split [bytes [clipboard]] \n] 1 end] {
+        if {$line ne ""} { lappend records $line }
+    }
+    puts "  clipboard: [join $records { }]"
+}
+# Runs a goal, prints its answer and the commands of interest it sent.
+proc row {goal} {
+    set fe::bindings {}
+    set fe::calls {}
+    set line [fe::call $goal]
+    foreach {name value} $fe::bindings {
+        if {![regexp {^_[0-9]+$} $value]} { append line " $name $value" }
+    }
+    puts $line
+    foreach call $fe::calls {
+        set command [lindex $call 0]
+        if {$command eq "FillProgressBox"} {
+            puts "  [lrange $call 0 2]"
+        } elseif {$command in {OpenProgressBox CloseProgressBox Query AlterModel ChangeObjectTitle}} {
+            puts "  $call"
+        }
+    }
+}
+# Each element with its base and caption.
+proc elements {ids} {
+    set out {}
+    foreach id $ids {
+        fe::call "find_base($id, B), caption_for($id, C)"
+        lappend out "$id<[dict get $fe::bindings B]:[dict get $fe::bindings C]"
+    }
+    puts "  [join $out { }]"
+}
+proc facts {} { fe::call "findall(E-B, lost_ghost_in_seln(E, B), L)"; puts "  lost: [dict get $fe::bindings L]" }
+proc start_models {} {
+    fe::start $::ENGINE
+    fe::build {
+        {is_new_part_of(node00000, root)} {has_new_class(node00000, submodel)}
+        {has_new_class_refinement(node00000, name of m)}
+        {has_new_graphical_attribute(node00000, internal_extent of [0, 0, 400, 300])}
+        {is_new_part_of(node00001, node00000)} {has_new_class(node00001, variable)}
+        {has_new_class_refinement(node00001, name of v)}
+        {has_new_graphical_attribute(node00001, centre of [100, 100])}
+        {is_new_part_of(node00002, node00000)} {has_new_class(node00002, variable)}
+        {has_new_graphical_attribute(node00002, centre of [200, 100])}
+        {is_new_part_of(node00003, node00000)} {has_new_class(node00003, variable)}
+        {has_new_class_refinement(node00003, name of x)}
+        {has_new_graphical_attribute(node00003, centre of [300, 100])}
+        {create_window(w1, node00000)} {make_current(w1)} {initialize_ring(node00000)}
+        {is_new_part_of(node00050, root)} {has_new_class(node00050, submodel)}
+        {has_new_class_refinement(node00050, name of m2)}
+        {has_new_graphical_attribute(node00050, internal_extent of [0, 0, 400, 300])}
+        {create_window(w2, node00050)} {initialize_ring(node00050)}
+    } drained
+    fe::call "make_ghost(node00002, node00001, _)"
+    # The ghost link is drawn, as a ghost made with the pointer is.
+    fe::build {{has_new_graphical_attribute(arc00001, curve of [0, 0])}} drained
+    fe::call "set_initial_box_sizes(node00000)"
+    fe::call "set_initial_box_sizes(node00050)"
+    fe::call "finish_move(node00000, 0)"
+}
+proc select {args} { foreach e $args { fe::call "do_colours($e, seln)" } }
+)TCL";
+
+std::string run(const std::string& script) {
+    const FrontEndRun result = run_front_end(prelude + script, true);
+    EXPECT_EQ(result.status, 0);
+    return result.output;
+}
+
+TEST(ClipboardFrontEnd, AGhostCopiedWithoutItsBaseBecomesItsGhostAgainOnEveryPasteIntoItsOwnTopModelOnly) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+select node00002 node00003
+row {menu_handle(w1, edit, copy)}
+clipped
+facts
+row {menu_handle(w1, edit, paste)}
+elements {node00101 node00102}
+row {menu_handle(w1, edit, paste)}
+elements {node00103 node00104}
+row {menu_handle(w2, edit, paste)}
+elements {node00105 node00106}
+puts [fe::finish]
+)TCL"),
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ copy}\n"
+              "  FillProgressBox writing_root {}\n"
+              "  FillProgressBox writing_node {}\n"
+              "  FillProgressBox writing_arc {}\n"
+              "  CloseProgressBox\n"
+              "  clipboard: roots([node00002,node00003]). properties([]). "
+              "node(node00002,variable,[],[],[centre=[200,100]]). "
+              "node(node00003,variable,[],[name=x],[centre=[300,100]]).\n"
+              "  lost: [node00002-node00001]\n"
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox decode_mime {}\n"
+              "  FillProgressBox reading_file {}\n"
+              "  FillProgressBox pl_coord {}\n"
+              "  CloseProgressBox\n"
+              "  ChangeObjectTitle w1 node00101 v\n"
+              "  ChangeObjectTitle w1 node00102 x_0\n"
+              "  AlterModel node00000\n"
+              "  node00101<node00001:v node00102<node00102:x_0\n"
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox decode_mime {}\n"
+              "  FillProgressBox reading_file {}\n"
+              "  FillProgressBox pl_coord {}\n"
+              "  CloseProgressBox\n"
+              "  ChangeObjectTitle w1 node00103 v\n"
+              "  ChangeObjectTitle w1 node00104 x_1\n"
+              "  AlterModel node00000\n"
+              "  node00103<node00001:v node00104<node00104:x_1\n"
+              "exit\n"
+              "  OpenProgressBox w2\n"
+              "  FillProgressBox decode_mime {}\n"
+              "  FillProgressBox reading_file {}\n"
+              "  FillProgressBox pl_coord {}\n"
+              "  CloseProgressBox\n"
+              "  AlterModel node00050\n"
+              "  node00105<node00105:' ' node00106<node00106:x\n"
+              "0\n");
+}
+
+TEST(ClipboardFrontEnd, AGhostCopiedWithItsSelectedBaseIsRecordedNowhereAndPastesAsTheGhostOfTheCopy) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+fe::call "assertz(lost_ghost_in_seln(node00999, node00001))"
+facts
+select node00001 node00002
+row {menu_handle(w1, edit, copy)}
+clipped
+facts
+row {menu_handle(w1, edit, paste)}
+elements {node00101 node00102}
+puts [fe::finish]
+)TCL"),
+              "  lost: [node00999-node00001]\n"
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ copy}\n"
+              "  FillProgressBox writing_root {}\n"
+              "  FillProgressBox writing_node {}\n"
+              "  FillProgressBox writing_arc {}\n"
+              "  CloseProgressBox\n"
+              "  clipboard: roots([node00001,node00002]). properties([]). "
+              "node(node00001,variable,[],[name=v],[centre=[100,100]]). "
+              "node(node00002,variable,[],[],[centre=[200,100]]). "
+              "arc(arc00001,node00001,node00002,influence,[attached=[],name='text of influence_abbrev1'],[curve=[0,0]]).\n"
+              "  lost: []\n"
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox decode_mime {}\n"
+              "  FillProgressBox reading_file {}\n"
+              "  FillProgressBox pl_coord {}\n"
+              "  CloseProgressBox\n"
+              "  ChangeObjectTitle w1 node00101 v_0\n"
+              "  ChangeObjectTitle w1 node00102 v_0\n"
+              "  AlterModel node00000\n"
+              "  node00101<node00101:v_0 node00102<node00101:v_0\n"
+              "0\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
