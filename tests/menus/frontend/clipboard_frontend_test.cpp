@@ -51,7 +51,7 @@ proc row {goal} {
         if {$command eq "FillProgressBox"} {
             puts "  [lrange $call 0 2]"
         } elseif {$command in {OpenProgressBox CloseProgressBox Query AlterModel ChangeObjectTitle}} {
-            puts "  $call"
+            puts "  [string map [list $fe::prefsdir PREFS] $call]"
         }
     }
 }
@@ -194,6 +194,101 @@ puts [fe::finish]
               "  ChangeObjectTitle w1 node00102 v_0\n"
               "  AlterModel node00000\n"
               "  node00101<node00101:v_0 node00102<node00101:v_0\n"
+              "0\n");
+}
+
+// The undo takes back the deletion only; the next run of the engine finds
+// the clipboard but none of the ghosts noted by the last one.
+TEST(ClipboardFrontEnd, ACutIsOneUndoableDeletionWhoseClipboardOutlivesTheUndoAndTheEngine) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+select node00002 node00003
+row {menu_handle(w1, edit, cut)}
+set cut [bytes [clipboard]]
+clipped
+facts
+row {is_part_of(node00003, M)}
+row {undo_edit(w1, [w1])}
+row {is_part_of(node00003, M)}
+puts "  clipboard as cut: [expr {[bytes [clipboard]] eq $cut}]"
+fe::kill
+start_models
+facts
+row {menu_handle(w1, edit, paste)}
+elements {node00101 node00102}
+puts [fe::finish]
+)TCL"),
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ cut}\n"
+              "  FillProgressBox writing_root {}\n"
+              "  FillProgressBox writing_node {}\n"
+              "  FillProgressBox writing_arc {}\n"
+              "  FillProgressBox pl_action {text\\ of\\ cut}\n"
+              "  AlterModel node00000\n"
+              "  CloseProgressBox\n"
+              "  clipboard: roots([node00002,node00003]). properties([]). "
+              "node(node00002,variable,[],[],[centre=[200,100]]). "
+              "node(node00003,variable,[],[name=x],[centre=[300,100]]).\n"
+              "  lost: [node00002-node00001]\n"
+              "fail\n"
+              "exit\n"
+              "exit M node00000\n"
+              "  clipboard as cut: 1\n"
+              "  lost: []\n"
+              "exit\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox decode_mime {}\n"
+              "  FillProgressBox reading_file {}\n"
+              "  FillProgressBox pl_coord {}\n"
+              "  CloseProgressBox\n"
+              "  ChangeObjectTitle w1 node00102 x_0\n"
+              "  AlterModel node00000\n"
+              "  node00101<node00101:' ' node00102<node00102:x_0\n"
+              "0\n");
+}
+
+// A clipboard that cannot be written: the cut deletes nothing, the box is
+// closed and the ghosts noted stay noted.  With nothing doomed the
+// clipboard is written and no move is made.  Without a clipboard, paste
+// does nothing.
+TEST(ClipboardFrontEnd, ACutDeletesNothingUnlessItsClipboardIsWrittenAndPasteWithoutOneDoesNothing) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+row {menu_handle(w1, edit, paste)}
+file mkdir [clipboard]
+select node00002 node00003
+row {menu_handle(w1, edit, cut)}
+facts
+row {is_part_of(node00003, M)}
+file delete [clipboard]
+foreach e {node00002 node00003} { fe::call "do_colours($e, base)" }
+fe::call "finish_move(node00000, 0)"
+row {menu_handle(w1, edit, cut)}
+clipped
+row {is_part_of(node00003, M)}
+row {anything_done}
+puts [fe::finish]
+)TCL"),
+              "fail\n"
+              "fail\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ cut}\n"
+              "  Query {bad_access error(io_error(open,PREFS/clipboard.pl),context(open/3,Is\\ a\\ directory))}\n"
+              "  CloseProgressBox\n"
+              "  lost: [node00002-node00001]\n"
+              "exit M node00000\n"
+              "fail\n"
+              "  OpenProgressBox w1\n"
+              "  FillProgressBox pl_action {text\\ of\\ cut}\n"
+              "  FillProgressBox writing_root {}\n"
+              "  FillProgressBox writing_node {}\n"
+              "  FillProgressBox writing_arc {}\n"
+              "  FillProgressBox pl_action {text\\ of\\ cut}\n"
+              "  CloseProgressBox\n"
+              "  clipboard: roots([]). properties([]).\n"
+              "exit M node00000\n"
+              "fail\n"
               "0\n");
 }
 
