@@ -292,5 +292,47 @@ puts [fe::finish]
               "0\n");
 }
 
+// The engine is killed at a progress line of the writer while a large
+// selection is copied over an earlier copy.
+TEST(ClipboardFrontEnd, ACopyKilledWhileItWritesLeavesThePreviousClipboardByteForByte) {
+    for (const char* at : {"writing_root", "writing_node", "writing_arc"}) {
+        EXPECT_EQ(run(std::string("set ::kill_at ") + at + R"TCL(
+start_models
+set goals {}
+for {set i 100} {$i < 3100} {incr i} {
+    set n node[format %05d $i]
+    lappend goals "is_new_part_of($n, node00000)" "has_new_class($n, variable)" "has_new_class_refinement($n, name of v$i)" "has_new_graphical_attribute($n, centre of \[$i, 10\])"
+}
+fe::build $goals drained
+select node00003
+puts "first copy: [fe::call {menu_handle(w1, edit, copy)}]"
+set first [bytes [clipboard]]
+fe::call "menu_handle(w1, edit, selall)"
+proc FillProgressBox {key args} {
+    if {$key eq $::kill_at} { exec kill -KILL [pid $fe::chan] }
+    return ""
+}
+# The answer to the progress line may meet the pipe already closed.
+catch {fe::call {menu_handle(w1, edit, copy)}}
+puts "second copy killed: [fe::kill]"
+puts "clipboard kept: [expr {[bytes [clipboard]] eq $first}]"
+puts "left in the folder: [regsub -all {[0-9]+-[0-9]+} [lsort [glob -tails -directory $fe::prefsdir -types {f hidden} *]] N]"
+rename FillProgressBox {}
+start_models
+puts "paste in the next run: [fe::call {menu_handle(w1, edit, paste)}]"
+elements node00101
+puts [fe::finish]
+)TCL"),
+                  "first copy: exit\n"
+                  "second copy killed: killed SIGKILL\n"
+                  "clipboard kept: 1\n"
+                  "left in the folder: .clipboard.pl.N.tmp\n"
+                  "paste in the next run: exit\n"
+                  "  node00101<node00101:x_0\n"
+                  "0\n")
+            << at;
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing
