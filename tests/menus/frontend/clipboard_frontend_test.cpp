@@ -197,6 +197,50 @@ puts [fe::finish]
               "0\n");
 }
 
+// The Edit-menu target recorded by a context press on empty canvas inside
+// the open submodel s (node00060, drawn at (200, 150)-(380, 280) over its
+// area 0-360 by 0-260 at half scale): the paste goes into s, centred at the
+// press point; from the menu bar it goes into the window's model, placed
+// from the written place, which x still holds: the nearest free one.
+TEST(ClipboardFrontEnd, APasteFromAContextMenuInsideASubmodelIsCentredThereAndFromTheMenuBarNearItsWrittenPlace) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+fe::build {
+    {is_new_part_of(node00060, node00000)} {has_new_class(node00060, submodel)}
+    {has_new_class_refinement(node00060, name of s)}
+    {has_new_graphical_attribute(node00060, bounding_box of [200, 150, 380, 280])}
+    {has_new_graphical_attribute(node00060, internal_extent of [0, 0, 360, 260])}
+} drained
+fe::call "set_initial_box_sizes(node00000)"
+foreach key {variable submodel} { fe::call "set_display_depth(w1, $key, 5)" }
+fe::call "initialize_phase"
+fe::call "set_mode(select)"
+fe::call "finish_move(node00000, 0)"
+select node00003
+fe::call "menu_handle(w1, edit, copy)"
+fe::call "do_colours(node00003, base)"
+fe::call "click(290, 215, 2)"
+fe::call "bar_edit_menu(w1)"
+fe::call "get_edit_model(w1, M, P)"
+puts "  target: [dict get $fe::bindings M] [dict get $fe::bindings P]"
+puts [fe::call "menu_handle(w1, edit, paste)"]
+fe::call "unclick"
+fe::call "is_part_of(node00101, M), get_shape(node00101, centre, C)"
+puts "  [dict get $fe::bindings M] [dict get $fe::bindings C]"
+fe::call "bar_edit_menu(w1)"
+puts [fe::call "menu_handle(w1, edit, paste)"]
+fe::call "is_part_of(node00102, M), get_shape(node00102, centre, C)"
+puts "  [dict get $fe::bindings M] [dict get $fe::bindings C]"
+puts [fe::finish]
+)TCL"),
+              "  target: node00060 [180,130]\n"
+              "exit\n"
+              "  node00060 [180,130]\n"
+              "exit\n"
+              "  node00000 [280,100]\n"
+              "0\n");
+}
+
 // The undo takes back the deletion only; the next run of the engine finds
 // the clipboard but none of the ghosts noted by the last one.
 TEST(ClipboardFrontEnd, ACutIsOneUndoableDeletionWhoseClipboardOutlivesTheUndoAndTheEngine) {
