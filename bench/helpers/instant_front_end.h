@@ -2,8 +2,9 @@
 // redirected to it, and every command line the engine writes is answered
 // on the engine's next read, by its command word: no reuse, the freshness
 // status 0, a compile answer of 5, a native name that is the path itself,
-// lists split as the front end splits plain words, folders made for real,
-// and every other command (glob, clock, file delete) answered empty.
+// lists split as the front end splits plain words, folders made and files
+// looked for for real, and every other command (glob, clock, file delete)
+// answered empty.
 // The progress keys of the last build are kept with the time each was sent.
 // A benchmark may answer commands of its own first (`answer`).
 #pragma once
@@ -100,6 +101,8 @@ private:
             reply = "5";
         } else if (word == "GetSystemName") {
             reply = "\"" + unbraced(command.substr(word.size() + 1)) + "\".";
+        } else if (command.rfind("file exists ", 0) == 0) {
+            reply = std::filesystem::exists(unbraced(command.substr(12))) ? "1" : "0";
         } else if (command.rfind("file mkdir ", 0) == 0) {
             std::filesystem::create_directories(unbraced(command.substr(11)));
         }

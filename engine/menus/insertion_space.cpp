@@ -64,13 +64,15 @@ Term box_term(const Box& b) { return Term::list({number(b[0]), number(b[1]), num
 std::vector<Term> obstacles(const Term& model, const Term& material) {
     std::vector<Term> moved;
     list_to_vector(material.deref(), moved);
+    // Sorted, so that a large insertion is not a scan per component.
+    const auto before = [](const Term& a, const Term& b) { return compare(a, b) < 0; };
+    std::sort(moved.begin(), moved.end(), before);
     std::vector<Term> forms;
     const Term x = Term::var();
     find_all_comps(model, x, [&] {
         const Term element = x.deref();
         if (!appears(element)) return false;
-        for (const Term& m : moved)
-            if (compare(m, element) == 0) return false;
+        if (std::binary_search(moved.begin(), moved.end(), element, before)) return false;
         const Term form = Term::var();
         TrailScope scope;
         if (get_drawing_form(element, Term::var(), form)) forms.push_back(copy_term(form));

@@ -5,6 +5,7 @@
 #include "editing/desktop.h"
 #include "frontend/messages.h"
 #include "interaction/menu_hooks.h"
+#include "menus/clipboard_commands.h"
 #include "menus/edit_commands.h"
 #include "menus/editing_modes.h"
 #include "menus/equation_listing.h"
@@ -108,8 +109,8 @@ const Row rows[] = {
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "reroute"); }, for_window<edit_reroute>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "snap"); }, for_window<edit_snap>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "delete"); }, for_window<edit_delete>},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"cut", "copy"}); }, nullptr},
-    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "paste"); }, nullptr},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is_one_of(i, {"cut", "copy"}); }, edit_cut_or_copy},
+    {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "paste"); }, for_window<edit_paste>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "selall"); }, for_window<edit_select_all>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "unselall"); }, for_window<edit_deselect_all>},
     {[](const Term& m, const Term& i) { return is(m, "edit") && is(i, "invsel"); }, for_window<edit_invert_selection>},

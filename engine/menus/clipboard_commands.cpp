@@ -1,0 +1,107 @@
+#include "menus/clipboard_commands.h"
+
+#include <vector>
+
+#include "dialog/progress_messages.h"
+#include "frontend/canvas_description.h"
+#include "frontend/file_commands.h"
+#include "frontend/messages.h"
+#include "interaction/deletion.h"
+#include "interaction/selection_abilities.h"
+#include "menus/edit_commands.h"
+#include "menus/isolated_saves.h"
+#include "menus/model_loading.h"
+#include "model/drawing_containment.h"
+#include "model/hosts_and_ghosts.h"
+#include "session/highlight.h"
+#include "session/move_end.h"
+#include "terms/error.h"
+#include "terms/fact_store.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+const Atom cut_a("cut"), copy_a("copy"), lost_ghost_a("lost_ghost_in_seln");
+
+// Whether the write of the clipboard succeeded decides who closes the
+// progress box: a write that fails has closed it already.
+enum class Outcome { done, failed, write_failed };
+
+Outcome cut_or_copy(const Term& window, bool cutting, const Term& progress) {
+    const Term model = Term::var();
+    if (!get_edit_model(window, model, Term::var())) return Outcome::failed;
+    const std::optional<Term> clip = clipboard_file();
+    if (!clip) return Outcome::failed;
+    const Term date = date_is();
+    facts().retractall(Term::compound(lost_ghost_a, {Term::var(), Term::var()}));
+    record_lost_ghosts(model);
+    if (!save_isolated(*clip, model, date, Term::atom("yes"), Term::atom("no"))) return Outcome::write_failed;
+    if (!cutting) return Outcome::done;
+    reassure_user(Term::atom("pl_action"), progress);
+    if (!delete_net(model)) return Outcome::failed;
+    finish_move(model, Term::integer(1));
+    return Outcome::done;
+}
+
+}  // namespace
+
+std::optional<Term> clipboard_file() {
+    const Term dir = Term::var();
+    if (!facts().first(Term::compound("use_pref_dir", {dir})) || !dir.deref().is_atom()) return std::nullopt;
+    return Term::atom_from_internal(dir.deref().as_atom().text() + "/clipboard.pl");
+}
+
+void record_lost_ghosts(const Term& model) {
+    std::vector<Term> elements;
+    const Term e = Term::var();
+    contains(model, e, [&] {
+        elements.push_back(e.deref());
+        return false;
+    });
+    for (const Term& element : elements) {
+        TrailScope scope;
+        const Term base = Term::var();
+        if (!find_base(element, base) || identical(base.deref(), element)) continue;
+        if (get_highlit_obj(Term::integer(0), base.deref()) && contains(model, base.deref())) continue;
+        facts().assertz(Term::compound(lost_ghost_a, {element, base.deref()}));
+    }
+}
+
+bool edit_cut_or_copy(const Term& window, const Term& item) {
+    const Term& it = item.deref();
+    if (!it.is_atom(cut_a) && !it.is_atom(copy_a)) return false;
+    const Term progress = Term::list({Term::atom_from_internal(expand_message(it))});
+    start_progress_dialogue(window);
+    reassure_user(Term::atom("pl_action"), progress);
+    Outcome outcome;
+    try {
+        outcome = cut_or_copy(window, it.is_atom(cut_a), progress);
+    } catch (const EngineError&) {
+        // The box goes whatever failed; the error that ended the command
+        // is the one reported, not one the close may raise in turn.
+        try {
+            finish_progress_dialogue();
+        } catch (const EngineError&) {
+        }
+        throw;
+    }
+    if (outcome != Outcome::write_failed) finish_progress_dialogue();
+    return outcome == Outcome::done;
+}
+
+bool edit_paste(const Term& window) {
+    const Term model = Term::var(), point = Term::var();
+    if (!get_edit_model(window, model, point)) return false;
+    // No target recorded: the menu bar's Edit menu, placed from where the
+    // material was written.
+    if (point.deref().is_var()) unify(point, model);
+    const std::optional<Term> clip = clipboard_file();
+    if (!clip || !my_file_exists(*clip)) return false;
+    if (!stick_model_in(window, model, *clip, Term::compound("insert", {point.deref()}))) return false;
+    set_selection_abilities(model);
+    return true;
+}
+
+}  // namespace eng
