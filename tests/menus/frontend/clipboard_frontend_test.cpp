@@ -15,7 +15,7 @@ namespace {
 
 const std::string prelude = R"TCL(
 proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-array set pref {gridSnap 1 gridH 10 gridV 10 deleteEndToEnd 0}
+array set pref {gridSnap 1 gridH 10 gridV 10 deleteEndToEnd 0 infRouting 0 flowRouting 1}
 proc PrefValue {name key} { return $::pref($key) }
 proc unknown {args} { lappend ::fe::calls $args; return "" }
 proc ExpandMessage {key} { return "text of $key" }
