@@ -268,9 +268,9 @@ proc FillProgressBox {key args} {
     if {$key eq $::kill_at} { exec kill -KILL [pid $fe::chan] }
     return ""
 }
-puts "second save: [fe::call {do_save(w1, node00000, false)}] ended [fe::ended]"
-catch {close $fe::chan}
-set fe::chan ""
+# The answer to the progress line may meet the pipe already closed.
+catch {fe::call {do_save(w1, node00000, false)}}
+puts "second save killed: [fe::kill]"
 puts "model.pl kept: [expr {[bytes $pl] eq $first}], packed file kept: [expr {[bytes $packed] eq $first}]"
 puts "left in the folder: [regsub -all {[0-9]+-[0-9]+} [folder] N]"
 rename FillProgressBox {}
@@ -285,7 +285,7 @@ puts "the same model text: [expr {[bytes $pl] eq $first}]"
 puts [fe::finish]
 )TCL"),
                   "first save: exit\n"
-              "second save:  ended 1\n"
+              "second save killed: killed SIGKILL\n"
               "model.pl kept: 1, packed file kept: 1\n"
               "left in the folder: .model.pl.N.tmp model.pl\n"
               "merged: exit copy\n"
