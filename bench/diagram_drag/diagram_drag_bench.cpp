@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "helpers/bench_terms.h"
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/drawn_moves.h"
@@ -26,11 +27,8 @@
 namespace eng {
 namespace {
 
-Term ints(std::initializer_list<int> values) {
-    std::vector<Term> terms;
-    for (int v : values) terms.push_back(Term::integer(v));
-    return Term::list(terms);
-}
+using bench::ints;
+
 
 void shape(const Term& element, const char* key, const Term& value) { set_shape(element, Term::atom(key), value); }
 

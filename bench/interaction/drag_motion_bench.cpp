@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "helpers/bench_terms.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/model_maker.h"
 #include "diagram/component_boxes.h"
@@ -27,11 +28,8 @@
 namespace eng {
 namespace {
 
-Term ints(std::initializer_list<int> values) {
-    std::vector<Term> terms;
-    for (int v : values) terms.push_back(Term::integer(v));
-    return Term::list(terms);
-}
+using bench::ints;
+
 
 void shape(const Term& element, const char* key, const Term& value) { set_shape(element, Term::atom(key), value); }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "helpers/bench_terms.h"
 #include "diagram/component_boxes.h"
 #include "helpers/instant_front_end.h"
 #include "interaction/addition_checks.h"
@@ -22,27 +23,14 @@
 namespace eng {
 namespace {
 
+using bench::ints;
+using bench::node;
+using bench::place;
+
 const Term top = Term::atom("node00000");
 const Term spare = Term::atom("node09999");
 constexpr int components = 1000, pitch = 60, per_row = 32;
 
-Term node(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "node%05d", n);
-    return Term::atom_from_internal(std::string_view(text));
-}
-
-Term ints(std::initializer_list<int64_t> values) {
-    std::vector<Term> items;
-    for (int64_t v : values) items.push_back(Term::integer(v));
-    return Term::list(items);
-}
-
-void place(const Term& n, const char* cls, const Term& container) {
-    my_assert(Term::compound("is_node", {n}));
-    my_assert(Term::compound("subsystem", {container, n}));
-    my_assert(Term::compound("node_class", {n, Term::atom(cls)}));
-}
 
 // The variables' centres at (30 + 60i, 30 + 60j); the spare variable has
 // no centre yet.

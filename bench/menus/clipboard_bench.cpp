@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/bench_terms.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "menus/clipboard_commands.h"
@@ -34,28 +35,15 @@
 namespace eng {
 namespace {
 
+using bench::ints;
+using bench::node;
+using bench::place;
+
 constexpr int sources = 5000, selected = 1000, per_row = 100, pitch = 40;
 const Term source = Term::atom("node00000");
 const Term target = Term::atom("node10000");
 const Term window = Term::atom("w1");
 
-Term node(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "node%05d", n);
-    return Term::atom_from_internal(std::string_view(text));
-}
-
-Term ints(std::initializer_list<int64_t> values) {
-    std::vector<Term> items;
-    for (int64_t v : values) items.push_back(Term::integer(v));
-    return Term::list(items);
-}
-
-void place(const Term& n, const char* cls, const Term& container) {
-    my_assert(Term::compound("is_node", {n}));
-    my_assert(Term::compound("subsystem", {container, n}));
-    my_assert(Term::compound("node_class", {n, Term::atom(cls)}));
-}
 
 // Variable k (from 0) captioned v<k>, at its grid place shifted down by
 // `rows` rows.

@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "helpers/bench_terms.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "menus/menu_dispatch.h"
@@ -34,6 +35,8 @@
 namespace eng {
 namespace {
 
+using bench::ints;
+
 namespace fs = std::filesystem;
 
 constexpr int submodels = 100, parts_per_submodel = 499;  // 1 + 100 * 500 = 50,001 nodes
@@ -48,11 +51,6 @@ Term numbered(const char* prefix, int n) {
     return Term::atom(text);
 }
 Term of(const char* key, const Term& value) { return Term::compound("of", {Term::atom(key), value}); }
-Term ints(std::initializer_list<int64_t> values) {
-    std::vector<Term> items;
-    for (int64_t v : values) items.push_back(Term::integer(v));
-    return Term::list(items);
-}
 Term path_term(const fs::path& path) { return Term::atom_from_internal(engine_path(path.string())); }
 
 // The top-level model m shown in the window, empty or with its contents.

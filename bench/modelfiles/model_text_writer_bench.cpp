@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "helpers/bench_terms.h"
 #include "frontend/protocol.h"
 #include "helpers/engine_path.h"
 #include "model/containment.h"
@@ -28,6 +29,8 @@
 namespace eng {
 namespace {
 
+using bench::ints;
+
 constexpr int submodels = 100, parts_per_submodel = 199;  // 1 + 100 * 200 = 20,001 nodes
 constexpr int arcs_per_submodel = 200;                      // 20,000 arcs
 
@@ -40,11 +43,6 @@ Term numbered(const char* prefix, int n) {
 Term of(const char* key, const Term& value) { return Term::compound("of", {Term::atom(key), value}); }
 Term ends(const Term& from, const Term& to) {
     return Term::compound("to", {Term::compound("from", {from}), to});
-}
-Term ints(std::initializer_list<int64_t> values) {
-    std::vector<Term> items;
-    for (int64_t v : values) items.push_back(Term::integer(v));
-    return Term::list(items);
 }
 
 void build_model() {

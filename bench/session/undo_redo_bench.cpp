@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "helpers/bench_terms.h"
 #include "helpers/instant_front_end.h"
 #include "model/database.h"
 #include "session/change_replay.h"
@@ -19,13 +20,10 @@
 namespace eng {
 namespace {
 
+using bench::node;
+
 const Term top = Term::atom("node00000");
 
-Term node(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "node%05d", n);
-    return Term::atom_from_internal(std::string_view(text));
-}
 
 Term xy(int x, int y) { return Term::list({Term::integer(x), Term::integer(y)}); }
 
