@@ -29,13 +29,13 @@ struct Crossing {
 
 std::optional<Crossing> circle_crossing(const Term& cx, const Term& cy, const Term& r, const Term& sx, const Term& sy,
                                         const Term& dx, const Term& dy) {
-    const Term tolerance = Term::flt(0.0001);
+    const Term tolerance = Term::flt(0.0001), least = Term::flt(-0.0001);
     const Term length = plus(times(dx, dx), times(dy, dy));
     if (!above(length, I(0))) return std::nullopt;
     const Term ex = minus(cx, sx), ey = minus(cy, sy);
     const Term cross = minus(times(dx, ey), times(dy, ex));
     const Term disc = minus(times(times(r, r), length), times(cross, cross));
-    if (!above(disc, value(Term::compound(minus_a, {tolerance})))) return std::nullopt;
+    if (!above(disc, least)) return std::nullopt;
     const Term dot = plus(times(dx, ex), times(dy, ey));
     const Term t = below(disc, tolerance) ? divided(dot, length) : divided(plus(dot, square_root(disc)), length);
     return Crossing{t, point(plus(sx, times(t, dx)), plus(sy, times(t, dy)))};

@@ -29,15 +29,18 @@ constexpr DefaultSize defaults[] = {
 };
 
 struct SizeFactor {
-    const char* kind;
+    Atom kind;
     double factor;
 };
 
 // The kinds drawn smaller than their base size; every other kind is drawn
-// at the base size itself.
-constexpr SizeFactor factors[] = {
-    {"compartment", 0.6}, {"state", 0.8}, {"function", 0.3}, {"variable", 0.3}, {"cloud", 0.5}, {"channel", 0.6},
+// at the base size itself.  Interned once: every drawn box asks for its size.
+const SizeFactor factors[] = {
+    {Atom("compartment"), 0.6}, {Atom("state"), 0.8}, {Atom("function"), 0.3},
+    {Atom("variable"), 0.3},    {Atom("cloud"), 0.5}, {Atom("channel"), 0.6},
 };
+
+const Atom times_a("*");
 
 // The top-level model whose values serve Node: the first of Node and the
 // containers above it that is a part of `root`.
@@ -48,7 +51,7 @@ std::optional<Atom> top_model_of(const Term& node) {
 
 Term box_size(const Term& kind, const Term& base) {
     for (const SizeFactor& f : factors)
-        if (kind.deref().is_atom(Atom(f.kind))) return evaluate(Term::compound("*", {Term::flt(f.factor), base}));
+        if (kind.deref().is_atom(f.kind)) return evaluate(Term::compound(times_a, {Term::flt(f.factor), base}));
     return base;
 }
 
