@@ -135,8 +135,12 @@ Term sign_of(const Term& x) { return value(Term::compound(sign_a, {x})); }
 
 Term kind_term(const End& e) { return e.kind ? *e.kind : Term::var(); }
 
-std::optional<Term> cross(const Setting& at, const Term& from, const Term& to, const End& e, const Term& warp) {
-    return first_value([&](const Term& p) { return crossing_point(at.model, from, to, kind_term(e), e.box, warp, p); });
+// From and To are coordinate values and Corners the end's box taken apart,
+// as the route ends already hold them.
+std::optional<Term> cross(const Setting& at, const std::vector<Term>& from, const std::vector<Term>& to, const End& e,
+                          const std::vector<Term>& corners, const Term& warp) {
+    return first_value(
+        [&](const Term& p) { return crossing_point(at.model, from, to, kind_term(e), e.box, corners, warp, p); });
 }
 
 Term negated(const Term& x) { return minus(I(0), x); }
@@ -146,21 +150,20 @@ std::optional<Term> curved_route(Atom link, const RouteEnds& e, const Setting& a
     const auto offset = curve ? coordinates(*curve, 2) : std::nullopt;
     if (!offset) return std::nullopt;
     const Term two = I(2);
-    const Term m = point(plus((*offset)[0], divided(plus(e.s[0], e.f[0]), two)),
-                         plus((*offset)[1], divided(plus(e.s[1], e.f[1]), two)));
+    const std::vector<Term> m{plus((*offset)[0], divided(plus(e.s[0], e.f[0]), two)),
+                              plus((*offset)[1], divided(plus(e.s[1], e.f[1]), two))};
     const Term quarter = divided(at.warp, I(4));
-    const std::optional<Term> ps = cross(at, e.start.centre, m, e.start, quarter);
-    const std::optional<Term> pf = ps ? cross(at, e.finish.centre, m, e.finish, negated(quarter)) : std::nullopt;
+    const std::optional<Term> ps = cross(at, e.s, m, e.start, e.box_s, quarter);
+    const std::optional<Term> pf = ps ? cross(at, e.f, m, e.finish, e.box_f, negated(quarter)) : std::nullopt;
     if (!pf) return std::nullopt;
-    return Term::list({*pf, m, *ps});
+    return Term::list({*pf, point(m[0], m[1]), *ps});
 }
 
 // Start and finish crossings aimed at each other, each moved aside by the
 // warp.
 std::optional<std::pair<Term, Term>> warped_crossings(const RouteEnds& e, const Setting& at) {
-    const std::optional<Term> ps = cross(at, e.start.centre, e.finish.centre, e.start, at.warp);
-    const std::optional<Term> pf = ps ? cross(at, e.finish.centre, e.start.centre, e.finish, negated(at.warp))
-                                      : std::nullopt;
+    const std::optional<Term> ps = cross(at, e.s, e.f, e.start, e.box_s, at.warp);
+    const std::optional<Term> pf = ps ? cross(at, e.f, e.s, e.finish, e.box_f, negated(at.warp)) : std::nullopt;
     if (!pf) return std::nullopt;
     return std::make_pair(*ps, *pf);
 }
@@ -187,10 +190,13 @@ Case parallel_route(const RouteEnds& e, const Setting& at, bool vertical) {
         return parallel(e.box_s[low], e.box_s[high], e.box_f[low], e.box_f[high], times(at.warp, sense), m);
     });
     if (!line) return {false, std::nullopt};
-    const auto on_line = [&](const std::vector<Term>& p) { return vertical ? point(*line, p[1]) : point(p[0], *line); };
-    const Term from_s = on_line(e.s), from_f = on_line(e.f);
-    const std::optional<Term> ps = cross(at, from_s, from_f, e.start, I(0));
-    const std::optional<Term> pf = ps ? cross(at, from_f, from_s, e.finish, I(0)) : std::nullopt;
+    const Term across = value(*line);
+    const auto on_line = [&](const std::vector<Term>& p) {
+        return vertical ? std::vector<Term>{across, p[1]} : std::vector<Term>{p[0], across};
+    };
+    const std::vector<Term> from_s = on_line(e.s), from_f = on_line(e.f);
+    const std::optional<Term> ps = cross(at, from_s, from_f, e.start, e.box_s, I(0));
+    const std::optional<Term> pf = ps ? cross(at, from_f, from_s, e.finish, e.box_f, I(0)) : std::nullopt;
     if (!pf) return {true, std::nullopt};
     return {true, Term::list({*pf, *ps})};
 }
