@@ -49,7 +49,7 @@ std::optional<Term> box_round_centre(const Term& element, const Term& style, con
         first_value([&](const Term& s) { return hooks::get_box_size(element, style, s); });
     if (!size) return std::nullopt;
     const auto c = elements(centre, 2);
-    return first_value([&](const Term& b) { return make_bounding_box(style, (*c)[0], (*c)[1], *size, b); });
+    return style.is_atom() ? bounding_box(style.as_atom(), (*c)[0], (*c)[1], *size) : std::nullopt;
 }
 
 std::optional<Term> border_point(const Term& node) {

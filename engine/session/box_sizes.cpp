@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "diagram/coordinates.h"
 #include "editing/session_services.h"
 #include "model/drawing_containment.h"
 #include "session/session_facts.h"
-#include "support/arithmetic.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -40,7 +40,6 @@ const SizeFactor factors[] = {
     {Atom("variable"), 0.3},    {Atom("cloud"), 0.5}, {Atom("channel"), 0.6},
 };
 
-const Atom times_a("*");
 
 // The top-level model whose values serve Node: the first of Node and the
 // containers above it that is a part of `root`.
@@ -51,7 +50,7 @@ std::optional<Atom> top_model_of(const Term& node) {
 
 Term box_size(const Term& kind, const Term& base) {
     for (const SizeFactor& f : factors)
-        if (kind.deref().is_atom(f.kind)) return evaluate(Term::compound(times_a, {Term::flt(f.factor), base}));
+        if (kind.deref().is_atom(f.kind)) return geometry::times(Term::flt(f.factor), base);
     return base;
 }
 
