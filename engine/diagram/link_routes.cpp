@@ -37,10 +37,12 @@ const Atom start_a("start"), finish_a("finish"), submodel_a("submodel"), squirt_
 Term I(int64_t i) { return Term::integer(i); }
 
 // One end of a link: its style (open for a border point), its centre and
-// its box.
+// its box, and these as coordinate values where they are such, worked out
+// once for the route.
 struct End {
     std::optional<Term> kind;
     Term centre, box;
+    std::optional<std::vector<Term>> at, corners;
 };
 
 // The links whose ends are being found: a route asked for again inside
@@ -84,7 +86,8 @@ std::optional<End> border_end(Atom end, const Term& submodel, Atom neighbour) {
         first_value([&](const Term& q) { return around_border(submodel, Term(out_a), *along, q); });
     if (!p) return std::nullopt;
     const auto xy = elements(*p, 2);
-    return End{std::nullopt, *p, box((*xy)[0], (*xy)[1], (*xy)[0], (*xy)[1])};
+    const Term point_box = box((*xy)[0], (*xy)[1], (*xy)[0], (*xy)[1]);
+    return End{std::nullopt, *p, point_box, coordinates(*p, 2), coordinates(point_box, 4)};
 }
 
 // The section that carries the chain on through this end, if any.
@@ -108,10 +111,13 @@ std::optional<End> end_of(Atom link, Atom end) {
     const Term style = Term::var(), form = Term::var();
     TrailScope undo;
     if (!get_drawing_form(*host, style, form)) return std::nullopt;
-    const std::optional<Term> centre = first_value([&](const Term& m) { return middle(form, m); });
-    if (!centre) return std::nullopt;
+    // The centre as middle/2 gives it, from the box taken apart once.
+    const auto b = coordinates(form, 4);
+    if (!b) return std::nullopt;
+    const Term two = I(2);
+    const std::vector<Term> c{divided(plus((*b)[0], (*b)[2]), two), divided(plus((*b)[1], (*b)[3]), two)};
     const Term kind = graph::has_type(*h, squirt_a) ? Term(variable_a) : copy_term(style);
-    return End{kind, *centre, copy_term(form)};
+    return End{kind, point(c[0], c[1]), copy_term(form), c, b};
 }
 
 double warp_for_rank(std::size_t rank) {
@@ -237,10 +243,8 @@ std::optional<RouteEnds> route_ends(Atom link) {
     const std::optional<End> s = end_of(link, start_a);
     const std::optional<End> f = s ? end_of(link, finish_a) : std::nullopt;
     if (!f) return std::nullopt;
-    const auto sc = coordinates(s->centre, 2), fc = coordinates(f->centre, 2);
-    const auto sb = coordinates(s->box, 4), fb = coordinates(f->box, 4);
-    if (!sc || !fc || !sb || !fb) return std::nullopt;
-    return RouteEnds{*s, *f, *sc, *fc, *sb, *fb};
+    if (!s->at || !f->at || !s->corners || !f->corners) return std::nullopt;
+    return RouteEnds{*s, *f, *s->at, *f->at, *s->corners, *f->corners};
 }
 
 }  // namespace
