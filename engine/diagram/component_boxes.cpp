@@ -49,12 +49,17 @@ bool clear_shape(const Term& element, const Term& key) {
 }
 
 bool make_bounding_box(const Term& kind, const Term& cx, const Term& cy, const Term& size, const Term& box) {
-    using namespace geometry;
     if (!kind.deref().is_atom()) return false;
-    const std::optional<Term> half = half_width(kind.deref().as_atom(), size);
-    if (!half) return false;
+    const std::optional<Term> b = bounding_box(kind.deref().as_atom(), cx, cy, size);
+    return b && unify(box, *b);
+}
+
+std::optional<Term> bounding_box(Atom kind, const Term& cx, const Term& cy, const Term& size) {
+    using namespace geometry;
+    const std::optional<Term> half = half_width(kind, size);
+    if (!half) return std::nullopt;
     const Term half_height = divided(size, Term::integer(2));
-    return unify(box, geometry::box(minus(cx, *half), minus(cy, half_height), plus(cx, *half), plus(cy, half_height)));
+    return geometry::box(minus(cx, *half), minus(cy, half_height), plus(cx, *half), plus(cy, half_height));
 }
 
 void provide_component_boxes() {

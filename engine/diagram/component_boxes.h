@@ -6,6 +6,8 @@
 // occupies round its centre.
 #pragma once
 
+#include <optional>
+
 #include "terms/trail.h"
 
 namespace eng {
@@ -38,6 +40,9 @@ bool clear_shape(const Term& element, const Term& key);
 // throughout.  Fails for a kind no row covers (text, influence, relation);
 // a centre or size that is no number raises the arithmetic type error.
 bool make_bounding_box(const Term& kind, const Term& cx, const Term& cy, const Term& size, const Term& box);
+
+// The box make_bounding_box/5 gives for a kind, empty where it fails.
+std::optional<Term> bounding_box(Atom kind, const Term& cx, const Term& cy, const Term& size);
 
 // Start-up: model editing reaches set_shape/3 and clear_shape/2 through its
 // hooks.

@@ -69,7 +69,13 @@ Term times(const Term& a, const Term& b) { return apply(times_a, a, b); }
 Term divided(const Term& a, const Term& b) { return apply(divided_a, a, b); }
 Term smaller(const Term& a, const Term& b) { return apply(min_a, a, b); }
 Term larger(const Term& a, const Term& b) { return apply(max_a, a, b); }
-Term square_root(const Term& a) { return evaluate(Term::compound(sqrt_a, {a})); }
+// Worked out directly for a number that has a root; the evaluator raises
+// its own error for the rest.
+Term square_root(const Term& a) {
+    const Term& x = a.deref();
+    if (x.is_number() && as_real(x) >= 0 && std::isfinite(as_real(x))) return Term::flt(std::sqrt(as_real(x)));
+    return evaluate(Term::compound(sqrt_a, {a}));
+}
 
 int numeric_compare(const Term& a, const Term& b) {
     const Term x = value(a), y = value(b);
@@ -79,9 +85,18 @@ int numeric_compare(const Term& a, const Term& b) {
     return p < q ? -1 : p > q ? 1 : 0;
 }
 
+// Points and boxes are taken apart many times a motion: the list is walked
+// once into room made for exactly n, and a longer list is refused as soon as
+// it shows.
 std::optional<std::vector<Term>> elements(const Term& list, std::size_t n) {
     std::vector<Term> items;
-    if (!list_to_vector(list, items) || items.size() != n) return std::nullopt;
+    items.reserve(n);
+    const Term* t = &list.deref();
+    for (; t->is_cons(); t = &t->arg(1).deref()) {
+        if (items.size() == n) return std::nullopt;
+        items.push_back(t->arg(0));
+    }
+    if (!t->is_nil() || items.size() != n) return std::nullopt;
     return items;
 }
 

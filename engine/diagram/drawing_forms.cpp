@@ -49,7 +49,7 @@ std::optional<Term> box_round_centre(const Term& element, const Term& style, con
         first_value([&](const Term& s) { return hooks::get_box_size(element, style, s); });
     if (!size) return std::nullopt;
     const auto c = elements(centre, 2);
-    return first_value([&](const Term& b) { return make_bounding_box(style, (*c)[0], (*c)[1], *size, b); });
+    return style.is_atom() ? bounding_box(style.as_atom(), (*c)[0], (*c)[1], *size) : std::nullopt;
 }
 
 std::optional<Term> border_point(const Term& node) {
@@ -76,15 +76,15 @@ std::optional<Term> form_of(const Term& element, const Term& style) {
 
 bool get_drawing_form(const Term& element, const Term& style, const Term& form) {
     if (!element.deref().is_atom()) return false;
-    const std::optional<Term> base = first_value([&](const Term& b) { return find_base(element, b); });
-    const std::optional<Term> type = base ? first_value([&](const Term& t) { return find_type(*base, t); })
-                                          : std::nullopt;
-    const std::optional<Term> drawn_as = type ? first_value([&](const Term& s) { return use_style_for(*type, s); })
-                                              : std::nullopt;
-    if (!drawn_as) return false;
-    const std::optional<Term> box = form_of(element.deref(), drawn_as->deref());
+    // The first answers of find_base/2, find_type/2 and use_style_for/2, read
+    // directly: a drag asks for several hundred forms a motion.
+    const std::optional<Atom> base = base_of(element.deref().as_atom());
+    const std::optional<Atom> type = base ? kind_of(*base) : std::nullopt;
+    if (!type) return false;
+    const Term drawn_as(style_of_kind(*type));
+    const std::optional<Term> box = form_of(element.deref(), drawn_as);
     TrailScope undo;
-    if (!box || !unify(style, *drawn_as) || !unify(form, *box)) return false;
+    if (!box || !unify(style, drawn_as) || !unify(form, *box)) return false;
     undo.keep();
     return true;
 }

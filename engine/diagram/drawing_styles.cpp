@@ -28,19 +28,20 @@ std::optional<graph::Ends> ends_of(const Term& link) {
     return a ? graph::ends(*a) : std::nullopt;
 }
 
-// The style by the table: channel classes, event and squirt mapped, any
-// other type (or term) itself.
+// The style by the table for a type that is no atom: the term itself.
 Term style_of_type(const Term& type) {
     const Term& t = type.deref();
-    if (!t.is_atom()) return t;
-    const Atom a = t.as_atom();
-    if (class_has_sort(a, channel_a)) return Term(channel_a);
-    if (a == event_a) return Term(variable_a);
-    if (a == squirt_a) return Term(flow_a);
-    return t;
+    return t.is_atom() ? Term(style_of_kind(t.as_atom())) : t;
 }
 
 }  // namespace
+
+Atom style_of_kind(Atom kind) {
+    if (class_has_sort(kind, channel_a)) return channel_a;
+    if (kind == event_a) return variable_a;
+    if (kind == squirt_a) return flow_a;
+    return kind;
+}
 
 bool use_style_for(const Term& type, const Term& style) {
     // An open Style takes the first candidate, its style.

@@ -15,6 +15,9 @@ namespace eng {
 // well as alarm with channel).  One answer.
 bool use_style_for(const Term& type, const Term& style);
 
+// The style use_style_for/2 gives first for a class or arc type.
+Atom style_of_kind(Atom kind);
+
 // draw_style_for/2 (Element, Style): `ghost_link` for a ghost link, else
 // use_style_for/2 of the element's class or arc type.  Fails for an
 // element that is neither a node nor an arc.

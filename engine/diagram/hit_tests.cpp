@@ -163,11 +163,25 @@ bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Con
     // Each box's coordinates are worked out once, not once per part: a drag
     // tests every part against every box of the selection.
     std::vector<std::optional<std::vector<Term>>> regions;
+    regions.reserve(given.size());
     for (const Term& box : given) regions.push_back(coordinates(box, 4));
     const auto overlap = [](const std::vector<Term>& p, const std::optional<std::vector<Term>>& q) {
         return q && less_than(p[0], (*q)[2]) && less_than((*q)[0], p[2]) && less_than(p[1], (*q)[3]) &&
                less_than((*q)[1], p[3]);
     };
+    // The box round every region: a part clear of it overlaps none of them,
+    // and is passed over without testing them one by one.
+    std::optional<std::vector<Term>> reach;
+    for (const auto& region : regions) {
+        if (!region) continue;
+        if (!reach) {
+            reach = region;
+            continue;
+        }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (i < 2 ? less_than((*region)[i], (*reach)[i]) : less_than((*reach)[i], (*region)[i]))
+                (*reach)[i] = (*region)[i];
+    }
     for (const Term& part : all_values([&](const Term& p, Cont each) { return has_part(model, p, each); })) {
         std::size_t drawn = 0;
         appears(part, [&] {
@@ -178,7 +192,7 @@ bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Con
         const std::optional<Term> form =
             first_value([&](const Term& f) { return get_drawing_form(part, Term::var(), f); });
         const auto corners = form ? coordinates(*form, 4) : std::nullopt;
-        if (!corners) continue;
+        if (!corners || !overlap(*corners, reach)) continue;
         for (std::size_t i = 0; i < drawn; ++i)
             for (const auto& region : regions)
                 if (overlap(*corners, region) && offer([&] { return unify(element, part); }, k)) return true;

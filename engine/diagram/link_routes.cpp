@@ -37,10 +37,12 @@ const Atom start_a("start"), finish_a("finish"), submodel_a("submodel"), squirt_
 Term I(int64_t i) { return Term::integer(i); }
 
 // One end of a link: its style (open for a border point), its centre and
-// its box.
+// its box, and these as coordinate values where they are such, worked out
+// once for the route.
 struct End {
     std::optional<Term> kind;
     Term centre, box;
+    std::optional<std::vector<Term>> at, corners;
 };
 
 // The links whose ends are being found: a route asked for again inside
@@ -84,7 +86,8 @@ std::optional<End> border_end(Atom end, const Term& submodel, Atom neighbour) {
         first_value([&](const Term& q) { return around_border(submodel, Term(out_a), *along, q); });
     if (!p) return std::nullopt;
     const auto xy = elements(*p, 2);
-    return End{std::nullopt, *p, box((*xy)[0], (*xy)[1], (*xy)[0], (*xy)[1])};
+    const Term point_box = box((*xy)[0], (*xy)[1], (*xy)[0], (*xy)[1]);
+    return End{std::nullopt, *p, point_box, coordinates(*p, 2), coordinates(point_box, 4)};
 }
 
 // The section that carries the chain on through this end, if any.
@@ -108,10 +111,13 @@ std::optional<End> end_of(Atom link, Atom end) {
     const Term style = Term::var(), form = Term::var();
     TrailScope undo;
     if (!get_drawing_form(*host, style, form)) return std::nullopt;
-    const std::optional<Term> centre = first_value([&](const Term& m) { return middle(form, m); });
-    if (!centre) return std::nullopt;
+    // The centre as middle/2 gives it, from the box taken apart once.
+    const auto b = coordinates(form, 4);
+    if (!b) return std::nullopt;
+    const Term two = I(2);
+    const std::vector<Term> c{divided(plus((*b)[0], (*b)[2]), two), divided(plus((*b)[1], (*b)[3]), two)};
     const Term kind = graph::has_type(*h, squirt_a) ? Term(variable_a) : copy_term(style);
-    return End{kind, *centre, copy_term(form)};
+    return End{kind, point(c[0], c[1]), copy_term(form), c, b};
 }
 
 double warp_for_rank(std::size_t rank) {
@@ -135,8 +141,12 @@ Term sign_of(const Term& x) { return value(Term::compound(sign_a, {x})); }
 
 Term kind_term(const End& e) { return e.kind ? *e.kind : Term::var(); }
 
-std::optional<Term> cross(const Setting& at, const Term& from, const Term& to, const End& e, const Term& warp) {
-    return first_value([&](const Term& p) { return crossing_point(at.model, from, to, kind_term(e), e.box, warp, p); });
+// From and To are coordinate values and Corners the end's box taken apart,
+// as the route ends already hold them.
+std::optional<Term> cross(const Setting& at, const std::vector<Term>& from, const std::vector<Term>& to, const End& e,
+                          const std::vector<Term>& corners, const Term& warp) {
+    return first_value(
+        [&](const Term& p) { return crossing_point(at.model, from, to, kind_term(e), e.box, corners, warp, p); });
 }
 
 Term negated(const Term& x) { return minus(I(0), x); }
@@ -146,21 +156,20 @@ std::optional<Term> curved_route(Atom link, const RouteEnds& e, const Setting& a
     const auto offset = curve ? coordinates(*curve, 2) : std::nullopt;
     if (!offset) return std::nullopt;
     const Term two = I(2);
-    const Term m = point(plus((*offset)[0], divided(plus(e.s[0], e.f[0]), two)),
-                         plus((*offset)[1], divided(plus(e.s[1], e.f[1]), two)));
+    const std::vector<Term> m{plus((*offset)[0], divided(plus(e.s[0], e.f[0]), two)),
+                              plus((*offset)[1], divided(plus(e.s[1], e.f[1]), two))};
     const Term quarter = divided(at.warp, I(4));
-    const std::optional<Term> ps = cross(at, e.start.centre, m, e.start, quarter);
-    const std::optional<Term> pf = ps ? cross(at, e.finish.centre, m, e.finish, negated(quarter)) : std::nullopt;
+    const std::optional<Term> ps = cross(at, e.s, m, e.start, e.box_s, quarter);
+    const std::optional<Term> pf = ps ? cross(at, e.f, m, e.finish, e.box_f, negated(quarter)) : std::nullopt;
     if (!pf) return std::nullopt;
-    return Term::list({*pf, m, *ps});
+    return Term::list({*pf, point(m[0], m[1]), *ps});
 }
 
 // Start and finish crossings aimed at each other, each moved aside by the
 // warp.
 std::optional<std::pair<Term, Term>> warped_crossings(const RouteEnds& e, const Setting& at) {
-    const std::optional<Term> ps = cross(at, e.start.centre, e.finish.centre, e.start, at.warp);
-    const std::optional<Term> pf = ps ? cross(at, e.finish.centre, e.start.centre, e.finish, negated(at.warp))
-                                      : std::nullopt;
+    const std::optional<Term> ps = cross(at, e.s, e.f, e.start, e.box_s, at.warp);
+    const std::optional<Term> pf = ps ? cross(at, e.f, e.s, e.finish, e.box_f, negated(at.warp)) : std::nullopt;
     if (!pf) return std::nullopt;
     return std::make_pair(*ps, *pf);
 }
@@ -187,10 +196,13 @@ Case parallel_route(const RouteEnds& e, const Setting& at, bool vertical) {
         return parallel(e.box_s[low], e.box_s[high], e.box_f[low], e.box_f[high], times(at.warp, sense), m);
     });
     if (!line) return {false, std::nullopt};
-    const auto on_line = [&](const std::vector<Term>& p) { return vertical ? point(*line, p[1]) : point(p[0], *line); };
-    const Term from_s = on_line(e.s), from_f = on_line(e.f);
-    const std::optional<Term> ps = cross(at, from_s, from_f, e.start, I(0));
-    const std::optional<Term> pf = ps ? cross(at, from_f, from_s, e.finish, I(0)) : std::nullopt;
+    const Term across = value(*line);
+    const auto on_line = [&](const std::vector<Term>& p) {
+        return vertical ? std::vector<Term>{across, p[1]} : std::vector<Term>{p[0], across};
+    };
+    const std::vector<Term> from_s = on_line(e.s), from_f = on_line(e.f);
+    const std::optional<Term> ps = cross(at, from_s, from_f, e.start, e.box_s, I(0));
+    const std::optional<Term> pf = ps ? cross(at, from_f, from_s, e.finish, e.box_f, I(0)) : std::nullopt;
     if (!pf) return {true, std::nullopt};
     return {true, Term::list({*pf, *ps})};
 }
@@ -231,10 +243,8 @@ std::optional<RouteEnds> route_ends(Atom link) {
     const std::optional<End> s = end_of(link, start_a);
     const std::optional<End> f = s ? end_of(link, finish_a) : std::nullopt;
     if (!f) return std::nullopt;
-    const auto sc = coordinates(s->centre, 2), fc = coordinates(f->centre, 2);
-    const auto sb = coordinates(s->box, 4), fb = coordinates(f->box, 4);
-    if (!sc || !fc || !sb || !fb) return std::nullopt;
-    return RouteEnds{*s, *f, *sc, *fc, *sb, *fb};
+    if (!s->at || !f->at || !s->corners || !f->corners) return std::nullopt;
+    return RouteEnds{*s, *f, *s->at, *f->at, *s->corners, *f->corners};
 }
 
 }  // namespace

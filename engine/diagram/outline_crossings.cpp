@@ -29,13 +29,13 @@ struct Crossing {
 
 std::optional<Crossing> circle_crossing(const Term& cx, const Term& cy, const Term& r, const Term& sx, const Term& sy,
                                         const Term& dx, const Term& dy) {
-    const Term tolerance = Term::flt(0.0001);
+    const Term tolerance = Term::flt(0.0001), least = Term::flt(-0.0001);
     const Term length = plus(times(dx, dx), times(dy, dy));
     if (!above(length, I(0))) return std::nullopt;
     const Term ex = minus(cx, sx), ey = minus(cy, sy);
     const Term cross = minus(times(dx, ey), times(dy, ex));
     const Term disc = minus(times(times(r, r), length), times(cross, cross));
-    if (!above(disc, value(Term::compound(minus_a, {tolerance})))) return std::nullopt;
+    if (!above(disc, least)) return std::nullopt;
     const Term dot = plus(times(dx, ex), times(dy, ey));
     const Term t = below(disc, tolerance) ? divided(dot, length) : divided(plus(dot, square_root(disc)), length);
     return Crossing{t, point(plus(sx, times(t, dx)), plus(sy, times(t, dy)))};
@@ -113,6 +113,14 @@ std::optional<Term> cloud_crossing(const std::vector<Term>& s, const Term& dx, c
     return farthest->arg(1);
 }
 
+bool is_point(const std::vector<Term>& b) { return same_value(b[0], b[2]) && same_value(b[1], b[3]); }
+
+// The corner of a box that is a single point, as the box stores it.
+bool stored_point(const Term& box, const Term& point) {
+    const auto stored = elements(box, 4);
+    return unify(point, geometry::point((*stored)[0], (*stored)[1]));
+}
+
 }  // namespace
 
 bool get_box_crossing(const Term& start, const Term& target, const Term& box, const Term& point) {
@@ -152,29 +160,31 @@ bool crossing_point(const Term& element, const Term& start, const Term& target, 
                     const Term& offset, const Term& point) {
     const auto b = coordinates(box, 4);
     if (!b) return false;
-    if (same_value((*b)[0], (*b)[2]) && same_value((*b)[1], (*b)[3])) {
-        const auto stored = elements(box, 4);
-        return unify(point, geometry::point((*stored)[0], (*stored)[1]));
-    }
+    if (is_point(*b)) return stored_point(box, point);
     const auto s = coordinates(start, 2), t = coordinates(target, 2);
-    if (!s || !t || !kind.deref().is_atom()) return false;
+    return s && t && crossing_point(element, *s, *t, kind, box, *b, offset, point);
+}
+
+bool crossing_point(const Term& element, const std::vector<Term>& s, const std::vector<Term>& t, const Term& kind,
+                    const Term& box, const std::vector<Term>& b, const Term& offset, const Term& point) {
+    if (is_point(b)) return stored_point(box, point);
+    if (!kind.deref().is_atom()) return false;
     // The aim point: Target moved at right angles to the line.
-    const Term aim_x = minus((*t)[0], times(offset, minus((*t)[1], (*s)[1])));
-    const Term aim_y = plus((*t)[1], times(offset, minus((*t)[0], (*s)[0])));
-    const std::optional<Term> box_point = box_crossing(*s, {aim_x, aim_y}, *b);
+    const Term aim_x = minus(t[0], times(offset, minus(t[1], s[1])));
+    const Term aim_y = plus(t[1], times(offset, minus(t[0], s[0])));
+    const std::optional<Term> box_point = box_crossing(s, {aim_x, aim_y}, b);
     if (!box_point) return false;
-    const Term dx = minus(aim_x, (*s)[0]), dy = minus(aim_y, (*s)[1]);
+    const Term dx = minus(aim_x, s[0]), dy = minus(aim_y, s[1]);
     const Atom k = kind.deref().as_atom();
     std::optional<Term> answer;
     if (k == flow_a || k == function_a || k == compartment_a || k == channel_a || k == state_a)
         answer = box_point;
     else if (k == variable_a) {
-        if (auto q = circle_crossing((*s)[0], (*s)[1], minus((*s)[0], (*b)[0]), (*s)[0], (*s)[1], dx, dy))
-            answer = q->point;
+        if (auto q = circle_crossing(s[0], s[1], minus(s[0], b[0]), s[0], s[1], dx, dy)) answer = q->point;
     } else if (k == submodel_a)
-        answer = submodel_crossing(element, *s, dx, dy, *b, *box_point);
+        answer = submodel_crossing(element, s, dx, dy, b, *box_point);
     else if (class_has_sort(k, cloud_a))
-        answer = cloud_crossing(*s, dx, dy, *b);
+        answer = cloud_crossing(s, dx, dy, b);
     return answer && unify(point, *answer);
 }
 

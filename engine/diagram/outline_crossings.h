@@ -8,6 +8,8 @@
 // downwards; computed points are floats.
 #pragma once
 
+#include <vector>
+
 #include "terms/trail.h"
 
 namespace eng {
@@ -22,6 +24,13 @@ namespace eng {
 // (a line of no direction leaves nowhere).
 bool crossing_point(const Term& element, const Term& start, const Term& target, const Term& kind, const Term& box,
                     const Term& offset, const Term& point);
+
+// crossing_point/7 for a caller that holds Start, Target and Box already
+// taken apart as coordinate values (two, two and four); Box is given whole
+// as well, for a box that is a single point.
+bool crossing_point(const Term& element, const std::vector<Term>& start, const std::vector<Term>& target,
+                    const Term& kind, const Term& box, const std::vector<Term>& corners, const Term& offset,
+                    const Term& point);
 
 // get_box_crossing/4 (Start, Target, Box, Point): where the ray from Start,
 // inside Box, through Target leaves Box.  Fails when Target equals Start.

@@ -90,13 +90,17 @@ Term into_frame(const Term& c, const Term& d, const Term& s) { return times(minu
 Term out_of_frame(const Term& c, const Term& d, const Term& s) { return plus(divided(c, s), d); }
 
 // The point lists of the header, element by element: a pair of leading
-// coordinates is one point, anything else a nested point list.
-std::optional<Term> map_points(const Term& points, const Term& translation, PointMap map) {
+// coordinates is one point, anything else a nested point list.  The
+// translation is taken apart once, when the first point needs it, and
+// shared by the nested lists: a route is a list of points.
+using Frame = std::optional<std::vector<Term>>;
+
+std::optional<Term> map_points(const Term& points, const Term& translation, Frame& t, PointMap map) {
     std::vector<Term> items;
     if (!list_to_vector(points, items)) return std::nullopt;
     if (items.empty()) return points.deref();
-    std::optional<std::vector<Term>> t;
     std::vector<Term> out;
+    out.reserve(items.size());
     for (std::size_t n = 0; n < items.size();) {
         if (n + 1 < items.size() && geometry::gnumber(items[n]) && geometry::gnumber(items[n + 1]) &&
             (t || (t = elements(translation, 4)))) {
@@ -105,12 +109,17 @@ std::optional<Term> map_points(const Term& points, const Term& translation, Poin
             n += 2;
             continue;
         }
-        const std::optional<Term> inner = map_points(items[n], translation, map);
+        const std::optional<Term> inner = map_points(items[n], translation, t, map);
         if (!inner) return std::nullopt;
         out.push_back(*inner);
         ++n;
     }
     return Term::list(out);
+}
+
+std::optional<Term> map_points(const Term& points, const Term& translation, PointMap map) {
+    Frame t;
+    return map_points(points, translation, t, map);
 }
 
 }  // namespace

@@ -96,19 +96,29 @@ struct Step {
     int from;
 };
 
-std::vector<Step> climb(Atom element) {
-    std::vector<Step> steps;
+// Each step of the climb as it is reached, until reached() says stop.
+template <class Reached>
+void climb_until(Atom element, Reached&& reached) {
     Met seen;
+    int count = 0;
     std::vector<Step> stack{{element, -1}};
     while (!stack.empty()) {
         const Step s = stack.back();
         stack.pop_back();
         if (!seen.insert(s.at)) continue;
-        const int here = static_cast<int>(steps.size());
-        steps.push_back(s);
+        if (reached(s)) return;
+        const int here = count++;
         const std::vector<Atom> above = containers_of(s.at);
         for (auto it = above.rbegin(); it != above.rend(); ++it) stack.push_back({*it, here});
     }
+}
+
+std::vector<Step> climb(Atom element) {
+    std::vector<Step> steps;
+    climb_until(element, [&](const Step& s) {
+        steps.push_back(s);
+        return false;
+    });
     return steps;
 }
 
@@ -231,10 +241,16 @@ std::vector<Atom> enclosing(Atom element) {
     return out;
 }
 
+// Every box size and text offset asks for this: the climb stops at the
+// first step placed directly in `root`, and the placement is read from the
+// graph rather than through the general query.
 std::optional<Atom> toplevel_model(Atom element) {
-    for (Atom a : enclosing(element))
-        if (is_toplevel(Term(a))) return a;
-    return std::nullopt;
+    std::optional<Atom> top;
+    climb_until(element, [&](const Step& s) {
+        if (graph::container(s.at) == vocabulary::names::root) top = s.at;
+        return top.has_value();
+    });
+    return top;
 }
 
 bool contains(const Term& container, const Term& element, const Term& path, Cont k) {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "diagram/coordinates.h"
 #include "editing/session_services.h"
 #include "model/drawing_containment.h"
 #include "session/session_facts.h"
-#include "support/arithmetic.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -29,15 +29,17 @@ constexpr DefaultSize defaults[] = {
 };
 
 struct SizeFactor {
-    const char* kind;
+    Atom kind;
     double factor;
 };
 
 // The kinds drawn smaller than their base size; every other kind is drawn
-// at the base size itself.
-constexpr SizeFactor factors[] = {
-    {"compartment", 0.6}, {"state", 0.8}, {"function", 0.3}, {"variable", 0.3}, {"cloud", 0.5}, {"channel", 0.6},
+// at the base size itself.  Interned once: every drawn box asks for its size.
+const SizeFactor factors[] = {
+    {Atom("compartment"), 0.6}, {Atom("state"), 0.8}, {Atom("function"), 0.3},
+    {Atom("variable"), 0.3},    {Atom("cloud"), 0.5}, {Atom("channel"), 0.6},
 };
+
 
 // The top-level model whose values serve Node: the first of Node and the
 // containers above it that is a part of `root`.
@@ -48,7 +50,7 @@ std::optional<Atom> top_model_of(const Term& node) {
 
 Term box_size(const Term& kind, const Term& base) {
     for (const SizeFactor& f : factors)
-        if (kind.deref().is_atom(Atom(f.kind))) return evaluate(Term::compound("*", {Term::flt(f.factor), base}));
+        if (kind.deref().is_atom(f.kind)) return geometry::times(Term::flt(f.factor), base);
     return base;
 }
 

@@ -42,5 +42,50 @@ TEST_F(Coordinates, ResultsKeepTheTypesAndErrorsOfEvaluation) {
     }
 }
 
+TEST_F(Coordinates, SquareRootsAreRealAndANegativeHasNone) {
+    const struct {
+        const char *x, *expected;
+    } cases[] = {
+        {"4", "2.0"},
+        {"2.25", "1.5"},
+        {"0", "0.0"},
+        {"-1.0", "evaluation_error(undefined)"},
+        {"-(4)", "evaluation_error(undefined)"},
+        {"a", "type_error(evaluable,a/0)"},
+    };
+    for (const auto& c : cases) {
+        const Parsed x = parse(c.x);
+        EXPECT_EQ(result([&](const Term& r) { return unify(r, geometry::square_root(x.term)); }), c.expected) << c.x;
+    }
+}
+
+TEST_F(Coordinates, OnlyAProperListOfExactlyTheLengthAsked) {
+    const struct {
+        const char* list;
+        std::size_t n;
+        bool has_elements;
+        const char* values;  // the coordinates joined by spaces, or "none"
+    } cases[] = {
+        {"[1,2]", 2, true, "1 2"},
+        {"[1,-(2),3.5,4]", 4, true, "1 -2 3.5 4"},
+        {"[1,x]", 2, true, "none"},
+        {"[1,2,3]", 2, false, "none"},
+        {"[1]", 2, false, "none"},
+        {"[]", 2, false, "none"},
+        {"[1,2|_]", 2, false, "none"},
+        {"[1,2|x]", 2, false, "none"},
+        {"point", 2, false, "none"},
+    };
+    for (const auto& c : cases) {
+        const Parsed list = parse(c.list);
+        EXPECT_EQ(geometry::elements(list.term, c.n).has_value(), c.has_elements) << c.list;
+        const auto values = geometry::coordinates(list.term, c.n);
+        std::string shown = values ? "" : "none";
+        if (values)
+            for (const Term& v : *values) shown += (shown.empty() ? "" : " ") + text(v);
+        EXPECT_EQ(shown, c.values) << c.list;
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing

@@ -22,7 +22,10 @@ TEST(DrawingStyles, ChannelsEventsAndSquirtsShareAStyleEveryOtherTypeIsItsOwn) {
         {"squirt", "flow"},       {"flow", "flow"},       {"compartment", "compartment"}, {"influence", "influence"},
         {"border", "border"},     {"channel", "channel"},
     };
-    for (const auto& c : cases) EXPECT_EQ(style_of_type(c.type), c.style) << c.type;
+    for (const auto& c : cases) {
+        EXPECT_EQ(style_of_type(c.type), c.style) << c.type;
+        EXPECT_EQ(show(Term(style_of_kind(Atom(c.type)))), c.style) << c.type;
+    }
 }
 
 TEST(DrawingStyles, AGivenStyleMayAlsoBeTheTypeItself) {

@@ -204,6 +204,10 @@ TEST_F(HitTests, OverlapsRepeatOncePerBoxAndPerDrawnGeometry) {
     EXPECT_EQ(overlaps("[[270, 30, 300, 60]]"), (Strings{"sub", "sub"})) << "a bounding_box and a centre";
     EXPECT_EQ(overlaps("[[120, 115, 130, 130]]"), Strings{}) << "touching at a corner";
     EXPECT_EQ(overlaps("[]"), Strings{});
+    EXPECT_EQ(overlaps("[[0, 0, 60, 60], [150, 150, 190, 190]]"), Strings{})
+        << "between two boxes, inside the span of both";
+    EXPECT_EQ(overlaps("[[0, 0, 60, 60], [70, 80, 90], [110, 110, 130, 130], [x, 0, 1, 1]]"), (Strings{"c"}))
+        << "a list that is no box meets nothing";
     const Term first = V();
     ASSERT_TRUE(get_overlaps(top, term("[[0, 0, 500, 500]]"), first));
     EXPECT_FALSE(first.deref().is_var());

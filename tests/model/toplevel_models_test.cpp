@@ -27,7 +27,11 @@ TEST_F(ToplevelModelsTest, TheTopLevelModelOfAnElementIsTheOuterContainerBelowRo
     const Term inner = node("Inner", "variable", sub);
     const Term fn = node("Fn", "function", sub);
     const Term link = arc("link", fn, inner, "influence");
-    for (const Term& e : {model, sub, inner, link}) {
+    // A node placed on a line is found through the line's home.
+    const Term source = node("Source", "compartment", sub), sink = node("Sink", "compartment", sub);
+    const Term pipe = arc("pipe", source, sink, "flow");
+    const Term valve = node("Valve", "function", pipe);
+    for (const Term& e : {model, sub, inner, link, pipe, valve}) {
         const auto top = toplevel_model(e.as_atom());
         ASSERT_TRUE(top) << label(e);
         EXPECT_EQ(label(Term(*top)), "Model") << label(e);
