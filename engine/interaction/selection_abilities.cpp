@@ -1,6 +1,5 @@
 #include "interaction/selection_abilities.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "diagram/caption_focus.h"
@@ -17,19 +16,18 @@ namespace eng {
 
 namespace {
 
-// The elements inside Model, Model left out, lit at the level, as a sorted
-// set.
+// Up to two distinct elements inside Model, Model left out, lit at the
+// level: the menus only ask whether there is none, one or more, so a large
+// selection is not gathered whole.
 std::vector<Term> lit_inside(const Term& model, int64_t level) {
     std::vector<Term> out;
     const Term object = Term::var();
     get_highlit_obj(Term::integer(level), object, [&] {
         const Term o = object.deref();
-        if (!identical(o, model) && contains(model, o)) out.push_back(o);
-        return false;
+        if (identical(o, model) || (!out.empty() && identical(o, out.front())) || !contains(model, o)) return false;
+        out.push_back(o);
+        return out.size() == 2;
     });
-    std::sort(out.begin(), out.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    out.erase(std::unique(out.begin(), out.end(), [](const Term& a, const Term& b) { return identical(a, b); }),
-              out.end());
     return out;
 }
 
