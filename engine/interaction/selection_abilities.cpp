@@ -1,6 +1,6 @@
 #include "interaction/selection_abilities.h"
 
-#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "diagram/caption_focus.h"
@@ -17,19 +17,31 @@ namespace eng {
 
 namespace {
 
-// The elements inside Model, Model left out, lit at the level, as a sorted
-// set.
+// Up to two distinct elements inside Model, Model left out, lit at the
+// level: the menus only ask whether there is none, one or more, so a large
+// selection is not gathered whole.  An element lies inside Model when one
+// of its containers does; the answer is kept per container, as the lit
+// elements mostly share a few.
 std::vector<Term> lit_inside(const Term& model, int64_t level) {
+    std::unordered_map<Atom, bool> container_inside;
+    auto inside = [&](const Term& element) {
+        const Term& e = element.deref();
+        if (!e.is_atom()) return contains(model, e);
+        for (Atom c : containers_of(e.as_atom())) {
+            auto [at, fresh] = container_inside.try_emplace(c, false);
+            if (fresh) at->second = contains(model, Term(c));
+            if (at->second) return true;
+        }
+        return false;
+    };
     std::vector<Term> out;
     const Term object = Term::var();
     get_highlit_obj(Term::integer(level), object, [&] {
         const Term o = object.deref();
-        if (!identical(o, model) && contains(model, o)) out.push_back(o);
-        return false;
+        if (identical(o, model) || (!out.empty() && identical(o, out.front())) || !inside(o)) return false;
+        out.push_back(o);
+        return out.size() == 2;
     });
-    std::sort(out.begin(), out.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    out.erase(std::unique(out.begin(), out.end(), [](const Term& a, const Term& b) { return identical(a, b); }),
-              out.end());
     return out;
 }
 

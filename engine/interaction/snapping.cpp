@@ -23,6 +23,7 @@ namespace eng {
 namespace {
 
 const Atom bounding_box_a("bounding_box"), internal_extent_a("internal_extent"), centre_a("centre");
+const Atom caption_offset_a("caption_offset"), curve_a("curve");
 
 std::optional<Term> shape_of(const Term& element, Atom key) {
     const Term value = Term::var();
@@ -128,7 +129,7 @@ void adjust_posn(const Term& component, const Term& translation) {
 
 bool relative_coord_attribute(const Term& key) {
     const Term& k = key.deref();
-    return k.is_atom(Atom("caption_offset")) || k.is_atom(Atom("curve"));
+    return k.is_atom(caption_offset_a) || k.is_atom(curve_a);
 }
 
 void move_boxes(const Term& submodel, const Term& translation) {

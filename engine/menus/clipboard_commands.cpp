@@ -11,6 +11,7 @@
 #include "menus/edit_commands.h"
 #include "menus/isolated_saves.h"
 #include "menus/model_loading.h"
+#include "model/database.h"
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "session/highlight.h"
@@ -45,6 +46,26 @@ Outcome cut_or_copy(const Term& window, bool cutting, const Term& progress) {
     return Outcome::done;
 }
 
+// Whether some element drawn inside Model stands for another (a ghost, or
+// a section of a chain with a bow tie elsewhere).  Each such element is a
+// node of the model's tree or a line ending at one, so the store's own
+// walk of that tree finds it far more cheaply than the drawing walk, and
+// a model without one is passed over at once.
+bool stands_for_another(const Term& model) {
+    auto differs = [](Atom e) {
+        const std::optional<Atom> base = base_of(e);
+        return base && *base != e;
+    };
+    const Term node = Term::var();
+    return descendent(model, node, [&] {
+        const Atom n = node.deref().as_atom();
+        if (differs(n)) return true;
+        for (Atom line : structure::arcs_into(n))
+            if (differs(line)) return true;
+        return false;
+    });
+}
+
 }  // namespace
 
 std::optional<Term> clipboard_file() {
@@ -54,6 +75,7 @@ std::optional<Term> clipboard_file() {
 }
 
 void record_lost_ghosts(const Term& model) {
+    if (!stands_for_another(model)) return;
     std::vector<Term> elements;
     const Term e = Term::var();
     contains(model, e, [&] {

@@ -71,8 +71,7 @@ std::vector<Term> obstacles(const Term& model, const Term& material) {
     const Term x = Term::var();
     find_all_comps(model, x, [&] {
         const Term element = x.deref();
-        if (!appears(element)) return false;
-        if (std::binary_search(moved.begin(), moved.end(), element, before)) return false;
+        if (std::binary_search(moved.begin(), moved.end(), element, before) || !appears(element)) return false;
         const Term form = Term::var();
         TrailScope scope;
         if (get_drawing_form(element, Term::var(), form)) forms.push_back(copy_term(form));

@@ -47,7 +47,7 @@
 namespace eng {
 namespace {
 
-const Atom open_toplevel_a("open_toplevel"), add_a("add"), insert_a("insert"), copy_a("copy");
+const Atom open_toplevel_a("open_toplevel"), add_a("add"), insert_a("insert"), copy_a("copy"), box_a("box");
 
 std::string text_of(const Term& t) {
     const Term& d = t.deref();
@@ -349,7 +349,7 @@ Term negated(const Term& n) {
     return d.is_int() ? Term::integer(-d.as_int()) : Term::flt(-d.as_float());
 }
 
-bool is_box(const Term& element) { return is_of_sort(element, Term::atom("box")); }
+bool is_box(const Term& element) { return is_of_sort(element, Term(box_a)); }
 
 // Step 9: the material placed, retitled and made one move.
 bool place_insertion(const Term& model, const Term& point, const Term& captions, const Merged& merged, Load& load) {

@@ -203,14 +203,25 @@ public:
     Side& side(LogSide which) { return which == LogSide::additions ? adds_ : removes_; }
 
     bool fetch(const Term& entry, Cont k) {
-        ++fetching_;  // a side is not reset under a running fetch
-        struct Done {
-            int& n;
-            ~Done() { --n; }
-        } done{fetching_};
-        const Term& e = entry.deref();
-        if ((e.is_var() || e.is_compound(remove_a, 1)) && removes_.fetch(remove_a, entry, k)) return true;
-        return (e.is_var() || e.is_compound(add_a, 1)) && adds_.fetch(add_a, entry, k);
+        bool answered;
+        {
+            ++fetching_;  // a side is not reset under a running fetch
+            struct Done {
+                int& n;
+                ~Done() { --n; }
+            } done{fetching_};
+            const Term& e = entry.deref();
+            answered = ((e.is_var() || e.is_compound(remove_a, 1)) && removes_.fetch(remove_a, entry, k)) ||
+                       ((e.is_var() || e.is_compound(add_a, 1)) && adds_.fetch(add_a, entry, k));
+        }
+        // A side drained empty lets go of its slots now: were it left to its
+        // next entry, which may come under an open journal, the slots (and
+        // their index) would pile up move after move.
+        if (fetching_ == 0 && !edit_journal_open()) {
+            if (removes_.empty()) removes_.clear();
+            if (adds_.empty()) adds_.clear();
+        }
+        return answered;
     }
 
     // Empties both sides without offering their entries.  Under a running

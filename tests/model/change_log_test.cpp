@@ -2,6 +2,8 @@
 // cancel, the order of draining, and undo from drained entries.
 #include "model_test_support.h"
 
+#include "model/edit_journal.h"
+
 namespace eng::testing {
 namespace {
 
@@ -123,6 +125,27 @@ TEST_F(ChangeLogTest, FetchTakesOnlyTheEntriesItsPatternMatches) {
     ASSERT_TRUE(fetch_update(F("add", {fact}), [] { return true; }));
     EXPECT_EQ(show(fact), "node_refinement(node00001,a,1)");
     EXPECT_EQ(drained(), (Strings{"remove(node_refinement(node00001,b,2))"}));
+}
+
+// A side that a fetch empties starts afresh; the other side keeps its
+// pending entries, which later changes still cancel, and a journal opened
+// after the drain takes back exactly what it saw.
+TEST_F(ChangeLogTest, DrainingOneSideKeepsTheOtherAndLaterJournalsWhole) {
+    const Term a = refinement("node00001", "a", I(1)), b = refinement("node00001", "b", I(2));
+    const Term c = refinement("node00001", "c", I(3));
+    committed({b});
+    ASSERT_TRUE(assert_model(a));
+    ASSERT_TRUE(retract_model(b));
+    ASSERT_TRUE(fetch_update(F("remove", {V()}), [] { return true; }));
+    ASSERT_TRUE(retract_model(a));
+    EXPECT_FALSE(anything_done());
+
+    ASSERT_TRUE(assert_model(c));
+    const std::size_t mark = open_edit_journal();
+    ASSERT_TRUE(retract_model(c));
+    ASSERT_TRUE(assert_model(b));
+    take_back_edit_journal(mark);
+    EXPECT_EQ(drained(), (Strings{"add(node_refinement(node00001,c,3))"}));
 }
 
 // Refused changes: identifiers without a slot of the right table, values

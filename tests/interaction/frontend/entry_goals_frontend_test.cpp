@@ -205,6 +205,9 @@ TEST(EntryGoalsFrontEnd, TheSelectionEntriesFollowWhatIsSelectedOrMarked) {
         {"selected inside a submodel", "set_highlit_obj(0, node00005)", "1 1 1 1 1 1 1"},
         {"selected in another model", "set_highlit_obj(0, node00004)", "0 0 0 0 0 0 1"},
         {"the model itself", "set_highlit_obj(0, node00000)", "0 0 0 0 0 0 1"},
+        {"one element among others elsewhere and the model itself",
+         "set_highlit_obj(0, node00004), set_highlit_obj(0, node00000), set_highlit_obj(0, node00006)",
+         "1 1 1 1 1 1 1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(std::string("fe::call {") + c.lit + R"TCL(}
