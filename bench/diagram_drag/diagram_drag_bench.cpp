@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helpers/bench_terms.h"
+#include "helpers/drawn_model.h"
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/drawn_moves.h"
@@ -28,9 +29,7 @@ namespace eng {
 namespace {
 
 using bench::ints;
-
-
-void shape(const Term& element, const char* key, const Term& value) { set_shape(element, Term::atom(key), value); }
+using bench::shape;
 
 struct DragModel {
     Term top, extent;
@@ -38,16 +37,10 @@ struct DragModel {
 };
 
 DragModel build_model() {
-    empty_tree(Term::atom("library"));
-    clear_database();
-    kill_windows();
     ModelMaker m;
     DragModel d;
-    d.top = m.node("submodel", Term::atom("root"));
-    set_initial_box_sizes(d.top);
     d.extent = ints({0, 0, 1400, 1300});
-    shape(d.top, "bounding_box", d.extent);
-    shape(d.top, "internal_extent", d.extent);
+    d.top = bench::fresh_drawn_model(m, d.extent);
     std::vector<Term> compartments, variables;
     for (int row = 0; row < 15; ++row)
         for (int col = 0; col < 20; ++col) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helpers/bench_terms.h"
+#include "helpers/drawn_model.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/model_maker.h"
 #include "diagram/component_boxes.h"
@@ -29,9 +30,7 @@ namespace eng {
 namespace {
 
 using bench::ints;
-
-
-void shape(const Term& element, const char* key, const Term& value) { set_shape(element, Term::atom(key), value); }
+using bench::shape;
 
 struct DragModel {
     Term top;
@@ -39,15 +38,9 @@ struct DragModel {
 };
 
 DragModel build_model() {
-    empty_tree(Term::atom("library"));
-    clear_database();
-    kill_windows();
     ModelMaker m;
     DragModel d;
-    d.top = m.node("submodel", Term::atom("root"));
-    set_initial_box_sizes(d.top);
-    shape(d.top, "bounding_box", ints({0, 0, 1000, 1300}));
-    shape(d.top, "internal_extent", ints({0, 0, 1000, 1300}));
+    d.top = bench::fresh_drawn_model(m, ints({0, 0, 1000, 1300}));
     for (int n = 0; n < 100; ++n) {
         const int col = n % 10, row = n / 10;
         const Term moved = m.node("variable", d.top);
