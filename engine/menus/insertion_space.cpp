@@ -77,9 +77,7 @@ std::vector<Term> obstacles(const Term& model, const Term& material) {
         if (get_drawing_form(element, Term::var(), form)) forms.push_back(copy_term(form));
         return false;
     });
-    std::sort(forms.begin(), forms.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    forms.erase(std::unique(forms.begin(), forms.end(), [](const Term& a, const Term& b) { return compare(a, b) == 0; }),
-                forms.end());
+    sort_terms(forms, true);
     return forms;
 }
 
