@@ -53,16 +53,6 @@ std::vector<std::pair<Term, Term>> shown_pairs() {
     return pairs;
 }
 
-std::vector<Term> comps_of(const Term& model) {
-    std::vector<Term> comps;
-    const Term comp = Term::var();
-    find_all_comps(model, comp, [&] {
-        comps.push_back(comp.deref());
-        return false;
-    });
-    return comps;
-}
-
 std::vector<Term> contents_of(const Term& model) {
     std::vector<Term> all;
     const Term element = Term::var();
@@ -88,7 +78,7 @@ constexpr const char* cleared_settings[] = {"step",       "multiplication_spec",
 }  // namespace
 
 bool check_deletable(const Term& window, const Term& model) {
-    if (comps_of(model).empty()) return true;
+    if (!find_all_comps(model, Term::var())) return true;
     if (get_save_status(model, Term::atom("safe"))) return true;
     return ok_to_delete(window, model);
 }
@@ -181,7 +171,7 @@ bool close_exec(const Term& model) {
 }
 
 bool cutoff(const Term& model) {
-    for (const Term& comp : comps_of(model)) sever_links(comp, model);
+    for (const Term& comp : drawing_contents_of(model)) sever_links(comp, model);
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "menus/edit_commands.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -64,9 +63,7 @@ std::vector<Term> inside(const Term& model) {
         if (!identical(e.deref(), model.deref())) found.push_back(e.deref());
         return false;
     });
-    std::sort(found.begin(), found.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    found.erase(std::unique(found.begin(), found.end(), [](const Term& a, const Term& b) { return identical(a, b); }),
-                found.end());
+    sort_terms(found, true);
     return found;
 }
 

@@ -26,29 +26,23 @@ constexpr double margin = 10;
 
 using Box = std::array<double, 4>;
 
-std::optional<Box> box_of(const Term& t) {
+double value_of(const Term& v) { return v.is_int() ? static_cast<double>(v.as_int()) : v.as_float(); }
+
+// A list of exactly N numbers.
+template <std::size_t N>
+std::optional<std::array<double, N>> numbers_of(const Term& t) {
     std::vector<Term> items;
-    if (!list_to_vector(t.deref(), items) || items.size() != 4) return std::nullopt;
-    Box b{};
-    for (std::size_t i = 0; i < 4; ++i) {
+    if (!list_to_vector(t.deref(), items) || items.size() != N) return std::nullopt;
+    std::array<double, N> values{};
+    for (std::size_t i = 0; i < N; ++i) {
         const Term& v = items[i].deref();
         if (!v.is_number()) return std::nullopt;
-        b[i] = v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
+        values[i] = value_of(v);
     }
-    return b;
+    return values;
 }
 
-std::optional<std::array<double, 2>> point_of(const Term& t) {
-    std::vector<Term> items;
-    if (!list_to_vector(t.deref(), items) || items.size() != 2) return std::nullopt;
-    std::array<double, 2> p{};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const Term& v = items[i].deref();
-        if (!v.is_number()) return std::nullopt;
-        p[i] = v.is_int() ? static_cast<double>(v.as_int()) : v.as_float();
-    }
-    return p;
-}
+std::optional<Box> box_of(const Term& t) { return numbers_of<4>(t); }
 
 // A whole value as an integer, as the grid gives it; anything else as a
 // float.
@@ -77,9 +71,7 @@ std::vector<Term> obstacles(const Term& model, const Term& material) {
         if (get_drawing_form(element, Term::var(), form)) forms.push_back(copy_term(form));
         return false;
     });
-    std::sort(forms.begin(), forms.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    forms.erase(std::unique(forms.begin(), forms.end(), [](const Term& a, const Term& b) { return compare(a, b) == 0; }),
-                forms.end());
+    sort_terms(forms, true);
     return forms;
 }
 
@@ -114,7 +106,7 @@ bool find_space_for(const Term& box, const Term& model, const Term& material, co
     const auto [x1, y1, x2, y2] = *b;
     const auto [l, t, r, bottom] = *area;
     const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-    const auto wanted = point_of(point);
+    const auto wanted = numbers_of<2>(point);
     const double px = wanted ? (*wanted)[0] : cx, py = wanted ? (*wanted)[1] : cy;
     const double min_dx = l - x1, max_dx = r - x2, min_dy = t - y1, max_dy = bottom - y2;
     const double lx = std::ceil(min_dx / grid), hx = std::floor(max_dx / grid);
@@ -173,7 +165,7 @@ bool resize_canvas_for(const Term& model) {
     for (std::size_t i = 0; i < 4; ++i) {
         const Term v = Term::var();
         if (!get_inner_bound(model, Term::atom(sides[i]), v) || !v.deref().is_number()) return false;
-        bound[i] = v.deref().is_int() ? static_cast<double>(v.deref().as_int()) : v.deref().as_float();
+        bound[i] = value_of(v.deref());
     }
     Box wanted{bound[0] - margin, bound[1] - margin, bound[2] + margin, bound[3] + margin};
     const Term own = Term::var();

@@ -18,9 +18,9 @@
 #include "menus/default_names.h"
 #include "menus/write_failures.h"
 #include "model/captions.h"
-#include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/submodel_kinds.h"
+#include "model/vocabulary_terms.h"
 #include "session/abandoned_moves.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
@@ -139,14 +139,9 @@ private:
 }  // namespace
 
 Term toplevel_holding(const Term& model) {
-    const Term container = Term::var();
-    Term found = model.deref();
-    contains(container, model, [&] {
-        if (!is_toplevel(container)) return false;
-        found = container.deref();
-        return true;
-    });
-    return found;
+    const std::optional<Atom> m = vocabulary::atom_of(model);
+    const std::optional<Atom> top = m ? toplevel_model(*m) : std::nullopt;
+    return top ? Term(*top) : model.deref();
 }
 
 Term interface_size(const Term& submodel) {

@@ -5,8 +5,8 @@
 #include "dialog/progress_messages.h"
 #include "editing/component_links.h"
 #include "editing/severed_links.h"
-#include "frontend/messages.h"
 #include "interaction/deletion_marking.h"
+#include "menus/write_failures.h"
 #include "model/edit_journal.h"
 #include "modelfiles/model_text_writer.h"
 #include "session/session_windows.h"
@@ -30,13 +30,6 @@ public:
 private:
     std::size_t mark_;
 };
-
-// error(io_error(...), _): the file could not be written.
-bool is_io_error(const Term& error) {
-    const Term& e = error.deref();
-    return e.is_compound() && e.name() == Atom("error") && e.arity() == 2 && e.arg(0).deref().is_compound() &&
-           e.arg(0).deref().name() == Atom("io_error");
-}
 
 }  // namespace
 
@@ -63,7 +56,7 @@ bool save_isolated(const Term& file, const Term& model, const Term& date, const 
     } catch (const EngineError& e) {
         if (!is_io_error(e.term())) throw;
         finish_progress_dialogue();
-        query(Term::compound("bad_access", {e.term()}), "warning", "top", Term::list({Term::atom("ok")}));
+        warn_bad_access(e.term());
         return false;
     }
     if (!written) finish_progress_dialogue();

@@ -35,9 +35,7 @@ bool is_component_class(const Term& item) {
            (is_class_of_sort(item, Term::atom("box")) || is_class_of_sort(item, Term::atom("line")));
 }
 
-// One row of the table: which pairs it takes, and the command.  A row
-// whose command is not served yet (run empty) takes its pairs all the
-// same and does nothing for them, as the last row would.
+// One row of the table: which pairs it takes, and the command.
 struct Row {
     bool (*matches)(const Term& menu, const Term& item);
     bool (*run)(const Term& window, const Term& item);
@@ -125,7 +123,7 @@ const Row rows[] = {
 
 bool menu_handle(const Term& window, const Term& menu, const Term& item) {
     for (const Row& row : rows)
-        if (row.matches(menu, item)) return !row.run || row.run(window, item);
+        if (row.matches(menu, item)) return row.run(window, item);
     return true;  // no command for the pair: nothing to do
 }
 

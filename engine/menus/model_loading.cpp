@@ -22,10 +22,10 @@
 #include "interaction/window_resizes.h"
 #include "menus/inserted_material.h"
 #include "menus/insertion_space.h"
+#include "menus/interface_files.h"
 #include "menus/model_saving.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
-#include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/change_log.h"
 #include "model/edit_journal.h"
@@ -309,19 +309,6 @@ void settle_loaded_model(const Term& window, const Term& model, const Term& file
     redisplay(model);
 }
 
-// The top-level model that holds Model.
-Term top_of(const Term& model) {
-    if (is_toplevel(model)) return model.deref();
-    const Term top = Term::var();
-    Term found = model.deref();
-    is_toplevel(top, [&] {
-        if (!contains(top, model)) return false;
-        found = top.deref();
-        return true;
-    });
-    return found;
-}
-
 // The new material of an insertion, sorted.
 std::vector<Term> inserted_material(const Term& model, const Term& mapping) {
     std::vector<Term> material;
@@ -333,7 +320,7 @@ std::vector<Term> inserted_material(const Term& model, const Term& mapping) {
             return false;
         });
     } else {
-        relink_ghosts(top_of(model), mapping);
+        relink_ghosts(toplevel_holding(model), mapping);
         std::vector<Term> pairs;
         list_to_vector(mapping.deref(), pairs);
         for (const Term& p : pairs)

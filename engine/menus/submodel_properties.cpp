@@ -170,8 +170,9 @@ void store_plain_values(const Term& submodel, const std::vector<Term>& r, const 
     if (!is_zero(r[11])) set_shape(submodel, A("hide_contents"), r[11]);
 }
 
+// The submodel and everything in it (contains/2 gives the submodel first).
 void refresh_captions(const Term& submodel) {
-    std::vector<Term> elements{submodel.deref()};
+    std::vector<Term> elements;
     const Term e = Term::var();
     contains(submodel, e, [&] {
         elements.push_back(e.deref());

@@ -174,6 +174,23 @@ TEST(SubmodelDialogFrontEnd, ChangingTheSeparateFlagMarksTheParentsProgramOutOfD
               "exit C 0\n");
 }
 
+// s shown in a window of its own as well as drawn in w1: each window gets
+// the new title once.
+TEST(SubmodelDialogFrontEnd, AcceptingRetitlesEachWindowOfTheSubmodelOnce) {
+    EXPECT_EQ(run(R"TCL(
+        fe::call "create_window(w2, node00001)"
+        fe::stub Disaggregate [reply 0.5 8 {new words}]
+        set fe::calls {}
+        puts [fe::call "set_properties(w1, node00001)"]
+        foreach call $fe::calls {
+            if {[lindex $call 0] in {ChangeParentTitle ChangeObjectTitle}} { puts "  [lrange $call 0 1]" }
+        }
+    )TCL"),
+              "exit\n"
+              "  ChangeParentTitle w2\n"
+              "  ChangeObjectTitle w1\n");
+}
+
 // No fill shows as white: white and clear both leave it without fill.
 TEST(SubmodelDialogFrontEnd, WhiteAndClearLeaveNoFillAndTheHiddenFlagIsAGraphicalAttribute) {
     EXPECT_EQ(run(R"TCL(
