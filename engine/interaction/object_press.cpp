@@ -1,6 +1,5 @@
 #include "interaction/object_press.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -162,9 +161,7 @@ std::vector<Term> moving_set(const Term& model) {
         if (moves_with_seln(model, c)) set.push_back(c.deref());
         return false;
     });
-    std::sort(set.begin(), set.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    set.erase(std::unique(set.begin(), set.end(), [](const Term& a, const Term& b) { return compare(a, b) == 0; }),
-              set.end());
+    sort_terms(set, true);
     return set;
 }
 

@@ -1,6 +1,5 @@
 #include "interaction/submodel_wrapping.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -67,9 +66,6 @@ bool large_enough(const Term& model, double width, double height) {
     const double half = std::trunc(std::trunc(*s) / 2);
     return width > half && height > half;
 }
-
-bool sort_order(const Term& a, const Term& b) { return compare(a, b) < 0; }
-bool same_term(const Term& a, const Term& b) { return compare(a, b) == 0; }
 
 // A function node placed on a flow or squirt neither of whose ends is in
 // the set: wrapping it would take the bow tie's node away from its flow.
@@ -142,8 +138,7 @@ std::vector<Term> sections_to_reroute(const Term& submodel) {
             return false;
         });
     }
-    std::sort(all.begin(), all.end(), sort_order);
-    all.erase(std::unique(all.begin(), all.end(), same_term), all.end());
+    sort_terms(all, true);
     return all;
 }
 
