@@ -136,23 +136,13 @@ Outcome complete_link(const Term& cls) {
     return Outcome::passed;
 }
 
-// [min X, min Y, max X, max Y] of the outline's corners.
-std::optional<Term> ordered_box(const Term& outline) {
-    const std::vector<Term> c = lookups::list_items(outline);
-    if (c.size() != 4) return std::nullopt;
-    for (const Term& v : c)
-        if (!is_number(v)) return std::nullopt;
-    const bool x = value_of(c[0]) <= value_of(c[2]), y = value_of(c[1]) <= value_of(c[3]);
-    return Term::list({x ? c[0] : c[2], y ? c[1] : c[3], x ? c[2] : c[0], y ? c[3] : c[1]});
-}
-
 // The box dragged out for a new submodel, wrapped in Node.
 Outcome wrap_outline(const Term& node) {
     initialize_phase();
     const std::optional<Term> outline = first([](const Term& i) { return get_incomplete(i); });
     clear_incomplete();
     remove_old_rubberband();
-    const std::optional<Term> box = outline ? ordered_box(*outline) : std::nullopt;
+    const std::optional<Term> box = outline ? ordered_outline(*outline) : std::nullopt;
     return box && attempt_new_component(node, *box) ? Outcome::done : Outcome::failed;
 }
 
