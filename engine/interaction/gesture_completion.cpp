@@ -10,6 +10,7 @@
 #include "editing/model_lookups.h"
 #include "frontend/messages.h"
 #include "interaction/addition_checks.h"
+#include "interaction/collected_answers.h"
 #include "interaction/ghosts.h"
 #include "interaction/new_links.h"
 #include "interaction/pending_links.h"
@@ -232,13 +233,9 @@ Outcome make_ghost_of(const Term& start, const Term& node, const Term& middle) {
     Outcome outcome = Outcome::passed;
     const Term type = Term::var(), base = Term::var();
     ghost_type(start, type, base, [&] {
-        std::vector<Term> targets;
         const Term target = Term::var();
-        get_highlit_obj(Term::integer(2), target, [&] {
-            targets.push_back(target.deref());
-            return false;
-        });
-        for (const Term& t : targets)
+        for (const Term& t :
+             collected_answers(target, [&](Cont k) { return get_highlit_obj(Term::integer(2), target, k); }))
             if (join_ghost(base, t)) {
                 outcome = Outcome::done;
                 return true;
