@@ -12,6 +12,7 @@
 #include "diagram/drawing_forms.h"
 #include "diagram/hit_tests.h"
 #include "diagram/view_translations.h"
+#include "editing/model_lookups.h"
 #include "interaction/collected_answers.h"
 #include "interaction/object_press.h"
 #include "interaction/window_areas.h"
@@ -27,17 +28,11 @@ namespace {
 
 using geometry::minus;
 using geometry::plus;
-
-template <class Relation>
-std::optional<Term> first_of(const Term& var, Relation&& relation) {
-    TrailScope undo;
-    if (!relation()) return std::nullopt;
-    return copy_term(var);
-}
+using lookups::first_value;
 
 std::optional<std::vector<Term>> numbers(const Term& element, const char* key, std::size_t n) {
-    const Term value = Term::var();
-    const std::optional<Term> v = first_of(value, [&] { return get_shape(element, Term::atom(key), value); });
+    const std::optional<Term> v =
+        first_value([&](const Term& value) { return get_shape(element, Term::atom(key), value); });
     return v ? geometry::coordinates(*v, n) : std::nullopt;
 }
 
@@ -82,8 +77,8 @@ std::optional<Term> half_of(const Term& size) {
 }
 
 bool large_enough(const Term& submodel, const std::vector<Term>& box) {
-    const Term size = Term::var();
-    const std::optional<Term> s = first_of(size, [&] { return get_box_size(submodel, Term::atom("submodel"), size); });
+    const std::optional<Term> s =
+        first_value([&](const Term& size) { return get_box_size(submodel, Term::atom("submodel"), size); });
     const std::optional<Term> half = s ? half_of(*s) : std::nullopt;
     return half && geometry::above(minus(box[2], box[0]), *half) && geometry::above(minus(box[3], box[1]), *half);
 }
@@ -91,11 +86,10 @@ bool large_enough(const Term& submodel, const std::vector<Term>& box) {
 // The outline fits in the container, meets no other part of it, and the
 // new drawing area still holds every part of the submodel.
 bool still_fits(const Term& submodel, const Term& box, const Term& extent) {
-    const Term container = Term::var();
-    const std::optional<Term> c = first_of(container, [&] { return find_all_comps(container, submodel); });
+    const std::optional<Term> c = lookups::drawn_in(submodel);
     if (!c) return false;
-    const Term outer = Term::var();
-    const std::optional<Term> area = first_of(outer, [&] { return get_shape(*c, Term::atom("internal_extent"), outer); });
+    const std::optional<Term> area =
+        first_value([&](const Term& outer) { return get_shape(*c, Term::atom("internal_extent"), outer); });
     if (!area || !fits_inside(box, *area)) return false;
     {
         const Term other = Term::var();
@@ -118,9 +112,10 @@ bool still_fits(const Term& submodel, const Term& box, const Term& extent) {
 }
 
 std::optional<std::vector<Term>> compass_point(const std::vector<Term>& box, const Term& compass) {
-    const Term x = Term::var(), y = Term::var(), xy = Term::list({x, y});
-    const std::optional<Term> p = first_of(xy, [&] {
-        return map(geometry::box(box[0], box[1], box[2], box[3]), compass, Term::var(), Term::var(), x, y);
+    const std::optional<Term> p = first_value([&](const Term& xy) {
+        const Term x = Term::var(), y = Term::var();
+        return map(geometry::box(box[0], box[1], box[2], box[3]), compass, Term::var(), Term::var(), x, y) &&
+               unify(xy, geometry::point(x, y));
     });
     return p ? geometry::coordinates(*p, 2) : std::nullopt;
 }
@@ -135,9 +130,8 @@ bool update_object_boundary(const Term& submodel, const Term& edge, const Term& 
     if (!old_box || !old_extent || !offset || !sides || !geometry::gnumber(dx) || !geometry::gnumber(dy)) return false;
     const std::vector<Term>& b = *old_box;
     const Term anchor = geometry::point(plus(b[0], (*offset)[0]), plus(b[1], (*offset)[1]));
-    const Term nearest = Term::var();
     const std::optional<Term> k =
-        first_of(nearest, [&] { return get_closest_edge(submodel, anchor, nearest, Term::var()); });
+        first_value([&](const Term& nearest) { return get_closest_edge(submodel, anchor, nearest, Term::var()); });
     if (!k) return false;
 
     const Term step[] = {dx, dy, dx, dy};
@@ -146,8 +140,8 @@ bool update_object_boundary(const Term& submodel, const Term& edge, const Term& 
     if (!large_enough(submodel, nb)) return false;
 
     const Term new_box = geometry::box(nb[0], nb[1], nb[2], nb[3]);
-    const Term inner = Term::var(), extent = Term::var();
-    const std::optional<Term> new_extent = first_of(extent, [&] {
+    const std::optional<Term> new_extent = first_value([&](const Term& extent) {
+        const Term inner = Term::var();
         return add_to_translation(Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}),
                                   submodel, inner) &&
                translate(new_box, inner, extent);

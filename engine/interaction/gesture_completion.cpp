@@ -10,6 +10,7 @@
 #include "editing/model_lookups.h"
 #include "frontend/messages.h"
 #include "interaction/addition_checks.h"
+#include "interaction/collected_answers.h"
 #include "interaction/ghosts.h"
 #include "interaction/new_links.h"
 #include "interaction/pending_links.h"
@@ -136,23 +137,13 @@ Outcome complete_link(const Term& cls) {
     return Outcome::passed;
 }
 
-// [min X, min Y, max X, max Y] of the outline's corners.
-std::optional<Term> ordered_box(const Term& outline) {
-    const std::vector<Term> c = lookups::list_items(outline);
-    if (c.size() != 4) return std::nullopt;
-    for (const Term& v : c)
-        if (!is_number(v)) return std::nullopt;
-    const bool x = value_of(c[0]) <= value_of(c[2]), y = value_of(c[1]) <= value_of(c[3]);
-    return Term::list({x ? c[0] : c[2], y ? c[1] : c[3], x ? c[2] : c[0], y ? c[3] : c[1]});
-}
-
 // The box dragged out for a new submodel, wrapped in Node.
 Outcome wrap_outline(const Term& node) {
     initialize_phase();
     const std::optional<Term> outline = first([](const Term& i) { return get_incomplete(i); });
     clear_incomplete();
     remove_old_rubberband();
-    const std::optional<Term> box = outline ? ordered_box(*outline) : std::nullopt;
+    const std::optional<Term> box = outline ? ordered_outline(*outline) : std::nullopt;
     return box && attempt_new_component(node, *box) ? Outcome::done : Outcome::failed;
 }
 
@@ -242,13 +233,9 @@ Outcome make_ghost_of(const Term& start, const Term& node, const Term& middle) {
     Outcome outcome = Outcome::passed;
     const Term type = Term::var(), base = Term::var();
     ghost_type(start, type, base, [&] {
-        std::vector<Term> targets;
         const Term target = Term::var();
-        get_highlit_obj(Term::integer(2), target, [&] {
-            targets.push_back(target.deref());
-            return false;
-        });
-        for (const Term& t : targets)
+        for (const Term& t :
+             collected_answers(target, [&](Cont k) { return get_highlit_obj(Term::integer(2), target, k); }))
             if (join_ghost(base, t)) {
                 outcome = Outcome::done;
                 return true;

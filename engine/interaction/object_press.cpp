@@ -1,12 +1,12 @@
 #include "interaction/object_press.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "diagram/caption_focus.h"
 #include "diagram/component_boxes.h"
+#include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
 #include "diagram/drawing_forms.h"
 #include "diagram/drawn_moves.h"
@@ -44,7 +44,6 @@
 #include "session/interaction_phase.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
-#include "support/arithmetic.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -52,6 +51,8 @@
 namespace eng {
 
 namespace {
+
+using geometry::minus;
 
 const Atom clicked_obj_is_a("clicked_obj_is"), currently_moving_set_a("currently_moving_set"),
     ghostly_move_a("ghostly_move");
@@ -72,8 +73,6 @@ std::optional<double> number(const Term& t) {
     if (v.is_float()) return v.as_float();
     return std::nullopt;
 }
-
-Term minus(const Term& a, const Term& b) { return evaluate(Term::compound("-", {a, b})); }
 
 // The two coordinates of a point [X, Y].
 std::optional<std::vector<Term>> xy(const Term& point) {
@@ -162,9 +161,7 @@ std::vector<Term> moving_set(const Term& model) {
         if (moves_with_seln(model, c)) set.push_back(c.deref());
         return false;
     });
-    std::sort(set.begin(), set.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    set.erase(std::unique(set.begin(), set.end(), [](const Term& a, const Term& b) { return compare(a, b) == 0; }),
-              set.end());
+    sort_terms(set, true);
     return set;
 }
 

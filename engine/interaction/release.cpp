@@ -56,23 +56,6 @@ std::optional<double> number(const Term& t) {
     return std::nullopt;
 }
 
-// [min X, min Y, max X, max Y] of the outline, its numbers kept as they are.
-std::optional<Term> normalised(const Term& outline) {
-    const std::vector<Term> c = lookups::list_items(outline);
-    if (c.size() != 4) return std::nullopt;
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        const std::optional<double> n = number(c[i]);
-        if (!n) return std::nullopt;
-        v[i] = *n;
-    }
-    const Term& x1 = v[0] <= v[2] ? c[0] : c[2];
-    const Term& x2 = v[0] <= v[2] ? c[2] : c[0];
-    const Term& y1 = v[1] <= v[3] ? c[1] : c[3];
-    const Term& y2 = v[1] <= v[3] ? c[3] : c[1];
-    return Term::list({x1, y1, x2, y2});
-}
-
 double extent_sum(const Term& band) {
     const std::vector<Term> b = lookups::list_items(band);
     return (*number(b[2]) - *number(b[0])) + (*number(b[3]) - *number(b[1]));
@@ -98,6 +81,22 @@ std::optional<Term> in_frame_of(const Term& band, Atom sub, bool inward) {
 }
 
 }  // namespace
+
+std::optional<Term> ordered_outline(const Term& outline) {
+    const std::vector<Term> c = lookups::list_items(outline);
+    if (c.size() != 4) return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> n = number(c[i]);
+        if (!n) return std::nullopt;
+        v[i] = *n;
+    }
+    const Term& x1 = v[0] <= v[2] ? c[0] : c[2];
+    const Term& x2 = v[0] <= v[2] ? c[2] : c[0];
+    const Term& y1 = v[1] <= v[3] ? c[1] : c[3];
+    const Term& y2 = v[1] <= v[3] ? c[3] : c[1];
+    return Term::list({x1, y1, x2, y2});
+}
 
 bool update_runnable(const Term& model) {
     finish_move(model, Term::integer(1));
@@ -129,7 +128,7 @@ bool complete_rubber_band(const Term& model) {
     {
         TrailScope undo;
         if (!get_incomplete(outline)) return false;
-        band = normalised(outline);
+        band = ordered_outline(outline);
     }
     clear_incomplete();
     const Term node = Term::var();

@@ -4,6 +4,8 @@
 // targetting, and every other release is completed by unclick_obj/0.
 #pragma once
 
+#include <optional>
+
 #include "terms/term.h"
 
 namespace eng {
@@ -26,6 +28,10 @@ bool complete_rubber_band(const Term& model);
 // The start choice: default cursor crosshair, Save 0, Undo 1 and Redo 0
 // for Model, phase targetting.
 bool complete_start_choice(const Term& model);
+
+// [min X, min Y, max X, max Y] of an outline's two corners, its numbers
+// kept as they are; empty unless the outline is four numbers.
+std::optional<Term> ordered_outline(const Term& outline);
 
 // update_runnable/1 (Model): finish_move(Model, 1).
 bool update_runnable(const Term& model);

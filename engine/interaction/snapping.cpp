@@ -9,6 +9,7 @@
 #include "diagram/drawn_moves.h"
 #include "diagram/follow_hooks.h"
 #include "diagram/view_translations.h"
+#include "editing/model_lookups.h"
 #include "interaction/collected_answers.h"
 #include "interaction/deletion_marking.h"
 #include "interaction/grid_snapping.h"
@@ -26,17 +27,11 @@ const Atom bounding_box_a("bounding_box"), internal_extent_a("internal_extent"),
 const Atom caption_offset_a("caption_offset"), curve_a("curve");
 
 std::optional<Term> shape_of(const Term& element, Atom key) {
-    const Term value = Term::var();
-    TrailScope undo;
-    if (!get_shape(element, Term(key), value)) return std::nullopt;
-    return copy_term(value);
+    return lookups::first_value([&](const Term& value) { return get_shape(element, Term(key), value); });
 }
 
 std::optional<Term> translated(const Term& points, const Term& translation) {
-    const Term result = Term::var();
-    TrailScope undo;
-    if (!translate(points, translation, result)) return std::nullopt;
-    return copy_term(result);
+    return lookups::first_value([&](const Term& result) { return translate(points, translation, result); });
 }
 
 std::vector<Term> components_of(const Term& model) {

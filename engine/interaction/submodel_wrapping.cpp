@@ -1,6 +1,5 @@
 #include "interaction/submodel_wrapping.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "frontend/canvas_editing.h"
 #include "frontend/command_door.h"
 #include "interaction/addition_checks.h"
+#include "interaction/collected_answers.h"
 #include "interaction/links_follow.h"
 #include "interaction/selection_colours.h"
 #include "interaction/snapping.h"
@@ -68,9 +68,6 @@ bool large_enough(const Term& model, double width, double height) {
     return width > half && height > half;
 }
 
-bool sort_order(const Term& a, const Term& b) { return compare(a, b) < 0; }
-bool same_term(const Term& a, const Term& b) { return compare(a, b) == 0; }
-
 // A function node placed on a flow or squirt neither of whose ends is in
 // the set: wrapping it would take the bow tie's node away from its flow.
 bool stranded_bowtie(const Term& element, const Term& set) {
@@ -100,23 +97,12 @@ std::vector<Term> components_to_wrap(const Term& model, const Term& box, const T
 // The links cut by the new border lose their drawing and every graphical
 // attribute: they are routed afresh once the components have moved.
 void clear_cut_links(const Term& components) {
-    std::vector<Term> links;
-    {
-        const Term link = Term::var();
-        one_end_in(components, link, [&] {
-            links.push_back(link.deref());
-            return false;
-        });
-    }
-    for (const Term& link : links) {
-        off(link);
-        std::vector<Term> keys;
-        const Term key = Term::var();
-        has_graphical_attribute(link, Term::compound("of", {key, Term::var()}), [&] {
-            keys.push_back(key.deref());
-            return false;
-        });
-        for (const Term& k : keys) clear_shape(link, k);
+    const Term link = Term::var();
+    for (const Term& cut : collected_answers(link, [&](Cont k) { return one_end_in(components, link, k); })) {
+        off(cut);
+        const Term key = Term::var(), pair = Term::compound("of", {key, Term::var()});
+        const auto attribute = [&](Cont each) { return has_graphical_attribute(cut, pair, each); };
+        for (const Term& k : collected_answers(key, attribute)) clear_shape(cut, k);
     }
 }
 
@@ -128,22 +114,13 @@ Term rounded_extent(double width, double height) {
 // The links attached to the submodel and the inner sections its link
 // equivalences pair with them, as a sorted set.
 std::vector<Term> sections_to_reroute(const Term& submodel) {
-    std::vector<Term> outer;
-    const Term link = Term::var();
-    find_all_links(submodel, link, [&] {
-        outer.push_back(link.deref());
-        return false;
-    });
+    const Term link = Term::var(), inner = Term::var();
+    const std::vector<Term> outer = collected_answers(link, [&](Cont k) { return find_all_links(submodel, link, k); });
     std::vector<Term> all = outer;
-    for (const Term& o : outer) {
-        const Term inner = Term::var();
-        has_outer_equiv(inner, submodel, o, [&] {
-            all.push_back(inner.deref());
-            return false;
-        });
-    }
-    std::sort(all.begin(), all.end(), sort_order);
-    all.erase(std::unique(all.begin(), all.end(), same_term), all.end());
+    for (const Term& o : outer)
+        for (const Term& i : collected_answers(inner, [&](Cont k) { return has_outer_equiv(inner, submodel, o, k); }))
+            all.push_back(i);
+    sort_terms(all, true);
     return all;
 }
 
