@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagram/drawing_styles.h"
+#include "diagram/highlights.h"
 #include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "editing/border_services.h"
@@ -13,6 +14,7 @@
 #include "editing/edit_effects.h"
 #include "editing/parameters.h"
 #include "frontend/frontend_wrappers.h"
+#include "interaction/collected_answers.h"
 #include "interaction/dissolving.h"
 #include "interaction/selection_abilities.h"
 #include "model/class_catalogue.h"
@@ -49,11 +51,8 @@ bool still_there(const Term& element) {
 }
 
 bool lit_below_3(const Term& element) {
-    const Term level = Term::var();
-    TrailScope undo;
-    if (!get_highlit_obj(level, element)) return false;
-    const Term& l = level.deref();
-    return l.is_int() && l.as_int() < 3;
+    const std::optional<Term> level = recorded_level(element);
+    return level && level->is_int() && level->as_int() < 3;
 }
 
 std::vector<Term> sorted_set(std::vector<Term> terms) {
@@ -97,33 +96,19 @@ std::vector<Term> affected_by(const std::vector<Term>& victims) {
 // out of date.
 void mark_holders_out_of_date(const Term& influence) {
     if (!is_top_arc(influence)) return;
-    std::vector<Term> holders;
     const Term holder = Term::var();
-    find_all_comps(holder, influence, [&] {
-        holders.push_back(holder.deref());
-        return false;
-    });
-    for (const Term& h : holders) add_parameter(h, Term::integer(1), Term::atom("c_new"), Term::integer(0));
+    for (const Term& h : collected_answers(holder, [&](Cont k) { return find_all_comps(holder, influence, k); }))
+        add_parameter(h, Term::integer(1), Term::atom("c_new"), Term::integer(0));
 }
 
 // The partner sections inside the submodel of the links at its border,
 // erased before the submodel dissolves.
 void erase_partner_sections(const Term& submodel) {
-    std::vector<Term> links;
-    const Term link = Term::var();
-    find_all_links(submodel, link, [&] {
-        links.push_back(link.deref());
-        return false;
-    });
-    for (const Term& l : links) {
-        std::vector<Term> partners;
-        const Term partner = Term::var();
-        has_outer_equiv(partner, submodel, l, [&] {
-            partners.push_back(partner.deref());
-            return false;
-        });
-        for (const Term& p : partners) off(p);
-    }
+    const Term link = Term::var(), partner = Term::var();
+    for (const Term& l : collected_answers(link, [&](Cont k) { return find_all_links(submodel, link, k); }))
+        for (const Term& p :
+             collected_answers(partner, [&](Cont k) { return has_outer_equiv(partner, submodel, l, k); }))
+            off(p);
 }
 
 void pass(const std::vector<Term>& victims, const std::function<bool(const Term&)>& fits,

@@ -67,6 +67,16 @@ std::vector<EndPair> end_pairs(const Term& line, DeletionMode mode) {
 
 void expand(const Term& element, WalkDirection dir, Reference ref, DeletionMode mode);
 
+// The first host of a chain end of the section that passes the ends test
+// and then lets the section change.
+bool change_through_chain_end(const Term& section, WalkDirection dir, Reference ref) {
+    const Term end = Term::var();
+    for (const Term& e : collected_answers(end, [&](Cont c) { return connects(section, Term::var(), end, c); }))
+        for (const Term& host : hosts_of(e))
+            if (match_delete_status({host}, dir, ref) && change_delete_status(section, dir, ref)) return true;
+    return false;
+}
+
 void walk_box(const Term& box, WalkDirection dir, Reference ref, DeletionMode mode) {
     if (change_delete_status(box, dir, ref)) expand(box, dir, ref, mode);
 }
@@ -199,20 +209,8 @@ bool adjust_link_backwards(const Term& section, WalkDirection dir, Reference ref
 bool adjust_link_forwards(const Term& section, WalkDirection dir, Reference ref, SectionCont k) {
     const Term next = Term::var();
     for (const Term& n : collected_answers(next, [&](Cont c) { return follows(next, section, c); })) {
-        bool changed = false;
-        if (dir == WalkDirection::from) {
-            changed = change_delete_status(n, dir, ref);
-        } else {
-            const Term end = Term::var();
-            for (const Term& e : collected_answers(end, [&](Cont c) { return connects(n, Term::var(), end, c); })) {
-                for (const Term& host : hosts_of(e))
-                    if (match_delete_status({host}, dir, ref) && change_delete_status(n, dir, ref)) {
-                        changed = true;
-                        break;
-                    }
-                if (changed) break;
-            }
-        }
+        const bool changed =
+            dir == WalkDirection::from ? change_delete_status(n, dir, ref) : change_through_chain_end(n, dir, ref);
         if (!changed) continue;
         if (k(n) || adjust_link_forwards(n, dir, ref, k)) return true;
     }

@@ -73,8 +73,9 @@ bool make_any_links_follow(const Term& object) {
     const Term container = Term::var();
     const std::vector<Term> containers =
         collected_answers(container, [&](Cont k) { return find_all_comps(container, object, k); });
+    const std::vector<Term> links = links_of(object);
     for (const Term& c : containers) {
-        for (const Term& link : links_of(object)) {
+        for (const Term& link : links) {
             if (!follow(link, followed)) continue;
             for (const Term& partner : partners_across(c, link)) follow(partner, followed);
         }

@@ -7,6 +7,7 @@
 #include "diagram/highlights.h"
 #include "diagram/window_titles.h"
 #include "interaction/caption_commit.h"
+#include "interaction/collected_answers.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "session/highlight.h"
@@ -89,13 +90,8 @@ bool abandon() { return finish_old_edit(Term::atom("none")); }
 void abandon_eqn() {}
 
 void remove_highlights() {
-    std::vector<Term> lit;
     const Term object = Term::var();
-    get_highlit_obj(Term::var(), object, [&] {
-        lit.push_back(object.deref());
-        return false;
-    });
-    for (const Term& o : lit) {
+    for (const Term& o : collected_answers(object, [&](Cont k) { return get_highlit_obj(Term::var(), object, k); })) {
         normalize(o);
         forget_highlit_obj(Term::var(), o);
     }

@@ -12,6 +12,7 @@
 #include "frontend/command_parts.h"
 #include "frontend/frontend_wrappers.h"
 #include "interaction/caption_commit.h"
+#include "interaction/collected_answers.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
@@ -105,15 +106,9 @@ bool tcl_export_graphics(const Term& window, const Term& element) {
         }
     if (!sub) return false;
     display(window, Term(*sub), Term::integer(-1), Term::var(), Term::integer(1));
-    std::vector<Term> boxes;
     const Term box = Term::var();
-    contains_box(Term(*sub), box, [&] {
-        boxes.push_back(copy_term(box));
-        return false;
-    });
-    std::sort(boxes.begin(), boxes.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-    boxes.erase(std::unique(boxes.begin(), boxes.end(), [](const Term& a, const Term& b) { return identical(a, b); }),
-                boxes.end());
+    std::vector<Term> boxes = collected_answers(box, [&](Cont k) { return contains_box(Term(*sub), box, k); });
+    sort_terms(boxes, true);
     const Term bound = Term::var();
     if (!bound_all_boxes(Term::list(boxes), bound)) return false;
     return tk_callback(braced(bound));

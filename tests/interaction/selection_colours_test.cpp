@@ -385,6 +385,17 @@ TEST_F(SelectionColours, TheChainStepsHandOutEachSectionAsItChanges) {
     Strings rest(forward.begin() + 1, forward.end());
     std::sort(rest.begin(), rest.end());
     EXPECT_EQ(rest, (Strings{"q3", "q4"}));
+
+    // Back to the reference state only through a chain end whose host is
+    // not doomed: Z's section stays.
+    set_highlit_obj(I(1), z);
+    Strings undoomed;
+    adjust_link_forwards(q1, WalkDirection::to, Reference::base, [&](const Term& s) {
+        undoomed.push_back(label(s));
+        return false;
+    });
+    EXPECT_EQ(undoomed, (Strings{"q2", "q3"}));
+    EXPECT_EQ(levels(), (Strings{"Z=1", "q4=1"}));
 }
 
 TEST_F(SelectionColours, TheLinkFromAFunctionNodeToItsHostNeverTakesALevel) {
