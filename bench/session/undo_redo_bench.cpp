@@ -24,7 +24,6 @@ using bench::node;
 
 const Term top = Term::atom("node00000");
 
-
 Term xy(int x, int y) { return Term::list({Term::integer(x), Term::integer(y)}); }
 
 // A model of `components` variables, each with a centre and a name, and

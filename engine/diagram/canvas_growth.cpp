@@ -21,8 +21,6 @@ namespace {
 
 const Atom bounding_box_a("bounding_box"), internal_extent_a("internal_extent");
 
-Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
-
 // A stretched interval, as the two ends.
 std::pair<Term, Term> stretched(const Term& low, const Term& high, const Term& factor) {
     const Term new_low = Term::var(), new_high = Term::var();
@@ -69,8 +67,9 @@ Term contents_of(const Term& submodel) {
 void zoom_in_window(const WindowView& view, const Term& submodel, const Term& old_step, const Term& contents) {
     TrailScope undo;
     const Term in_container = Term::var(), in_old = Term::var(), new_step = Term::var(), back = Term::var();
-    if (!translate(identity(), view.translation, in_container) || !translate(in_container, old_step, in_old) ||
-        !add_to_translation(view.translation, submodel, new_step) || !untranslate(in_old, new_step, back))
+    if (!translate(identity_translation(), view.translation, in_container) ||
+        !translate(in_container, old_step, in_old) || !add_to_translation(view.translation, submodel, new_step) ||
+        !untranslate(in_old, new_step, back))
         return;
     const auto corners = geometry::coordinates(back, 4);
     if (!corners) return;
@@ -85,7 +84,7 @@ bool expand_canvas(const Term& model, const Term& box) {
     if (!b) return false;
     const Term extent = new_extent(model, *b);
     const Term old_step = Term::var();
-    if (!add_to_translation(identity(), model, old_step)) return false;
+    if (!add_to_translation(identity_translation(), model, old_step)) return false;
     if (!change_shape(model, Term(internal_extent_a), extent)) return false;
     adjust_toplevel_windows(model, extent);
     adjust_submodel_internals(Term::compound("-", {model, old_step}));

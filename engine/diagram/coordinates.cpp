@@ -80,8 +80,7 @@ Term square_root(const Term& a) {
 int numeric_compare(const Term& a, const Term& b) {
     const Term x = value(a), y = value(b);
     if (x.is_int() && y.is_int()) return x.as_int() < y.as_int() ? -1 : x.as_int() > y.as_int() ? 1 : 0;
-    const double p = x.is_int() ? static_cast<double>(x.as_int()) : x.as_float();
-    const double q = y.is_int() ? static_cast<double>(y.as_int()) : y.as_float();
+    const double p = as_real(x), q = as_real(y);
     return p < q ? -1 : p > q ? 1 : 0;
 }
 

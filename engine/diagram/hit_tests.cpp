@@ -147,16 +147,6 @@ bool get_inclusions(const Term& model, const Term& box, const Term& elements) {
     return unify(elements, Term::list(found));
 }
 
-namespace {
-
-// below/2 for coordinates already worked out into numbers.
-double as_double(const Term& x) { return x.is_int() ? static_cast<double>(x.as_int()) : x.as_float(); }
-bool less_than(const Term& x, const Term& y) {
-    return x.is_int() && y.is_int() ? x.as_int() < y.as_int() : as_double(x) < as_double(y);
-}
-
-}  // namespace
-
 bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Cont k) {
     std::vector<Term> given;
     if (!list_to_vector(boxes, given)) return false;
@@ -166,8 +156,7 @@ bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Con
     regions.reserve(given.size());
     for (const Term& box : given) regions.push_back(coordinates(box, 4));
     const auto overlap = [](const std::vector<Term>& p, const std::optional<std::vector<Term>>& q) {
-        return q && less_than(p[0], (*q)[2]) && less_than((*q)[0], p[2]) && less_than(p[1], (*q)[3]) &&
-               less_than((*q)[1], p[3]);
+        return q && below(p[0], (*q)[2]) && below((*q)[0], p[2]) && below(p[1], (*q)[3]) && below((*q)[1], p[3]);
     };
     // The box round every region: a part clear of it overlaps none of them,
     // and is passed over without testing them one by one.
@@ -179,7 +168,7 @@ bool get_overlaps(const Term& model, const Term& boxes, const Term& element, Con
             continue;
         }
         for (std::size_t i = 0; i < 4; ++i)
-            if (i < 2 ? less_than((*region)[i], (*reach)[i]) : less_than((*reach)[i], (*region)[i]))
+            if (i < 2 ? below((*region)[i], (*reach)[i]) : below((*reach)[i], (*region)[i]))
                 (*reach)[i] = (*region)[i];
     }
     for (const Term& part : all_values([&](const Term& p, Cont each) { return has_part(model, p, each); })) {

@@ -29,8 +29,6 @@ const Atom point_a("point"), variable_a("variable"), submodel_a("submodel"), squ
 
 Term I(int64_t i) { return Term::integer(i); }
 
-Term identity() { return Term::list({I(0), I(0), I(1), I(1)}); }
-
 // What a section meets at one end.  The container stays empty for a free
 // point.
 struct Zone {
@@ -74,7 +72,8 @@ std::optional<Zone> zone_of(const std::vector<Term>& path, std::size_t from, con
     if (kind.is_atom(submodel_a) && from + 1 < path.size()) {
         const std::optional<Zone> inner = zone_of(path, from + 1, e);
         const std::optional<Term> step =
-            inner ? first_value([&](const Term& t) { return add_to_translation(identity(), e, t); }) : std::nullopt;
+            inner ? first_value([&](const Term& t) { return add_to_translation(identity_translation(), e, t); })
+                  : std::nullopt;
         const std::optional<Term> out =
             step ? first_value([&](const Term& q) { return untranslate(point_term(inner->point), *step, q); })
                  : std::nullopt;

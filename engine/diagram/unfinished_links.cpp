@@ -30,8 +30,6 @@ const Atom in_a("in"), out_a("out"), minus_a("-"), flow_a("flow"), influence_a("
 
 Term I(int64_t i) { return Term::integer(i); }
 
-Term identity() { return Term::list({I(0), I(0), I(1), I(1)}); }
-
 std::optional<Term> current_window() {
     return first_value([](const Term& w) { return hooks::find_current(w); });
 }
@@ -167,7 +165,7 @@ bool draw_up_links(const Term& type, const Term& rest, const Term& direction, co
     Term holder = outer, meets = point;
     for (std::size_t level = 0; level < path.size(); ++level) {
         const std::optional<Term> step =
-            first_value([&](const Term& t) { return add_to_translation(identity(), holder, t); });
+            first_value([&](const Term& t) { return add_to_translation(identity_translation(), holder, t); });
         const std::optional<Term> p =
             step ? first_value([&](const Term& q) { return translate(meets, *step, q); }) : std::nullopt;
         const std::vector<Term> inner(path.begin() + static_cast<std::ptrdiff_t>(level), path.end());

@@ -19,8 +19,6 @@ using namespace geometry;
 
 const Atom bounding_box_a("bounding_box"), internal_extent_a("internal_extent"), hide_contents_a("hide_contents");
 
-Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
-
 std::optional<Term> stored(const Term& element, Atom key) {
     const Term v = Term::var();
     TrailScope undo;
@@ -124,6 +122,10 @@ std::optional<Term> map_points(const Term& points, const Term& translation, Poin
 
 }  // namespace
 
+Term identity_translation() {
+    return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)});
+}
+
 bool gnumber(const Term& x) { return geometry::gnumber(x); }
 
 bool translate_between(const Term& top, const Term& sub, const Term& depth, const Term& translation) {
@@ -140,7 +142,7 @@ bool translate_between(const Term& top, const Term& sub, const Term& depth, cons
         if (containers.empty()) return false;
         at = containers.front();
     }
-    Term reached = identity();
+    Term reached = identity_translation();
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         const Term next = Term::var();
         if (!add_to_translation(reached, Term(*it), next)) return false;

@@ -18,6 +18,9 @@
 
 namespace eng {
 
+// The identity [0, 0, 1, 1]: a model's own frame, where every step in starts.
+Term identity_translation();
+
 // translate_between/4 (Top, Sub, Depth, Translation): the number of
 // submodel steps from Top down to Sub and the translation from Top's frame
 // into Sub's; 0 and the identity when they are the same model.  Fails when

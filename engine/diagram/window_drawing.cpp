@@ -31,8 +31,6 @@ namespace {
 const Atom text_a("text"), box_a("box"), line_a("line"), submodel_a("submodel"), hide_contents_a("hide_contents");
 const Atom centre_a("centre"), caption_offset_a("caption_offset");
 
-Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
-
 std::vector<Term> containers_of(const Term& component) {
     std::vector<Term> containers;
     const Term container = Term::var();
@@ -85,7 +83,7 @@ bool shows_contents(const Term& window, const Term& component, const Term& depth
 
 void display_contents(const Term& window, const Term& component, const Term& depth, const Term& translation) {
     const Term inner_depth = geometry::plus(depth, Term::integer(1));
-    Term inner = identity();
+    Term inner = identity_translation();
     if (!geometry::same_value(inner_depth, Term::integer(0))) {
         inner = Term::var();
         if (!add_to_translation(translation, component, inner)) return;
@@ -164,7 +162,7 @@ bool redraw_window(const Term& window) {
     clear_display(window);
     update_tk();
     TrailScope undo;
-    display(window, model, Term::integer(-1), identity(), Term::integer(1));
+    display(window, model, Term::integer(-1), identity_translation(), Term::integer(1));
     return true;
 }
 

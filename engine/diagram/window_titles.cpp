@@ -87,7 +87,8 @@ bool update_ability(const Term& model, const Term& item, const Term& menu, const
     const Term& m = model.deref();
     if (!m.is_atom()) return true;
     for (Atom level : enclosing(m.as_atom()))
-        for (const Term& window : hooks::windows_showing(Term(level))) tk_update_ability(window, item, menu, label, state);
+        for (const Term& window : hooks::windows_showing(Term(level)))
+            tk_update_ability(window, item, menu, label, state);
     return true;
 }
 

@@ -25,7 +25,7 @@ RecordCounts store_counts() {
     RecordCounts counts;
     const Term node = Term::var();
     bool ancestor = true;  // the root itself comes first: no node of a model
-    descendent(Term::atom_from_internal(struct_db().root().text()), node, [&] {
+    descendent(Term(struct_db().root()), node, [&] {
         if (!ancestor) ++counts.nodes;
         ancestor = false;
         if (node.deref().is_atom()) counts.arcs += structure::arcs_from(node.deref().as_atom()).size();

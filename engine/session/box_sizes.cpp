@@ -40,7 +40,6 @@ const SizeFactor factors[] = {
     {Atom("variable"), 0.3},    {Atom("cloud"), 0.5}, {Atom("channel"), 0.6},
 };
 
-
 // The top-level model whose values serve Node: the first of Node and the
 // containers above it that is a part of `root`.
 std::optional<Atom> top_model_of(const Term& node) {

@@ -37,5 +37,4 @@ namespace eng {
 // fill their hooks.
 void provide_step_drawing();
 
-
 }  // namespace eng

@@ -253,7 +253,9 @@ std::optional<Num> constant(Atom name) {
     return it->second;
 }
 
-uint64_t functor_key(Atom name, std::size_t arity) { return (uint64_t{name.index()} << 8) | arity; }
+// The atom's index and the arity side by side, each in its own 32 bits: no
+// two functors share a key, whatever the arity.
+uint64_t functor_key(Atom name, unsigned arity) { return (uint64_t{name.index()} << 32) | arity; }
 
 // The table keyed on the functor's atom and arity, so that a lookup neither
 // builds nor hashes a text.
@@ -263,7 +265,7 @@ const std::unordered_map<uint64_t, Op>& ops_by_functor() {
         for (const auto& [indicator, op] : functions()) {
             const std::size_t slash = indicator.rfind('/');
             const Atom name = Atom::from_internal(indicator.substr(0, slash));
-            keyed.emplace(functor_key(name, std::stoul(indicator.substr(slash + 1))), op);
+            keyed.emplace(functor_key(name, static_cast<unsigned>(std::stoul(indicator.substr(slash + 1)))), op);
         }
         return keyed;
     }();

@@ -49,14 +49,26 @@ std::string replaced_file(const std::string& name) {
     return ec ? name : resolved.string();
 }
 
+// The part of the target's name that its temporary names carry: short
+// enough that they stay within a file name's limit.
+std::string temporary_base(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    return target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 100);
+}
+
+// The folder that holds a file, as a path to open.
+std::string folder_of(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
 // Makes a new temporary file beside `target`, readable and writable as a
 // new file would be; its name goes to `name`.
 int make_temporary(const std::string& target, std::string& name) {
     static unsigned counter = 0;
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    // Short enough that the name stays within a file name's limit.
-    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 100);
+    const std::string base = temporary_base(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
         const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -81,9 +93,7 @@ bool is_temporary_of(std::string_view name, std::string_view base) {
 }
 
 void sync_folder_of(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    const int fd = open_retrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = open_retrying(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);  // best effort: the rename is already visible
     ::close(fd);
@@ -250,12 +260,10 @@ void remove_stale_temporaries(std::string_view path) {
     } catch (const EngineError&) {
         return;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 100);
+    const std::string base = temporary_base(target);
     std::error_code ec;
     std::vector<std::filesystem::path> stale;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(folder_of(target), ec), end; !ec && it != end; it.increment(ec))
         if (is_temporary_of(it->path().filename().string(), base)) stale.push_back(it->path());
     for (const auto& file : stale) std::filesystem::remove(file, ec);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/arithmetic.h"
 #include "terms/error.h"
 #include "text/operators.h"
@@ -100,6 +102,19 @@ TEST_F(Arithmetic, ErrorsNameWhatWentWrong) {
         {"asin(2)", "error evaluation_error(undefined)"},
     };
     for (const auto& [expr, error] : cases) EXPECT_EQ(outcome(term(expr)), error) << expr;
+}
+
+// A functor is known by its name and arity together: a compound of a known
+// function's name whose long arity holds that name's bits above a known
+// arity is no function.
+TEST_F(Arithmetic, AFunctionIsKnownByItsWholeArity) {
+    const Atom name("msb");
+    ASSERT_GT(name.index(), 0u);
+    const unsigned arity = (name.index() << 8) | 1;
+    const std::vector<Term> args(arity, Term::integer(4));
+    const Term indicator = Term::compound("/", {Term(name), Term::integer(arity)});
+    EXPECT_EQ(outcome(Term::compound(name, args)),
+              "error " + text(Term::compound("type_error", {Term::atom("evaluable"), indicator})));
 }
 
 TEST_F(Arithmetic, DeepExpressionsNeedNoMachineStack) {

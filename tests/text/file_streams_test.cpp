@@ -151,6 +151,32 @@ TEST_F(FileStreams, WholeWriteThroughASymbolicLinkReplacesTheLinkedFile) {
     EXPECT_EQ(contents(file("real.pl")), "new");
 }
 
+// A whole write cut short leaves its temporary beside the target; the
+// clean-up for that target removes it, and no other file, also for a target
+// whose name is too long to go whole into its temporaries' names.
+TEST_F(FileStreams, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
+    for (const std::string& target : {std::string("model.pl"), std::string(150, 'm') + ".pl"}) {
+        std::string left;
+        {
+            FileOutput out(path(target), FileOutput::Mode::whole);
+            out.write("x");
+            for (const std::string& name : names())
+                if (name != target) left = name;
+            out.close();
+        }
+        ASSERT_FALSE(left.empty()) << target;
+        put(file(left), "cut short");
+        Strings kept{target, "." + target + ".12-3.tmp.bak", "." + target + ".x-3.tmp", ".other.pl.1-2.tmp",
+                     target + ".1-2.tmp"};
+        for (const std::string& name : kept)
+            if (name != target) put(file(name), "");
+        remove_stale_temporaries(path(target));
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(names(), kept) << target;
+        for (const std::string& name : kept) fs::remove(file(name));
+    }
+}
+
 TEST_F(FileStreams, WholeWriteToAPipeWritesInPlace) {
     const fs::path pipe = file("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
