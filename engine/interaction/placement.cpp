@@ -13,6 +13,7 @@
 #include "editing/new_components.h"
 #include "diagram/caption_focus.h"
 #include "diagram/component_boxes.h"
+#include "diagram/drawn_moves.h"
 #include "frontend/canvas_editing.h"
 #include "interaction/addition_checks.h"
 #include "interaction/grid_snapping.h"
@@ -82,6 +83,7 @@ bool insert(const Term& window, const Term& model, const Term& point, const Term
     if (!p.is_cons() || !p.arg(1).deref().is_cons() || !p.arg(1).deref().arg(1).deref().is_nil()) return false;
     const Term node = Term::var();
     if (!add_at_point(p.arg(0), p.arg(1).deref().arg(0), cls, model, node)) return false;
+    redisplay(node);
     give_focus(node);
     do_colours(node, Term::atom("seln"));
     select_text(window, node);
@@ -129,6 +131,7 @@ bool insert_variable(const Term& host, const Term& x, const Term& y, const Term&
             return false;
         });
     });
+    if (placed) redisplay(node);
     return placed;
 }
 

@@ -514,7 +514,10 @@ if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
         }
         visual {
             set ::ENGINE $engine
-            source [file join [file dirname [info script]] visual_canvas.tcl]
+            # The folder of the front end's files, where scripts find
+            # modeller.tcl.
+            set fe::home [file dirname [file normalize [info script]]]
+            source [file join $fe::home visual_canvas.tcl]
             if {[catch {uplevel #0 [list source $file]} message]} {
                 puts stderr $::errorInfo
                 exit 1

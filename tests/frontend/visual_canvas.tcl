@@ -489,18 +489,26 @@ proc FindAllObjs {w x1 y1 x2 y2} {
     return [fe::elements_of $w [$w find overlapping $x1 $y1 $x2 $y2]]
 }
 
-# The element of the topmost item whose bounding box holds the point (an
-# empty box is hit inside as well as on its outline).
+# The topmost item of an element whose bounding box holds the point (an
+# empty box is hit inside as well as on its outline); "" for none.  What
+# the engine draws for a gesture in progress (a link or an outline being
+# dragged) is no element and is looked through.
+proc fe::item_at {w x y} {
+    foreach item [lreverse [$w find all]] {
+        if {[lindex [$w gettags $item] 0] in {unfinished_line unfinished_component /background/}} continue
+        lassign [$w bbox $item] x1 y1 x2 y2
+        if {$x1 <= $x && $x <= $x2 && $y1 <= $y && $y <= $y2} { return $item }
+    }
+    return ""
+}
+
+# The element of the topmost item at the point.
 proc FindObj {w x y} {
     fe::record FindObj $w $x $y
     fe::ensure_canvas $w
-    foreach item [lreverse [$w find all]] {
-        lassign [$w bbox $item] x1 y1 x2 y2
-        if {$x1 <= $x && $x <= $x2 && $y1 <= $y && $y <= $y2} {
-            return [lindex [fe::elements_of $w [list $item]] 0]
-        }
-    }
-    return ""
+    set item [fe::item_at $w $x $y]
+    if {$item eq ""} { return "" }
+    return [lindex [fe::elements_of $w [list $item]] 0]
 }
 
 # --- Answers from tables ---

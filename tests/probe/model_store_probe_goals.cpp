@@ -1,7 +1,8 @@
 // Probe goals over the model store below its vocabulary: the operations of
 // the node and arc store (the relations of gstr_db), the routing relations
 // under their own names, the store's list walks, the change log's removal
-// step and the graph helpers that the vocabulary's queries are built from.
+// step and the graph helpers that the vocabulary's queries are built from;
+// find_all_comps/2 gives every element drawn inside a container.
 // Identifiers are atoms and geometry integers, as the store takes them; a
 // relation with several answers gives the first that unifies.
 #include "model/change_log.h"
@@ -164,6 +165,9 @@ void register_graph_goals() {
                         [](const Term& g) { return made_ghost_by(g.arg(0), g.arg(1), first_answer); });
     register_probe_goal("influence_makes_ghost", 1, [](const Term& g) { return influence_makes_ghost(g.arg(0)); });
     register_probe_goal("get_base_sections", 2, [](const Term& g) { return get_base_sections(g.arg(0), g.arg(1)); });
+    // Every element drawn inside a container, for findall/3.
+    register_probe_relation("find_all_comps", 2,
+                            [](const Term& g, Cont k) { return find_all_comps(g.arg(0), g.arg(1), k); });
 }
 
 void register_model_store_probe_goals() {
