@@ -29,6 +29,8 @@ namespace eval person {
     variable pictures ""    ;# folder for snapshots ("" for none)
     variable shots 0
     variable faults {}      ;# what checks found, one line each
+    variable desktop {}     ;# the model and window made last
+    variable at_turn ""     ;# a script run at each turn of the dialog
 }
 
 # --- Goals the person's actions send ---
@@ -102,6 +104,13 @@ proc person::menu {w menu item} {
     person::send "tk_menu('$w', $menu, $item)"
 }
 
+# The context menu opened by a press of the other button at (X, Y), and
+# ITEM chosen from it; the release belongs to the menu.
+proc person::context_menu {w x y item} {
+    person::press $w $x $y 2
+    person::menu $w edit $item
+}
+
 proc person::undo {w} { person::send "tk_undo(0, \['$w'\])" }
 proc person::redo {w} { person::send "tk_redo(0, \['$w'\])" }
 
@@ -156,6 +165,7 @@ proc destroy_equation {} {
 }
 proc interact_equation {} {
     fe::record interact_equation
+    if {$person::at_turn ne ""} { uplevel #0 $person::at_turn }
     set reply [lindex $person::replies 0]
     set person::replies [lrange $person::replies 1 end]
     return $reply
@@ -212,12 +222,12 @@ proc LoadFile {model folder file} {
 
 # The probe's bindings of a goal's variables, as a dict; {} when it fails.
 proc person::ask {goal} {
-    set fe::last_bindings {}
+    set ::fe::last_bindings {}
     proc ::probe_bindings {args} { set ::fe::last_bindings $args; return "" }
     set answer [fe::call $goal]
     proc ::probe_bindings {args} { return "" }
     if {$answer ne "exit"} { return {} }
-    return $fe::last_bindings
+    return $::fe::last_bindings
 }
 
 # A list term written by the probe ([a,b,[1,2]]) as a Tcl list.
@@ -233,30 +243,44 @@ proc person::bbox_of {w items} {
     return [$w bbox {*}$items]
 }
 
-# The elements of model M that window W shows at its own level, with the
-# form each is drawn in: {element box Style X1 Y1 X2 Y2} or {element line
-# route}, and its caption or "" for a kind without one.
-proc person::shown {w m} {
+# The elements that window W shows of model M, drawn at DEPTH through the
+# translation T (from the window into M's frame), and within each submodel
+# whose contents the window shows, at any depth: {element box {X1 Y1 X2 Y2}
+# caption} or {element line route caption}, places in window coordinates,
+# the caption "" for a kind without one or where captions are not drawn.
+proc person::shown {w m {depth 0} {t {[0, 0, 1, 1]}}} {
     set shown {}
+    set captions [expr {[fe::call "draws_at('$w', caption, $depth)"] eq "exit"}]
     foreach e [person::list_of [dict get [person::ask "findall(E, find_all_comps($m, E), L)"] L]] {
         if {[fe::call "appears($e)"] ne "exit"} continue
         set caption ""
-        if {[fe::call "is_of_sort($e, captionless)"] ne "exit"} {
+        if {$captions && [fe::call "is_of_sort($e, captionless)"] ne "exit"} {
             set caption [string trim [dict get [person::ask "caption_for($e, C)"] C] ']
         }
         set form [person::ask "get_link_route($e, R)"]
         if {$form ne {}} {
             set type [dict get [person::ask "find_type($e, T)"] T]
             set style [dict get [person::ask "use_style_for($type, S)"] S]
-            if {[fe::call "draws_at('$w', $style, 0)"] ne "exit"} continue
-            lappend shown [list $e line [concat {*}[person::list_of [dict get $form R]]] $caption]
+            if {[fe::call "draws_at('$w', $style, $depth)"] ne "exit"} continue
+            # A chain shows its caption once, at the section with the bow tie.
+            if {[dict get [person::ask "find_base($e, B)"] B] ne $e} { set caption "" }
+            set route [dict get [person::ask "untranslate([dict get $form R], $t, P)"] P]
+            lappend shown [list $e line [concat {*}[person::list_of $route]] $caption]
             continue
         }
         set form [person::ask "get_drawing_form($e, S, B)"]
         if {$form eq {}} continue
         set style [dict get $form S]
-        if {[fe::call "draws_at('$w', $style, 0)"] ne "exit"} continue
-        lappend shown [list $e box [person::list_of [dict get $form B]] $caption]
+        if {[fe::call "draws_at('$w', $style, $depth)"] ne "exit"} continue
+        set box [dict get [person::ask "untranslate([dict get $form B], $t, P)"] P]
+        lappend shown [list $e box [person::list_of $box] $caption]
+        if {$style eq "submodel" && [fe::call "get_shape($e, hide_contents, 1)"] ne "exit"
+            && [fe::call "draws_at('$w', submodel, [expr {$depth + 1}])"] eq "exit"} {
+            set inner [person::ask "add_to_translation($t, $e, T)"]
+            if {$inner ne {}} {
+                lappend shown {*}[person::shown $w $e [expr {$depth + 1}] [dict get $inner T]]
+            }
+        }
     }
     return $shown
 }
@@ -333,6 +357,7 @@ proc person::snapshot {w what} {
 proc MakeDesktopNode {} {
     fe::record MakeDesktopNode
     fe::call "tk_make_desktop_node(0)"
+    set person::desktop $::fromProlog
     return $::fromProlog
 }
 

@@ -22,8 +22,16 @@ const std::string prelude = R"TCL(
     set person::pictures $::pictures
     set fe::keep_start_model 1
     array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
+    array set fe::message {compartment_abbrev C variable_abbrev V flow_abbrev F}
     set models [file join $::env(TMPDIR) models-X\u00e9]
     file mkdir $models
+    # The installation's function library defines the day, the unit of
+    # time that flows are per.
+    set ::VORELA_PATH [file join $models install]
+    file mkdir [file join $::VORELA_PATH Functions]
+    set f [open [file join $::VORELA_PATH Functions units.pl] w]
+    puts $f "baseline(day, day)."
+    close $f
     proc step {what script} {
         uplevel 1 $script
         person::check $::c $::m $what
@@ -36,6 +44,8 @@ const std::string prelude = R"TCL(
         set f [open $file rb]; set text [read $f]; close $f
         return $text
     }
+    # The captions of what the window shows, sorted ({} for the
+    # influences and clouds).
     proc names {} {
         return [lsort [lmap e [person::shown $::c $::m] { lindex $e 3 }]]
     }
@@ -47,10 +57,10 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
     std::filesystem::remove_all(pictures);
     const FrontEndRun run = run_visual_front_end("set ::pictures {" + pictures.string() + "}\n" + prelude + R"TCL(
         fe::start $ENGINE
-        lassign $::fromProlog m0 w0
+        lassign $person::desktop m0 w0
         step "a new model window" {
             person::menu $w0 file new_toplevel
-            lassign $::fromProlog m c
+            lassign $person::desktop m c
         }
         foreach {name x y} {Stock 150 150 Store 400 150} {
             step "compartment $name" {
@@ -78,7 +88,8 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
         }
         set valve(move) [person::seen $c polygon 275 150]
         set valve(leak) [person::seen $c polygon 510 150]
-        foreach {from x y to} {rate 275 300 move Stock 150 150 move k 520 300 leak} {
+        # Influences start on the variables' shapes, above their captions.
+        foreach {from x y to} {rate 275 294 move Stock 150 150 move k 520 294 leak} {
             step "influence from $from to $to" {
                 person::tool influence
                 person::drag_from $c $x $y {*}$valve($to)
@@ -87,10 +98,13 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
         step "select mode" { person::mode select }
         puts "captions: [names]"
 
-        set before [model_text]
+        # The model text at each turn of the dialog: a refused reply, then
+        # the dialog closed.
+        set person::at_turn { lappend ::texts [model_text] }
         person::type_equation [list "rate *" "" 0 {} {} {} {}]
         step "a refused equation for move" { person::double_click $c {*}$valve(move) }
-        puts "refused: $person::warnings, model text unchanged: [expr {[model_text] eq $before}]"
+        set person::at_turn ""
+        puts "refused: $person::warnings, model text unchanged: [expr {[lindex $texts 0] eq [lindex $texts 1]}]"
         foreach {x y reply} [list {*}$valve(move) "rate * Stock" {*}$valve(leak) k 150 150 100 400 150 0 \
                                  275 300 0.1 520 300 2] {
             person::type_equation [list $reply "" 0 {} {} {} {}]
@@ -98,9 +112,10 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
         }
         puts "dialogs: $person::dialogs"
 
-        step "k moved by a drag" { person::drag_from $c 520 300 560 360 }
-        step "Store selected" { person::click $c 400 150 }
-        step "Store deleted" { person::menu $c edit delete }
+        step "k moved by a drag" { person::drag_from $c 520 297 560 357 }
+        puts "k drawn in: [lindex [lsearch -inline -index 3 [person::shown $c $m] k] 2]"
+        step "leak selected" { person::click $c {*}$valve(leak) }
+        step "leak deleted" { person::menu $c edit delete }
         puts "after the deletion: [names]"
         step "deletion undone" { person::undo $c }
         puts "after undo: [names]"
@@ -113,28 +128,70 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
         puts "first engine: [person::quit]"
 
         fe::start $ENGINE
-        lassign $::fromProlog m c
+        lassign $person::desktop m c
         set person::files [list [file join $models session.vrl]]
         step "opened in a fresh engine" { person::menu $c file open }
         puts "opened: [names]"
         puts "build: [fe::call "tk_code($m, run_c, _)"]"
-        puts [fe::run_loaded $m 1 3 Stock]
+        puts [fe::run_loaded $m 1 3 Stock Store]
         puts "second engine: [person::quit]"
     )TCL");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output,
+              "a new model window: as drawn\n"
+              "compartment Stock: as drawn\n"
+              "compartment Store: as drawn\n"
+              "flow from Stock to Store: as drawn\n"
+              "flow from Store out to a cloud: as drawn\n"
+              "variable rate: as drawn\n"
+              "variable k: as drawn\n"
+              "influence from rate to move: as drawn\n"
+              "influence from Stock to move: as drawn\n"
+              "influence from k to leak: as drawn\n"
+              "select mode: as drawn\n"
+              "captions: {} {} {} {} Stock Store k leak move rate\n"
+              "a refused equation for move: as drawn\n"
+              "refused: bad_syntax, model text unchanged: 1\n"
+              "equation rate * Stock: as drawn\n"
+              "equation k: as drawn\n"
+              "equation 100: as drawn\n"
+              "equation 0: as drawn\n"
+              "equation 0.1: as drawn\n"
+              "equation 2: as drawn\n"
+              "dialogs: {move exit} {move exit} {leak exit} {Stock exit} {Store exit} {rate exit} {k exit}\n"
+              "k moved by a drag: as drawn\n"
+              "k drawn in:  552.5  352.5  567.5  367.5\n"
+              "leak selected: as drawn\n"
+              "leak deleted: as drawn\n"
+              "after the deletion: {} {} Stock Store k move rate\n"
+              "deletion undone: as drawn\n"
+              "after undo: {} {} {} {} Stock Store k leak move rate\n"
+              "deletion redone: as drawn\n"
+              "after redo: {} {} Stock Store k move rate\n"
+              "saved: as drawn\n"
+              "saved: 1\n"
+              "first engine: 0\n"
+              "opened in a fresh engine: as drawn\n"
+              "opened: {} {} Stock Store k move rate\n"
+              "build: exit\n"
+              "0 100 0\n"
+              "1 90 10\n"
+              "2 81 19\n"
+              "3 72.900000000000006 27.100000000000001\n"
+              "second engine: 0\n");
 }
 
 // Every way a gesture adds a box: a press in add mode, the Edit menu's add
 // entry at a context press, a compartment pressed onto a cloud, and the
 // cloud a deletion leaves at the cut end of a flow; each is drawn where the
 // model puts it, with its caption, and the caption is the one in editing
-// where the addition starts caption editing.
+// where the addition starts caption editing.  The cloud that replaces the
+// end of a flow cut at a submodel's border is drawn inside the submodel.
 TEST(ModellerSession, EveryWayOfAddingABoxDrawsItInTheWindow) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
     const FrontEndRun run = run_visual_front_end("set ::pictures {}\n" + prelude + R"TCL(
         fe::start $ENGINE
-        lassign $::fromProlog m c
+        lassign $person::desktop m c
         proc editing {} {
             set item [$::c focus]
             return [expr {$item eq "" ? "nothing" : [$::c itemcget $item -text]}]
@@ -146,8 +203,7 @@ TEST(ModellerSession, EveryWayOfAddingABoxDrawsItInTheWindow) {
         puts "  in editing: [editing]"
         step "variable added through the Edit menu" {
             person::mode select
-            person::click $c 300 300 2
-            person::menu $c edit variable
+            person::context_menu $c 300 300 variable
         }
         puts "  in editing: [editing]"
         step "flow out to a cloud" {
@@ -160,16 +216,50 @@ TEST(ModellerSession, EveryWayOfAddingABoxDrawsItInTheWindow) {
             person::click $c {*}$cloud
         }
         puts "  in editing: [editing]"
-        step "the first compartment deleted" {
+        step "submodel" {
+            person::tool submodel
+            person::drag_from $c 100 250 400 450
+        }
+        step "compartment in the submodel" {
+            person::tool compartment
+            person::click $c 250 350
+        }
+        step "compartment outside" {
+            person::tool compartment
+            person::click $c 600 350
+        }
+        step "flow out of the submodel" {
+            person::tool flow
+            person::drag_from $c 250 350 600 350
+        }
+        set before [lmap e [person::shown $c $m] { lindex $e 0 }]
+        step "the compartment outside deleted" {
             person::mode select
-            person::click $c 150 150
+            person::click $c 600 350
             person::menu $c edit delete
         }
-        puts "  shown: [lsort [lmap e [person::shown $c $m] { dict get [person::ask "find_type([lindex $e 0], T)"] T }]]"
+        foreach e [person::shown $c $m] {
+            if {[lindex $e 0] ni $before} {
+                puts "  new: [dict get [person::ask "find_type([lindex $e 0], T)"] T] at [lindex $e 2]"
+            }
+        }
         person::quit
     )TCL");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output,
+              "compartment added by a press: as drawn\n"
+              "  in editing: C1\n"
+              "variable added through the Edit menu: as drawn\n"
+              "  in editing: V1\n"
+              "flow out to a cloud: as drawn\n"
+              "compartment pressed onto the cloud: as drawn\n"
+              "  in editing: C2\n"
+              "submodel: as drawn\n"
+              "compartment in the submodel: as drawn\n"
+              "compartment outside: as drawn\n"
+              "flow out of the submodel: as drawn\n"
+              "the compartment outside deleted: as drawn\n"
+              "  new: cloud at  367.5  337.5  392.5  362.5\n");
 }
 
 }  // namespace
