@@ -15,8 +15,8 @@ namespace eng::testing {
 namespace {
 
 const std::string prelude = R"TCL(
-# Window w1's canvas and the drawing of a new cloud on it.
-foreach c {w1 PutCloud PutText} { proc $c {args} {} }
+# Window w1's canvas and the drawing of what a press adds on it.
+foreach c {w1 PutCloud PutCrossedCirc PutRectangle PutText} { proc $c {args} {} }
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     array set pref {gridSnap 1 gridH 10 gridV 10 deleteEndToEnd 0}
     proc PrefValue {name key} { return $::pref($key) }

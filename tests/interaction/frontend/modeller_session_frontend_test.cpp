@@ -35,7 +35,7 @@ const std::string prelude = R"TCL(
     proc step {what script} {
         uplevel 1 $script
         person::check $::c $::m $what
-        puts "$what: [expr {$person::faults eq {} ? "as drawn" : [join $person::faults "\n  "]}]"
+        puts "$what: [expr {$person::faults eq {} ? "as drawn" : "\n  [join $person::faults "\n  "]"}]"
         set person::faults {}
     }
     proc model_text {} {

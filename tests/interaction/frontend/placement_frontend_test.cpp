@@ -14,7 +14,7 @@ namespace {
 // node00000: the window's model, its drawing area [0, 0, 400, 300]; the
 // variable v (node00001) at [100, 100]; the variable w (node00002) not
 // placed yet; a flow f (node00005) from the cloud node00003 to the
-// compartment node00004.
+// compartment node00004.  Window w1 shows node00000 and draws every kind.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     proc PrefValue {name key} { return $::pref($key) }
@@ -35,6 +35,9 @@ const std::string prelude = R"TCL(
     fe::stub SelectText ""
     fe::stub ColorSymbol ""
     fe::stub ExpandMessage ""
+    foreach command {PutCrossedCirc PutText} { fe::stub $command "" }
+    # The window's own canvas commands (deleting an element's items).
+    fe::stub w1 ""
     fe::start $ENGINE
     fe::build {
         {is_new_part_of(node00000, root)} {has_new_class(node00000, submodel)}
@@ -48,6 +51,9 @@ const std::string prelude = R"TCL(
         {create_window(w1, node00000)}
     } drained
     fe::call "set_initial_box_sizes(node00000)"
+    foreach key {ghost_link influence variable flow compartment submodel caption text} {
+        fe::call "set_display_depth(w1, $key, 5)"
+    }
 )TCL";
 
 std::string run(const std::string& script) {
@@ -73,7 +79,7 @@ TEST(PlacementFrontEnd, ATextBoxGoesAnywhereAndABoxOnlyWhereItHasRoom) {
               "exit N node00104 K compartment\n");
 }
 
-TEST(PlacementFrontEnd, ALinkStartsWhereItMayAndAnAddedBoxTakesTheFocus) {
+TEST(PlacementFrontEnd, ALinkStartsWhereItMayAndAnAddedBoxIsDrawnAndTakesTheFocus) {
     EXPECT_EQ(run(R"TCL(
         press 0 1 1
         fe::call {initialize_phase}
@@ -86,6 +92,9 @@ TEST(PlacementFrontEnd, ALinkStartsWhereItMayAndAnAddedBoxTakesTheFocus) {
               "exit L 1 S node00001 P action_choice\n"
               "exit L 0 P barge\n"
               "exit F node00101 L 0\n"
+              "  w1 delete node00101\n"
+              "  PutCrossedCirc w1 292.5 92.5 307.5 107.5 1 100.0 {} incomplete node00101\n"
+              "  PutText w1 { 300.0  107.5} variable {node00101 fillable editable} 100.0 {{0}} incomplete variable1\n"
               "  GoEdit w1 node00101\n"
               "  ColorSymbol w1 node00101 variable unchanged highlight\n"
               "  ColorSymbol w1 node00101 variable unchanged select\n"

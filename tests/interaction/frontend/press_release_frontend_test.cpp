@@ -18,10 +18,9 @@ namespace {
 // selection-dependent entries as their values in one line;
 // `step` the current slot of the model's undo ring; `selected` the
 // elements at highlight level 0.  The model and its window are taken from
-// what tk_make_desktop_node/1 hands back.  A deselected component is
-// coloured again, which caches its completeness marks in the model text;
-// redrawn after an undo, components keep the drawing's defaults (a caption
-// offset of [0, 0]) as well.
+// what tk_make_desktop_node/1 hands back.  An added component is drawn at
+// once, which caches its completeness marks and the drawing's defaults (a
+// caption offset of [0, 0]) in the model text as part of the addition.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0}
@@ -156,7 +155,7 @@ TEST(PressReleaseFrontEnd, AddingSelectingAndDeletingEachTakeTheirUndoStepsAndUn
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[caption_offset=[0,0],centre=[300,100]]).\n"
               "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
               "\n"
               "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n"
@@ -251,11 +250,11 @@ TEST(PressReleaseFrontEnd, AFlowAndAnInfluenceDrawnToTheirTargetsAreAddedAsOneUn
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[100,100]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n"
               "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
-              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[caption_offset=[0,0],centre=[300,100]]).\n"
               "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
-              "node(node00005,variable,[],[complete=true,name=variable1],[centre=[200,250]]).\n"
+              "node(node00005,variable,[],[complete=true,name=variable1],[caption_offset=[0,0],centre=[200,250]]).\n"
               "node(node00006,function,[],[complete=false,name=function3],[]).\n"
               "node(node00007,function,[],[complete=false,name=function4,units=1/day],[along=550]).\n"
               "\n"
@@ -333,13 +332,13 @@ TEST(PressReleaseFrontEnd, ABoxDraggedOutWrapsWhatLiesInsideAndLinksEndAtCloudsO
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[400,90]]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[caption_offset=[0,0],centre=[400,90]]).\n"
               "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
-              "node(node00005,variable,[],[complete=true,name=variable1],[centre=[400,250]]).\n"
+              "node(node00005,variable,[],[complete=true,name=variable1],[caption_offset=[0,0],centre=[400,250]]).\n"
               "node(node00006,function,[],[complete=false,name=function3],[]).\n"
               "node(node00008,submodel,[node00001,node00002,node00009,node00011,node00013],[complete=true,fill_colour=white,name=submodel1],[bounding_box=[100,60,200,160],caption_offset=[0,0],internal_extent=[0,0,100,100]]).\n"
               "links(node00008,[arc00005-arc00004,arc00006-arc00007]).\n"
-              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[30,30]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[30,30]]).\n"
               "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
               "node(node00009,border,[],[name=border1],[along=939]).\n"
               "node(node00011,cloud,[],[complete=true,name=cloud1],[centre=[60,70]]).\n"
@@ -438,11 +437,11 @@ TEST(PressReleaseFrontEnd, AFlowWhoseBowTieAloneLiesInTheBoxIsLeftWholeOutsideTh
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[100,100]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n"
               "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
-              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[400,100]]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[caption_offset=[0,0],centre=[400,100]]).\n"
               "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
-              "node(node00005,variable,[],[complete=true,name=variable1],[centre=[260,250]]).\n"
+              "node(node00005,variable,[],[complete=true,name=variable1],[caption_offset=[0,0],centre=[260,250]]).\n"
               "node(node00006,function,[],[complete=false,name=function3],[]).\n"
               "node(node00008,submodel,[],[complete=true,fill_colour=white,name=submodel1],[bounding_box=[200,50,330,150],caption_offset=[0,0],internal_extent=[0,0,130,100]]).\n"
               "node(node00007,function,[],[complete=false,name=function4,units=1/day],[along=550]).\n"
@@ -478,8 +477,6 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
         add compartment 100 100
         add compartment 300 100
         fe::call {tk_mode_select(select)}
-        # The completeness marks cached by the last deselection: a step of their own.
-        fe::call "finish_move($top, 0)"
         step
         moves "tk_click_obj('$win', click, 100, 100, node00001, 0)"
         moves {tk_drag(200, 100)}
@@ -503,7 +500,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
     )TCL", true);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
-              "step 4\n"
+              "step 3\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "  MoveObj W node00001 { 0.0  0.0}\n"
               "  W addtag /moving/ withtag node00001\n"
@@ -517,7 +514,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "  MoveObj W /moving/ { -190.0  0.0}\n"
               "  Query {overlap drag selection} warning top {} ok\n"
               "  W dtag /moving/\n"
-              "step 4\n"
+              "step 3\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "  MoveObj W node00001 { 0.0  0.0}\n"
               "  W addtag /moving/ withtag node00001\n"
@@ -530,7 +527,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "  W addtag /moving/ withtag node00001\n"
               "  MoveObj W /moving/ { 0.0  0.0}\n"
               "  W dtag /moving/\n"
-              "step 4\n"
+              "step 3\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "  MoveObj W node00001 { 0.0  0.0}\n"
               "  W addtag /moving/ withtag node00001\n"
@@ -542,7 +539,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "  MoveObj W /moving/ { 0.0  -150.0}\n"
               "  MoveObj W /moving/ { 0.0  150.0}\n"
               "  W dtag /moving/\n"
-              "step 5\n"
+              "step 4\n"
               "marks []\n"
               "source(program='RYN',version= 10.8,date=d).\n"
               "\n"
@@ -550,9 +547,9 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[100,250]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[100,250]]).\n"
               "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
-              "node(node00003,compartment,[],[complete=true,name=compartment2],[centre=[300,100]]).\n"
+              "node(node00003,compartment,[],[complete=true,name=compartment2],[caption_offset=[0,0],centre=[300,100]]).\n"
               "node(node00004,function,[],[complete=false,name=function2,units=1],[]).\n"
               "\n"
               "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
@@ -567,8 +564,6 @@ TEST(PressReleaseFrontEnd, AGhostIsDroppedOnATargetOnEmptyCanvasAsACloudOrNowher
         add compartment 400 100
         add variable 250 300
         fe::call {tk_mode_select(ghost)}
-        # The completeness marks cached by the last deselection: a step of their own.
-        fe::call "finish_move($top, 0)"
         step
         moves "tk_click_obj('$win', click, 100, 100, node00001, 0)"
         moves {tk_drag(150, 250)}
@@ -597,44 +592,44 @@ TEST(PressReleaseFrontEnd, AGhostIsDroppedOnATargetOnEmptyCanvasAsACloudOrNowher
     )TCL", true);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
-              "step 5\n"
+              "step 4\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(150, 250): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  AlterModel M\n"
-              "step 6\n"
+              "step 5\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(400, 100): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  AlterModel M\n"
-              "step 7\n"
+              "step 6\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(250, 280): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  Query {overlap add compartment} warning top {} ok\n"
               "  AlterModel M\n"
-              "step 8\n"
+              "step 7\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(250, 300): fail\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  Query bad_ghost error top {} ok\n"
               "phase peruse\n"
-              "step 8\n"
+              "step 7\n"
               "source(program='RYN',version= 10.8,date=d).\n"
               "\n"
               "roots([node00001,node00002,node00003,node00004,node00005,node00006,node00007,node00008,node00009]).\n"
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[100,100]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n"
               "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
               "node(node00003,compartment,[],[name=compartment2],[caption_offset=[0,0],centre=[400,100]]).\n"
               "node(node00004,function,[],[name=function2,units=1],[]).\n"
-              "node(node00005,variable,[],[complete=true,name=variable1],[centre=[250,300]]).\n"
+              "node(node00005,variable,[],[complete=true,name=variable1],[caption_offset=[0,0],centre=[250,300]]).\n"
               "node(node00006,function,[],[complete=false,name=function3],[]).\n"
               "node(node00007,compartment,[],[name=compartment3],[caption_offset=[0,0],centre=[150,250]]).\n"
               "node(node00008,function,[],[name=function4,units=1],[]).\n"
@@ -708,7 +703,7 @@ TEST(PressReleaseFrontEnd, DraggingASelectedCompartmentMovesItAsOneUndoStep) {
               "\n"
               "properties([fill_colour-'',name-desktop1]).\n"
               "\n"
-              "node(node00001,compartment,[],[complete=true,name=compartment1],[centre=[120,140]]).\n"
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[120,140]]).\n"
               "node(node00002,function,[],[complete=false,name=function1,units=1],[]).\n"
               "\n"
               "arc(arc00001,node00002,node00001,influence,[attached=[],name=influence1],[]).\n"
@@ -717,7 +712,7 @@ TEST(PressReleaseFrontEnd, DraggingASelectedCompartmentMovesItAsOneUndoStep) {
               "  UpdateAbility W undo edit Undo 1\n"
               "  UpdateAbility W redo edit Redo 1\n"
               "step 2\n"
-              "node(node00001,compartment,[],[name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n");
+              "node(node00001,compartment,[],[complete=true,name=compartment1],[caption_offset=[0,0],centre=[100,100]]).\n");
 }
 
 }  // namespace
