@@ -287,7 +287,8 @@ proc person::shown {w m {depth 0} {t {[0, 0, 1, 1]}}} {
 
 # Checks canvas W against model M after the gesture named WHAT: each
 # element shown has its items where the model puts it (a box's items
-# centred on its box and inside it, a link's line along its route) and its
+# centred on its box and inside it, a text box's text centred on its
+# place, a link's line along its route) and its
 # caption text where its kind has one; every element drawn is one shown.
 # Disagreements go to person::faults.
 proc person::check {w m what} {
@@ -300,12 +301,21 @@ proc person::check {w m what} {
         foreach item [$w find withtag $e] {
             if {[$w type $item] eq "text"} { lappend texts $item } else { lappend shapes $item }
         }
+        lassign $place x1 y1 x2 y2
+        if {$form eq "box" && $x1 == $x2 && $y1 == $y2} {
+            # A text box: its text centred on its place.
+            lassign [person::bbox_of $w $texts] bx1 by1 bx2 by2
+            if {$texts eq {} || ![person::near [expr {($bx1 + $bx2) / 2.0}] $x1]
+                || ![person::near [expr {($by1 + $by2) / 2.0}] $y1]} {
+                lappend person::faults "$what: text $e is not drawn at {$x1 $y1}"
+            }
+            continue
+        }
         if {$shapes eq {}} {
             lappend person::faults "$what: $e is not drawn"
             continue
         }
         if {$form eq "box"} {
-            lassign $place x1 y1 x2 y2
             lassign [person::bbox_of $w $shapes] bx1 by1 bx2 by2
             if {![person::near [expr {($bx1 + $bx2) / 2.0}] [expr {($x1 + $x2) / 2.0}]] ||
                 ![person::near [expr {($by1 + $by2) / 2.0}] [expr {($y1 + $y2) / 2.0}]] ||

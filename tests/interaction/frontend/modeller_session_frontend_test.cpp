@@ -181,8 +181,8 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
               "second engine: 0\n");
 }
 
-// Every way a gesture adds a box: a press in add mode, the Edit menu's add
-// entry at a context press, a compartment pressed onto a cloud, and the
+// Every way a gesture adds a box: a press in add mode (a text box too),
+// the Edit menu's add entry at a context press, a compartment pressed onto a cloud, and the
 // cloud a deletion leaves at the cut end of a flow; each is drawn where the
 // model puts it, with its caption, and the caption is the one in editing
 // where the addition starts caption editing.  The cloud that replaces the
@@ -206,10 +206,16 @@ TEST(ModellerSession, EveryWayOfAddingABoxDrawsItInTheWindow) {
             person::context_menu $c 300 300 variable
         }
         puts "  in editing: [editing]"
+        step "text box added by a press" {
+            person::tool text
+            person::click $c 600 500
+        }
+        person::type $c "a note"
         step "flow out to a cloud" {
             person::tool flow
             person::drag_from $c 150 150 450 150
         }
+        puts "  text: [$c itemcget [$c find closest 600 500] -text]"
         set cloud [person::seen $c oval 450 150]
         step "compartment pressed onto the cloud" {
             person::tool compartment
@@ -251,7 +257,9 @@ TEST(ModellerSession, EveryWayOfAddingABoxDrawsItInTheWindow) {
               "  in editing: C1\n"
               "variable added through the Edit menu: as drawn\n"
               "  in editing: V1\n"
+              "text box added by a press: as drawn\n"
               "flow out to a cloud: as drawn\n"
+              "  text: a note\n"
               "compartment pressed onto the cloud: as drawn\n"
               "  in editing: C2\n"
               "submodel: as drawn\n"
