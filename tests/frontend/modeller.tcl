@@ -35,8 +35,8 @@ namespace eval person {
 
 # --- Goals the person's actions send ---
 
-# Sends a goal and returns its answer; an answer other than exit is kept
-# as a fault unless the caller expects it.
+# Sends a goal and returns its answer; an answer other than the one
+# expected (exit, unless the caller says) is kept as a fault.
 proc person::send {goal {expect exit}} {
     set answer [fe::call $goal]
     if {$expect ne "" && $answer ne $expect} {
@@ -60,11 +60,11 @@ proc person::press {w x y {code 0}} {
 
 # The pointer moves with the button down to (X, Y), in a few steps from
 # (FX, FY).
-proc person::drag {fx fy x y {expect exit}} {
+proc person::drag {fx fy x y} {
     foreach step {1 2 3 4} {
         set px [expr {round($fx + ($x - $fx) * $step / 4.0)}]
         set py [expr {round($fy + ($y - $fy) * $step / 4.0)}]
-        person::send "tk_drag($px, $py)" $expect
+        person::send "tk_drag($px, $py)"
     }
 }
 
@@ -77,9 +77,9 @@ proc person::click {w x y {code 0}} {
 }
 
 # Press at one point, drag to another and release there.
-proc person::drag_from {w fx fy x y {expect exit}} {
+proc person::drag_from {w fx fy x y} {
     person::press $w $fx $fy
-    person::drag $fx $fy $x $y $expect
+    person::drag $fx $fy $x $y
     person::release $x $y
 }
 
