@@ -35,13 +35,11 @@ namespace eval person {
 
 # --- Goals the person's actions send ---
 
-# Sends a goal and returns its answer; an answer other than the one
-# expected (exit, unless the caller says) is kept as a fault.
-proc person::send {goal {expect exit}} {
+# Sends a goal and returns its answer; an answer other than exit is kept
+# as a fault.
+proc person::send {goal} {
     set answer [fe::call $goal]
-    if {$expect ne "" && $answer ne $expect} {
-        lappend person::faults "$goal answered $answer"
-    }
+    if {$answer ne "exit"} { lappend person::faults "$goal answered $answer" }
     return $answer
 }
 
