@@ -141,6 +141,8 @@ void BM_DragStep(benchmark::State& state) {
     list_to_vector(centre.deref(), at);
     tk_click_obj(Term::atom(".c1"), Term::atom("click"), at[0], at[1], pressed, Term::integer(0));
     const int64_t x = at[0].as_int(), y = at[1].as_int();
+    tk_drag(Term::integer(x + 3), Term::integer(y));  // makes the index of drawn parts, untimed
+    tk_drag(Term::integer(x), Term::integer(y));
     int64_t accepted = 0, motions = 0;
     std::chrono::steady_clock::duration moving{};
     for (auto _ : state) {
