@@ -13,9 +13,9 @@
 // items shifted (shift_marked/2).  The front end answers at once.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "helpers/aim_ratio.h"
 #include "helpers/bench_terms.h"
 #include "helpers/drawn_model.h"
 #include "diagram/box_bounds.h"
@@ -144,18 +144,15 @@ void BM_DragStep(benchmark::State& state) {
     tk_drag(Term::integer(x + 3), Term::integer(y));  // makes the index of drawn parts, untimed
     tk_drag(Term::integer(x), Term::integer(y));
     int64_t accepted = 0, motions = 0;
-    std::chrono::steady_clock::duration moving{};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (tk_drag(Term::integer(motions++ % 2 == 0 ? x + 3 : x), Term::integer(y))) ++accepted;
-        moving += std::chrono::steady_clock::now() - start;
-    }
+    bench::StepTimer timer;
+    for (auto _ : state)
+        if (timer([&] { return tk_drag(Term::integer(motions++ % 2 == 0 ? x + 3 : x), Term::integer(y)); }))
+            ++accepted;
     tk_unclick(Term::integer(0), Term::integer(0));
     state.counters["selected"] = static_cast<double>(d.selection.size());
     state.counters["links"] = static_cast<double>(d.crossing.size());
     state.counters["accepted"] = static_cast<double>(accepted);
-    const double ms = std::chrono::duration<double, std::milli>(moving).count() / static_cast<double>(motions);
-    state.counters["aim_ratio"] = ms / 2.0;
+    timer.report(state, "motion", 2.0);
 }
 
 // The parts of the step, one by one.

@@ -15,9 +15,9 @@
 // with the model; the counter `aim_ratio` is the time over the aim.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "helpers/aim_ratio.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
@@ -74,19 +74,15 @@ void BM_DragMotion(benchmark::State& state) {
     InstantFrontEnd fe;
     const double aim_ms = state.range(0) <= 1400 ? 2.0 : 4.0;
     int64_t accepted = 0, motions = 0;
-    std::chrono::steady_clock::duration moving{};
+    bench::StepTimer timer;
     for (auto _ : state) {
         const int64_t x = motions++ % 2 == 0 ? d.x + 3 : d.x;
-        const auto start = std::chrono::steady_clock::now();
-        if (tk_drag(Term::integer(x), Term::integer(d.y))) ++accepted;
-        moving += std::chrono::steady_clock::now() - start;
+        if (timer([&] { return tk_drag(Term::integer(x), Term::integer(d.y)); })) ++accepted;
     }
     state.counters["nodes"] = d.model.nodes;
     state.counters["selected"] = static_cast<double>(d.selection.size());
     state.counters["accepted"] = static_cast<double>(accepted);
-    const double ms = std::chrono::duration<double, std::milli>(moving).count() / static_cast<double>(motions);
-    state.counters["motion_ms"] = ms;
-    state.counters["aim_ratio"] = ms / aim_ms;
+    timer.report(state, "motion", aim_ms);
 }
 
 BENCHMARK(BM_DragMotion)

@@ -8,9 +8,9 @@
 // 1 ms at every size; the counter `aim_ratio` is the time over the aim.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "helpers/aim_ratio.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
@@ -51,11 +51,9 @@ void BM_PressOnComponent(benchmark::State& state) {
     InstantFrontEnd fe;
     const Term targets[2] = {m.units.front().first, m.units[m.units.size() / 2].second};
     int64_t accepted = 0, presses = 0;
-    std::chrono::steady_clock::duration pressing{};
+    bench::StepTimer timer;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (press(m, targets[presses++ % 2])) ++accepted;
-        pressing += std::chrono::steady_clock::now() - start;
+        if (timer([&] { return press(m, targets[presses++ % 2]); })) ++accepted;
         state.PauseTiming();
         tk_unclick(Term::integer(0), Term::integer(0));
         state.ResumeTiming();
@@ -63,9 +61,7 @@ void BM_PressOnComponent(benchmark::State& state) {
     state.counters["nodes"] = m.nodes;
     state.counters["accepted"] = static_cast<double>(accepted);
     state.counters["presses"] = static_cast<double>(presses);
-    const double ms = std::chrono::duration<double, std::milli>(pressing).count() / static_cast<double>(presses);
-    state.counters["press_ms"] = ms;
-    state.counters["aim_ratio"] = ms / aim_ms;
+    timer.report(state, "press", aim_ms);
 }
 
 BENCHMARK(BM_PressOnComponent)
