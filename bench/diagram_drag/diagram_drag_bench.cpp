@@ -133,6 +133,7 @@ void reroute(const DragModel& d) {
 
 void BM_DragStep(benchmark::State& state) {
     InstantFrontEnd fe;
+    fe.answer = bench::preferences_as_installed;
     DragModel& d = model();
     const Term pressed = d.selection.front();
     const Term centre = Term::var();

@@ -9,6 +9,7 @@
 // five arcs a unit); the last tenth of the units lie in an open submodel.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ inline void show_in_desktop_window(const Term& window, const Term& model) {
     list_to_vector(desktop_window_depths(), depths);
     for (std::size_t i = 0; i < depths.size(); ++i) set_display_depth(window, Term::atom(kinds[i]), depths[i]);
     redraw_window(window);
+}
+
+// The preference quickDrag answered 0, as a new installation has it: a
+// move drags the boxes themselves, not their outlines.  Every other
+// command goes on to the usual answers.
+inline std::optional<std::string> preferences_as_installed(const std::string& command) {
+    if (command.rfind("PrefValue ", 0) == 0 && command.size() > 10 &&
+        command.compare(command.size() - 10, 10, " quickDrag") == 0)
+        return "0";
+    return std::nullopt;
 }
 
 struct SessionUnit {

@@ -15,6 +15,8 @@
 // with the model; the counter `aim_ratio` is the time over the aim.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "helpers/aim_ratio.h"
@@ -48,6 +50,7 @@ Drag& drag_in(int nodes) {
     if (built == nodes) return d;
     start_engine_for_bench();
     InstantFrontEnd fe;
+    fe.answer = bench::preferences_as_installed;
     d = Drag{};
     d.model = bench::SessionModelBuilder().build(nodes);
     set_mode(Term::atom("select"));
@@ -73,7 +76,12 @@ void BM_DragMotion(benchmark::State& state) {
     Drag& d = drag_in(static_cast<int>(state.range(0)));
     InstantFrontEnd fe;
     const double aim_ms = state.range(0) <= 1400 ? 2.0 : 4.0;
-    int64_t accepted = 0, motions = 0;
+    int64_t accepted = 0, motions = 0, commands = 0, preferences = 0;
+    fe.answer = [&](const std::string& command) -> std::optional<std::string> {
+        ++commands;
+        if (command.rfind("PrefValue", 0) == 0) ++preferences;
+        return bench::preferences_as_installed(command);
+    };
     bench::StepTimer timer;
     for (auto _ : state) {
         const int64_t x = motions++ % 2 == 0 ? d.x + 3 : d.x;
@@ -82,6 +90,8 @@ void BM_DragMotion(benchmark::State& state) {
     state.counters["nodes"] = d.model.nodes;
     state.counters["selected"] = static_cast<double>(d.selection.size());
     state.counters["accepted"] = static_cast<double>(accepted);
+    state.counters["commands"] = static_cast<double>(commands) / static_cast<double>(motions);
+    state.counters["preference_reads"] = static_cast<double>(preferences) / static_cast<double>(motions);
     timer.report(state, "motion", aim_ms);
 }
 

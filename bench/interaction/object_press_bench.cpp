@@ -49,6 +49,7 @@ bool press(const bench::SessionModel& m, const Term& element) {
 void BM_PressOnComponent(benchmark::State& state) {
     bench::SessionModel& m = model_of(static_cast<int>(state.range(0)));
     InstantFrontEnd fe;
+    fe.answer = bench::preferences_as_installed;
     const Term targets[2] = {m.units.front().first, m.units[m.units.size() / 2].second};
     int64_t accepted = 0, presses = 0;
     bench::StepTimer timer;
