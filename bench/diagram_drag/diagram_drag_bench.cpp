@@ -132,9 +132,9 @@ void reroute(const DragModel& d) {
 }
 
 void BM_DragStep(benchmark::State& state) {
+    DragModel& d = model();
     InstantFrontEnd fe;
     fe.answer = bench::preferences_as_installed;
-    DragModel& d = model();
     const Term pressed = d.selection.front();
     const Term centre = Term::var();
     query_model(Term::compound("graphical_info", {pressed, Term::atom("centre"), centre}));
@@ -158,29 +158,29 @@ void BM_DragStep(benchmark::State& state) {
 
 // The parts of the step, one by one.
 void BM_MovedBoxes(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     std::vector<Term> boxes;
     for (auto _ : state) move_boxes(d, boxes);
 }
 
 void BM_Overlaps(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     std::vector<Term> boxes;
     move_boxes(d, boxes);
     for (auto _ : state) overlaps_of(d, boxes);
 }
 
 void BM_LinkRoutes(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     for (auto _ : state) reroute(d);
 }
 
 void BM_ShiftMarked(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     for (auto _ : state) shift_marked(d.selection.front(), ints({3, -2}));
 }
 
