@@ -165,36 +165,18 @@ std::vector<Atom> links_at(Atom node) {
     return links;
 }
 
-// The written element and the elements whose forms follow it: the links
-// that end at it, at its implicit functions or at its border nodes, with
-// their ends and the sections chained to them; the link it lies on.
+// The written element and the parts whose forms follow it: a node's form
+// is its own (centre, box, class, border position), but a ghost is drawn
+// as the class of its original, to which a link ties it, and a border
+// node lies on its submodel's outline.
 void with_followers(Atom element, std::unordered_set<Atom>& out) {
     out.insert(element);
-    std::vector<Atom> links;
-    if (node_number(element)) {
-        links = links_at(element);
-        const Term fn = Term::var();
-        implicit_function(Term(element), fn, [&] {
-            if (fn.deref().is_atom())
-                for (Atom l : links_at(fn.deref().as_atom())) links.push_back(l);
-            return false;
-        });
-        if (const std::optional<Atom> on = graph::container(element); on && arc_number(*on)) links.push_back(*on);
-        if (graph::has_class(element, submodel_a))
-            for (Atom part : graph::parts(element))
-                if (border_node(Term(part))) {
-                    out.insert(part);
-                    for (Atom l : links_at(part)) links.push_back(l);
-                }
-    } else {
-        links.push_back(element);
-    }
-    for (Atom l : links) {
-        out.insert(l);
+    const std::vector<Atom> links = node_number(element) ? links_at(element) : std::vector<Atom>{element};
+    for (Atom l : links)
         if (const std::optional<graph::Ends> e = graph::ends(l)) out.insert({e->from, e->to});
-        if (const std::optional<Atom> before = graph::predecessor(l)) out.insert(*before);
-        for (Atom after : structure::successors(l)) out.insert(after);
-    }
+    if (node_number(element) && graph::has_class(element, submodel_a))
+        for (Atom part : graph::parts(element))
+            if (border_node(Term(part))) out.insert(part);
 }
 
 class DrawnIndex {

@@ -7,11 +7,10 @@
 // A model's entries are made at its first question, then kept up to date
 // from the node and arc store's list of written elements: an element that
 // was written (drawn somewhere new, moved, erased, put back by an undo)
-// has its entry worked out again at the next question, with the links
-// that end at it, at its implicit functions or at its border nodes, the
-// link it lies on (a valve) and the sections chained to those links, whose
-// forms follow it.  A change of the top-level model's box sizes, or more
-// writes than the store lists, makes a model's entries anew.
+// has its entry worked out again at the next question, with the ghosts a
+// link ties to it and, for a submodel, its border nodes, whose forms
+// follow it.  A change of the top-level model's box sizes, or more writes
+// than the store lists, makes a model's entries anew.
 #pragma once
 
 #include <vector>

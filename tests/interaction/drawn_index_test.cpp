@@ -125,30 +125,31 @@ public:
 };
 
 TEST_F(DrawnIndexTest, KeepsToTheWalkThroughDrawingMovingErasingAndUndoing) {
-    EXPECT_EQ(agree(top, "as built"), "S a b f v");
+    EXPECT_EQ(agree(top, "as built"), "S a b v");
     const Term u = placed("u", "variable", top, 500, 50);
-    EXPECT_EQ(agree(top, "a part drawn"), "S a b f u v");
-    // A drag's motion: the box moves, the flow's bow tie with it.
+    EXPECT_EQ(agree(top, "a part drawn"), "S a b u v");
+    // A drag's motion: the boxes move, the flow between them is routed
+    // anew (links are no parts of the model: no entry follows them).
     move(a, "centre", Ints({160, 180}));
-    EXPECT_EQ(agree(top, "a moved"), "S a b f u v");
+    EXPECT_EQ(agree(top, "a moved"), "S a b u v");
     move(b, "centre", Ints({420, 60}));
-    EXPECT_EQ(agree(top, "b moved"), "S a b f u v");
+    EXPECT_EQ(agree(top, "b moved"), "S a b u v");
     move(valve, "along", I(200));
-    EXPECT_EQ(agree(top, "the valve moved along its flow"), "S a b f u v");
+    EXPECT_EQ(agree(top, "the valve moved along its flow"), "S a b u v");
     move(s, "bounding_box", Ints({200, 250, 400, 390}));
-    EXPECT_EQ(agree(top, "the submodel moved"), "S a b f u v");
+    EXPECT_EQ(agree(top, "the submodel moved"), "S a b u v");
     // Erased and put back as Undo and Redo do.
     const std::vector<Term> moves = drain_log();
     EXPECT_TRUE(change_shape(u, A("centre"), Ints({0, 0})));
     enact_list(drain_log(), A("reverse"));
     enact_list(moves, A("reverse"));
-    EXPECT_EQ(agree(top, "the moves undone"), "S a b f u v");
+    EXPECT_EQ(agree(top, "the moves undone"), "S a b u v");
     EXPECT_TRUE(clear_shape(u, A("centre")));
-    EXPECT_EQ(agree(top, "u erased"), "S a b f v");
+    EXPECT_EQ(agree(top, "u erased"), "S a b v");
     enact_list(drain_log(), A("reverse"));
-    EXPECT_EQ(agree(top, "u put back"), "S a b f u v");
+    EXPECT_EQ(agree(top, "u put back"), "S a b u v");
     enact_list(moves, A("forward"));
-    EXPECT_EQ(agree(top, "the moves redone"), "S a b f u v");
+    EXPECT_EQ(agree(top, "the moves redone"), "S a b u v");
 }
 
 TEST_F(DrawnIndexTest, KeepsToTheWalkWhenBoxSizesChangeAndWindowsGo) {
@@ -165,16 +166,16 @@ TEST_F(DrawnIndexTest, KeepsToTheWalkWhenBoxSizesChangeAndWindowsGo) {
 
 TEST_F(DrawnIndexTest, KeepsEachNestedModelInItsOwnFrame) {
     EXPECT_EQ(agree(s, "as built"), "w x");
-    EXPECT_EQ(agree(top, "as built"), "S a b f v");
+    EXPECT_EQ(agree(top, "as built"), "S a b v");
     move(w, "centre", Ints({250, 150}));
     move(s, "internal_extent", Ints({0, 0, 800, 600}));
     EXPECT_EQ(agree(s, "w moved inside"), "w x");
-    EXPECT_EQ(agree(top, "w moved inside"), "S a b f v");
+    EXPECT_EQ(agree(top, "w moved inside"), "S a b v");
     // Moved out of the submodel into the top level.
     EXPECT_TRUE(retract_model(Term::compound("subsystem", {s, x})));
     EXPECT_TRUE(assert_model(Term::compound("subsystem", {top, x})));
     EXPECT_EQ(agree(s, "x moved out"), "w");
-    EXPECT_EQ(agree(top, "x moved out"), "S a b f v x");
+    EXPECT_EQ(agree(top, "x moved out"), "S a b v x");
 }
 
 TEST_F(DrawnIndexTest, PassesOverTheMovingSetAndCatchesUpAfter) {
@@ -188,7 +189,7 @@ TEST_F(DrawnIndexTest, PassesOverTheMovingSetAndCatchesUpAfter) {
         return false;
     });
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (Strings{"S", "b", "f"}));
+    EXPECT_EQ(seen, (Strings{"S", "b"}));
     agree(top, "the moving set let go");
 }
 
