@@ -128,6 +128,7 @@ TEST_F(DrawnIndexTest, KeepsToTheWalkThroughDrawingMovingErasingAndUndoing) {
     EXPECT_EQ(agree(top, "as built"), "S a b v");
     const Term u = placed("u", "variable", top, 500, 50);
     EXPECT_EQ(agree(top, "a part drawn"), "S a b u v");
+    drain_log();
     // A drag's motion: the boxes move, the flow between them is routed
     // anew (links are no parts of the model: no entry follows them).
     move(a, "centre", Ints({160, 180}));
