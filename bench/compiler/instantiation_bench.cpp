@@ -16,15 +16,20 @@
 #include "model/database.h"
 #include "model/link_vocabulary.h"
 #include "model/node_vocabulary.h"
+#include "terms/fact_store.h"
 #include "text/operators.h"
 #include "terms/unify.h"
 
 namespace eng {
 namespace {
 
+// Each size is made in a fresh store, as a new engine has it: the store
+// emptied and the identifier counters back at the start, so that the
+// sizes made before do not use up the store's identifiers.
 Term make_model(int64_t n) {
     empty_tree(Term::atom("dummy"));
     clear_database();
+    facts().retractall(Term::compound("genint", {Term::var(), Term::var()}));
     ModelMaker m;
     const Term top = m.node("submodel", Term::atom("root"), "Top");
     // Variables: a parameter heading each chain of 50, then each computed

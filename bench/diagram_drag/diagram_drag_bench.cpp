@@ -1,15 +1,21 @@
-// One drag step's share of the drawing, in a model of 1,000 components
-// (300 compartments, 200 flows with their valves, 150 variables and 150
-// influences) shown in one window, with 100 items selected: for each
-// selected item its box moved (find_new_box/5), kept inside the drawing
-// area (fits_inside/2) and tested against what it would overlap
-// (get_overlaps/3 once for the list of boxes, every answer); every link from the selection to the
-// rest rerouted or redrawn (update_link_route/1); and the tagged items
-// shifted (shift_marked/2).  The front end answers at once.
+// One drag step in a model of 1,000 components (300 compartments, 200
+// flows with their valves, 150 variables and 150 influences) shown in one
+// window with the display depths of a new desktop window and drawn there,
+// with 100 items selected (50 compartments and 50 variables).
+// BM_DragStep is the step as the modeller meets it: after a real press on
+// a selected compartment (tk_click_obj/6), one pointer motion (tk_drag/2),
+// back and forth by 3 units; the aim is under 2 ms (`aim_ratio`).  The
+// others time the shares of the drawing in a step, one by one: each
+// selected item's box moved (find_new_box/5) and kept inside the drawing
+// area (fits_inside/2), what the moved boxes would overlap (get_overlaps/3
+// once for the list of boxes, every answer), every link from the selection
+// to the rest rerouted or redrawn (update_link_route/1), and the tagged
+// items shifted (shift_marked/2).  The front end answers at once.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "helpers/aim_ratio.h"
 #include "helpers/bench_terms.h"
 #include "helpers/drawn_model.h"
 #include "diagram/box_bounds.h"
@@ -20,7 +26,12 @@
 #include "editing/component_links.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/model_maker.h"
+#include "helpers/session_model.h"
+#include "interaction/entry_goals.h"
+#include "interaction/selection_colours.h"
 #include "model/database.h"
+#include "session/interaction_phase.h"
+#include "session/session_state.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
 #include "terms/unify.h"
@@ -74,16 +85,16 @@ DragModel build_model() {
     return d;
 }
 
-// The model, made once, in one window.
+// The model, made once, drawn in one window, its selection made.
 DragModel& model() {
     static DragModel d = [] {
         start_engine_for_bench();
+        InstantFrontEnd fe;
         DragModel made = build_model();
-        create_window(Term::atom(".c1"), made.top);
-        for (const char* kind :
-             {"submodel", "compartment", "flow", "variable", "influence", "ghost_link", "caption", "text"})
-            set_display_depth(Term::atom(".c1"), Term::atom(kind), Term::integer(32));
-        set_display_depth(Term::atom(".c1"), Term::atom("sections"), Term::atom("showAll"));
+        bench::show_in_desktop_window(Term::atom(".c1"), made.top);
+        set_mode(Term::atom("select"));
+        initialize_phase();
+        for (const Term& e : made.selection) do_colours(e, Term::atom("seln"));
         return made;
     }();
     return d;
@@ -121,47 +132,55 @@ void reroute(const DragModel& d) {
 }
 
 void BM_DragStep(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
-    std::vector<Term> boxes;
-    std::size_t inside = 0, overlaps = 0;
-    for (auto _ : state) {
-        inside = move_boxes(d, boxes);
-        overlaps = overlaps_of(d, boxes);
-        reroute(d);
-        shift_marked(d.selection.front(), ints({3, -2}));
-    }
+    InstantFrontEnd fe;
+    fe.answer = bench::preferences_as_installed;
+    const Term pressed = d.selection.front();
+    const Term centre = Term::var();
+    query_model(Term::compound("graphical_info", {pressed, Term::atom("centre"), centre}));
+    std::vector<Term> at;
+    list_to_vector(centre.deref(), at);
+    tk_click_obj(Term::atom(".c1"), Term::atom("click"), at[0], at[1], pressed, Term::integer(0));
+    const int64_t x = at[0].as_int(), y = at[1].as_int();
+    tk_drag(Term::integer(x + 3), Term::integer(y));  // makes the index of drawn parts, untimed
+    tk_drag(Term::integer(x), Term::integer(y));
+    int64_t accepted = 0, motions = 0;
+    bench::StepTimer timer;
+    for (auto _ : state)
+        if (timer([&] { return tk_drag(Term::integer(motions++ % 2 == 0 ? x + 3 : x), Term::integer(y)); }))
+            ++accepted;
+    tk_unclick(Term::integer(0), Term::integer(0));
     state.counters["selected"] = static_cast<double>(d.selection.size());
     state.counters["links"] = static_cast<double>(d.crossing.size());
-    state.counters["inside"] = static_cast<double>(inside);
-    state.counters["overlaps"] = static_cast<double>(overlaps);
+    state.counters["accepted"] = static_cast<double>(accepted);
+    timer.report(state, "motion", 2.0);
 }
 
 // The parts of the step, one by one.
 void BM_MovedBoxes(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     std::vector<Term> boxes;
     for (auto _ : state) move_boxes(d, boxes);
 }
 
 void BM_Overlaps(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     std::vector<Term> boxes;
     move_boxes(d, boxes);
     for (auto _ : state) overlaps_of(d, boxes);
 }
 
 void BM_LinkRoutes(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     for (auto _ : state) reroute(d);
 }
 
 void BM_ShiftMarked(benchmark::State& state) {
-    InstantFrontEnd fe;
     DragModel& d = model();
+    InstantFrontEnd fe;
     for (auto _ : state) shift_marked(d.selection.front(), ints({3, -2}));
 }
 

@@ -1,99 +1,107 @@
 // One pointer motion of a selection being moved, as the front end reports
-// it (tk_drag/2), in process: 100 selected variables move inside a model
-// of 200, each with an influence to one of the 100 unselected variables
-// that is re-routed and redrawn, the moved boxes checked against the
-// drawing area and the parts that stay, and the tagged canvas items
-// shifted.  The motions go back and forth by 3 units so that the model
-// stays where it is.  The front end answers at once.
+// it (tk_drag/2), after a real press (tk_click_obj/6) on a selected
+// compartment, in process, in models as a session has them
+// (bench/helpers/session_model.h) of 1,000 components (1,400 nodes) and of
+// 10,000 and 60,000 nodes.  100 nodes are selected, as a rubber band
+// gathers them: the compartments and variables of the first 33 units and
+// one more compartment, so that 33 flows have both ends in the selection
+// and one flow and 33 influences lead out of it.  Each motion checks the
+// moved boxes against the drawing area and the parts that stay, re-routes
+// and redraws the links that follow and shifts the tagged canvas items.
+// The motions go back and forth by 3 units so that the model stays where
+// it is; the first motion in the model, which makes the index of its drawn
+// parts, is not timed.  The front end answers at once.  The aims: under 2 ms at 1,000
+// components and under 4 ms at 60,000 nodes, growing with what moves, not
+// with the model; the counter `aim_ratio` is the time over the aim.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "helpers/bench_terms.h"
-#include "helpers/drawn_model.h"
+#include "helpers/aim_ratio.h"
 #include "helpers/instant_front_end.h"
-#include "helpers/model_maker.h"
-#include "diagram/component_boxes.h"
+#include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
-#include "model/database.h"
-#include "session/box_sizes.h"
-#include "session/gesture_state.h"
-#include "session/highlight.h"
+#include "interaction/selection_colours.h"
 #include "session/interaction_phase.h"
 #include "session/session_state.h"
-#include "session/session_windows.h"
-#include "terms/fact_store.h"
-#include "terms/order.h"
 
 namespace eng {
 namespace {
 
-using bench::ints;
-using bench::shape;
-
-struct DragModel {
-    Term top;
+struct Drag {
+    bench::SessionModel model;
     std::vector<Term> selection;
+    int64_t x = 0, y = 0;  // the press
 };
 
-DragModel build_model() {
-    ModelMaker m;
-    DragModel d;
-    d.top = bench::fresh_drawn_model(m, ints({0, 0, 1000, 1300}));
-    for (int n = 0; n < 100; ++n) {
-        const int col = n % 10, row = n / 10;
-        const Term moved = m.node("variable", d.top);
-        shape(moved, "centre", ints({100 + 80 * col, 100 + 50 * row}));
-        const Term stays = m.node("variable", d.top);
-        shape(stays, "centre", ints({100 + 80 * col, 700 + 50 * row}));
-        shape(m.arc(moved, stays, "influence"), "curve", ints({0, 0}));
-        d.selection.push_back(moved);
-    }
-    return d;
+std::vector<Term> xy_of(const Term& element) {
+    std::vector<Term> xy;
+    list_to_vector(bench::SessionModelBuilder::centre_of(element), xy);
+    return xy;
 }
 
-// The model in one window, its selection pressed at the first variable.
-DragModel& model() {
-    static DragModel d = [] {
-        start_engine_for_bench();
-        DragModel made = build_model();
-        create_window(Term::atom(".c1"), made.top);
-        make_current(Term::atom(".c1"));
-        for (const char* kind : {"submodel", "variable", "influence", "caption", "text"})
-            set_display_depth(Term::atom(".c1"), Term::atom(kind), Term::integer(32));
-        set_display_depth(Term::atom(".c1"), Term::atom("sections"), Term::atom("showAll"));
-        set_translation(ints({0, 0, 1, 1}));
-        set_current_depth(Term::integer(0));
-        set_current_node(made.top);
-        set_mode(Term::atom("select"));
-        initialize_phase();
-        advance_phase_to(Term::atom("moving"));
-        for (const Term& e : made.selection) set_highlit_obj(Term::integer(0), e);
-        std::vector<Term> set = made.selection;
-        std::sort(set.begin(), set.end(), [](const Term& a, const Term& b) { return compare(a, b) < 0; });
-        facts().assertz(Term::compound("currently_moving_set", {Term::list(set)}));
-        set_moving_obj(made.selection.front());
-        set_start_coords(Term::integer(100), Term::integer(100));
-        return made;
-    }();
+// One model at a time, each size built in a fresh store, its selection
+// made and pressed.
+Drag& drag_in(int nodes) {
+    static int built = 0;
+    static Drag d;
+    if (built == nodes) return d;
+    start_engine_for_bench();
+    InstantFrontEnd fe;
+    fe.answer = bench::preferences_as_installed;
+    d = Drag{};
+    d.model = bench::SessionModelBuilder().build(nodes);
+    set_mode(Term::atom("select"));
+    initialize_phase();
+    for (int u = 0; u < 33; ++u)
+        for (const Term& e : {d.model.units[u].first, d.model.units[u].second, d.model.units[u].variable})
+            d.selection.push_back(e);
+    d.selection.push_back(d.model.units[33].first);
+    for (const Term& e : d.selection) do_colours(e, Term::atom("seln"));
+    const std::vector<Term> at = xy_of(d.model.units[0].first);
+    d.x = at[0].as_int();
+    d.y = at[1].as_int();
+    tk_click_obj(d.model.window, Term::atom("click"), at[0], at[1], d.model.units[0].first, Term::integer(0));
+    // The first motion in a model makes the index of its drawn parts,
+    // once: a motion there and back before the timing.
+    tk_drag(Term::integer(d.x + 3), Term::integer(d.y));
+    tk_drag(Term::integer(d.x), Term::integer(d.y));
+    built = nodes;
     return d;
 }
 
 void BM_DragMotion(benchmark::State& state) {
+    Drag& d = drag_in(static_cast<int>(state.range(0)));
     InstantFrontEnd fe;
-    DragModel& d = model();
-    int64_t accepted = 0, motions = 0;
+    const double aim_ms = state.range(0) <= 1400 ? 2.0 : 4.0;
+    int64_t accepted = 0, motions = 0, commands = 0, preferences = 0;
+    fe.answer = [&](const std::string& command) -> std::optional<std::string> {
+        ++commands;
+        if (command.rfind("PrefValue", 0) == 0) ++preferences;
+        return bench::preferences_as_installed(command);
+    };
+    bench::StepTimer timer;
     for (auto _ : state) {
-        const int64_t x = motions++ % 2 == 0 ? 103 : 100;
-        if (tk_drag(Term::integer(x), Term::integer(100))) ++accepted;
+        const int64_t x = motions++ % 2 == 0 ? d.x + 3 : d.x;
+        if (timer([&] { return tk_drag(Term::integer(x), Term::integer(d.y)); })) ++accepted;
     }
+    state.counters["nodes"] = d.model.nodes;
     state.counters["selected"] = static_cast<double>(d.selection.size());
     state.counters["accepted"] = static_cast<double>(accepted);
-    state.counters["motions"] = static_cast<double>(motions);
+    state.counters["commands"] = static_cast<double>(commands) / static_cast<double>(motions);
+    state.counters["preference_reads"] = static_cast<double>(preferences) / static_cast<double>(motions);
+    timer.report(state, "motion", aim_ms);
 }
 
-BENCHMARK(BM_DragMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_DragMotion)
+    ->Arg(1400)
+    ->Arg(10000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace eng

@@ -7,13 +7,13 @@
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/coordinates.h"
-#include "diagram/drawing_forms.h"
 #include "diagram/drawn_moves.h"
 #include "diagram/pointer_drags.h"
 #include "editing/component_links.h"
 #include "editing/model_lookups.h"
 #include "interaction/collected_answers.h"
 #include "interaction/deletion_marking.h"
+#include "interaction/drawn_index.h"
 #include "interaction/links_follow.h"
 #include "interaction/object_press.h"
 #include "interaction/snapping.h"
@@ -75,22 +75,17 @@ Corners reach_of(const std::vector<Corners>& boxes) {
 }
 
 // Some part of the model drawn by itself and outside the moving set has a
-// drawn box that overlaps one of the boxes.  Each box is read once, and a
-// part clear of the box round them all is passed over without testing them
-// one by one: a drag asks this at every motion.
+// drawn box that overlaps one of the boxes.  Only the parts the index
+// finds near the box round them all are tested, each box read once: a drag
+// asks this at every motion.
 bool meets_a_part(const Term& model, const std::vector<Term>& set, const std::vector<Corners>& boxes) {
     const Corners reach = reach_of(boxes);
-    const Term part = Term::var();
-    for (const Term& p : collected_answers(part, [&](Cont k) { return has_part(model, part, k); })) {
-        if (std::binary_search(set.begin(), set.end(), p, TermLess()) || !appears(p)) continue;
-        const std::optional<Term> form =
-            lookups::first_value([&](const Term& f) { return get_drawing_form(p, Term::var(), f); });
-        const std::optional<Corners> corners = form ? geometry::coordinates(*form, 4) : std::nullopt;
-        if (!corners || !interfere(*corners, reach)) continue;
+    return drawn_parts_near(model, reach, set, [&](const Term&, const Corners& corners) {
+        if (!interfere(corners, reach)) return false;
         for (const Corners& b : boxes)
-            if (interfere(*corners, b)) return true;
-    }
-    return false;
+            if (interfere(corners, b)) return true;
+        return false;
+    });
 }
 
 // The shifted boxes lie strictly inside the drawing area and overlap no

@@ -154,11 +154,13 @@ bool selection_step(const Term& element, const Term& code) {
     return true;
 }
 
+// The parts of the model that move with the selection, gathered from the
+// selection rather than from the whole model, sorted.
 std::vector<Term> moving_set(const Term& model) {
     std::vector<Term> set;
     const Term c = Term::var();
-    find_all_comps(model, c, [&] {
-        if (moves_with_seln(model, c)) set.push_back(c.deref());
+    moves_with_seln(model, c, [&] {
+        set.push_back(c.deref());
         return false;
     });
     sort_terms(set, true);

@@ -1,5 +1,6 @@
 #include "interaction/snapping.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,11 +12,11 @@
 #include "diagram/view_translations.h"
 #include "editing/model_lookups.h"
 #include "interaction/collected_answers.h"
-#include "interaction/deletion_marking.h"
 #include "interaction/grid_snapping.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
+#include "session/highlight.h"
 #include "session/session_windows.h"
 #include "terms/unify.h"
 
@@ -37,6 +38,26 @@ std::optional<Term> translated(const Term& points, const Term& translation) {
 std::vector<Term> components_of(const Term& model) {
     const Term part = Term::var();
     return collected_answers(part, [&](Cont k) { return find_all_comps(model, part, k); });
+}
+
+// The components of the model lit at level 0 or 1, in the order
+// find_all_comps/2 gives them: a press snaps the selection, which is
+// gathered from the highlights, not from the whole model.
+std::vector<Term> doomed_components_of(const Term& model) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return {};
+    std::vector<Atom> lit;
+    const Term object = Term::var();
+    for (int64_t level : {0, 1})
+        get_highlit_obj(Term::integer(level), object, [&] {
+            if (object.deref().is_atom()) lit.push_back(object.deref().as_atom());
+            return false;
+        });
+    std::sort(lit.begin(), lit.end(), [](Atom a, Atom b) { return a.index() < b.index(); });
+    lit.erase(std::unique(lit.begin(), lit.end()), lit.end());
+    std::vector<Term> out;
+    for (Atom c : in_drawing_order(m.as_atom(), lit)) out.emplace_back(c);
+    return out;
 }
 
 Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
@@ -81,9 +102,8 @@ bool resnap_submodel(const Term& sub, const Term& box, bool all) {
 
 void resnap(const Term& model, const Term& which) {
     const bool all = !(which.deref().is_int() && which.deref().as_int() == 1);
-    for (const Term& c : components_of(model)) {
+    for (const Term& c : all ? components_of(model) : doomed_components_of(model)) {
         TrailScope undo;
-        if (!all && !doomed(c)) continue;
         if (const std::optional<Term> box = shape_of(c, bounding_box_a)) {
             resnap_submodel(c, *box, all);
         } else if (!find_type(c, Term::atom("submodel"))) {

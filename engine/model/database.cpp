@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <optional>
 
 #include "terms/error.h"
@@ -272,9 +273,16 @@ bool retract_answers(const Term& fact, FunctionRef<bool(bool)> k, Remove&& remov
 
 uint64_t structure_version() { return struct_db().version(); }
 
+WrittenElements take_written_elements() {
+    StructDb::Written w = struct_db().take_written();
+    return {std::move(w.elements), w.overflowed};
+}
+
 namespace structure {
 
 std::optional<Atom> node_class(Atom node) { return struct_db().get_class(node); }
+
+uint64_t placement_order(Atom node) { return struct_db().placed_at(node); }
 
 std::optional<Atom> arc_type(Atom arc) { return struct_db().get_type(arc); }
 

@@ -68,12 +68,27 @@ std::vector<Atom> arcs_into(Atom node);
 std::vector<Atom> arcs_from(Atom node);
 std::optional<Atom> predecessor(Atom arc);
 std::vector<Atom> successors(Atom arc);
+// A number that grows with each placement of a node in a container: the
+// later of two parts of a container has the larger, so that parts
+// (newest first) lists them by this number, largest first.  0 for a node
+// never placed.
+uint64_t placement_order(Atom node);
 }  // namespace structure
 
 // A count that changes with every write to the node and arc store: what a
 // reader works out from the structure alone (parts, classes, arcs) stays
 // true while the count is the same.
 uint64_t structure_version();
+
+// The nodes and arcs named by the writes to the node and arc store since
+// the last take (an element may come more than once); `overflowed` when
+// too many were written, or the store was emptied, to say which: then the
+// reader starts afresh.  The store keeps one such list, for one reader.
+struct WrittenElements {
+    std::vector<Atom> elements;
+    bool overflowed = false;
+};
+WrittenElements take_written_elements();
 
 // True for the legacy graphical keys bowtie and course.
 bool legacy_graphic(const Term& key);

@@ -7,6 +7,7 @@
 #include "class_catalogue.h"
 #include "containment.h"
 #include "terms/unify.h"
+#include "database.h"
 #include "graph_reading.h"
 #include "vocabulary_terms.h"
 
@@ -201,6 +202,68 @@ std::vector<Atom> drawing_contents(Atom container) {
         for (Atom m : graph::parts(l)) out.push_back(m);
         out.push_back(l);
     }
+    return out;
+}
+
+namespace {
+
+// Where an element stands in drawing_contents(container), as numbers
+// compared in turn: a part first, the later placed first; then the lines
+// in the order of the parts they end at (lines_drawn_in), each line after
+// the nodes placed on it.  Empty when the element is not there.
+std::optional<std::vector<uint64_t>> drawing_place(Atom container, Atom element) {
+    const auto later_first = [](Atom node) { return ~structure::placement_order(node); };
+    const std::optional<Atom> parent = graph::container(element);
+    if (parent == container) return std::vector<uint64_t>{0, later_first(element)};
+    const bool on_line = parent && is_line(*parent);
+    const Atom line = on_line ? *parent : element;
+    if (!on_line && parent) return std::nullopt;
+    // The part whose lines_ending_at holds the line: up the line's
+    // destinations, through the lines they lie on.
+    Met seen;
+    std::optional<Atom> part;
+    for (Atom l = line; seen.insert(l);) {
+        const std::optional<graph::Ends> e = graph::ends(l);
+        const std::optional<Atom> home = e ? graph::container(e->to) : std::nullopt;
+        if (!home) return std::nullopt;
+        if (!is_line(*home)) {
+            if (*home == container) part = e->to;
+            break;
+        }
+        l = *home;
+    }
+    if (!part) return std::nullopt;
+    const std::vector<Atom> lines = lines_ending_at(*part);
+    const auto at = std::find(lines.begin(), lines.end(), line);
+    if (at == lines.end()) return std::nullopt;
+    const uint64_t index = static_cast<uint64_t>(at - lines.begin());
+    if (on_line) return std::vector<uint64_t>{1, later_first(*part), index, 0, later_first(element)};
+    return std::vector<uint64_t>{1, later_first(*part), index, 1};
+}
+
+}  // namespace
+
+std::vector<Atom> in_drawing_order(Atom container, const std::vector<Atom>& elements) {
+    if (is_line(container)) return {};
+    std::vector<std::pair<std::vector<uint64_t>, Atom>> placed;
+    for (Atom e : elements) {
+        std::optional<std::vector<uint64_t>> place = drawing_place(container, e);
+        if (place) {
+            placed.emplace_back(std::move(*place), e);
+            continue;
+        }
+        // Drawn there by a way the places above do not follow: the whole
+        // list gives the order.
+        const std::vector<Atom> own = containers_of(e);
+        if (std::find(own.begin(), own.end(), container) == own.end()) continue;
+        std::vector<Atom> out;
+        for (Atom c : drawing_contents(container))
+            if (std::find(elements.begin(), elements.end(), c) != elements.end()) out.push_back(c);
+        return out;
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Atom> out;
+    for (const auto& [place, e] : placed) out.push_back(e);
     return out;
 }
 

@@ -42,6 +42,10 @@ bool chain_from_node(const Term& node, const Term& line, Cont k);
 bool find_all_comps(const Term& container, const Term& element, Cont k);
 bool find_all_comps(const Term& container, const Term& element);
 std::vector<Atom> drawing_contents(Atom container);
+// The elements of the list that drawing_contents(container) holds, in its
+// order, without listing the whole container: a press orders its
+// selection so.
+std::vector<Atom> in_drawing_order(Atom container, const std::vector<Atom>& elements);
 // The same as terms, taken once: callers that send commands while they go
 // through them keep their list whatever the commands change.  None for a
 // container that is no identifier.

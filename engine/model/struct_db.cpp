@@ -1,6 +1,7 @@
 #include "struct_db.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -39,12 +40,25 @@ StructDb& make_struct_db() {
 
 int StructDb::empty_tree(Atom root) {
     ++version_;
+    written_ = Written{{}, true};
     std::fill(nodes_.begin(), nodes_.end(), NodeRecord{});
     std::fill(arcs_.begin(), arcs_.end(), ArcRecord{});
     roots_ = IdList{};
     root_ = root;
     return 48;
 }
+
+void StructDb::wrote(std::initializer_list<Atom> elements) {
+    ++version_;
+    if (written_.overflowed) return;
+    if (written_.elements.size() + elements.size() > written_bound) {
+        written_ = Written{{}, true};
+        return;
+    }
+    written_.elements.insert(written_.elements.end(), elements.begin(), elements.end());
+}
+
+StructDb::Written StructDb::take_written() { return std::exchange(written_, Written{}); }
 
 // ---- records ---------------------------------------------------------------
 
@@ -78,6 +92,11 @@ StructDb::IdList* StructDb::child_list(Atom parent) {
     if (ArcRecord* a = arc_at(parent)) return &a->children;
     if (NodeRecord* n = node_at(parent)) return &n->children;
     return nullptr;
+}
+
+uint64_t StructDb::placed_at(Atom node) const {
+    const NodeRecord* r = node_at(node);
+    return r ? r->placed : 0;
 }
 
 bool StructDb::node_exists(Atom node) const { return existing_node(node) != nullptr; }
@@ -220,7 +239,7 @@ bool StructDb::descendent(Atom ancestor, NameVisitor visit) {
 // ---- nodes -----------------------------------------------------------------
 
 bool StructDb::create_node(Atom node) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->name = node;
@@ -237,17 +256,18 @@ bool StructDb::create_node(Atom node) {
 }
 
 bool StructDb::add_to_tree(Atom parent, Atom child) {
-    ++version_;
+    wrote({parent, child});
     const auto c = node_number(child);
     IdList* list = c ? child_list(parent) : nullptr;
     if (!list) return false;
     nodes_[*c].parent = parent;
+    nodes_[*c].placed = ++placements_;
     push(*list, *c);
     return true;
 }
 
 bool StructDb::set_class(Atom node, Atom cls) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->cls = cls;
@@ -255,7 +275,7 @@ bool StructDb::set_class(Atom node, Atom cls) {
 }
 
 bool StructDb::add_bbox(Atom node, const Quad& box) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->bbox = box;
@@ -263,7 +283,7 @@ bool StructDb::add_bbox(Atom node, const Quad& box) {
 }
 
 bool StructDb::add_iext(Atom node, const Quad& box) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->iext = box;
@@ -271,7 +291,7 @@ bool StructDb::add_iext(Atom node, const Quad& box) {
 }
 
 bool StructDb::add_capt_off(Atom element, const Pair& offset) {
-    ++version_;
+    wrote({element});
     if (ArcRecord* a = arc_at(element)) {
         a->capt = offset;
         return true;
@@ -283,7 +303,7 @@ bool StructDb::add_capt_off(Atom element, const Pair& offset) {
 }
 
 bool StructDb::add_centre(Atom node, const Pair& centre) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->centre = centre;
@@ -291,7 +311,7 @@ bool StructDb::add_centre(Atom node, const Pair& centre) {
 }
 
 bool StructDb::add_along(Atom node, int32_t along) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->centre = {along, unset_marker};
@@ -299,7 +319,7 @@ bool StructDb::add_along(Atom node, int32_t along) {
 }
 
 bool StructDb::set_hidden(Atom node, bool hidden) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->flags = hidden ? (r->flags | hidden_flag) : (r->flags & ~hidden_flag);
@@ -307,7 +327,7 @@ bool StructDb::set_hidden(Atom node, bool hidden) {
 }
 
 bool StructDb::delete_node(Atom node) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->flags = 0;
@@ -315,7 +335,7 @@ bool StructDb::delete_node(Atom node) {
 }
 
 std::optional<std::size_t> StructDb::remove_from_tree(Atom parent, Atom child) {
-    ++version_;
+    wrote({parent, child});
     const auto c = node_number(child);
     IdList* list = c ? child_list(parent) : nullptr;
     if (!list) return std::nullopt;
@@ -325,7 +345,7 @@ std::optional<std::size_t> StructDb::remove_from_tree(Atom parent, Atom child) {
 bool StructDb::unset_class(Atom node) { return set_class(node, none); }
 
 bool StructDb::remove_bbox(Atom node) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->bbox[3] = unset_marker;
@@ -333,7 +353,7 @@ bool StructDb::remove_bbox(Atom node) {
 }
 
 bool StructDb::remove_iext(Atom node) {
-    ++version_;
+    wrote({node});
     NodeRecord* r = node_at(node);
     if (!r) return false;
     r->iext[3] = unset_marker;
@@ -345,7 +365,7 @@ bool StructDb::remove_centre(Atom node) { return add_centre(node, {unset_marker,
 bool StructDb::remove_along(Atom node) { return remove_centre(node); }
 
 bool StructDb::remove_capt_off(Atom element) {
-    ++version_;
+    wrote({element});
     if (ArcRecord* a = arc_at(element)) {
         a->capt[1] = unset_marker;
         return true;
@@ -411,7 +431,7 @@ std::optional<Pair> StructDb::find_capt_off(Atom element) const {
 // ---- arcs ------------------------------------------------------------------
 
 bool StructDb::create_arc(Atom arc) {
-    ++version_;
+    wrote({arc});
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->name = arc;
@@ -425,7 +445,7 @@ bool StructDb::create_arc(Atom arc) {
 }
 
 bool StructDb::add_link(Atom to, Atom from, Atom arc) {
-    ++version_;
+    wrote({to, from, arc});
     const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
     if (!t || !f || !a) return false;
     ArcRecord& r = arcs_[*a];
@@ -438,7 +458,7 @@ bool StructDb::add_link(Atom to, Atom from, Atom arc) {
 }
 
 bool StructDb::add_continuation(Atom prev, Atom next) {
-    ++version_;
+    wrote({prev, next});
     const auto p = arc_number(prev), n = arc_number(next);
     if (!p || !n) return false;
     arcs_[*n].prev = *p;
@@ -447,7 +467,7 @@ bool StructDb::add_continuation(Atom prev, Atom next) {
 }
 
 bool StructDb::set_type(Atom arc, Atom type) {
-    ++version_;
+    wrote({arc});
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->type = type;
@@ -455,7 +475,7 @@ bool StructDb::set_type(Atom arc, Atom type) {
 }
 
 bool StructDb::add_curve(Atom arc, const Pair& curve) {
-    ++version_;
+    wrote({arc});
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->curve = curve;
@@ -463,7 +483,7 @@ bool StructDb::add_curve(Atom arc, const Pair& curve) {
 }
 
 bool StructDb::delete_arc(Atom arc) {
-    ++version_;
+    wrote({arc});
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->name = none;
@@ -471,7 +491,7 @@ bool StructDb::delete_arc(Atom arc) {
 }
 
 bool StructDb::remove_link(Atom to, Atom from, Atom arc) {
-    ++version_;
+    wrote({to, from, arc});
     const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
     if (!t || !f || !a) return false;
     remove_all(nodes_[*t].in, *a);
@@ -482,7 +502,7 @@ bool StructDb::remove_link(Atom to, Atom from, Atom arc) {
 bool StructDb::unset_type(Atom arc) { return set_type(arc, none); }
 
 bool StructDb::remove_continuation(Atom prev, Atom next) {
-    ++version_;
+    wrote({prev, next});
     const auto p = arc_number(prev), n = arc_number(next);
     if (!p || !n) return false;
     // Only the link back to prev is cut; a previous arc set since by
@@ -493,7 +513,7 @@ bool StructDb::remove_continuation(Atom prev, Atom next) {
 }
 
 bool StructDb::remove_curve(Atom arc) {
-    ++version_;
+    wrote({arc});
     ArcRecord* a = arc_at(arc);
     if (!a) return false;
     a->curve[1] = unset_marker;

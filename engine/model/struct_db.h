@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,17 @@ public:
     // that a reader may keep what it worked out from the store for as long
     // as the count stays the same.
     uint64_t version() const { return version_; }
+
+    // The elements that the writing and removing operations named since
+    // the last take, in the order written (an element may come more than
+    // once), so that a reader keeping what it worked out per element
+    // renews only those.  Past a bound, and after empty_tree, only the
+    // fact that too much was written is kept: the reader starts afresh.
+    struct Written {
+        std::vector<Atom> elements;
+        bool overflowed = false;
+    };
+    Written take_written();
 
     // Writing.
     bool create_node(Atom node);  // exists, not hidden, nothing set; keeps the parent slot
@@ -88,6 +100,9 @@ public:
     bool node_exists(Atom node) const;
     bool arc_exists(Atom arc) const;
     std::optional<Atom> find_parent(Atom node) const;
+    // The count of placements (add_to_tree) when the node was last placed;
+    // 0 for a node never placed.
+    uint64_t placed_at(Atom node) const;
     std::optional<Atom> get_class(Atom node) const;
     std::optional<Quad> find_bbox(Atom node) const;
     std::optional<Quad> find_iext(Atom node) const;
@@ -129,6 +144,7 @@ private:
     };
     struct NodeRecord {
         Atom name, cls, parent;
+        uint64_t placed = 0;
         IdList children, in, out;
         Quad bbox{}, iext{};
         uint8_t flags = 0;
@@ -167,8 +183,14 @@ private:
     std::vector<ArcRecord> arcs_;
     IdList roots_;
     Atom root_;
+    // One write: the count goes up and the elements named are noted.
+    void wrote(std::initializer_list<Atom> elements);
+    static constexpr std::size_t written_bound = std::size_t{1} << 16;
+
     int walks_ = 0;  // walks running now
     uint64_t version_ = 0;
+    uint64_t placements_ = 0;
+    Written written_{{}, true};  // nobody has read the store yet
 };
 
 // The engine's one node and arc store.

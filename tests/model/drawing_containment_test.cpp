@@ -2,6 +2,9 @@
 // element, the paths between them, and the homes of lines.
 #include "model/drawing_containment.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "model_query_test_support.h"
 
 namespace eng::testing {
@@ -34,6 +37,34 @@ TEST_F(DrawingContainmentTest, ContentsAreThePartsThenEachLineAfterTheNodesPlace
     EXPECT_EQ(labels(e, [&](Cont k) { return find_all_comps(model, e, k); }), (Strings{"B", "A"}));
     EXPECT_EQ(labels(e, [&](Cont k) { return find_all_comps(flow, e, k); }), Strings{});
     EXPECT_EQ(labels(e, [&](Cont k) { return find_all_comps(w, e, k); }), Strings{});
+}
+
+// A press orders its selection as the contents are listed, without
+// listing them: every subset of the elements of A (and elements from
+// elsewhere, which drop out) comes back in the order of the contents,
+// including a node placed later and a line re-ended at it.
+TEST_F(DrawingContainmentTest, ElementsInDrawingOrderFollowTheContents) {
+    const Term later = node("L", "variable", sub_a);
+    const Term relinked = arc("R", v, later, "influence");
+    const std::vector<Term> all{p, q, v, flow, valve, influence, later, relinked, w, sub_b};
+    const auto atoms_of = [](const std::vector<Term>& terms) {
+        std::vector<Atom> out;
+        for (const Term& t : terms) out.push_back(t.as_atom());
+        return out;
+    };
+    const std::vector<Atom> contents = drawing_contents(sub_a.as_atom());
+    for (unsigned subset = 0; subset < (1u << all.size()); subset += 7) {
+        std::vector<Term> chosen;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (subset & (1u << i)) chosen.push_back(all[(i * 3) % all.size()]);
+        std::vector<Atom> expected;
+        for (Atom c : contents)
+            if (std::find_if(chosen.begin(), chosen.end(), [c](const Term& t) { return t.as_atom() == c; }) !=
+                chosen.end())
+                expected.push_back(c);
+        EXPECT_EQ(in_drawing_order(sub_a.as_atom(), atoms_of(chosen)), expected) << subset;
+    }
+    EXPECT_EQ(in_drawing_order(flow.as_atom(), atoms_of(all)), std::vector<Atom>{});
 }
 
 TEST_F(DrawingContainmentTest, TheContainerOfAnElement) {
