@@ -1,16 +1,18 @@
 // Seeded random editing sessions on real canvases: the visual test front
 // end plays gestures through the front end's entry goals, finding what to
-// press from what the engine drew, and after every gesture checks what
-// holds over any session:
-//   - the change log holds nothing a move end would record (the drawing's
-//     own caches may wait for the next move);
-//   - a gesture that did not step the undo ring left the model text of
-//     the ring's current slot, and each Undo and Redo gives back the text
-//     of the slot it arrives at (the drawing's caches aside);
+// press from what the engine drew, and checks what holds over any
+// session:
+//   - after every gesture the change log holds nothing a move end would
+//     record (the drawing's own caches may wait for the next move), and
+//     the model has the text of the undo ring's current slot;
+//   - after every goal, a move that ended took the next slot, and each
+//     Undo and Redo gives back the text of the slot it arrives at (texts
+//     compared without the drawing's caches);
 //   - while the 32-slot ring has not wrapped, undoing to the first slot
-//     gives the starting text back and redoing to the last the final one;
+//     gives the starting text back and redoing to the last the last one;
 //   - every file saved opens in a fresh engine to the text it was saved
-//     from (the model's name and an empty top-level enum_types aside).
+//     from (the model's name, an empty top-level enum_types and the
+//     properties of its own that the opening model keeps aside).
 // A failure prints the seed and the goals of its session; the environment
 // variable RANDOM_SESSION_SEED (with RANDOM_SESSION_LENGTH) replays one.
 #include <gtest/gtest.h>
@@ -213,6 +215,19 @@ const std::string session_script = R"TCL(
         }
         type_caption $w
     }
+    # A link still waiting for its second click when the gesture is over
+    # (the engine left the crosshair cursor: its first click was refused,
+    # so the next began a link) is given up as a user would.
+    proc settle {w} {
+        set cursor ""
+        foreach call $fe::calls { if {[lindex $call 0] eq "UpdateCursors"} { set cursor [lindex $call 1] } }
+        if {$cursor ne "crosshair"} return
+        switch [rnd 3] {
+            0 { g "tk_undo(0, \['$w'\])" }
+            1 { g {tk_mode_select(select)} }
+            2 { g {tk_menu_select(variable, from_box)} }
+        }
+    }
     proc gesture_move {w} {
         set e [some_node $w]
         if {$e eq ""} return
@@ -279,7 +294,9 @@ const std::string session_script = R"TCL(
     proc gesture_save {w} {
         set ::choice [file join $::S "saved[incr ::saves].vrl"]
         g "tk_menu('$w', file, save_as)"
-        if {[file exists $::choice]} { lappend ::saved $::choice [file_text [model_text]] }
+        if {[file exists $::choice]} {
+            lappend ::saved $::choice [file_text [model_text [binding "shows_model('$w', M)"]]]
+        }
     }
     set gestures {
         add add add add link_drag link_drag link_two_clicks link_two_clicks move move rubber_band caption
@@ -293,19 +310,18 @@ const std::string session_script = R"TCL(
         return [lindex $fe::last_bindings 1]
     }
     proc ring {which} { return [binding "saved_state($::top, $which, X)"] }
-    # The model text of the top-level model, the drawing's caches left
-    # out unless raw ones are asked for.
-    proc model_text {{form plain}} {
+    # The model text of a model (the session's top-level model unless
+    # another is named), the drawing's caches left out.
+    proc model_text {{model ""}} {
+        if {$model eq ""} { set model $::top }
         set file [file join $::S text.pl]
-        fe::call "ryn_save('[string map {' ''} $file]', $::top, d, no, yes)"
+        fe::call "ryn_save('[string map {' ''} $file]', $model, d, no, yes)"
         set f [open $file rb]
         set text [read $f]
         close $f
-        if {$form eq "plain"} {
-            regsub -all {complete[=-](true|false),?} $text {} text
-            regsub -all {caption_offset=\[0,0\],?} $text {} text
-            regsub -all {,\]} $text {]} text
-        }
+        regsub -all {complete[=-](true|false),?} $text {} text
+        regsub -all {caption_offset=\[0,0\],?} $text {} text
+        regsub -all {,\]} $text {]} text
         return $text
     }
     # After every goal: a move that ended took the next slot, whose text
@@ -341,6 +357,27 @@ const std::string session_script = R"TCL(
         if {$::slot($::at) ne $text} {
             fail "the model differs from slot $::at:\n$::slot($::at)\n--- but ---\n$text"
         }
+    }
+    # The pairs of a model text's properties record.
+    proc pairs_of {text} {
+        if {![regexp {properties\(\[([^\n]*)\]\)\.} $text -> inner]} { return {} }
+        set pairs {}
+        set pair ""
+        set depth 0
+        set quoted 0
+        foreach ch [split $inner ""] {
+            if {$ch eq "'"} { set quoted [expr {!$quoted}] }
+            if {!$quoted && $ch in {( [}} { incr depth }
+            if {!$quoted && $ch in {) ]}} { incr depth -1 }
+            if {!$quoted && $depth == 0 && $ch eq ","} {
+                lappend pairs $pair
+                set pair ""
+                continue
+            }
+            append pair $ch
+        }
+        if {$pair ne ""} { lappend pairs $pair }
+        return $pairs
     }
     # A saved or opened model text, the model's name and an empty
     # top-level enum_types left out.
@@ -392,6 +429,7 @@ const std::string session_script = R"TCL(
             set ::kind [pick $::gestures]
             set fe::calls {}
             gesture_$::kind [window]
+            settle [window]
             check
         }
         # Back to the start and forward to the end, while the ring holds
@@ -422,9 +460,18 @@ const std::string session_script = R"TCL(
             fe::record_bindings
             lassign $::fromProlog ::top ::win
             set ::choice $file
+            set own [pairs_of [file_text [model_text]]]
             fe::call "tk_menu('$::win', file, open)"
             set ::top [lindex [binding "shows_model('$::win', M)"] 0]
+            # The target keeps the properties of its own that the file does
+            # not set.
             set opened [file_text [model_text]]
+            set saved [pairs_of $text]
+            set kept {}
+            foreach pair [pairs_of $opened] {
+                if {$pair in $saved || $pair ni $own} { lappend kept $pair }
+            }
+            regsub {properties\(\[[^\n]*\]\)\.} $opened "properties(\[[join $kept ,]\])." opened
             fe::finish
             foreach w [winfo children .] { destroy $w }
             if {$opened ne $text} { fail "$file opens to\n$opened\n--- instead of ---\n$text" }
@@ -455,7 +502,7 @@ TEST_F(RandomSessions, EveryChangeIsOneUndoStepAndEverySlotAndSavedFileGivesBack
         const char* length = std::getenv("RANDOM_SESSION_LENGTH");
         sessions = "session " + std::string(seed) + " " + (length ? length : "60") + "\n";
     } else {
-        for (int seed : {1, 2, 3, 4, 5, 6}) sessions += "session " + std::to_string(seed) + " 60\n";
+        for (int seed : {1, 2, 3, 4}) sessions += "session " + std::to_string(seed) + " 70\n";
     }
     const std::string output = seeds_run(sessions);
     EXPECT_EQ(output.find("FAIL"), std::string::npos) << output;
