@@ -478,7 +478,8 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
         add compartment 100 100
         add compartment 300 100
         fe::call {tk_mode_select(select)}
-        # The completeness marks cached by the last deselection: a step of their own.
+        # The completeness marks cached by the last deselection wait for the next
+        # move: no step of their own.
         fe::call "finish_move($top, 0)"
         step
         moves "tk_click_obj('$win', click, 100, 100, node00001, 0)"
@@ -503,7 +504,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
     )TCL", true);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
-              "step 4\n"
+              "step 3\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "  MoveObj W node00001 { 0.0  0.0}\n"
               "  W addtag /moving/ withtag node00001\n"
@@ -517,7 +518,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "  MoveObj W /moving/ { -190.0  0.0}\n"
               "  Query {overlap drag selection} warning top {} ok\n"
               "  W dtag /moving/\n"
-              "step 4\n"
+              "step 3\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "  MoveObj W node00001 { 0.0  0.0}\n"
               "  W addtag /moving/ withtag node00001\n"
@@ -530,7 +531,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "  W addtag /moving/ withtag node00001\n"
               "  MoveObj W /moving/ { 0.0  0.0}\n"
               "  W dtag /moving/\n"
-              "step 4\n"
+              "step 3\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "  MoveObj W node00001 { 0.0  0.0}\n"
               "  W addtag /moving/ withtag node00001\n"
@@ -542,7 +543,7 @@ TEST(PressReleaseFrontEnd, AQuickDragIsPutDownWithItsCheckAtTheRelease) {
               "  MoveObj W /moving/ { 0.0  -150.0}\n"
               "  MoveObj W /moving/ { 0.0  150.0}\n"
               "  W dtag /moving/\n"
-              "step 5\n"
+              "step 4\n"
               "marks []\n"
               "source(program='RYN',version= 10.8,date=d).\n"
               "\n"
@@ -567,7 +568,8 @@ TEST(PressReleaseFrontEnd, AGhostIsDroppedOnATargetOnEmptyCanvasAsACloudOrNowher
         add compartment 400 100
         add variable 250 300
         fe::call {tk_mode_select(ghost)}
-        # The completeness marks cached by the last deselection: a step of their own.
+        # The completeness marks cached by the last deselection wait for the next
+        # move: no step of their own.
         fe::call "finish_move($top, 0)"
         step
         moves "tk_click_obj('$win', click, 100, 100, node00001, 0)"
@@ -597,33 +599,33 @@ TEST(PressReleaseFrontEnd, AGhostIsDroppedOnATargetOnEmptyCanvasAsACloudOrNowher
     )TCL", true);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
-              "step 5\n"
+              "step 4\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(150, 250): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  AlterModel M\n"
-              "step 6\n"
+              "step 5\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(400, 100): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  AlterModel M\n"
-              "step 7\n"
+              "step 6\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(250, 280): exit\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  Query {overlap add compartment} warning top {} ok\n"
               "  AlterModel M\n"
-              "step 8\n"
+              "step 7\n"
               "tk_click_obj('.mswindow00001', click, 100, 100, node00001, 0): exit\n"
               "tk_drag(250, 300): fail\n"
               "tk_unclick(0, 0): exit\n"
               "  W dtag /moving/\n"
               "  Query bad_ghost error top {} ok\n"
               "phase peruse\n"
-              "step 8\n"
+              "step 7\n"
               "source(program='RYN',version= 10.8,date=d).\n"
               "\n"
               "roots([node00001,node00002,node00003,node00004,node00005,node00006,node00007,node00008,node00009]).\n"
