@@ -145,9 +145,21 @@ bool reads_back(const std::string& text, const Term& name) {
 
 }  // namespace
 
+namespace {
+
+int dialog_commands_running = 0;
+
+}  // namespace
+
+bool equation_dialog_commands_running() { return dialog_commands_running > 0; }
+
 bool do_equation_dialog(const Term& window, const Term& holder) {
     const std::optional<DialogContents> d = gather(holder);
     if (!d) return false;
+    struct Running {
+        Running() { ++dialog_commands_running; }
+        ~Running() { --dialog_commands_running; }
+    } running;
     create_equation(window, d->kind, d->caption, d->index_texts, d->enum_types);
     fill_equation(d->equation, d->units, d->sizes, d->param_kind, d->description, d->comment, d->min, d->max);
     fill_table(holder, d->table.items, d->table.text);

@@ -25,6 +25,11 @@ namespace eng {
 // error raises, the commands before it sent.
 bool do_equation_dialog(const Term& window, const Term& holder);
 
+// Whether do_equation_dialog/2 is waiting for one of its commands: an
+// exchange the front end starts meanwhile belongs to the dialog, whose
+// caller closes the move.
+bool equation_dialog_commands_running();
+
 // single_enquote_et_if_dubious/2 (Units, Out): for a member type a(Name),
 // a(Name) itself when the text of Name reads back, whole, as a term that
 // unifies with Name; else a(Q), Q the name in single quotes with each

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/build_services.h"
+#include "dialog/dialog_opening.h"
 #include "dialog/exchange_facts.h"
 #include "dialog/parameter_kind_changes.h"
 #include "dialog/reply_kinds.h"
@@ -188,7 +190,25 @@ bool interactively_parse(const Term& holder) {
     return handle_eqn_interaction(holder, inputs, table_data, rule_forms);
 }
 
-bool tk_interactively_parse(const Term& holder) { return interactively_parse(holder); }
+bool tk_interactively_parse(const Term& holder) {
+    static int running = 0;
+    if (running > 0 || equation_dialog_commands_running()) return interactively_parse(holder);
+    // Started after the dialog's commands had ended, and not nested in
+    // another exchange, the exchange has no caller to close its move: it
+    // closes it itself.
+    bool answered;
+    {
+        struct Running {
+            Running() { ++running; }
+            ~Running() { --running; }
+        } exchange;
+        answered = interactively_parse(holder);
+    }
+    const std::optional<Term> host = lookups::first_value([&](const Term& h) { return get_host(holder, h); });
+    if (const std::optional<Term> model = host ? lookups::drawn_in(*host) : std::nullopt)
+        hooks::finish_move(*model, Term::integer(1));
+    return answered;
+}
 
 void provide_equation_exchange() {
     register_goal("tk_interactively_parse", 1, [](const Term& g) { return tk_interactively_parse(g.arg(0)); });

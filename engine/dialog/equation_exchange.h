@@ -35,6 +35,10 @@ bool interactively_parse(const Term& holder);
 bool handle_eqn_interaction(const Term& holder, const Term& inputs, const Term& table_data, const Term& rule_forms);
 
 // tk_interactively_parse/1: the front end's goal, interactively_parse/1.
+// An exchange started outside the dialog's commands (the dialog closed at
+// once, the goal sent afterwards) closes its own move: what it stored, and
+// what exchanges nested in it stored, becomes one undo step of the model
+// that draws the holder's host.
 bool tk_interactively_parse(const Term& holder);
 
 // Start-up: the front end's goal tk_interactively_parse/1.

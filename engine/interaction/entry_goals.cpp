@@ -19,7 +19,10 @@
 #include "interaction/window_resizes.h"
 #include "session/autosave_records.h"
 #include "session/box_sizes.h"
+#include "session/move_end.h"
+#include "session/session_state.h"
 #include "session/session_windows.h"
+#include "session/undo_redo.h"
 #include "terms/fact_store.h"
 #include "terms/goals.h"
 
@@ -27,9 +30,29 @@ namespace eng {
 
 namespace {
 
-const Atom log_interaction_a("log_interaction");
+const Atom log_interaction_a("log_interaction"), moved_something_a("moved_something");
 
 bool commit() { return finish_old_edit(Term::atom("none")); }
+
+// A two-click link still waiting for its finish is given up, with the
+// start cloud its press made.  Always true.
+bool abandon_link() {
+    cancel_two_click_op();
+    return true;
+}
+
+// A press in mode select that changed the model (it snapped the
+// selection to the grid) leaves the change to its release, which closes it
+// as one step with whatever the drag moves.  A press that changed nothing
+// records nothing.
+template <class Press>
+bool snapping_press(Press press) {
+    const std::size_t before = changes_to_record();
+    const bool answer = press();
+    if (changes_to_record() != before && get_mode(Term::atom("select")) && !facts().first(Term(moved_something_a)))
+        facts().assertz(Term(moved_something_a));
+    return answer;
+}
 
 bool numbers(const Term& x, const Term& y) { return x.deref().is_number() && y.deref().is_number(); }
 
@@ -66,7 +89,7 @@ bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
-    return click(x, y, code);
+    return snapping_press([&] { return click(x, y, code); });
 }
 
 bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Term& y, const Term& element,
@@ -75,8 +98,8 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
     prioritize_window(window);
     finish_window_resize();
     const Term& k = kind.deref();
-    if (k.is_atom(Atom("click"))) return click_obj(x, y, element, code);
-    if (k.is_atom(Atom("clicktext"))) return click_text(x, y, element, code);
+    if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
+    if (k.is_atom(Atom("clicktext"))) return snapping_press([&] { return click_text(x, y, element, code); });
     if (k.is_atom(Atom("doubleclick"))) return logged([&] { return doubleclick_obj(x, y, element); });
     return false;
 }
@@ -94,16 +117,17 @@ bool tk_unclick(const Term&, const Term&) { return unclick(); }
 bool tk_menu(const Term& window, const Term& menu, const Term& item) {
     if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
     if (!commit()) return false;
+    abandon_link();
     hooks::menu_handle(window, menu, item);
     return true;
 }
 
 bool tk_menu_select(const Term& cls, const Term& source) {
     if (!source.deref().is_atom(Atom("from_box"))) return false;
-    return commit() && hooks::menu_select(cls);
+    return commit() && abandon_link() && hooks::menu_select(cls);
 }
 
-bool tk_mode_select(const Term& mode) { return commit() && hooks::mode_select(mode); }
+bool tk_mode_select(const Term& mode) { return commit() && abandon_link() && hooks::mode_select(mode); }
 
 bool tk_bar_edit_menu(const Term& window) { return bar_edit_menu(window); }
 

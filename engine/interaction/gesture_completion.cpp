@@ -6,6 +6,7 @@
 #include "diagram/highlights.h"
 #include "diagram/outline_crossings.h"
 #include "diagram/unfinished_links.h"
+#include "diagram/window_drawing.h"
 #include "editing/interface_services.h"
 #include "editing/model_lookups.h"
 #include "frontend/messages.h"
@@ -19,6 +20,7 @@
 #include "interaction/submodel_wrapping.h"
 #include "model/class_catalogue.h"
 #include "model/link_chains.h"
+#include "session/abandoned_moves.h"
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
@@ -120,11 +122,19 @@ Outcome tie_drawn_link(const Term& cls) {
     if (!terminator.deref().is_var()) {
         const bool redrawn =
             find_type(terminator, Term::atom("submodel")) || find_type(terminator, Term::atom("cloud"));
-        const Outcome refused = redrawn ? Outcome::passed : Outcome::failed;
-        if (redrawn && !draw_line_to(origin, cls, terminator)) return refused;
-        if (!tie_ends(cls, origin, terminator)) return refused;
+        const Outcome outcome = redrawn ? Outcome::passed : Outcome::failed;
+        // A cloud made for this release goes again with the refused link.
+        const auto refused = [&] {
+            if (compare(terminator, *finish) != 0 && made_by_unfinished_move(terminator)) {
+                off(terminator);
+                withdraw_new_node(terminator);
+            }
+            return outcome;
+        };
+        if (redrawn && !draw_line_to(origin, cls, terminator)) return refused();
+        if (!tie_ends(cls, origin, terminator)) return refused();
         const std::optional<std::vector<Term>> sections = sections_around(cls, origin, terminator);
-        if (!sections) return refused;
+        if (!sections) return outcome;
         hooks::reroute_sections(Term::list(*sections));
     }
     clear_pending_link();

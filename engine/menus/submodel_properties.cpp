@@ -80,16 +80,34 @@ struct Multiplication {
     bool dims_unchanged = false;   // the dimensions read equal the old ones
 };
 
-// The multiplication step: empty when the command must fail here.
+// The reply's multiplication type and interpretation, read before any of
+// the reply is stored, so that a refused reply changes nothing: false for
+// a type the dialog does not offer or an interpretation that does not
+// read as a term.  The interpretation read, if the settings take one.
+struct Interpretation {
+    bool accepted = false;
+    std::optional<Term> term;
+};
+
+Interpretation read_interpretation(const std::vector<Term>& r) {
+    if (is(r[3], "population") || is(r[3], "records")) return {true, std::nullopt};
+    if (!is(r[3], "generated")) return {};
+    if (is(r[4], "none")) return {true, std::nullopt};
+    const std::optional<EquationReading> read = get_term(typed_text(r[4]));
+    if (!read || !read->error.deref().is_nil()) return {};
+    return {true, read->term};
+}
+
+// The multiplication step, the reply's type and interpretation accepted:
+// empty when the command must fail here.
 std::optional<Multiplication> multiplication(const Term& submodel, const std::vector<Term>& r,
-                                             const std::vector<Term>& p) {
+                                             const std::vector<Term>& p, const std::optional<Term>& interpretation) {
     Multiplication m;
-    if (is(r[3], "population") || is(r[3], "records")) {
+    if (!is(r[3], "generated")) {
         m.settings = Term::list({Term::compound("=", {A("type"), r[3].deref()})});
         m.dims_unchanged = true;
         return m;
     }
-    if (!is(r[3], "generated")) return std::nullopt;
     const std::optional<EquationReading> read = get_term("[" + typed_text(r[6]) + "]");
     if (!read) return std::nullopt;
     if (!read->error.deref().is_nil()) {
@@ -114,11 +132,7 @@ std::optional<Multiplication> multiplication(const Term& submodel, const std::ve
             return m;
         }
     std::vector<Term> settings{Term::compound("=", {A("count"), dims})};
-    if (!is(r[4], "none")) {
-        const std::optional<EquationReading> interpretation = get_term(typed_text(r[4]));
-        if (!interpretation || !interpretation->error.deref().is_nil()) return std::nullopt;
-        settings.push_back(Term::compound("=", {A("interpretation"), interpretation->term}));
-    }
+    if (interpretation) settings.push_back(Term::compound("=", {A("interpretation"), *interpretation}));
     for (const Term& size : sizes)
         if (size.deref().is_compound(Atom("value"), 1)) {
             settings.push_back(Term::compound("=", {A("type"), A("derived")}));
@@ -194,8 +208,10 @@ bool set_properties(const Term& window, const Term& submodel) {
     if (!list_to_vector(*reply, r) || !list_to_vector(values.deref(), p) || r.size() != dialog_values ||
         p.size() != dialog_values)
         return false;
+    const Interpretation interpretation = read_interpretation(r);
+    if (!interpretation.accepted) return false;
     store_plain_values(submodel, r, p);
-    const std::optional<Multiplication> m = multiplication(submodel, r, p);
+    const std::optional<Multiplication> m = multiplication(submodel, r, p, interpretation.term);
     if (!m) return false;
     if (m->settings) store(submodel, "multiplication_spec", *m->settings);
     const bool rescaled = refit(window, submodel, p[5], r[5]);

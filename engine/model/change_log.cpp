@@ -126,6 +126,13 @@ public:
     // Lets every entry leave at once.
     void clear() { reset(); }
 
+    // Whether some pending entry passes the test; the log is left as it is.
+    bool any(bool added, FunctionRef<bool(bool added, const Term& fact)> test) const {
+        for (std::size_t at = head_; at < facts_.size(); ++at)
+            if (alive_[at] && test(added, facts_[at])) return true;
+        return false;
+    }
+
     // Offers the entries present now, oldest first, each wrapped as
     // Kind(Fact); an entry that unifies with `entry` leaves the log before
     // k hears of it.
@@ -201,6 +208,10 @@ public:
     void log_removal(const Term& fact) { log(fact, adds_, removes_, LogSide::removals); }
 
     Side& side(LogSide which) { return which == LogSide::additions ? adds_ : removes_; }
+
+    bool any(FunctionRef<bool(bool added, const Term& fact)> test) const {
+        return removes_.any(false, test) || adds_.any(true, test);
+    }
 
     bool fetch(const Term& entry, Cont k) {
         bool answered;
@@ -309,6 +320,8 @@ void retractall_model(const Term& pattern) {
 }
 
 bool anything_done() { return !change_log().empty(); }
+
+bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test) { return change_log().any(test); }
 
 bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k); }
 

@@ -39,6 +39,10 @@ void retract_from_current(const Term& fact);
 // True when the log holds an entry.
 bool anything_done();
 
+// True when a pending entry passes the test, which hears whether the entry
+// is an addition and its fact.  The log is left as it is.
+bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test);
+
 // Takes entries out of the log, one per answer: every pending removal as
 // remove(Fact), oldest first, then every pending addition as add(Fact),
 // oldest first.  An entry leaves the log as it is given.  Fails on an

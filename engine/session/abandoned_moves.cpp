@@ -4,9 +4,17 @@
 
 #include "model/change_log.h"
 #include "model/database.h"
+#include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
+
+namespace {
+
+const Atom add_a("add"), remove_a("remove"), is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_class"),
+    node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info");
+
+}  // namespace
 
 void scrap_move() { discard_updates(); }
 
@@ -17,12 +25,40 @@ void restart_move() {
         entries.push_back(copy_term(entry));
         return false;
     });
-    static const Atom add_a("add"), remove_a("remove");
     for (const Term& e : entries) {
         const Term& fact = e.arg(0);
         if (e.is_compound(remove_a, 1)) my_assert(fact);
         else if (e.is_compound(add_a, 1)) my_retract(fact);
     }
+}
+
+bool made_by_unfinished_move(const Term& node) {
+    const Term made = Term::compound(is_node_a, {node.deref()});
+    return some_pending_entry([&](bool added, const Term& fact) { return added && identical(fact, made); });
+}
+
+bool withdraw_new_node(const Term& node) {
+    if (!made_by_unfinished_move(node)) return false;
+    const Term n = node.deref();
+    // Its facts, the ones that depend on others first.
+    const Term patterns[] = {
+        Term::compound(graphical_info_a, {n, Term::var(), Term::var()}),
+        Term::compound(node_attribute_a, {n, Term::var(), Term::var()}),
+        Term::compound(node_refinement_a, {n, Term::var(), Term::var()}),
+        Term::compound(node_class_a, {n, Term::var()}),
+        Term::compound(subsystem_a, {Term::var(), n}),
+        Term::compound(is_node_a, {n}),
+    };
+    for (const Term& pattern : patterns) {
+        std::vector<Term> facts;
+        const Term entry = Term::compound(add_a, {pattern});
+        fetch_update(entry, [&] {
+            facts.push_back(copy_term(entry.arg(0)));
+            return false;
+        });
+        for (const Term& fact : facts) my_retract(fact);
+    }
+    return true;
 }
 
 }  // namespace eng

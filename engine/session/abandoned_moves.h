@@ -1,6 +1,9 @@
 // The two ways of ending a move without an undo step or an autosave
-// record: forgetting its changes, or withdrawing them from the model.
+// record, forgetting its changes or withdrawing them from the model, and
+// the withdrawal of one node the unfinished move made.
 #pragma once
+
+#include "terms/term.h"
 
 namespace eng {
 
@@ -14,5 +17,16 @@ void scrap_move();
 // retracted.  An entry whose reversal fails is dropped and the others are
 // still reversed.  The drawing is not touched.  Always succeeds.
 void restart_move();
+
+// made_by_unfinished_move/1 (Node): the node's is_node/1 addition is
+// still pending in the change log.
+bool made_by_unfinished_move(const Term& node);
+
+// withdraw_new_node/1 (Node): a node that the unfinished move made (its
+// is_node/1 addition still pending) leaves the model again with every
+// pending addition that describes it, without logging; the rest of the
+// move stays pending.  The drawing is not touched.  False, changing
+// nothing, for a node the move did not make.
+bool withdraw_new_node(const Term& node);
 
 }  // namespace eng

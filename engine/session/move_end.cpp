@@ -14,6 +14,7 @@
 #include "session/save_status.h"
 #include "session/session_state.h"
 #include "session/undo_ring.h"
+#include "terms/order.h"
 
 namespace eng {
 namespace {
@@ -34,10 +35,37 @@ std::vector<Atom> levels_of(const Term& model) {
 
 Term ability(bool enabled) { return Term::integer(enabled ? 1 : 0); }
 
+const Atom node_refinement_a("node_refinement"), arc_info_a("arc_info"), graphical_info_a("graphical_info"),
+    complete_a("complete"), caption_offset_a("caption_offset");
+
+// A cache the drawing keeps in the model: a completeness mark, stored or
+// cleared, or the caption offset [0, 0] that a first drawing stores.
+bool drawing_cache(bool added, const Term& fact) {
+    const Term& f = fact.deref();
+    if ((f.is_compound(node_refinement_a, 3) || f.is_compound(arc_info_a, 3)) && f.arg(1).deref().is_atom(complete_a))
+        return true;
+    if (!added || !f.is_compound(graphical_info_a, 3) || !f.arg(1).deref().is_atom(caption_offset_a)) return false;
+    const Term zero = Term::integer(0);
+    return identical(f.arg(2), Term::list({zero, zero}));
+}
+
 }  // namespace
 
+bool move_to_record() {
+    return some_pending_entry([](bool added, const Term& fact) { return !drawing_cache(added, fact); });
+}
+
+std::size_t changes_to_record() {
+    std::size_t n = 0;
+    some_pending_entry([&](bool added, const Term& fact) {
+        if (!drawing_cache(added, fact)) ++n;
+        return false;
+    });
+    return n;
+}
+
 void finish_move(const Term& model, const Term& flag) {
-    if (!anything_done()) return;
+    if (!move_to_record()) return;
     const bool content = flag.deref().is_int() && flag.deref().as_int() == 1;
     const std::vector<Atom> levels = levels_of(model);
     if (levels.empty()) return;

@@ -4,17 +4,30 @@
 // Save, Undo and Redo are set.
 #pragma once
 
+#include <cstddef>
+
 #include "terms/term.h"
 
 namespace eng {
 
+// Whether the change log holds a change that a move end records: any but
+// the caches the drawing keeps in the model (completeness marks, stored or
+// cleared, and the caption offset [0, 0] of a first drawing).  Those alone
+// make no undo step and leave Redo as it was; they stay pending and go
+// with the next move that records something.
+bool move_to_record();
+
+// How many of the change log's entries move_to_record/0 counts.
+std::size_t changes_to_record();
+
 // finish_move/2 (Model, Flag): ends the present move, made in Model (a
 // model, a submodel or the component pressed).  Nothing happens when the
-// change log is empty.  Otherwise Model and each container around it,
-// innermost first up to its top-level model, become `risky`; with Flag 1
-// (the move changed the model's content) each also gets the model
-// refinement c_new 0, a logged change of the same move, and the front end
-// hears AlterModel once, for the top-level model.  Then the top-level
+// change log holds nothing that move_to_record/0 counts.  Otherwise Model
+// and each container around it, innermost first up to its top-level
+// model, become `risky`; with Flag 1 (the move changed the model's
+// content) each also gets the model refinement c_new 0, a logged change of
+// the same move, and the front end hears AlterModel once, for the
+// top-level model.  Then the top-level
 // model's ring takes the whole change log as one slot (a model without a
 // ring gets a fresh one first, keeping the pending changes), the slot's
 // entries are appended to its autosave log, and its menu items are set.

@@ -6,7 +6,9 @@
 #include "diagram/view_translations.h"
 #include "editing/border_services.h"
 #include "model/class_catalogue.h"
+#include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
+#include "model/vocabulary_terms.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_records.h"
 #include "session/change_replay.h"
@@ -106,7 +108,18 @@ bool exit_two_click_op() {
     advance_phase_to(Term::atom("peruse"));
     const Term start = Term::var();
     if (!get_line_start_obj(start) || !is_of_sort(start, Term::atom("cloud"))) return false;
-    hooks::off(start.deref());
+    if (made_by_unfinished_move(start)) hooks::off(start.deref());
+    return true;
+}
+
+bool cancel_two_click_op() {
+    if (!get_phase(Term::atom("targetting"))) return false;
+    const Term start = Term::var();
+    const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
+    const std::optional<Atom> top = s ? toplevel_model(*s) : std::nullopt;
+    exit_two_click_op();
+    restart_move();
+    if (top && ring_markers(Term(*top))) set_edit_abilities(Term(*top));
     return true;
 }
 

@@ -28,10 +28,20 @@ bool go_back(const Term& top);
 bool go_forward(const Term& top);
 
 // exit_two_click_op/0: in phase `targetting`, forgets every instant_link/1
-// fact and returns to `peruse`; when the line start object is a cloud, its
-// drawings are taken off (the cloud stays in the model) and it succeeds.
+// fact and returns to `peruse`; when the line start object is a cloud it
+// succeeds, and a cloud that the link's own press made (its node still a
+// pending change) has its drawings taken off; a cloud that was there
+// before stays drawn.  The model and the change log are left as they are.
 // Fails otherwise (outside `targetting` nothing changes).
 bool exit_two_click_op();
+
+// cancel_two_click_op/0: a pending two-click operation abandoned (a tool
+// or mode chosen, a menu command): cancelled as exit_two_click_op/0 does,
+// and the unfinished move withdrawn (restart_move/0), so that the start
+// cloud its press made leaves the model as well as the canvas; the Save,
+// Undo and Redo entries of the link's top-level model are set back.
+// False, changing nothing, outside `targetting`.
+bool cancel_two_click_op();
 
 // purge_graphics/4 (Top, Slot, Resized, Redrawn): works out both lists of
 // the slot on the model as it stands and takes the redrawn elements'

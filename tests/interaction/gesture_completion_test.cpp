@@ -3,7 +3,8 @@
 // and D and the submodel B (box [400, 100, 500, 200]) with nothing inside.
 // Each case sets the mode, the phase and what the press and drag left,
 // then releases; what it shows is the answer, the phase, the objects
-// still lit, the Query commands and whether the model changed.
+// still lit, the Query commands and whether the model changed (the
+// drawing's completeness marks aside, which wait for the next move).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
+#include "session/move_end.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
 
@@ -76,7 +78,8 @@ public:
         });
         for (const std::string& command : fe.commands())
             if (command.rfind("Query", 0) == 0) out += " | " + command;
-        if (!drain_log().empty()) out += " | changed";
+        if (move_to_record()) out += " | changed";
+        drain_log();
         return out;
     }
     Strings parts_of(const Term& container) {

@@ -1,6 +1,9 @@
 // Probe goals over the undo ring, the save status, the autosave log and
 // the move end.  The ring and the log facts are read as relations:
 // saved_state/3, autosave_file_is/2, translation_info/2, point_act/4.
+#include <vector>
+
+#include "model/change_log.h"
 #include "probe.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
@@ -48,8 +51,19 @@ void register_autosave_goals() {
 }
 
 // finish_move/2 is reached through the build's hook (build_driver goals).
+// pending_changes/1 lists the change log's entries, removals first, each
+// as add(Fact) or remove(Fact), leaving the log as it is.
 void register_move_end_goals() {
     register_probe_goal("set_edit_abilities", 1, effect([](const Term& g) { set_edit_abilities(g.arg(0)); }));
+    register_probe_goal("move_to_record", 0, [](const Term&) { return move_to_record(); });
+    register_probe_goal("pending_changes", 1, [](const Term& g) {
+        std::vector<Term> entries;
+        some_pending_entry([&](bool added, const Term& fact) {
+            entries.push_back(Term::compound(added ? "add" : "remove", {copy_term(fact)}));
+            return false;
+        });
+        return unify(g.arg(0), Term::list(entries));
+    });
 }
 
 void register_undo_ring_probe_goals() {

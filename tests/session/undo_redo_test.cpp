@@ -168,6 +168,37 @@ TEST_F(UndoRedo, UndoCancellingALinkStartedAtACloudWithdrawsTheCloudAndStepsNoth
     EXPECT_EQ(markers(), "1 2 2");
 }
 
+TEST_F(UndoRedo, UndoCancellingALinkStartedAtAnEarlierCloudKeepsItDrawnAndStepsNothing) {
+    make_node(N(1), "cloud", top);
+    end_move();
+    const Strings before = model_snapshot();
+    set_line_start_obj(N(1));
+    targetting();
+    drawn.clear();
+    ASSERT_TRUE(go_back(top));
+    EXPECT_TRUE(get_phase(A("peruse")));
+    EXPECT_EQ(drawn, Strings{}) << "the cloud was there before the press";
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_EQ(markers(), "1 2 2");
+}
+
+TEST_F(UndoRedo, AbandoningALinkWithdrawsTheCloudItsPressMadeAndNothingElse) {
+    make_node(N(1), "variable", top);
+    end_move();
+    const Strings before = model_snapshot();
+    EXPECT_FALSE(cancel_two_click_op()) << "no link pending";
+    make_node(N(2), "cloud", top);
+    set_line_start_obj(N(2));
+    targetting();
+    drawn.clear();
+    ASSERT_TRUE(cancel_two_click_op());
+    EXPECT_TRUE(get_phase(A("peruse")));
+    EXPECT_EQ(drawn, (Strings{"off node00002"}));
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_FALSE(anything_done());
+    EXPECT_EQ(markers(), "1 2 2") << "no step taken back";
+}
+
 TEST_F(UndoRedo, CancellingALinkStartedElsewhereStillUndoesOrRedoesTheMove) {
     make_node(N(1), "variable", top);
     end_move();

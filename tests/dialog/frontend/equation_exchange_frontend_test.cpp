@@ -11,6 +11,8 @@
 namespace eng::testing {
 namespace {
 
+// An exchange run after the dialog's commands closes its own move, which
+// the front end hears as AlterModel.
 // interact_equation answers the next reply of ::replies ({} once they run
 // out); the reply NEST first runs a whole exchange on ::nested as a goal
 // of its own, printing its answer.  `sent` prints the dialog's commands
@@ -20,7 +22,8 @@ namespace {
 // `judge` prints a goal's answer with its bindings.
 const std::string prelude = R"TCL(
     fe::record_bindings
-    foreach command {create_equation fill_table destroy_equation FillProgressBox RedoChangeOfCause fill_inputs} {
+    foreach command {create_equation fill_table destroy_equation FillProgressBox RedoChangeOfCause fill_inputs
+            AlterModel} {
         fe::stub $command ""
     }
     proc fill_equation {args} { return "" }

@@ -311,7 +311,7 @@ fe::call "finish_move(node00000, 0)"
 row {menu_handle(w1, edit, cut)}
 clipped
 row {is_part_of(node00003, M)}
-row {anything_done}
+row {move_to_record}
 puts [fe::finish]
 )TCL"),
               "fail\n"

@@ -1,0 +1,332 @@
+// Every change one undo step, end to end: the probe, driven by the test
+// front end as the graphical front end drives the engine, plays the
+// gestures that once left a change outside any step, undid a step too
+// many or lost Redo, and shows after each what the front end heard and
+// what the undo ring and the change log hold.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// `gesture goal` prints the answer, then the AlterModel and Query commands,
+// the Undo and Redo entries and the drawings taken off (window W, model
+// M); `step` the ring's current slot and, when the change log holds a
+// change that a move end would record, "pending"; `nodes` the model's
+// node records without the drawing's caches (completeness marks, the
+// caption offset [0, 0]).  The front end is editing no caption.
+const std::string prelude = R"TCL(
+    proc probe_bindings {args} { set ::fe::bindings $args; return "" }
+    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
+    proc PrefValue {name key} { return $::pref($key) }
+    proc unknown {args} { lappend fe::calls $args; return "" }
+    fe::stub Query ok
+    fe::stub GetText /no_caption/
+    fe::start $ENGINE
+    set dir [file join $fe::tmpdir models]
+    file mkdir $dir
+    proc GetSystemName {path} { return "\"[file join $::dir [file tail $path]]\"." }
+    proc gesture {goal} {
+        set fe::calls {}
+        puts "$goal: [fe::call $goal]"
+        foreach call $fe::calls {
+            set name [lindex $call 0]
+            if {$name in {AlterModel Query} || ($name eq "UpdateAbility" && [lindex $call 2] in {undo redo})
+                    || [lindex $call 1] eq "delete"} {
+                puts "  [string map [list $::win W $::top M] $call]"
+            }
+        }
+    }
+    proc step {} {
+        set fe::bindings {}
+        fe::call "saved_state($::top, current, C)"
+        set line "step [lindex $fe::bindings 1]"
+        if {[fe::call move_to_record] eq "exit"} { append line " pending" }
+        puts $line
+    }
+    proc nodes {} {
+        fe::call "ryn_save('models/m.pl', $::top, d, no, yes)"
+        set f [open [file join $::dir m.pl] rb]
+        foreach line [split [read $f] \n] {
+            if {![string match node(* $line]} continue
+            regsub -all {complete=(true|false),?} $line {} line
+            regsub -all {caption_offset=\[0,0\],?} $line {} line
+            puts "  [string map {,\] \]} $line]"
+        }
+        close $f
+    }
+    fe::call initialize_phase
+    fe::call {tk_make_desktop_node(0)}
+    lassign $::fromProlog top win
+    proc add {class x y} {
+        fe::call "tk_menu_select($class, from_box)"
+        fe::call "tk_click('$::win', $x, $y, 0)"
+        fe::call {tk_unclick(0, 0)}
+    }
+)TCL";
+
+std::string run(const std::string& script) {
+    const FrontEndRun result = run_front_end(prelude + script + "fe::finish\n", true);
+    EXPECT_EQ(result.status, 0);
+    return result.output;
+}
+
+TEST(MoveStepsFrontEnd, AReleaseThatChangedNothingButTheDrawingsCachesKeepsRedo) {
+    EXPECT_EQ(run(R"TCL(
+        gesture {tk_menu_select(variable, from_box)}
+        gesture "tk_click('$win', 200, 200, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture {tk_menu_select(compartment, from_box)}
+        gesture "tk_click('$win', 400, 200, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture "tk_undo(0, \['$win'\])"
+        gesture {tk_menu_select(flow, from_box)}
+        gesture "tk_click_obj('$win', click, 200, 200, node00001, 0)"
+        gesture {tk_unclick(0, 0)}
+        step
+        gesture "tk_redo(0, \['$win'\])"
+        step
+        nodes
+    )TCL"),
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('.mswindow00001', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('.mswindow00001', 400, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  W delete node00001\n"
+              "  W delete node00003\n"
+              "  W delete node00001\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 1\n"
+              "tk_menu_select(flow, from_box): exit\n"
+              "tk_click_obj('.mswindow00001', click, 200, 200, node00001, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "step 2\n"
+              "tk_redo(0, ['.mswindow00001']): exit\n"
+              "  W delete node00001\n"
+              "  W delete node00001\n"
+              "  W delete node00003\n"
+              "  W delete node00004\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 3\n"
+              "  node(node00001,variable,[],[name=variable1],[centre=[200,200]]).\n"
+              "  node(node00002,function,[],[name=function1],[]).\n"
+              "  "
+              "node(node00003,compartment,[],[name=compartment1],[centre=[400,200]]).\n"
+              "  node(node00004,function,[],[name=function2,units=1],[]).\n");
+}
+
+TEST(MoveStepsFrontEnd, AGridSnapAtAPressIsOneStepWithItsReleaseAndAPlainPressRecordsNothing) {
+    EXPECT_EQ(run(R"TCL(
+        add variable 203 207
+        step
+        set pref(gridSnap) 1
+        gesture {tk_mode_select(select)}
+        gesture "tk_click_obj('$win', click, 203, 207, node00001, 0)"
+        gesture {tk_unclick(0, 0)}
+        step
+        nodes
+        gesture "tk_click_obj('$win', click, 200, 210, node00001, 0)"
+        gesture {tk_unclick(0, 0)}
+        step
+        gesture "tk_undo(0, \['$win'\])"
+        step
+        nodes
+    )TCL"),
+              "step 2\n"
+              "tk_mode_select(select): exit\n"
+              "tk_click_obj('.mswindow00001', click, 203, 207, node00001, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 3\n"
+              "  node(node00001,variable,[],[name=variable1],[centre=[200,210]]).\n"
+              "  node(node00002,function,[],[name=function1],[]).\n"
+              "tk_click_obj('.mswindow00001', click, 200, 210, node00001, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "step 3\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  W delete node00001\n"
+              "  W delete node00001\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 1\n"
+              "step 2\n"
+              "  node(node00001,variable,[],[name=variable1],[centre=[203,207]]).\n"
+              "  node(node00002,function,[],[name=function1],[]).\n");
+}
+
+TEST(MoveStepsFrontEnd, ATwoClickLinkAbandonedByAToolOrModeChoiceWithdrawsItsStartCloud) {
+    for (const std::string abandon : {"tk_menu_select(variable, from_box)", "tk_mode_select(select)"}) {
+        EXPECT_EQ(run(R"TCL(
+            add compartment 100 100
+            gesture {tk_menu_select(flow, from_box)}
+            gesture "tk_click('$win', 500, 300, 0)"
+            gesture {tk_unclick(0, 0)}
+            step
+            gesture {)TCL" +
+                      abandon + R"TCL(}
+            step
+            nodes
+            gesture "tk_undo(0, \['$win'\])"
+            step
+            nodes
+        )TCL"),
+                  "tk_menu_select(flow, from_box): exit\n"
+                  "tk_click('.mswindow00001', 500, 300, 0): exit\n"
+                  "  W delete node00003\n"
+                  "tk_unclick(0, 0): exit\n"
+                  "  UpdateAbility W undo edit Undo 1\n"
+                  "  UpdateAbility W redo edit Redo 0\n"
+                  "step 2 pending\n" +
+                      abandon +
+                      ": exit\n"
+                      "  W delete node00003\n"
+                      "  UpdateAbility W undo edit Undo 1\n"
+                      "  UpdateAbility W redo edit Redo 0\n"
+                      "step 2\n"
+                      "  "
+                      "node(node00001,compartment,[],[name=compartment1],[centre=["
+                      "100,100]]).\n"
+                      "  node(node00002,function,[],[name=function1,units=1],[]).\n"
+                      "tk_undo(0, ['.mswindow00001']): exit\n"
+                      "  W delete node00001\n"
+                      "  UpdateAbility W undo edit Undo 0\n"
+                      "  UpdateAbility W redo edit Redo 1\n"
+                      "step 1\n")
+            << abandon;
+    }
+}
+
+TEST(MoveStepsFrontEnd, ARefusedSubmodelDialogReplyStoresNothingWhileADimensionErrorStoresTheRest) {
+    EXPECT_EQ(run(R"TCL(
+        proc reply {args} {
+            set r [list white none none generated none 1.0 {} Default {} {} Default 0 0 none none {} {}]
+            foreach {at value} $args { lset r $at $value }
+            return $r
+        }
+        gesture {tk_mode_select(select)}
+        foreach answer [list [reply 4 ( 8 big] [reply 3 lattice 8 big] [reply 6 1 8 big]] {
+            fe::stub Disaggregate $answer
+            gesture "tk_doubleclick('$win', 300, 300, 0)"
+            step
+            fe::call "findall(K=V, get_av_pair($top, 0, K, V), L)"
+            puts "  [lindex $fe::bindings 5]"
+        }
+    )TCL"),
+              "tk_mode_select(select): exit\n"
+              "tk_doubleclick('.mswindow00001', 300, 300, 0): fail\n"
+              "step 1\n"
+              "  [name=desktop1,fill_colour='']\n"
+              "tk_doubleclick('.mswindow00001', 300, 300, 0): fail\n"
+              "step 1\n"
+              "  [name=desktop1,fill_colour='']\n"
+              "tk_doubleclick('.mswindow00001', 300, 300, 0): exit\n"
+              "  Query {bad_sm_dim 1} error model_dims {} ok\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 2\n"
+              "  "
+              "[name=desktop1,fill_colour=white,image_posn=none,description=big,"
+              "separate=0,external_code=[procedure=none,include=none,libraries=[]"
+              "],enum_types=[]]\n");
+}
+
+TEST(MoveStepsFrontEnd, AnEquationExchangeStartedAfterTheDialogClosedIsOneStep) {
+    EXPECT_EQ(run(R"TCL(
+        foreach command {create_equation fill_equation fill_table destroy_equation fill_inputs} { fe::stub $command "" }
+        set replies [list [list 7 1 0 {} {} {} {}] {}]
+        proc interact_equation {} {
+            set reply [lindex $::replies 0]
+            set ::replies [lrange $::replies 1 end]
+            return $reply
+        }
+        add variable 200 200
+        step
+        gesture {tk_mode_select(select)}
+        gesture "tk_click_obj('$win', doubleclick, 200, 200, node00001, 0)"
+        step
+        gesture {tk_interactively_parse(node00002)}
+        step
+        fe::call "findall(V, get_av_pair(node00002, 0, value, V), L)"
+        puts "  value [lindex $fe::bindings 3]"
+        gesture "tk_undo(0, \['$win'\])"
+        step
+        fe::call "findall(V, get_av_pair(node00002, 0, value, V), L)"
+        puts "  value [lindex $fe::bindings 3]"
+    )TCL"),
+              "step 2\n"
+              "tk_mode_select(select): exit\n"
+              "tk_click_obj('.mswindow00001', doubleclick, 200, 200, node00001, "
+              "0): exit\n"
+              "  W delete node00001\n"
+              "step 2\n"
+              "tk_interactively_parse(node00002): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 3\n"
+              "  value [7]\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  W delete node00001\n"
+              "  W delete node00001\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 1\n"
+              "step 2\n"
+              "  value []\n");
+}
+
+TEST(MoveStepsFrontEnd, UndoDuringATwoClickLinkFromAnExistingCloudKeepsTheCloudDrawn) {
+    EXPECT_EQ(run(R"TCL(
+        add cloud 300 300
+        step
+        gesture {tk_menu_select(flow, from_box)}
+        gesture "tk_click_obj('$win', click, 300, 300, node00001, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture "tk_undo(0, \['$win'\])"
+        step
+        nodes
+        gesture "tk_click('$win', 100, 300, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture "tk_undo(0, \['$win'\])"
+        step
+        nodes
+    )TCL"),
+              "step 2\n"
+              "tk_menu_select(flow, from_box): exit\n"
+              "tk_click_obj('.mswindow00001', click, 300, 300, node00001, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 2\n"
+              "  node(node00001,cloud,[],[name=cloud1],[centre=[300,300]]).\n"
+              "tk_click('.mswindow00001', 100, 300, 0): exit\n"
+              "  W delete node00002\n"
+              "tk_unclick(0, 0): exit\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "tk_undo(0, ['.mswindow00001']): exit\n"
+              "  W delete node00002\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 2\n"
+              "  node(node00001,cloud,[],[name=cloud1],[centre=[300,300]]).\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
