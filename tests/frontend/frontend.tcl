@@ -20,10 +20,11 @@
 
 # Texts and paths are UTF-8 whatever the locale: test scripts, file names,
 # program arguments and the console.  The folders made for the engine have
-# an X and an e with acute accent in their names, as every path of the
-# suite has (tests/helpers/test_paths.h), so the engine meets them only
-# converted into its internal text.  The arguments were read in the
-# locale's encoding before this line; they are read again as UTF-8.
+# an X, an e with acute accent and a blank in their names, as every path of
+# the suite has (tests/helpers/test_paths.h), so the engine meets them only
+# converted into its internal text, and only as whole words.  The arguments
+# were read in the locale's encoding before this line; they are read again
+# as UTF-8.
 if {[encoding system] ne "utf-8"} {
     foreach name {argv argv0} {
         set ::$name [encoding convertfrom utf-8 [encoding convertto [encoding system] [set ::$name]]]
@@ -74,7 +75,7 @@ proc fe::start {engine} {
     # A start after fe::kill keeps the folders of the killed run, so that
     # fe::finish or fe::reap removes them all.
     if {$made_base eq ""} {
-        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-X\u00e9-[pid]-[clock clicks]]
+        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe\ X\u00e9-[pid]-[clock clicks]]
     }
     if {$tmpdir eq ""} {
         set tmpdir [file join $made_base tmp]

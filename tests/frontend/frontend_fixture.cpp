@@ -1,16 +1,15 @@
 #include "frontend_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "helpers/command_output.h"
 #include "helpers/test_paths.h"
 
 namespace eng::testing {
@@ -25,32 +24,25 @@ namespace {
 // wherever the tests are run from (the source tree, when run from there),
 // and fails the test.  What the command writes on its standard error goes
 // to the file `errors` when one is given.
-FrontEndRun run_with_file(const std::string& command, const std::string& text,
-                          const std::filesystem::path& errors = {}) {
+FrontEndRun run_with_file(Words command, const std::string& text, const std::filesystem::path& errors = {}) {
     const ScratchFolder scratch("fe-script");
     const std::filesystem::path script = scratch / "script.tcl", work = scratch / "work";
     std::filesystem::create_directory(work);
     std::ofstream(script, std::ios::binary) << text;
-    FrontEndRun run;
-    if (FILE* pipe = popen(("cd " + work.string() + " && TMPDIR=" + scratch.path().string() + " " + command + " " +
-                              script.string() + (errors.empty() ? "" : " 2>" + errors.string())).c_str(),
-                             "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    command.push_back(script.string());
+    const CommandRun ran = run_command(command, {.errors = errors.empty() ? Errors::kept : Errors::to_file,
+                                                 .errors_file = errors,
+                                                 .folder = work,
+                                                 .setting = {{"TMPDIR", scratch.path().string()}}});
     for (const auto& left : std::filesystem::directory_iterator(work))
         ADD_FAILURE() << "the script left " << left.path().filename() << " in its working folder";
-    return run;
+    return {ran.status, ran.out};
 }
 
 }  // namespace
 
 FrontEndRun run_front_end(const std::string& script, bool probe) {
-    return run_with_file(std::string("tclsh ") + FRONTEND_TCL + " script " + (probe ? PROBE_PATH : ENGINE_PATH),
-                         script);
+    return run_with_file({"tclsh", FRONTEND_TCL, "script", probe ? PROBE_PATH : ENGINE_PATH}, script);
 }
 
 std::string run_shown_goals(const std::string& fixture, const std::vector<std::string>& goals) {
@@ -75,8 +67,8 @@ FrontEndRun run_visual_front_end(const std::string& script, bool probe) {
     FrontEndRun run;
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int display = 100 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 3000;
-        run = run_with_file("xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' wish " +
-                                FRONTEND_TCL + " visual " + (probe ? PROBE_PATH : ENGINE_PATH),
+        run = run_with_file({"xvfb-run", "-a", "-n", std::to_string(display), "-s", "-screen 0 1280x1024x24", "wish",
+                             FRONTEND_TCL, "visual", probe ? PROBE_PATH : ENGINE_PATH},
                             script, errors);
         std::ifstream in(errors);
         const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -89,7 +81,7 @@ FrontEndRun run_visual_front_end(const std::string& script, bool probe) {
 FrontEndRun run_console(const std::string& goals) {
     std::string engine = ENGINE_PATH;
     const std::string build = engine.substr(0, engine.rfind("/bin/"));
-    return run_with_file(std::string("sh ") + RUN_CONSOLE + " " + build, goals);
+    return run_with_file({"sh", RUN_CONSOLE, build}, goals);
 }
 
 }  // namespace eng::testing

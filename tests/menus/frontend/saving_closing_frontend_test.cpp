@@ -182,13 +182,15 @@ puts [fe::finish]
 TEST(SavingFrontEnd, AWriteThatRunsOutOfRoomWarnsOnceAndKeepsTheOldFileAndTheModelUnsaved) {
     EXPECT_EQ(run(R"TCL(
 # The engine may write no file larger than 1 KiB, and a larger write gives
-# an error instead of ending it.
+# an error instead of ending it.  The wrapper finds the engine in its
+# environment, a path being no word of shell text.
 set limitdir [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] limit-[pid]]
 file mkdir [file join $limitdir bin]
 set wrapper [file join $limitdir bin engine-probe]
 set f [open $wrapper w]
-puts $f "#!/bin/bash\ntrap '' XFSZ\nulimit -f 1\nexec [list $ENGINE] \"\$@\""
+puts $f "#!/bin/bash\ntrap '' XFSZ\nulimit -f 1\nexec \"\$LIMITED_ENGINE\" \"\$@\""
 close $f
+set ::env(LIMITED_ENGINE) $ENGINE
 file attributes $wrapper -permissions 0755
 set ENGINE $wrapper
 start_model
