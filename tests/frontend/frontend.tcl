@@ -296,6 +296,21 @@ proc fe::reap {} {
     return $status
 }
 
+# TEXT with each PATH of the pairs given written as its NAME, wherever a
+# command or an answer shows it: as it is or in the engine's internal text,
+# each with its blanks as they are or escaped by one or two levels of Tcl
+# quoting.
+proc fe::name_paths {text args} {
+    set map {}
+    foreach {path name} $args {
+        foreach form [list $path [string map [list X XNW \u00e9 X9b] $path]] {
+            lappend map [string map [list " " "\\\\ "] $form] $name [string map [list " " "\\ "] $form] $name \
+                $form $name
+        }
+    }
+    return [string map $map $text]
+}
+
 # Defines a front-end command that records its call in fe::calls and
 # answers RESULT; with -error or -slipup it answers that way instead.
 proc fe::stub {name args} {

@@ -30,10 +30,11 @@ FrontEndRun run_with_file(Words command, const std::string& text, const std::fil
     std::filesystem::create_directory(work);
     std::ofstream(script, std::ios::binary) << text;
     command.push_back(script.string());
-    const CommandRun ran = run_command(command, {.errors = errors.empty() ? Errors::kept : Errors::to_file,
-                                                 .errors_file = errors,
-                                                 .folder = work,
-                                                 .setting = {{"TMPDIR", scratch.path().string()}}});
+    CommandOptions options = with_errors(errors.empty() ? Errors::kept : Errors::to_file);
+    options.errors_file = errors;
+    options.folder = work;
+    options.setting = {{"TMPDIR", scratch.path().string()}};
+    const CommandRun ran = run_command(command, options);
     for (const auto& left : std::filesystem::directory_iterator(work))
         ADD_FAILURE() << "the script left " << left.path().filename() << " in its working folder";
     return {ran.status, ran.out};

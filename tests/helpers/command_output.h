@@ -36,6 +36,13 @@ struct CommandOptions {
     std::string input;                                          // its standard input
 };
 
+// Options that only say where the error output goes.
+inline CommandOptions with_errors(Errors errors) {
+    CommandOptions options;
+    options.errors = errors;
+    return options;
+}
+
 namespace command_detail {
 
 // In the child: the standard streams as the options ask, then the program.
@@ -101,6 +108,6 @@ inline CommandRun run_command(const Words& argv, const CommandOptions& options =
 }
 
 // What the program prints, its error output included.
-inline std::string output_of(const Words& argv) { return run_command(argv, {.errors = Errors::merged}).out; }
+inline std::string output_of(const Words& argv) { return run_command(argv, with_errors(Errors::merged)).out; }
 
 }  // namespace eng::testing

@@ -20,6 +20,7 @@ namespace {
 using Outcome = eng::testing::CommandRun;
 using eng::testing::Errors;
 using eng::testing::run_command;
+using eng::testing::with_errors;
 using eng::testing::Words;
 
 const std::string programs = PROGRAMS_DIR;
@@ -42,7 +43,7 @@ protected:
         folder = pattern;
         const Outcome built = run_command({"g++", "-std=c++20", "-O2", "-shared", "-fPIC", "-I", RUNTIME_DIR,
                                            programs + "/lake.cpp", "-o", folder + "/model1.so"},
-                                          {.errors = Errors::merged});
+                                          with_errors(Errors::merged));
         ASSERT_EQ(built.status, 0) << built.out;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
@@ -53,7 +54,7 @@ protected:
     }
     static Outcome run(Words command, const std::string& args) {
         for (std::string& word : words_of(args)) command.push_back(std::move(word));
-        return run_command(command, {.errors = Errors::dropped});
+        return run_command(command, with_errors(Errors::dropped));
     }
 
     static std::string folder;
@@ -139,14 +140,15 @@ TEST_F(RuntimeRuns, TheRunIsCleanUnderAddressSanitizerExitIncluded) {
     const std::string library = folder + "/model_asan.so";
     const Outcome built = run_command({"g++", "-std=c++20", "-O1", "-g", "-fsanitize=address", "-shared", "-fPIC", "-I",
                                        RUNTIME_DIR, programs + "/lake.cpp", "-o", library},
-                                      {.errors = Errors::merged});
+                                      with_errors(Errors::merged));
     ASSERT_EQ(built.status, 0) << built.out;
     std::string asan_runtime = run_command({"g++", "-print-file-name=libasan.so"}).out;
     while (!asan_runtime.empty() && asan_runtime.back() == '\n') asan_runtime.pop_back();
     Words command = {MODEL_RUNNER, library};
     for (std::string& word : words_of("0.5 6" + captions)) command.push_back(std::move(word));
-    const Outcome asan = run_command(command, {.errors = Errors::merged,
-                                              .setting = {{"LD_PRELOAD", asan_runtime}, {"ASAN_OPTIONS", "detect_leaks=1"}}});
+    eng::testing::CommandOptions options = with_errors(Errors::merged);
+    options.setting = {{"LD_PRELOAD", asan_runtime}, {"ASAN_OPTIONS", "detect_leaks=1"}};
+    const Outcome asan = run_command(command, options);
     EXPECT_EQ(asan.status, 0) << asan.out;
     EXPECT_EQ(asan.out.find("Sanitizer"), std::string::npos) << asan.out;
     EXPECT_EQ(fields_of(asan.out).size(), 7u) << asan.out;

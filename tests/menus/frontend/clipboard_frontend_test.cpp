@@ -51,7 +51,7 @@ proc row {goal} {
         if {$command eq "FillProgressBox"} {
             puts "  [lrange $call 0 2]"
         } elseif {$command in {OpenProgressBox CloseProgressBox Query AlterModel ChangeObjectTitle}} {
-            puts "  [string map [list $fe::prefsdir PREFS] $call]"
+            puts "  [fe::name_paths $call $fe::prefsdir PREFS]"
         }
     }
 }
