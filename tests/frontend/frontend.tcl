@@ -493,9 +493,25 @@ proc EatNumber {sample} {
 }
 
 # Console front end: answers every command of the front end's own with an
-# empty result, and shows each exchange.
+# empty result, and shows each exchange.  Each window it is asked to draw
+# gets a command of its name that answers as an empty canvas would: nothing
+# is found, tagged or deleted.  Its windows hold no caption that a person
+# could have typed into, nor one with the focus.
 proc fe::console_unknown {args} {
     return ""
+}
+
+proc fe::console_window {top name args} {
+    proc ::$name {args} { return "" }
+    return $name
+}
+
+proc fe::console_caption {w element} {
+    return /no_caption/
+}
+
+proc fe::console_focus {w} {
+    return 0
 }
 
 proc fe::console {engine input} {
@@ -508,6 +524,10 @@ proc fe::console {engine input} {
         }
         uplevel 1 [list ::fe::tcl_unknown {*}$args]
     }
+    rename ::MainWindowDraw {}
+    proc ::MainWindowDraw {top name args} { fe::console_window $top $name {*}$args }
+    proc ::GetText {w element} { fe::console_caption $w $element }
+    proc ::GetEdit {w} { fe::console_focus $w }
     fe::start $engine
     while {![fe::ended] && [gets $input goal] >= 0} {
         set goal [string trim $goal]
