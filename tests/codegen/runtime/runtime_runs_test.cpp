@@ -52,9 +52,10 @@ protected:
     static Outcome tcl(const std::string& args) {
         return run({"tclsh", std::string(RUNTIME_DIR) + "/run_model.tcl", programs + "/lake.tcl"}, args);
     }
-    static Outcome run(Words command, const std::string& args) {
+    static Outcome run(Words command, const std::string& args,
+                       const eng::testing::CommandOptions& options = with_errors(Errors::dropped)) {
         for (std::string& word : words_of(args)) command.push_back(std::move(word));
-        return run_command(command, with_errors(Errors::dropped));
+        return run_command(command, options);
     }
 
     static std::string folder;
@@ -144,11 +145,9 @@ TEST_F(RuntimeRuns, TheRunIsCleanUnderAddressSanitizerExitIncluded) {
     ASSERT_EQ(built.status, 0) << built.out;
     std::string asan_runtime = run_command({"g++", "-print-file-name=libasan.so"}).out;
     while (!asan_runtime.empty() && asan_runtime.back() == '\n') asan_runtime.pop_back();
-    Words command = {MODEL_RUNNER, library};
-    for (std::string& word : words_of("0.5 6" + captions)) command.push_back(std::move(word));
     eng::testing::CommandOptions options = with_errors(Errors::merged);
     options.setting = {{"LD_PRELOAD", asan_runtime}, {"ASAN_OPTIONS", "detect_leaks=1"}};
-    const Outcome asan = run_command(command, options);
+    const Outcome asan = run({MODEL_RUNNER, library}, "0.5 6" + captions, options);
     EXPECT_EQ(asan.status, 0) << asan.out;
     EXPECT_EQ(asan.out.find("Sanitizer"), std::string::npos) << asan.out;
     EXPECT_EQ(fields_of(asan.out).size(), 7u) << asan.out;
