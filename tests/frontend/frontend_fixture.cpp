@@ -42,6 +42,19 @@ FrontEndRun run_with_file(Words command, const std::string& text, const std::fil
 
 }  // namespace
 
+std::string tcl_word(std::string_view text) {
+    std::string word;
+    for (const char c : text) {
+        if (c == '\n') {
+            word += "\\n";
+            continue;
+        }
+        if (std::string_view(" \t;\"\\{}[]$").find(c) != std::string_view::npos) word += '\\';
+        word += c;
+    }
+    return word.empty() ? "{}" : word;
+}
+
 FrontEndRun run_front_end(const std::string& script, bool probe) {
     return run_with_file({"tclsh", FRONTEND_TCL, "script", probe ? PROBE_PATH : ENGINE_PATH}, script);
 }
@@ -58,18 +71,23 @@ bool visual_front_end_available() {
     return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v wish >/dev/null 2>&1") == 0;
 }
 
-// Each run asks xvfb-run for a display of its own (-a takes the first free
-// number from a start that differs between test processes, so tests run in
-// parallel rarely race for one); when two still race and the display
-// server fails to start, the run is tried again from another number.
+// xvfb-run hands its display's authority file to the display server by a
+// path in TMPDIR that the server cannot take when it holds a blank, so it
+// runs with the system's temporary folder, not the scratch folder; the
+// front end's folders go there too, and it removes them.  Each run asks
+// xvfb-run for a display of its own (-a takes the first free number from a
+// start that differs between test processes, so tests run in parallel
+// rarely race for one); when two still race and the display server fails
+// to start, the run is tried again from another number.
 FrontEndRun run_visual_front_end(const std::string& script, bool probe) {
     const ScratchFolder scratch("fe-visual");
     const std::filesystem::path errors = scratch / "stderr";
     FrontEndRun run;
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int display = 100 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 3000;
-        run = run_with_file({"xvfb-run", "-a", "-n", std::to_string(display), "-s", "-screen 0 1280x1024x24", "wish",
-                             FRONTEND_TCL, "visual", probe ? PROBE_PATH : ENGINE_PATH},
+        run = run_with_file({"env", "TMPDIR=" + std::filesystem::temp_directory_path().string(), "xvfb-run", "-a", "-n",
+                             std::to_string(display), "-s", "-screen 0 1280x1024x24", "wish", FRONTEND_TCL, "visual",
+                             probe ? PROBE_PATH : ENGINE_PATH},
                             script, errors);
         std::ifstream in(errors);
         const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
