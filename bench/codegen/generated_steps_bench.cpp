@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "compiler/build_driver.h"
+#include "helpers/command_output.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/model_maker.h"
@@ -72,9 +73,10 @@ std::string load_generated(Program& program, void*& library, std::string& folder
             return "the model does not build";
     }
     const std::string so = folder + "/Top/model.so";
-    const std::string command = "g++ -std=c++20 -O2 -shared -fPIC -I " + std::string(RUNTIME_DIR) + " " + folder +
-                                "/Top/model.cpp -o " + so;
-    if (std::system(command.c_str()) != 0) return "g++ does not compile the program";
+    if (eng::testing::run_command({"g++", "-std=c++20", "-O2", "-shared", "-fPIC", "-I", RUNTIME_DIR,
+                                   folder + "/Top/model.cpp", "-o", so})
+            .status != 0)
+        return "g++ does not compile the program";
     library = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return dlerror();
     program.start = reinterpret_cast<void (*)(double)>(dlsym(library, "ryn_start"));

@@ -20,6 +20,7 @@
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
+#include "text/file_streams.h"
 
 namespace eng {
 namespace {
@@ -38,6 +39,11 @@ Outcome cut_or_copy(const Term& window, bool cutting, const Term& progress) {
     const Term date = date_is();
     facts().retractall(Term::compound(lost_ghost_a, {Term::var(), Term::var()}));
     record_lost_ghosts(model);
+    // A copy killed midway left its temporary file beside the clipboard.
+    // Engines that share the preferences folder may be writing theirs right
+    // now, so only those whose writer has ended go.  The folder is the one
+    // the front end named at start, already the system's path.
+    remove_stale_temporaries(clip->as_atom().text(), StaleTemporaries::of_ended_writers);
     if (!save_isolated(*clip, model, date, Term::atom("yes"), Term::atom("no"))) return Outcome::write_failed;
     if (!cutting) return Outcome::done;
     reassure_user(Term::atom("pl_action"), progress);

@@ -1,12 +1,15 @@
 #include "text/file_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "terms/error.h"
@@ -78,19 +81,31 @@ int make_temporary(const std::string& target, std::string& name) {
     return -1;
 }
 
-// True when `name` is a temporary name that make_temporary gives for a
-// target named `base`: "." base "." digits "-" digits ".tmp".
-bool is_temporary_of(std::string_view name, std::string_view base) {
+// The process that wrote `name` when it is a temporary name that
+// make_temporary gives for a target named `base`:
+// "." base "." pid "-" digits ".tmp".  Nothing for any other name.
+std::optional<pid_t> temporary_writer(std::string_view name, std::string_view base) {
     const std::string head = "." + std::string(base) + ".";
     constexpr std::string_view tail = ".tmp";
-    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+        return std::nullopt;
     const std::string_view middle = name.substr(head.size(), name.size() - head.size() - tail.size());
     const std::size_t dash = middle.find('-');
     const auto digits = [](std::string_view t) {
         return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    return dash != std::string_view::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1));
+    if (dash == std::string_view::npos || !digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1)))
+        return std::nullopt;
+    pid_t pid = 0;
+    const std::string_view number = middle.substr(0, dash);
+    if (std::from_chars(number.data(), number.data() + number.size(), pid).ec != std::errc()) return -1;
+    return pid;
 }
+
+// Whether no process `pid` runs any more (one that runs under another user
+// still counts as running; a number past any process identifier names
+// none).
+bool has_ended(pid_t pid) { return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH); }
 
 void sync_folder_of(const std::string& file) {
     const int fd = open_retrying(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY);
@@ -253,7 +268,7 @@ std::string read_file_whole(std::string_view path) {
     return bytes;
 }
 
-void remove_stale_temporaries(std::string_view path) {
+void remove_stale_temporaries(std::string_view path, StaleTemporaries which) {
     std::string target;
     try {
         target = replaced_file(os_path(path, "open", 3));
@@ -264,7 +279,8 @@ void remove_stale_temporaries(std::string_view path) {
     std::error_code ec;
     std::vector<std::filesystem::path> stale;
     for (std::filesystem::directory_iterator it(folder_of(target), ec), end; !ec && it != end; it.increment(ec))
-        if (is_temporary_of(it->path().filename().string(), base)) stale.push_back(it->path());
+        if (const auto writer = temporary_writer(it->path().filename().string(), base))
+            if (which == StaleTemporaries::all || has_ended(*writer)) stale.push_back(it->path());
     for (const auto& file : stale) std::filesystem::remove(file, ec);
 }
 

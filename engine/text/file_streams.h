@@ -31,11 +31,16 @@ private:
     std::string text_;
 };
 
+// Which temporaries of a target count as left over: every one, beside a
+// file that only this engine writes, or only those whose writing process
+// no longer runs, beside a file that several engines may write at once.
+enum class StaleTemporaries { all, of_ended_writers };
+
 // Removes the temporary files that whole writes of the file at `path` (an
 // internal path) left beside it when their process ended before the write
 // was finished.  Nothing else is touched; a folder that cannot be read, or
 // a file that cannot be removed, is passed over.
-void remove_stale_temporaries(std::string_view path);
+void remove_stale_temporaries(std::string_view path, StaleTemporaries which = StaleTemporaries::all);
 
 // An output file.
 //   whole:  the file is written whole.  The text goes to a temporary file

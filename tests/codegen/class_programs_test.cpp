@@ -158,8 +158,8 @@ TEST_F(ClassProgramsTest, GxxBuildsTheClassAndItsRowsReachEveryMember) {
     ASSERT_NE(text.find("class pondtype : public submodeltype {"), std::string::npos) << text;
     const std::string source = scratch.saved("model.cpp", support_header + text + walk_rows);
     const std::string binary = scratch.path("model");
-    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -Wall -o " + binary + " " + source), "") << text;
-    EXPECT_EQ(scratch.output_of(binary), "Fish 1 0\nCell 1 1\nDepth 1 2\nmade 1\n") << text;
+    ASSERT_EQ(scratch.output_of({"g++", "-std=c++17", "-Wall", "-o", binary, source}), "") << text;
+    EXPECT_EQ(scratch.output_of({binary}), "Fish 1 0\nCell 1 1\nDepth 1 2\nmade 1\n") << text;
 }
 
 TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
@@ -183,7 +183,7 @@ TEST_F(ClassProgramsTest, TclshRunsTheNamespacesAndTheirRowsReachEveryMember) {
                   "set ::indices {-1}\n"
                   "puts \"made [pond<>::get_pointer 2 {}]\"\n"
                   "puts \"[namespace exists pond<>] [info procs pond<>::fishmaker] [info procs pond<>::cellmaker]\"\n");
-    EXPECT_EQ(scratch.output_of("tclsh " + script),
+    EXPECT_EQ(scratch.output_of({"tclsh", script}),
               "Fish fish 0\nCell cell<0> 0\nDepth x(1,2) 0\nmade cellmade\n1 ::pond<>::fishmaker ::pond<>::cellmaker\n")
         << text;
 }

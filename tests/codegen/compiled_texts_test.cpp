@@ -18,13 +18,13 @@ protected:
                                          "#include <cmath>\n#include <cstdio>\n#include <cstring>\n"
                                          "int main() {\n" + body + "    return 0;\n}\n");
         const std::string program = scratch_.path("model");
-        const std::string compiled = scratch_.output_of("g++ -std=c++17 -o " + program + " " + source);
+        const std::string compiled = scratch_.output_of({"g++", "-std=c++17", "-o", program, source});
         EXPECT_EQ(compiled, "") << body;
-        return scratch_.output_of(program);
+        return scratch_.output_of({program});
     }
 
     std::string run_tcl(const std::string& script) const {
-        return scratch_.output_of("tclsh " + scratch_.saved("model.tcl", "fconfigure stdout -translation binary\n" + script));
+        return scratch_.output_of({"tclsh", scratch_.saved("model.tcl", "fconfigure stdout -translation binary\n" + script)});
     }
 
     static std::string expr(Language language, const char* op, std::string_view arguments) {

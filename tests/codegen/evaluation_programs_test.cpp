@@ -103,15 +103,15 @@ TEST_F(EvaluationPrograms, GxxBuildsTheProcedureAndItsSectionsRunByPhase) {
     const std::string text = body(c);
     const std::string source = scratch.saved("model.cpp", cxx_head + text + cxx_main);
     const std::string binary = scratch.path("model");
-    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -Wall -o " + binary + " " + source), "") << text;
-    EXPECT_EQ(scratch.output_of(binary), expected) << text;
+    ASSERT_EQ(scratch.output_of({"g++", "-std=c++17", "-Wall", "-o", binary, source}), "") << text;
+    EXPECT_EQ(scratch.output_of({binary}), expected) << text;
 }
 
 TEST_F(EvaluationPrograms, TclshRunsTheProcedureWithTheSameValues) {
     ScratchPrograms scratch;
     const std::string text = body(tcl);
     const std::string script = scratch.saved("model.tcl", tcl_head + text + tcl_main);
-    EXPECT_EQ(scratch.output_of("tclsh " + script), expected) << text;
+    EXPECT_EQ(scratch.output_of({"tclsh", script}), expected) << text;
 }
 
 }  // namespace

@@ -91,10 +91,10 @@ TEST_F(InstanceListPrograms, GxxBuildsTheMemberStatementsAndTheyRunAsTheChannels
     const Term used = term("[x | _]");
     const std::string text = cxx_head + body(setup, used) + cxx_between + body(step, used) + cxx_main;
     const std::string source = scratch.saved("model.cpp", text);
-    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -fsyntax-only " + source), "") << text;
+    ASSERT_EQ(scratch.output_of({"g++", "-std=c++17", "-fsyntax-only", source}), "") << text;
     const std::string binary = scratch.path("model");
-    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -o " + binary + " " + source), "") << text;
-    EXPECT_EQ(scratch.output_of(binary), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
+    ASSERT_EQ(scratch.output_of({"g++", "-std=c++17", "-o", binary, source}), "") << text;
+    EXPECT_EQ(scratch.output_of({binary}), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
 }
 
 // The same in Tcl: members are namespaces made by the population's maker,
@@ -160,7 +160,7 @@ TEST_F(InstanceListPrograms, TclshRunsThePopulationWithTheSameMembers) {
     const std::string text =
         tcl_head + body(setup, used, tcl) + tcl_between + body(step, used, tcl) + tcl_main;
     const std::string script = scratch.saved("model.tcl", text);
-    EXPECT_EQ(scratch.output_of("tclsh " + script), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
+    EXPECT_EQ(scratch.output_of({"tclsh", script}), "1:0 3:0 4:0 5:0 6:1 7:1 count 7 imm 0.5\n") << text;
 }
 
 // Candidates 1 to 5 of a conditional submodel, each existing while its
@@ -220,8 +220,8 @@ TEST_F(InstanceListPrograms, ARegeneratedListKeepsTheInstancesThatStillExist) {
     const std::string text = cell_head + body(regeneration, term("[x | _]")) + cell_main;
     const std::string source = scratch.saved("model.cpp", text);
     const std::string binary = scratch.path("model");
-    ASSERT_EQ(scratch.output_of("g++ -std=c++17 -o " + binary + " " + source), "") << text;
-    EXPECT_EQ(scratch.output_of(binary), "1:1:10 3:1:30 4:1:40 \n2:1:20 3:0:30 5:1:50 \n") << text;
+    ASSERT_EQ(scratch.output_of({"g++", "-std=c++17", "-o", binary, source}), "") << text;
+    EXPECT_EQ(scratch.output_of({binary}), "1:1:10 3:1:30 4:1:40 \n2:1:20 3:0:30 5:1:50 \n") << text;
 }
 
 }  // namespace

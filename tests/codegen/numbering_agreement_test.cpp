@@ -95,9 +95,9 @@ protected:
     std::string built_and_run(const std::string& source) {
         const ScratchPrograms scratch;
         const std::string path = scratch.saved("model.cpp", source), binary = scratch.path("model");
-        const std::string complaints = output_of("g++ -std=c++17 -Wall -Wno-unused-variable -o " + binary + " " + path);
+        const std::string complaints = output_of({"g++", "-std=c++17", "-Wall", "-Wno-unused-variable", "-o", binary, path});
         if (!complaints.empty()) return complaints;
-        return output_of(binary);
+        return output_of({binary});
     }
 };
 

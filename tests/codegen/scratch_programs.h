@@ -26,8 +26,8 @@ public:
         return file;
     }
 
-    // What command prints, its error output included.
-    static std::string output_of(const std::string& command) { return testing::output_of(command); }
+    // What the command prints, its error output included.
+    static std::string output_of(const Words& command) { return testing::output_of(command); }
 
 private:
     const ScratchFolder folder_{"program-text"};

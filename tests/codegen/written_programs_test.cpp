@@ -135,7 +135,7 @@ TEST_F(WrittenPrograms, GxxReadsTheCxxText) {
                                      "inline void abort_check(void*) {}\n"
                                      "inline void note(int) {}\n" +
                                          text);
-    EXPECT_EQ(scratch.output_of("g++ -std=c++17 -fsyntax-only -Wall " + source), "") << text;
+    EXPECT_EQ(scratch.output_of({"g++", "-std=c++17", "-fsyntax-only", "-Wall", source}), "") << text;
 }
 
 TEST_F(WrittenPrograms, TclshRunsTheTclScript) {
@@ -152,7 +152,7 @@ TEST_F(WrittenPrograms, TclshRunsTheTclScript) {
                                          "puts [model::get_pointer 1 {}][model::get_pointer 2 {}]\n"
                                          "model::do_exitmodel\n"
                                          "puts [namespace exists ::model]\n");
-    EXPECT_EQ(scratch.output_of("tclsh " + script),
+    EXPECT_EQ(scratch.output_of({"tclsh", script}),
               "note 1\nnote 2\nnote 33\nnote 6\n"
               "checks 4 00\n"
               "cellsNULL\n"

@@ -20,10 +20,11 @@
 
 # Texts and paths are UTF-8 whatever the locale: test scripts, file names,
 # program arguments and the console.  The folders made for the engine have
-# an X and an e with acute accent in their names, as every path of the
-# suite has (tests/helpers/test_paths.h), so the engine meets them only
-# converted into its internal text.  The arguments were read in the
-# locale's encoding before this line; they are read again as UTF-8.
+# an X, an e with acute accent and a blank in their names, as every path of
+# the suite has (tests/helpers/test_paths.h), so the engine meets them only
+# converted into its internal text, and only as whole words.  The arguments
+# were read in the locale's encoding before this line; they are read again
+# as UTF-8.
 if {[encoding system] ne "utf-8"} {
     foreach name {argv argv0} {
         set ::$name [encoding convertfrom utf-8 [encoding convertto [encoding system] [set ::$name]]]
@@ -74,7 +75,7 @@ proc fe::start {engine} {
     # A start after fe::kill keeps the folders of the killed run, so that
     # fe::finish or fe::reap removes them all.
     if {$made_base eq ""} {
-        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe-X\u00e9-[pid]-[clock clicks]]
+        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe\ X\u00e9-[pid]-[clock clicks]]
     }
     if {$tmpdir eq ""} {
         set tmpdir [file join $made_base tmp]
@@ -295,6 +296,21 @@ proc fe::reap {} {
     return $status
 }
 
+# TEXT with each PATH of the pairs given written as its NAME, wherever a
+# command or an answer shows it: as it is or in the engine's internal text,
+# each with its blanks as they are or escaped by one or two levels of Tcl
+# quoting.
+proc fe::name_paths {text args} {
+    set map {}
+    foreach {path name} $args {
+        foreach form [list $path [string map [list X XNW \u00e9 X9b] $path]] {
+            lappend map [string map [list " " "\\\\ "] $form] $name [string map [list " " "\\ "] $form] $name \
+                $form $name
+        }
+    }
+    return [string map $map $text]
+}
+
 # Defines a front-end command that records its call in fe::calls and
 # answers RESULT; with -error or -slipup it answers that way instead.
 proc fe::stub {name args} {
@@ -477,9 +493,25 @@ proc EatNumber {sample} {
 }
 
 # Console front end: answers every command of the front end's own with an
-# empty result, and shows each exchange.
+# empty result, and shows each exchange.  Each window it is asked to draw
+# gets a command of its name that answers as an empty canvas would: nothing
+# is found, tagged or deleted.  Its windows hold no caption that a person
+# could have typed into, nor one with the focus.
 proc fe::console_unknown {args} {
     return ""
+}
+
+proc fe::console_window {top name args} {
+    proc ::$name {args} { return "" }
+    return $name
+}
+
+proc fe::console_caption {w element} {
+    return /no_caption/
+}
+
+proc fe::console_focus {w} {
+    return 0
 }
 
 proc fe::console {engine input} {
@@ -492,6 +524,10 @@ proc fe::console {engine input} {
         }
         uplevel 1 [list ::fe::tcl_unknown {*}$args]
     }
+    rename ::MainWindowDraw {}
+    proc ::MainWindowDraw {top name args} { fe::console_window $top $name {*}$args }
+    proc ::GetText {w element} { fe::console_caption $w $element }
+    proc ::GetEdit {w} { fe::console_focus $w }
     fe::start $engine
     while {![fe::ended] && [gets $input goal] >= 0} {
         set goal [string trim $goal]

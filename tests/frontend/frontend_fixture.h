@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng::testing {
@@ -11,6 +12,10 @@ struct FrontEndRun {
     int status = -1;     // tclsh's exit status
     std::string output;  // what the script printed (its transcript)
 };
+
+// `text` as one Tcl word, every character that Tcl reads specially escaped
+// by a backslash: a path put into a script stays one word, blanks and all.
+std::string tcl_word(std::string_view text);
 
 // `script` is Tcl evaluated by the test front end after it has defined the
 // fe:: procedures; ENGINE names the program to drive (the engine, or the

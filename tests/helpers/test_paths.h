@@ -1,6 +1,7 @@
 // Where the suite's files are: the source tree, reached through the link the
 // build makes to it, and scratch folders of a test's own.  Both names hold
-// an X and an é.  Inside the engine a path is text in the internal encoding,
+// an X, an é and a blank: a command line must take such a path as one
+// word (an argument vector, or a Tcl list), never joined into a string.  Inside the engine a path is text in the internal encoding,
 // where X opens an escape and é is an escape too; a path from here is UTF-8
 // bytes, so a test hands it to the engine only through engine_path
 // (helpers/engine_paths.h) or the front end's line protocol, which converts
@@ -28,7 +29,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(std::string_view purpose) {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(purpose) + "-Xé-XXXXXX")).string();
+            (std::filesystem::temp_directory_path() / (std::string(purpose) + " Xé-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make the scratch folder " + pattern);
         path_ = pattern;
     }

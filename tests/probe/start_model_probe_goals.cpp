@@ -10,6 +10,7 @@
 // by the front end, so that a script sees which file the session start
 // hands to the loader, and decides whether the load succeeds: the command
 // StickModelIn Window Model File How, answered 1 for a file that loads.
+#include "frontend/command_parts.h"
 #include "frontend/protocol.h"
 #include "model/database.h"
 #include "probe.h"
@@ -42,7 +43,9 @@ bool forget_start_model() {
 bool load_start_files_through_front_end() {
     hooks::stick_model_in.fill([](const Term& window, const Term& model, const Term& file, const Term& how) {
         const auto reply = any_tcl_eval(
-            Term::list({Term::atom("StickModelIn"), window.deref(), model.deref(), file.deref(), how.deref()}), 1);
+            Term::list({Term::atom("StickModelIn"), window.deref(), model.deref(), plain_value_word(file.deref()),
+                        how.deref()}),
+            1);
         return reply && *reply == "1";
     });
     return true;

@@ -30,8 +30,16 @@ Tcl_Interp* new_interp() {
 }  // namespace
 
 Interpreter::Interpreter(bool create_commands) : interp_(new_interp()) {
-  const std::string load = std::string("load ") + SIEVO_LIBRARY;
-  if (Tcl_Eval(interp_, load.c_str()) != TCL_OK ||
+  // The command is built as a list, so that a library path with a blank
+  // stays one word.
+  Tcl_Obj* load = Tcl_NewListObj(0, nullptr);
+  Tcl_IncrRefCount(load);
+  for (const char* word : {"load", SIEVO_LIBRARY}) {
+    Tcl_ListObjAppendElement(nullptr, load, Tcl_NewStringObj(word, -1));
+  }
+  const int loaded = Tcl_EvalObjEx(interp_, load, TCL_EVAL_DIRECT);
+  Tcl_DecrRefCount(load);
+  if (loaded != TCL_OK ||
       (create_commands && Tcl_Eval(interp_, "loadcommands") != TCL_OK)) {
     throw std::runtime_error(Tcl_GetStringResult(interp_));
   }

@@ -177,6 +177,23 @@ TEST_F(FileStreams, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
     }
 }
 
+// Beside a file that several engines write, only the temporaries whose
+// writing process has ended are stale: one of a process that runs (this
+// one) may be a write in progress.
+TEST_F(FileStreams, StaleTemporariesOfEndedWritersAloneAreRemovedWhereEnginesShareAFolder) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string running = std::to_string(::getpid()), gone = std::to_string(ended);
+    Strings made{".clipboard.pl." + running + "-1.tmp", ".clipboard.pl." + gone + "-1.tmp",
+                 ".clipboard.pl." + gone + "-2.tmp", ".clipboard.pl.99999999999999999999-1.tmp",
+                 "." + gone + ".other.pl." + gone + "-1.tmp"};
+    for (const std::string& name : made) put(file(name), "cut short");
+    remove_stale_temporaries(path("clipboard.pl"), StaleTemporaries::of_ended_writers);
+    EXPECT_EQ(names(), (Strings{"." + gone + ".other.pl." + gone + "-1.tmp", ".clipboard.pl." + running + "-1.tmp"}));
+}
+
 TEST_F(FileStreams, WholeWriteToAPipeWritesInPlace) {
     const fs::path pipe = file("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

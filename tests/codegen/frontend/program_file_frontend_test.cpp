@@ -158,8 +158,8 @@ TEST(ProgramFileFrontEnd, SmallModelsAreWrittenWholeAsTheirGoldenFiles) {
 
         ScratchPrograms scratch;
         const std::string source = scratch.saved("model.cpp", cxx);
-        EXPECT_EQ(scratch.output_of("g++ -std=c++17 -fsyntax-only -Wall -I " + std::string(CODEGEN_GOLDEN) +
-                                    "/support " + source),
+        EXPECT_EQ(scratch.output_of({"g++", "-std=c++17", "-fsyntax-only", "-Wall", "-I",
+                                     std::string(CODEGEN_GOLDEN) + "/support", source}),
                   "");
         const std::string script = scratch.saved("model.tcl", tcl);
         const std::string check = scratch.saved("check.tcl", R"TCL(
@@ -171,7 +171,7 @@ TEST(ProgramFileFrontEnd, SmallModelsAreWrittenWholeAsTheirGoldenFiles) {
             RYN_model<>::do_exitmodel
             puts [namespace exists RYN_model<>]
         )TCL");
-        EXPECT_EQ(scratch.output_of("tclsh " + check + " " + script), "1\n1\n0\n");
+        EXPECT_EQ(scratch.output_of({"tclsh", check, script}), "1\n1\n0\n");
     }
 }
 

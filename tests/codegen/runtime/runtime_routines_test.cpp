@@ -26,14 +26,16 @@ struct NamedAfterCodes {
 
 using eng::testing::output_of;
 
-// What the Tcl support prints for `script`, run by tclsh after it.
-std::string tcl_output(const std::string& script) {
+// What the Tcl support prints for `script`, run by tclsh after it (the
+// support's path reaches the script as its argument), within `seconds`.
+std::string tcl_output(const std::string& script, int seconds = 300) {
     char path[] = "/tmp/runtime_routines_XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return "no script file";
     close(fd);
-    std::ofstream(path) << "source " << RUNTIME_DIR << "/support.tcl\n" << script << "\n";
-    const std::string out = output_of(std::string("tclsh ") + path);
+    std::ofstream(path) << "source [lindex $argv 0]\n" << script << "\n";
+    const std::string out =
+        output_of({"timeout", std::to_string(seconds), "tclsh", path, std::string(RUNTIME_DIR) + "/support.tcl"});
     std::remove(path);
     return out;
 }
@@ -93,12 +95,11 @@ TEST(RuntimeRoutines, DrawsAndLossesFollowOneSequenceInBothTargets) {
         std::snprintf(line, sizeof line, "%.17g %d\n", r, loses(2, 1) ? 1 : 0);
         cxx += line;
     }
-    const std::string script = std::string("source ") + RUNTIME_DIR +
-                               "/support.tcl; ryn_seed 987654321; set dts(1) 0.25;"
+    const std::string script = "ryn_seed 987654321; set dts(1) 0.25;"
                                " for {set k 0} {$k < 4} {incr k} {"
                                " set r [expr {ryn_rand(-1, 3)}];"
                                " puts [format {%.17g %d} $r [expr {loses(2, 1)}]] }";
-    EXPECT_EQ(output_of("echo '" + script + "' | tclsh"), cxx);
+    EXPECT_EQ(tcl_output(script), cxx);
     EXPECT_NE(cxx.find(" 1\n"), std::string::npos) << cxx;
     EXPECT_NE(cxx.find(" 0\n"), std::string::npos) << cxx;
 }
@@ -360,20 +361,8 @@ proc fixed_grid {kind w h} {
 }
 )TCL";
 
-// The script's output; its file is named for the test and the process, as
-// tests run side by side.
-std::string run_tcl(const std::string& script) {
-    const std::string file = testing::TempDir() + "grid_lists_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                             std::to_string(getpid()) + ".tcl";
-    if (FILE* f = std::fopen(file.c_str(), "w")) {
-        std::fputs(("source " + std::string(RUNTIME_DIR) + "/support.tcl\n" + tcl_grid_procs + script).c_str(), f);
-        std::fclose(f);
-    }
-    const std::string out = output_of("timeout 60 tclsh " + file);
-    std::remove(file.c_str());
-    return out;
-}
+// The script's output, after the grid procedures, within a minute.
+std::string run_tcl(const std::string& script) { return tcl_output(tcl_grid_procs + script, 60); }
 
 // Corners, edges and inner cells of a grid of 3 rows by 4 columns, rows
 // counted from the south; the hexagonal grid's even rows lie half a cell

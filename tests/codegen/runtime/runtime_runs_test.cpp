@@ -18,10 +18,22 @@
 namespace {
 
 using Outcome = eng::testing::CommandRun;
+using eng::testing::Errors;
 using eng::testing::run_command;
+using eng::testing::with_errors;
+using eng::testing::Words;
 
 const std::string programs = PROGRAMS_DIR;
 const std::string captions = " Stock Level Fish Age Dies Noise Gone Arrive";
+
+// The blank-separated words of `text`: the step, the count and the captions
+// of a run, none of which holds a blank.
+Words words_of(const std::string& text) {
+    Words words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
 
 class RuntimeRuns : public ::testing::Test {
 protected:
@@ -29,18 +41,21 @@ protected:
         char pattern[] = "/tmp/runtime_runs_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        const Outcome built = run_command("g++ -std=c++20 -O2 -shared -fPIC -I " + std::string(RUNTIME_DIR) + " " + programs +
-                              "/lake.cpp -o " + folder + "/model1.so 2>&1");
+        const Outcome built = run_command({"g++", "-std=c++20", "-O2", "-shared", "-fPIC", "-I", RUNTIME_DIR,
+                                           programs + "/lake.cpp", "-o", folder + "/model1.so"},
+                                          with_errors(Errors::merged));
         ASSERT_EQ(built.status, 0) << built.out;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
-    static Outcome cxx(const std::string& args) {
-        return run_command(std::string(MODEL_RUNNER) + " " + folder + "/model1.so " + args + " 2>/dev/null");
-    }
+    static Outcome cxx(const std::string& args) { return run({MODEL_RUNNER, folder + "/model1.so"}, args); }
     static Outcome tcl(const std::string& args) {
-        return run_command("tclsh " + std::string(RUNTIME_DIR) + "/run_model.tcl " + programs + "/lake.tcl " + args +
-                   " 2>/dev/null");
+        return run({"tclsh", std::string(RUNTIME_DIR) + "/run_model.tcl", programs + "/lake.tcl"}, args);
+    }
+    static Outcome run(Words command, const std::string& args,
+                       const eng::testing::CommandOptions& options = with_errors(Errors::dropped)) {
+        for (std::string& word : words_of(args)) command.push_back(std::move(word));
+        return run_command(command, options);
     }
 
     static std::string folder;
@@ -124,11 +139,15 @@ TEST_F(RuntimeRuns, AnUnknownCaptionEndsTheRunWithStatusTwo) {
 // members made, lost and freed at the end leave nothing behind.
 TEST_F(RuntimeRuns, TheRunIsCleanUnderAddressSanitizerExitIncluded) {
     const std::string library = folder + "/model_asan.so";
-    const Outcome built = run_command("g++ -std=c++20 -O1 -g -fsanitize=address -shared -fPIC -I " + std::string(RUNTIME_DIR) +
-                          " " + programs + "/lake.cpp -o " + library + " 2>&1");
+    const Outcome built = run_command({"g++", "-std=c++20", "-O1", "-g", "-fsanitize=address", "-shared", "-fPIC", "-I",
+                                       RUNTIME_DIR, programs + "/lake.cpp", "-o", library},
+                                      with_errors(Errors::merged));
     ASSERT_EQ(built.status, 0) << built.out;
-    const Outcome asan = run_command("LD_PRELOAD=$(g++ -print-file-name=libasan.so) ASAN_OPTIONS=detect_leaks=1 " +
-                         std::string(MODEL_RUNNER) + " " + library + " 0.5 6" + captions + " 2>&1");
+    std::string asan_runtime = run_command({"g++", "-print-file-name=libasan.so"}).out;
+    while (!asan_runtime.empty() && asan_runtime.back() == '\n') asan_runtime.pop_back();
+    eng::testing::CommandOptions options = with_errors(Errors::merged);
+    options.setting = {{"LD_PRELOAD", asan_runtime}, {"ASAN_OPTIONS", "detect_leaks=1"}};
+    const Outcome asan = run({MODEL_RUNNER, library}, "0.5 6" + captions, options);
     EXPECT_EQ(asan.status, 0) << asan.out;
     EXPECT_EQ(asan.out.find("Sanitizer"), std::string::npos) << asan.out;
     EXPECT_EQ(fields_of(asan.out).size(), 7u) << asan.out;

@@ -396,7 +396,7 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
         show {make_desktop_node(N, W)}
         show {anything_done}
     )TCL");
-    EXPECT_EQ(std::regex_replace(output, std::regex("/[^ ]*/prefs/"), "PREFS/"),
+    EXPECT_EQ(std::regex_replace(output, std::regex("'/[^']*/prefs/"), "'PREFS/"),
               "exit N node00000 W '.mswindow00001'\n"
               "  > MakeDesktopNode\n"
               "  > ExpandMessage desktop_abbrev\n"
@@ -416,7 +416,7 @@ TEST(ConstructorsFrontEnd, DesktopNodesAreMadeWhileMakeDesktopNodeIsPending) {
               "fail\n"
               "exit K _ S _ A _ L {[compartment-50-s,state-50-s,function-50-c,variable-50-s,cloud-50-c,"
               "submodel-50-nw,channel-50-s,flow-50-s,influence-50-c,ghost_link-50-c,relation-50-c,text-50-c]}\n"
-              "exit F 'PREFS/Model1.vrx' H {[top_level_is(node00000)]}\n"
+              "exit F {'PREFS/Model1.vrx'} H {[top_level_is(node00000)]}\n"
               "-- a second visible desktop\n"
               "exit N node00001 W '.mswindow00002' C 'Model2'\n"
               "-- a hidden desktop\n"
@@ -469,7 +469,7 @@ TEST(ConstructorsFrontEnd, FragmentsLoadBlindUnderTheProgressBoxAndAFailureLeave
         sent
         show {anything_done}
     )TCL");
-    EXPECT_EQ(std::regex_replace(output, std::regex("'/[^ ]*/tmp/"), "'TMP/"),
+    EXPECT_EQ(std::regex_replace(output, std::regex("'/[^']*/tmp/"), "'TMP/"),
               "exit S node00001\n"
               "  > ExpandMessage submodel_abbrev\n"
               "  > OpenProgressBox .\n"

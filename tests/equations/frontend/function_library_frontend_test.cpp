@@ -28,7 +28,7 @@ const std::string prelude = R"TCL(
     }
     fe::start $ENGINE
     set ::VORELA_PATH [file join $fe::tmpdir install]
-    proc show {text} { puts [string map [list $fe::prefsdir PREFS $::VORELA_PATH INSTALL] $text] }
+    proc show {text} { puts [fe::name_paths $text $fe::prefsdir PREFS $::VORELA_PATH INSTALL] }
     proc lib {which path text} {
         set folder [expr {$which eq "local" ? $fe::prefsdir : $::VORELA_PATH}]
         set path [file join $folder Functions $path]
@@ -186,7 +186,7 @@ use_pref_dir(elsewhere).
               "exit N _ L {[]}\n"
               "exit N _ L {[]}\n"
               "exit U _ L {[]}\n"
-              "exit P 'PREFS'\n");
+              "exit P {'PREFS'}\n");
 }
 
 TEST(FunctionLibraryFrontEnd, FilesThatCannotBeReadContributeNothing) {
@@ -231,7 +231,7 @@ unused(X) --> Y.
 }
 
 TEST(FunctionLibraryFrontEnd, LocalUnitFactsAreFoundBeforeBuiltInOnes) {
-    EXPECT_EQ(run(std::string("set ::VORELA_PATH ") + EQUATIONS_TEST_DATA + R"TCL(
+    EXPECT_EQ(run("set ::VORELA_PATH " + tcl_word(EQUATIONS_TEST_DATA) + R"TCL(
         lib local units.pl {unit_definition(min, 61*s).}
         load
         goal {findall(D, unit_definition(min, D), L)}

@@ -14,7 +14,7 @@ namespace {
 const std::string prelude = std::string(R"TCL(
     proc probe_bindings {args} { puts "bindings: $args"; return "" }
     fe::start $ENGINE
-    set library [open ")TCL") + EQUATIONS_TEST_DATA + R"TCL(/Functions/units.pl"]
+    set library [open [file join )TCL") + tcl_word(EQUATIONS_TEST_DATA) + R"TCL( Functions units.pl]]
     fconfigure $library -encoding utf-8
     foreach line [split [read $library] \n] {
         if {$line eq "" || [string index $line 0] eq "%"} continue

@@ -51,7 +51,7 @@ proc row {goal} {
         if {$command eq "FillProgressBox"} {
             puts "  [lrange $call 0 2]"
         } elseif {$command in {OpenProgressBox CloseProgressBox Query AlterModel ChangeObjectTitle}} {
-            puts "  [string map [list $fe::prefsdir PREFS] $call]"
+            puts "  [fe::name_paths $call $fe::prefsdir PREFS]"
         }
     }
 }
@@ -337,8 +337,9 @@ puts [fe::finish]
 }
 
 // The engine is killed at a progress line of the writer while a large
-// selection is copied over an earlier copy.
-TEST(ClipboardFrontEnd, ACopyKilledWhileItWritesLeavesThePreviousClipboardByteForByte) {
+// selection is copied over an earlier copy; the next run's copy removes the
+// killed engine's temporary, and not that of an engine still running.
+TEST(ClipboardFrontEnd, ACopyKilledWhileItWritesLeavesThePreviousClipboardAndTheNextCopyClearsItsTemporary) {
     for (const char* at : {"writing_root", "writing_node", "writing_arc"}) {
         EXPECT_EQ(run(std::string("set ::kill_at ") + at + R"TCL(
 start_models
@@ -365,6 +366,11 @@ rename FillProgressBox {}
 start_models
 puts "paste in the next run: [fe::call {menu_handle(w1, edit, paste)}]"
 elements node00101
+# Another engine sharing the folder, this front end's own process standing
+# for it, is writing its copy: that temporary stays.
+close [open [file join $fe::prefsdir .clipboard.pl.[pid]-1.tmp] w]
+puts "copy in the next run: [fe::call {menu_handle(w1, edit, copy)}]"
+puts "left after it: [string map [list [pid] RUNNING] [lsort [glob -tails -directory $fe::prefsdir -types {f hidden} *]]]"
 puts [fe::finish]
 )TCL"),
                   "first copy: exit\n"
@@ -373,6 +379,8 @@ puts [fe::finish]
                   "left in the folder: .clipboard.pl.N.tmp\n"
                   "paste in the next run: exit\n"
                   "  node00101<node00101:x_0\n"
+                  "copy in the next run: exit\n"
+                  "left after it: .clipboard.pl.RUNNING-1.tmp\n"
                   "0\n")
             << at;
     }

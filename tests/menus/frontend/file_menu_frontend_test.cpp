@@ -26,7 +26,7 @@ const std::string prelude = R"TCL(
     set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] filemenu-X\u00e9-[pid]]
     file mkdir $S
     proc names {text} {
-        return [string map [list $::S S $fe::tmpdir TMP $fe::prefsdir PREFS $::W W $::M M] $text]
+        return [string map [list $::W W $::M M] [fe::name_paths $text $::S S $fe::tmpdir TMP $fe::prefsdir PREFS]]
     }
     proc show {goal} { fe::show $goal names }
     proc write_file {path text} { set f [open $path wb]; puts -nonewline $f $text; close $f }
@@ -186,7 +186,7 @@ TEST(FileMenuFrontEnd, OpenIntoAnEmptyTopLevelModelDeletesItsLogAndLoadsThereACa
               "  file delete -force {PREFS/desktop1.vrx}\n"
               "  LoadFile M {TMP/desktop1} {S/one.vrl}\n"
               "exit W _ M _ L {['W'-M]}\n"
-              "exit F 'S/one.vrl'\n"
+              "exit F {'S/one.vrl'}\n"
               "parts: node00001-v\n"
               "log left: 0\n"
               "status 0\n");
@@ -236,7 +236,7 @@ TEST(FileMenuFrontEnd, OpenAndImportFromAModelWithComponentsUseANewWindowOrRaise
               "  LoadFile node00101 {TMP/desktop2} {S/two.vrl}\n"
               "exit Mod node00101\n"
               "parts: node00102-w\n"
-              "exit F 'S/two.vrl'\n"
+              "exit F {'S/two.vrl'}\n"
               "-- open and import of the file open elsewhere\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
@@ -412,7 +412,7 @@ TEST(FileMenuFrontEnd, SaveAsksOnlyWithoutAFileSaveAsAlwaysAndSelectionSavesKeep
               "exit\n"
               "  ChooseFile {untitled.vrl} {Save as:} 1 M\n"
               "  SaveFile M {TMP/desktop1} {S/c.vrl} yes\n"
-              "exit F 'S/b.vrl' S safe\n"
+              "exit F {'S/b.vrl'} S safe\n"
               "status 0\n");
 }
 

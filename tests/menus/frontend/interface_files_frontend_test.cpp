@@ -59,8 +59,7 @@ proc file {args} {
 # Paths as D (the test's folder) and PREFS, also where an answer line
 # shows them in the engine's internal text.
 proc names {text} {
-    set inner [list X XNW \u00e9 X9b]
-    string map [list $::dir D [string map $inner $::dir] D $fe::prefsdir PREFS [string map $inner $fe::prefsdir] PREFS] $text
+    fe::name_paths $text $::dir D $fe::prefsdir PREFS
 }
 # Prints the answer of a goal and its bindings, then the commands it sent
 # (a progress line without the share of the atom table in use).
@@ -499,7 +498,7 @@ puts "log: [names $log], [llength [split [string trim [bytes $log]] \n]] records
               "exit\n"
               "  clock format\n"
               "  ChooseFile untitled.ssn {Export to:} 1 node00000\n"
-              "  file copy -force PREFS/t.vrx D/t.ssn\n"
+              "  file copy -force {PREFS/t.vrx} {D/t.ssn}\n"
               "a copy of the log: 1\n"
               "log: PREFS/t.vrx, 2 records\n"
               "status 0\n");
@@ -550,7 +549,7 @@ puts "the same components: [expr {[components] eq $before}]"
 file delete -force $S
 )TCL"),
               "exit\n"
-              "Relativize S/runs/s.ssn S/m.vrl\n"
+              "Relativize {S/runs/s.ssn} {S/m.vrl}\n"
               "start_with, then the log: 1\n"
               "before: {node(N,variable,[],[name=v]} {node(N,variable,[],[name=w]} {node(N,stock,[],[name=s]}\n"
               "-- a fresh engine\n"
@@ -583,20 +582,20 @@ puts "old file kept: [bytes [file join $::dir s.ssn]], folder: [lsort [glob -tai
               "fail\n"
               "  clock format\n"
               "  ChooseFile m.ssn {Export to:} 1 node00000\n"
-              "  Relativize D/blocker/s.ssn D/m.vrl\n"
+              "  Relativize {D/blocker/s.ssn} {D/m.vrl}\n"
               "  Query {bad_access error(existence_error(source_sink,D/blocker/s.ssn),context(open/3,Not\\ a\\ directory))} warning ok\n"
               "folder: blocker\n"
               "-- a device that takes no bytes\n"
               "fail\n"
               "  clock format\n"
               "  ChooseFile m.ssn {Export to:} 1 node00000\n"
-              "  Relativize /dev/full D/m.vrl\n"
+              "  Relativize /dev/full {D/m.vrl}\n"
               "  Query {bad_access error(io_error(write,/dev/full),context(write/2,No\\ space\\ left\\ on\\ device))} warning ok\n"
               "-- a log record that does not read\n"
               "{error(syntax_error(PREFS/t.vrx:2 (char:10) unexpected end of clause),position(2,10))} calling menu_handle(w1, file, export_session).\n"
               "  clock format\n"
               "  ChooseFile m.ssn {Export to:} 1 node00000\n"
-              "  Relativize D/s.ssn D/m.vrl\n"
+              "  Relativize {D/s.ssn} {D/m.vrl}\n"
               "old file kept: old, folder: blocker s.ssn\n"
               "status 0\n");
 }

@@ -25,7 +25,7 @@ const std::string prelude = R"TCL(
     set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] load-X\u00e9-[pid]]
     file mkdir $S
     proc names {text} {
-        return [string map [list $::S S $fe::tmpdir TMP $fe::prefsdir PREFS $::W W $::M M] $text]
+        return [string map [list $::W W $::M M] [fe::name_paths $text $::S S $fe::tmpdir TMP $fe::prefsdir PREFS]]
     }
     proc show {goal} { fe::show $goal names }
     proc call {goal} { return [fe::call [regsub -all {\s*\n\s*} $goal " "]] }
@@ -112,7 +112,7 @@ TEST(ModelLoadingFrontEnd, AModelFileNamedAtStartIsLoadedIntoTheFirstWindowAndRu
               "  ChangeRegion W 0 0 800 480\n"
               "  RunIfPackage\n"
               "exit X node00001 K variable\n"
-              "exit F 'S/m.vrl'\n"
+              "exit F {'S/m.vrl'}\n"
               "-- the file is open already: its window is raised\n"
               "exit\n"
               "fail\n"
@@ -527,7 +527,7 @@ TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveAfterItsModelFileOrFro
               "  CloseProgressBox\n"
               "  ChangeRegion W 0 0 800 480\n"
               "  nodes: node(node00001,variable node(node00101,variable\n"
-              "exit F 'S/m.vrl'\n"
+              "exit F {'S/m.vrl'}\n"
               "exit F _ Logs {['PREFS/desktop1.vrx','S/m.vrx']}\n"
               "exit\n"
               "  after a Redo: node(node00001,variable node(node00101,variable node(node00102,stock\n"

@@ -34,7 +34,7 @@ proc ChooseFile {default title flag model} {
     set ::choices [lrange $::choices 1 end]
     return $choice
 }
-proc shown {text} { string map [list $fe::tmpdir <temp> $fe::made_base <base>] $text }
+proc shown {text} { fe::name_paths $text $fe::tmpdir <temp> $fe::made_base <base> }
 proc show {goal} {
     set fe::bindings {}
     set fe::calls {}
@@ -95,13 +95,13 @@ puts [fe::finish]
 )TCL"),
               "exit\n"
               "  OpenProgressBox w1\n"
-              "  ShiftDll m <temp> {} 1\n"
+              "  ShiftDll m {<temp>} {} 1\n"
               "  selection entries 0 0 0 0 0 0 1\n"
               "  CanvasSavesSelected\n"
               "  CloseProgressBox\n"
               "  ChooseFile untitled.vrl {Save as:} 1 node00000\n"
               "  OpenProgressBox w1\n"
-              "  SaveFile node00000 <temp>/m <base>/out/pond.vrl no\n"
+              "  SaveFile node00000 {<temp>/m} {<base>/out/pond.vrl} no\n"
               "  ChangeParentTitle w1 {m (: pond.vrl)} {{white}}\n"
               "  UpdateAbility w1 save file Save 0\n"
               "  CloseProgressBox\n"
@@ -109,12 +109,12 @@ puts [fe::finish]
               "exit F '<base>/out/pond.vrl' S safe\n"
               "exit\n"
               "  OpenProgressBox w1\n"
-              "  ShiftDll m <temp> {} 1\n"
+              "  ShiftDll m {<temp>} {} 1\n"
               "  selection entries 0 0 0 0 0 0 1\n"
               "  CanvasSavesSelected\n"
               "  CloseProgressBox\n"
               "  OpenProgressBox w1\n"
-              "  SaveFile node00000 <temp>/m <base>/out/pond.vrl no\n"
+              "  SaveFile node00000 {<temp>/m} {<base>/out/pond.vrl} no\n"
               "  ChangeParentTitle w1 {m (: pond.vrl)} {{white}}\n"
               "  UpdateAbility w1 save file Save 0\n"
               "  CloseProgressBox\n"
@@ -133,13 +133,13 @@ puts [fe::finish]
 )TCL"),
               "fail\n"
               "  OpenProgressBox w1\n"
-              "  ShiftDll m <temp> {} 1\n"
+              "  ShiftDll m {<temp>} {} 1\n"
               "  selection entries 0 0 0 0 0 0 1\n"
               "  CanvasSavesSelected\n"
               "  CloseProgressBox\n"
               "  ChooseFile untitled.vrl {Save as:} 1 node00000\n"
               "  OpenProgressBox w1\n"
-              "  SaveFile node00000 <temp>/m /x/a.vrl no\n"
+              "  SaveFile node00000 {<temp>/m} /x/a.vrl no\n"
               "  CloseProgressBox\n"
               "  ChooseFile untitled.vrl {Save as:} 1 node00000\n"
               "exit S risky F _ L []\n"
@@ -182,13 +182,15 @@ puts [fe::finish]
 TEST(SavingFrontEnd, AWriteThatRunsOutOfRoomWarnsOnceAndKeepsTheOldFileAndTheModelUnsaved) {
     EXPECT_EQ(run(R"TCL(
 # The engine may write no file larger than 1 KiB, and a larger write gives
-# an error instead of ending it.
+# an error instead of ending it.  The wrapper finds the engine in its
+# environment, a path being no word of shell text.
 set limitdir [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] limit-[pid]]
 file mkdir [file join $limitdir bin]
 set wrapper [file join $limitdir bin engine-probe]
 set f [open $wrapper w]
-puts $f "#!/bin/bash\ntrap '' XFSZ\nulimit -f 1\nexec [list $ENGINE] \"\$@\""
+puts $f "#!/bin/bash\ntrap '' XFSZ\nulimit -f 1\nexec \"\$LIMITED_ENGINE\" \"\$@\""
 close $f
+set ::env(LIMITED_ENGINE) $ENGINE
 file attributes $wrapper -permissions 0755
 set ENGINE $wrapper
 start_model
@@ -216,19 +218,19 @@ file delete -force $limitdir
 )TCL"),
               "exit\n"
               "  OpenProgressBox w1\n"
-              "  ShiftDll m <temp> {} 1\n"
+              "  ShiftDll m {<temp>} {} 1\n"
               "  selection entries 0 0 0 0 0 0 1\n"
               "  CanvasSavesSelected\n"
               "  CloseProgressBox\n"
               "  ChooseFile untitled.vrl {Save as:} 1 node00000\n"
               "  OpenProgressBox w1\n"
-              "  SaveFile node00000 <temp>/m <base>/out/pond.vrl no\n"
+              "  SaveFile node00000 {<temp>/m} {<base>/out/pond.vrl} no\n"
               "  ChangeParentTitle w1 {m (: pond.vrl)} {{white}}\n"
               "  UpdateAbility w1 save file Save 0\n"
               "  CloseProgressBox\n"
               "fail\n"
               "  OpenProgressBox w1\n"
-              "  ShiftDll m <temp> {} 1\n"
+              "  ShiftDll m {<temp>} {} 1\n"
               "  CloseProgressBox\n"
               "  Query {bad_access error(io_error(write,<temp>/m/model.pl),context(write/2,File\\ too\\ large))} warning top {} ok\n"
               "old model.pl kept: 1\n"
@@ -336,14 +338,14 @@ puts [fe::finish]
 )TCL"),
               "exit\n"
               "  OpenProgressBox w1\n"
-              "  ShiftDll m <temp> {} 1\n"
-              "  ShiftImages <temp>/m out leaf.gif sun.gif\n"
+              "  ShiftDll m {<temp>} {} 1\n"
+              "  ShiftImages {<temp>/m} out leaf.gif sun.gif\n"
               "  selection entries 0 0 0 0 0 0 1\n"
               "  CanvasSavesSelected\n"
               "  CloseProgressBox\n"
               "  ChooseFile untitled.vrl {Save as:} 1 node00000\n"
               "  OpenProgressBox w1\n"
-              "  SaveFile node00000 <temp>/m <base>/sel.vrl yes\n"
+              "  SaveFile node00000 {<temp>/m} {<base>/sel.vrl} yes\n"
               "  CloseProgressBox\n"
               "model.cnv left: 0\n"
               "exit F _ L [] S risky\n"
@@ -398,7 +400,7 @@ if {[fe::ended]} { puts [fe::reap] } else {
               "  ScrubRun node00000 1\n"
               "  DestroyHelpers node00000\n"
               "  ClearWindow w1\n"
-              "  TrimTree <temp> m\n"
+              "  TrimTree {<temp>} m\n"
               "  ZapWindow w1\n"
               "  CloseProgressBox\n"
               "  Query {abandon untitled.vrl n} question top {} {abandon cancel save}\n"
@@ -407,7 +409,7 @@ if {[fe::ended]} { puts [fe::reap] } else {
               "  ScrubRun node00020 1\n"
               "  DestroyHelpers node00020\n"
               "  ClearWindow w2\n"
-              "  TrimTree <temp> n\n"
+              "  TrimTree {<temp>} n\n"
               "  ZapWindow w2\n"
               "  CloseProgressBox\n"
               "  ScrubRun node00030 1\n"
@@ -454,7 +456,7 @@ if {[fe::ended]} { puts [fe::reap] } else {
               "  ScrubRun node00000 1\n"
               "  DestroyHelpers node00000\n"
               "  ClearWindow w1\n"
-              "  TrimTree <temp> m\n"
+              "  TrimTree {<temp>} m\n"
               "  ZapWindow w1\n"
               "  CloseProgressBox\n"
               "  Query {abandon untitled.vrl n} {abandon cancel save}\n"

@@ -25,7 +25,7 @@ namespace {
 // offer_restore and ok to the rest.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc prefs {text} { return [string map [list $fe::prefsdir PREFS] $text] }
+    proc prefs {text} { return [fe::name_paths $text $fe::prefsdir PREFS] }
     proc show {goal} { fe::show $goal prefs }
     proc call {goal} { return [fe::call [regsub -all {\s*\n\s*} $goal " "]] }
     proc sent { } { foreach c $fe::calls { puts "  > [prefs $c]" }; set fe::calls {} }

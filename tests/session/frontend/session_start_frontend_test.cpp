@@ -31,7 +31,7 @@ const std::string prelude = R"TCL(
     set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] start-X\u00e9-[pid]]
     file mkdir $S
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc names {text} { return [string map [list $::S S $fe::prefsdir PREFS $::W W $::M M] $text] }
+    proc names {text} { return [string map [list $::W W $::M M] [fe::name_paths $text $::S S $fe::prefsdir PREFS]] }
     proc show {goal} { fe::show $goal names }
     proc call {goal} { return [fe::call [regsub -all {\s*\n\s*} $goal " "]] }
     proc read_file {path} { set f [open $path rb]; set t [read $f]; close $f; return $t }
@@ -113,7 +113,7 @@ TEST(SessionStartFrontEnd, HandshakeFunctionListFirstModelAndWindowThenFixSizeIn
         start
         foreach line $fe::transcript {
             if {[regexp {^> send_tcl_cmd (ControlDraw|set|glob|MakeDesktopNode|FixSize)|^< call:} $line]} {
-                puts "  [string map [list $fe::prefsdir PREFS $::VORELA_PATH INSTALL] [names $line]]"
+                puts "  [fe::name_paths [names $line] $fe::prefsdir PREFS $::VORELA_PATH INSTALL]"
             }
         }
         puts "model and window: [names $::fromProlog]"
@@ -261,12 +261,12 @@ TEST(SessionStartFrontEnd, TheLoaderGetsTheFirstWindowAndModelAndRunIfPackageFol
     )TCL"),
               "-- a.VRX, loading: 1\n"
               "  exit\n"
-              "  StickModelIn W M S/a.VRX open_toplevel\n"
+              "  StickModelIn W M {S/a.VRX} open_toplevel\n"
               "  RunIfPackage\n"
               "  FixSize W\n"
               "-- m.vrl, loading: 0\n"
               "  exit\n"
-              "  StickModelIn W M S/m.vrl open_toplevel\n"
+              "  StickModelIn W M {S/m.vrl} open_toplevel\n"
               "  FixSize W\n"
               "-- a.vrx, loading: 1\n"
               "  exit\n"
@@ -284,7 +284,7 @@ TEST(SessionStartFrontEnd, AKilledSessionComesBackThroughItsLogNamedAtStartAndCa
         start
         set fe::bindings {}
         call "autosave_file_is($M, F)"
-        set log [lindex $fe::bindings 1 0]
+        set log [lindex $fe::bindings 1]
         call "(make_node($M, variable, A), A has_new_graphical_attribute centre of \[10, 10\],
                make_node($M, variable, B), B has_new_graphical_attribute centre of \[60, 10\],
                finish_move($M, 1))"

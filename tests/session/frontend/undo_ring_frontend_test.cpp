@@ -21,7 +21,7 @@ namespace {
 // Printed paths have the preferences folder as PREFS.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    proc prefs {text} { return [string map [list $fe::prefsdir PREFS] $text] }
+    proc prefs {text} { return [fe::name_paths $text $fe::prefsdir PREFS] }
     proc show {goal} { fe::show $goal prefs }
     proc sent { } { foreach c $fe::calls { puts "  > [prefs $c]" }; set fe::calls {} }
     proc log {name} {
