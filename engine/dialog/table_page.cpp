@@ -30,7 +30,14 @@ std::optional<Term> first_entry(const std::vector<Term>& entries, const char* ke
     return std::nullopt;
 }
 
-bool proper_list(const Term& t, std::vector<Term>& items) { return list_to_vector(t, items); }
+// The items a stored value splices into the page: a list's elements, or
+// the value itself as one item.  The table reply keeps a table's data as
+// the page gave it and a graph's bounds as 1.
+std::vector<Term> items_of(const Term& value) {
+    std::vector<Term> items;
+    if (!list_to_vector(value, items)) items = {value};
+    return items;
+}
 
 std::optional<StoredTable> stored_table(const Term& holder) {
     const Term value = Term::var();
@@ -92,14 +99,12 @@ Term table_text(const Term& current, const Term& member_lists) {
 }
 
 TablePage table_page(const Term& holder, const Term& host) {
-    const TablePage none{Term::atom(""), Term::atom("{}")};
     const std::optional<StoredTable> table = stored_table(holder);
-    std::vector<Term> data, indices, bounds;
-    if (!table || !proper_list(table->data, data) || !proper_list(table->indices, indices) ||
-        !proper_list(table->bounds, bounds))
-        return none;
+    if (!table) return {Term::atom(""), Term::atom("{}")};
+    const std::vector<Term> indices = items_of(table->indices);
     std::vector<Term> items{table->file};
     if (table->file.is_atom(graph_a)) {
+        const std::vector<Term> data = items_of(table->data);
         items.insert(items.end(), data.begin(), data.end());
         items.push_back(table->bounds);
         items.insert(items.end(), indices.begin(), indices.end());
@@ -107,7 +112,9 @@ TablePage table_page(const Term& holder, const Term& host) {
     }
     items.push_back(table->data);
     items.insert(items.end(), indices.begin(), indices.end());
-    std::vector<Term> member_lists;
+    // An empty data text leaves the bounds unset: no index levels.
+    std::vector<Term> bounds, member_lists;
+    if (!list_to_vector(table->bounds, bounds)) bounds.clear();
     for (const Term& bound : bounds) member_lists.push_back(hooks::insert_mem_list(bound, host));
     member_lists.push_back(hooks::insert_mem_list(table->units, host));
     return {Term::list(items), table_text(table->current, Term::list(member_lists))};

@@ -18,15 +18,19 @@ struct TablePage {
 };
 
 // The page of Holder, whose member labels are read as seen from Host.
-//   - No table_data, or one without any of the six keys (or whose data,
-//     indices or bounds are no lists): items '' and text {}.
-//   - A graph: items /graph/, the data's elements, the bounds as one item,
-//     the indices' elements; text the current data's elements.
-//   - Any other table: items the file, the data as one item, the indices'
-//     elements; text the current data written back by reverse_engineer/4,
-//     with one member list per bound and one for the units
-//     (insert_mem_list/3 of each with Host), a member label given as its
-//     name in double quotes.
+//   - No table_data, or one without any of the six keys: items '' and
+//     text {}.
+//   - A graph: items /graph/, the data's elements, the bounds as one item
+//     (the table reply stores 1), the indices' elements; text the current
+//     data's elements.
+//   - Any other table: items the file, the data as one item (as the page
+//     gave it, often an atom), the indices' elements; text the current
+//     data written back by reverse_engineer/4, with one member list per
+//     bound (none when the bounds are no list, as for an empty data text)
+//     and one for the units (insert_mem_list/3 of each with Host), a
+//     member label given as its name in double quotes.
+//   Data or indices that are no list, where their elements are spliced,
+//   stand as one item.
 TablePage table_page(const Term& holder, const Term& host);
 
 // The text of the current data of a table as the page shows it.

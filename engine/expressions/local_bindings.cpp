@@ -146,6 +146,10 @@ RuleOutcome compile_local_binding(const WalkCall& call, const Term& name, const 
     if (!get_model_and_loops(e_result.deref().arg(0), call.context, e_loops, Term::var()) ||
         !unify_some_tail(local->loops, e_loops))
         return RuleOutcome::failed;
+    // A reference the trial compile made for a local carries no units of
+    // its own: its references in Rest then read the value's units, as a
+    // plain name reads them from its intermediate in a build.
+    if (local->reference && local->units.deref().is_var()) unify(local->units, e_units);
     const Term local_units = local->reference ? local->units : widened(e_units);
 
     const Term units = Term::var(), inst_out = Term::var(), result = Term::var();

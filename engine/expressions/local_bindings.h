@@ -15,8 +15,10 @@ namespace eng {
 // name it, and Rest gives the value.  Name is a name, the same in square
 // brackets (an array of open size) or curly brackets (a list), the trigger
 // magnitude (with its dimensions), or a reference (Key its storage name,
-// whose units and loops E must fit).  A plain name takes E's units, an
-// integer constant's as int and a ratio's as 1.  Afterwards no
+// whose units and loops E must fit; a reference without units, as the
+// trial compile makes for a local, takes E's before Rest reads it).  A
+// plain name takes E's units, an integer constant's as int and a ratio's
+// as 1.  Afterwards no
 // intermediate of the list may be reused by another expression.  Raises,
 // after Rest's errors, wrong_param_units(Name, LocalUnits, EUnits) when
 // E's units do not promote to the local's; fails when E's loops do not end

@@ -6,6 +6,7 @@
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/drawing_styles.h"
+#include "editing/edit_scope.h"
 #include "editing/implicit_functions.h"
 #include "editing/model_lookups.h"
 #include "editing/new_components.h"
@@ -59,9 +60,13 @@ bool accepted(const Term& cls, const Term& model, const Term& where, const Term&
         lookups::first_value([&](const Term& e) { return get_shape(model, Term(internal_extent_a), e); });
     if (!extent || !fits_inside(*box, *extent) || blocked(*m, node, *box, enclose)) return false;
     if (!node.deref().is_var()) return true;
-    if (!make_node(model, cls, node)) return false;
-    add_implicit_function(node, Term::var());
-    return true;
+    // The component and its function node come as one: a function node
+    // refused for want of an identifier takes the component with it.
+    return as_one_edit([&] {
+        if (!make_node(model, cls, node)) return false;
+        add_implicit_function(node, Term::var());
+        return true;
+    });
 }
 
 }  // namespace

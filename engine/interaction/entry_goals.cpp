@@ -17,12 +17,16 @@
 #include "interaction/selection_colours.h"
 #include "interaction/window_areas.h"
 #include "interaction/window_resizes.h"
+#include "model/change_log.h"
+#include "model/fresh_identifiers.h"
+#include "session/abandoned_moves.h"
 #include "session/autosave_records.h"
 #include "session/box_sizes.h"
 #include "session/move_end.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_redo.h"
+#include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/goals.h"
 
@@ -74,6 +78,24 @@ bool logged(Handler handler) {
     return true;
 }
 
+// A gesture or command that needs a node or arc identifier the run has
+// no longer is refused whole: when nothing was pending in the change log
+// as it began, every change it made is withdrawn (an edit that raises
+// takes its own changes back in any case), and the user is told why.  It
+// fails, as a press refused for want of room does.
+template <class Handler>
+bool refusing_spent_identifiers(Handler handler) {
+    const bool nothing_pending = !anything_done();
+    try {
+        return handler();
+    } catch (const EngineError& e) {
+        if (!is_identifiers_used_up(e.term())) throw;
+        if (nothing_pending) restart_move();
+        tell_identifiers_used_up(e.term().deref().arg(0));
+        return false;
+    }
+}
+
 template <class Step>
 bool step_in_listed_window(const Term& index, const Term& windows, Step step) {
     const Term& i = index.deref();
@@ -89,7 +111,7 @@ bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
-    return snapping_press([&] { return click(x, y, code); });
+    return refusing_spent_identifiers([&] { return snapping_press([&] { return click(x, y, code); }); });
 }
 
 bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Term& y, const Term& element,
@@ -98,27 +120,31 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
     prioritize_window(window);
     finish_window_resize();
     const Term& k = kind.deref();
-    if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
-    if (k.is_atom(Atom("clicktext"))) return snapping_press([&] { return click_text(x, y, element, code); });
-    if (k.is_atom(Atom("doubleclick"))) return logged([&] { return doubleclick_obj(x, y, element); });
-    return false;
+    return refusing_spent_identifiers([&] {
+        if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
+        if (k.is_atom(Atom("clicktext"))) return snapping_press([&] { return click_text(x, y, element, code); });
+        if (k.is_atom(Atom("doubleclick"))) return logged([&] { return doubleclick_obj(x, y, element); });
+        return false;
+    });
 }
 
 bool tk_doubleclick(const Term&, const Term& x, const Term& y, const Term&) {
     if (!numbers(x, y)) return false;
     finish_window_resize();
-    return logged([&] { return doubleclick(x, y); });
+    return refusing_spent_identifiers([&] { return logged([&] { return doubleclick(x, y); }); });
 }
 
-bool tk_drag(const Term& x, const Term& y) { return numbers(x, y) && drag(x, y); }
+bool tk_drag(const Term& x, const Term& y) {
+    return numbers(x, y) && refusing_spent_identifiers([&] { return drag(x, y); });
+}
 
-bool tk_unclick(const Term&, const Term&) { return unclick(); }
+bool tk_unclick(const Term&, const Term&) { return refusing_spent_identifiers([] { return unclick(); }); }
 
 bool tk_menu(const Term& window, const Term& menu, const Term& item) {
     if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
     if (!commit()) return false;
     abandon_link();
-    hooks::menu_handle(window, menu, item);
+    refusing_spent_identifiers([&] { return hooks::menu_handle(window, menu, item); });
     return true;
 }
 

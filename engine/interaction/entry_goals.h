@@ -4,7 +4,12 @@
 // on to one handler and answers as that handler ends, except tk_menu/3
 // (exit also when the command fails) and tk_in_days/1 (always exit).
 // Presses, drags and tk_embrace/2 with a window that shows no model or
-// coordinates that are not numbers fail before anything is changed.
+// coordinates that are not numbers fail before anything is changed.  A
+// pointer event or menu command that would need a node or arc identifier
+// past the store's last slot (identifiers_used_up, fresh_identifiers.h)
+// fails (tk_menu/3 still answers exit): what it changed is withdrawn when
+// nothing was pending as it began, and the user gets the warning
+// identifiers_used_up(Kind).
 #pragma once
 
 #include "terms/term.h"

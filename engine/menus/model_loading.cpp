@@ -29,6 +29,7 @@
 #include "model/drawing_containment.h"
 #include "model/change_log.h"
 #include "model/edit_journal.h"
+#include "model/fresh_identifiers.h"
 #include "model/hosts_and_ghosts.h"
 #include "modelfiles/model_text_reader.h"
 #include "session/autosave_logs.h"
@@ -219,8 +220,13 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
         return merged;
     } catch (const EngineError& e) {
         load.fail(unpacked);
-        query(Term::compound("open_model_failed", {reply_atom, make_nice_error_message(e.term())}), "error", "top",
-              Term::list({Term::atom("ok")}));
+        // Material that met the last free identifier midway is refused as
+        // a whole, for that reason.
+        if (is_identifiers_used_up(e.term()))
+            tell_identifiers_used_up(e.term().deref().arg(0));
+        else
+            query(Term::compound("open_model_failed", {reply_atom, make_nice_error_message(e.term())}), "error",
+                  "top", Term::list({Term::atom("ok")}));
         return std::nullopt;
     }
 }

@@ -5,7 +5,7 @@
 #include "change_log.h"
 #include "support/answer_sets.h"
 #include "terms/unify.h"
-#include "support/unique_names.h"
+#include "fresh_identifiers.h"
 #include "database.h"
 #include "identifiers.h"
 #include "vocabulary_terms.h"
@@ -51,7 +51,7 @@ bool is_new_model_class(const Term& node) {
         if (!placed(Term::var())) {
             name = Term(first_node);
         } else {
-            name = unique_name(Term(node_prefix), Term::integer(5), [](const Term& offer) { return !placed(offer); });
+            name = fresh_store_identifier(node_prefix, [](const Term& offer) { return !placed(offer); });
         }
         if (!name || !unify(node, *name)) return false;
     }

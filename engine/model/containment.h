@@ -34,8 +34,9 @@ bool is_toplevel(const Term& node);
 // N is_new_model_class: makes a node record.  A bound N is used as it is.
 // Otherwise N is node00000 while no node is placed, else the first name
 // that the unique-name service offers for the prefix `node` that is not a
-// placed node.  Fails when no name is free or the record cannot be made;
-// N is then left unbound.
+// placed node and names a slot.  Fails when the record cannot be made; N
+// is then left unbound.  Raises identifiers_used_up(node) when the run has
+// no node identifier left (fresh_identifiers.h).
 bool is_new_model_class(const Term& node);
 
 // C is_also_part_of P: places C in P, without checks.

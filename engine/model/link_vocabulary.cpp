@@ -6,7 +6,7 @@
 #include "containment.h"
 #include "support/answer_sets.h"
 #include "terms/unify.h"
-#include "support/unique_names.h"
+#include "fresh_identifiers.h"
 #include "database.h"
 #include "graphics_vocabulary.h"
 #include "identifiers.h"
@@ -92,8 +92,8 @@ bool is_new_connector(const Term& arc, const Term& ends) {
     auto e = ends_of(ends);
     if (!e || !same_end_container(e->from, e->to)) return false;
     if (arc.is_var()) {
-        auto name = unique_name(Term(arc_prefix), Term::integer(5), [](const Term& offer) { return !connected(offer); });
-        if (!name || !unify(arc, *name)) return false;
+        const Term name = fresh_store_identifier(arc_prefix, [](const Term& offer) { return !connected(offer); });
+        if (!unify(arc, name)) return false;
     }
     // Ends with end containers are existing nodes, so once the record is
     // made the connection cannot be refused.

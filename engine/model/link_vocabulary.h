@@ -32,8 +32,10 @@ bool is_connector(const Term& arc, const Term& ends);  // the first answer, its 
 
 // A is_new_connector from F to T: makes arc A (a bound A as it is, else the
 // first name the unique-name service offers for `arc` that no connected arc
-// holds) and connects it from F to T.  Fails, making nothing, when the ends
-// have different end containers or either has none.  The arc has no type.
+// holds and that names a slot) and connects it from F to T.  Fails, making
+// nothing, when the ends have different end containers or either has
+// none; raises identifiers_used_up(arc), making nothing, when the run has
+// no arc identifier left (fresh_identifiers.h).  The arc has no type.
 bool is_new_connector(const Term& arc, const Term& ends);
 // A is_also_connector from F to T: connects an arc made beforehand, under
 // the same rule.

@@ -28,7 +28,9 @@ struct LoadResult {
 // version 10.0 or more is not UTF-8, when a misparsed record is not
 // answered with `more`, or when an upgrade step fails.  Errors of the term
 // reader on the first term and the first record, of a header version that
-// is no number, of a record without handler and of the handlers pass on.
+// is no number, of a record without handler and of the handlers pass on,
+// among them identifiers_used_up(Kind) when a record needs a fresh
+// identifier the run has no longer (fresh_identifiers.h).
 // The file's bytes are released on every path.
 std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const Term& flag);
 

@@ -4,6 +4,7 @@
 
 #include "dialog/dialog_opening.h"
 #include "dialog/index_names.h"
+#include "dialog/reply_kinds.h"
 #include "opening_model_fixture.h"
 
 namespace eng::testing {
@@ -108,6 +109,10 @@ TEST_F(DialogOpening, TablePagesShowItemsAndCurrentDataByMemberName) {
     } cases[] = {
         // Without bounds there is no table.
         {"[file=f, data=[], indices=[], current=[1, 2], units=kg]", "{} {}"},
+        // A graph's bounds are stored as 1, a table's data as the page gave it.
+        {"[file='/graph/', data=[p, q, r], indices=[s1, s2, s3, s4], current=['0', '1'], units=1, bounds=1, dims=4]",
+         "{{/graph/} {p} {q} {r} {1} {s1} {s2} {s3} {s4}} {0 1}"},
+        {"[file=f, data=d, indices=[], current=5, units=const_int, bounds=[], dims=[]]", "{{f} {d}} 5"},
         {"[file='/graph/', data=[[0, 1], [1, 2]], indices=[x], current=[1, 2], units=kg, bounds=[int], dims=[2]]",
          "{{/graph/} {{0} {1}} {{1} {2}} {{int}} {x}} {1 2}"},
         {"[dims=[2], bounds=[int], units=a(colour), current=[1, 2], indices=[], data=[], file=f]",
@@ -120,6 +125,39 @@ TEST_F(DialogOpening, TablePagesShowItemsAndCurrentDataByMemberName) {
     for (const Case& c : cases) {
         const Term fn = holder("t" + std::to_string(++n), "variable", {{"table_data", c.table_data}});
         EXPECT_EQ(command(fn, "fill_table"), "fill_table " + id(fn) + " " + c.page) << c.table_data;
+    }
+}
+
+// Each record the table page's reply makes opens as the page it came
+// from.  The front end's replies are scripted: to the number the table
+// text's reading normalises (EatNumber), then to the splitting of the data
+// text (the hand-over, the count, each item).
+TEST_F(DialogOpening, ARecordTheTableReplyMadeOpensAsItsPage) {
+    struct Case {
+        const char* table_text;
+        const char* data_text;
+        Strings split;
+        const char* page;
+    } cases[] = {
+        {"['/graph/', p, q, r, 1, s1, s2, s3, s4]", "0 1", {"1 1", "", "2", "0", "1"},
+         "{{/graph/} {p} {q} {r} {1} {s1} {s2} {s3} {s4}} {0 1}"},
+        {"[f, d, i]", "1 10 3 30", {"", "4", "1", "10", "3", "30"}, "{{f} {d} {i}} {1 10 2 0 3 30}"},
+        {"[f, d]", "5", {}, "{{f} {d}} 5"},
+        {"[f, d]", "", {"", "0"}, "{{f} {d}} 0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const Term fn = holder("r" + std::to_string(++n), "variable");
+        std::optional<Term> reply;
+        {
+            Strings replies;
+            for (const std::string& item : c.split) replies.push_back("result:" + item);
+            ScriptedFrontEnd fe(replies);
+            reply = table_page_reply(fn, {c.table_text, c.data_text});
+        }
+        ASSERT_TRUE(reply && reply->deref().is_compound(Atom("table_spec_changed_to"), 1)) << c.table_text;
+        refine(fn, "table_data", reply->deref().arg(0));
+        EXPECT_EQ(command(fn, "fill_table"), "fill_table " + id(fn) + " " + c.page) << c.table_text << c.data_text;
     }
 }
 

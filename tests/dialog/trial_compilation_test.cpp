@@ -73,8 +73,21 @@ TEST_F(TrialCompilation, ACompiledValueGivesItsUnitsDimensionsAndTheInputsUsed) 
         // beside a one-dimensional input against one of unknown size.
         {"prev(3)", "r(_,[],[],_)"},
         {"prev(3) + [x]", "r(kg,[3],[[x]],_)"},
-        {"([b] = [x] * 2, sum([b]))", "r(int,[],[[x]],_)"},
+        {"([b] = [x] * 2, sum([b]))", "r(kg,[],[[x]],_)"},
         {"sum({p})", "r(kg,[],[{}(p)],_)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trial(c.equation), c.outcome) << c.equation;
+}
+
+// A local has the units of its value, as in a build, wherever the input
+// stands; units that do not fit are still refused.
+TEST_F(TrialCompilation, ALocalDefinitionKeepsTheUnitsOfItsValue) {
+    const Case cases[] = {
+        {"(r = 2, r * a)", "r(kg,[],[a],_)"},
+        {"(r = a, r * 2)", "r(kg,[],[a],_)"},
+        {"(r = a, r + c)", "r(kg,[],[a,c],_)"},
+        {"(r = a, (s = r * 2, s + c))", "r(kg,[],[a,c],_)"},
+        {"(r = a, r + m)", "r(_,_,[a,m],mismatched_units(+,+(r,m),[kg,m],[real,real]))"},
     };
     for (const Case& c : cases) EXPECT_EQ(trial(c.equation), c.outcome) << c.equation;
 }

@@ -94,6 +94,11 @@ TEST_F(SpecialForms, TheLeftHandSideDeclaresDimensionsAndUnits) {
                                                                "[],A,[]),int,const_ratio)"},
         {"(param(arr(this, r, []), int, [], _, []) = " + v_in_m + ", 3)",
          "raises wrong_param_units(param(arr(this,r,[]),int,[],A,[]),int,m)"},
+        // A reference without units, as the trial compile makes for a
+        // local, takes the value's before the rest reads it.
+        {"(param(arr(this, r, []), U, [], _, []) = " + v_in_m + ", param(arr(this, r, []), U, [], _, []) * 2)",
+         "m,[instance(internal,inter([],[],[]),r,r_for_y,m-[])],part_result([],[make(r_for_y,[made_at(v,[])],[],1,"
+         "[assign(arr(this,r_for_y,[]),arr(this,v,[]))])],[made_at(r,[])],arr(this,r,[])*2)"},
         // The value's loops must end the reference's.
         {"(param(arr(this, r, []), int, [], _, []) = [1, 2], 3)", "fails"},
         {"(3 = 4, 5)", "fails"},

@@ -1,5 +1,9 @@
 // Containment: fresh node identifiers, placing and moving nodes, tree
 // membership, and the collected lists of parts and containers.
+#include <functional>
+
+#include "model/fresh_identifiers.h"
+#include "terms/error.h"
 #include "vocabulary_test_support.h"
 
 namespace eng::testing {
@@ -44,12 +48,40 @@ TEST_F(ContainmentTest, BoundIdentifierIsUsedWhateverTheStoreHolds) {
     EXPECT_EQ(shown(drain_log()), (Strings{"remove(node_class(node00007,variable))"}));
 }
 
-TEST_F(ContainmentTest, IdentifierWithoutASlotIsRefusedAndLeftUnbound) {
-    ASSERT_TRUE(is_new_part_of(N(0), A("root")));
-    set_counter("node", 65534);
-    const Term node = V();
-    EXPECT_FALSE(is_new_model_class(node));
-    EXPECT_TRUE(node.is_var());
+// Identifiers are never handed out twice in a run, so once the counter
+// has passed the last slot no node or arc can be made: the word raises
+// identifiers_used_up, makes nothing and leaves the counter where it was.
+TEST_F(ContainmentTest, AnIdentifierPastTheLastSlotIsRefusedWithNothingMade) {
+    make_node(N(0), "submodel", A("root"));
+    make_node(N(1), "variable", N(0));
+    make_node(N(2), "variable", N(0));
+    struct Case {
+        const char* kind;
+        std::function<bool(const Term&)> make;
+    } cases[] = {
+        {"node", [](const Term& n) { return is_new_model_class(n); }},
+        {"arc", [](const Term& a) { return is_new_connector(a, ends(N(1), N(2))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        set_counter(c.kind, 65533);
+        const Term last = V();
+        ASSERT_TRUE(c.make(last));
+        EXPECT_EQ(show(last), numbered(c.kind, 65534));
+        drain_log();
+        const Strings before = model_snapshot();
+        const Term refused = V();
+        try {
+            c.make(refused);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(show(e.term()), std::string("identifiers_used_up(") + c.kind + ")");
+        }
+        EXPECT_TRUE(refused.is_var());
+        EXPECT_EQ(model_snapshot(), before);
+        EXPECT_TRUE(drain_log().empty());
+        EXPECT_EQ(counter(c.kind), Strings{"65534"});
+    }
 }
 
 TEST_F(ContainmentTest, PartsComeNewestFirstAndEachPartKnowsItsContainer) {

@@ -57,6 +57,11 @@ void register_probe_tools() {
         facts().asserta(fact_of(g.arg(0)));
         return true;
     });
+    // With assertz, sets a counter such as genint/2 where a test needs it.
+    register_probe_goal("retractall", 1, [](const Term& g) {
+        facts().retractall(fact_of(g.arg(0)));
+        return true;
+    });
 }
 
 const ProbeArea area(&register_probe_tools);

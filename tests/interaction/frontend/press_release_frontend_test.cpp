@@ -179,6 +179,75 @@ TEST(PressReleaseFrontEnd, AddingSelectingAndDeletingEachTakeTheirUndoStepsAndUn
               "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n");
 }
 
+// One run hands out each node and arc identifier once, up to the store's
+// last slot (65,534); the counters are moved to the bound rather than
+// spent.  With one node identifier left the new compartment takes it and
+// its function node finds none; with none left for arcs its influence
+// finds none.  Either way the press changes nothing and says why, and once
+// identifiers are there again the same press adds, numbered past those the
+// refused press took.
+TEST(PressReleaseFrontEnd, AnAdditionPastTheLastIdentifierChangesNothingAndSaysWhy) {
+    const FrontEndRun run = run_front_end(prelude + R"TCL(
+        proc counter {kind last} { fe::call "retractall(genint($kind, _)), assertz(genint($kind, $last))" }
+        proc model_text {} {
+            fe::call "ryn_save('models/model.pl', $::top, d, no, yes)"
+            return [bytes model.pl]
+        }
+        gesture {tk_menu_select(compartment, from_box)}
+        gesture "tk_click('$win', 100, 100, 0)"
+        gesture {tk_unclick(0, 0)}
+        set before [model_text]
+        foreach {kind last} {node 65533 arc 65534} {
+            puts "-- the $kind counter at $last"
+            counter $kind $last
+            gesture "tk_click('$win', 300, 100, 0)"
+            puts "  pending changes: [fe::call anything_done]"
+            gesture {tk_unclick(0, 0)}
+            step
+            puts "  the same model: [expr {[model_text] eq $before}]"
+            counter $kind 100
+        }
+        puts "-- identifiers again"
+        gesture "tk_click('$win', 300, 100, 0)"
+        gesture {tk_unclick(0, 0)}
+        step
+        puts "nodes [string map {node( {}} [regexp -all -inline {node\(node[0-9]+,[a-z]+} [model_text]]]"
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('.mswindow00001', 100, 100, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "-- the node counter at 65533\n"
+              "tk_click('.mswindow00001', 300, 100, 0): fail\n"
+              "  Query {identifiers_used_up node} warning top {} ok\n"
+              "  pending changes: fail\n"
+              "tk_unclick(0, 0): exit\n"
+              "step 2\n"
+              "  the same model: 1\n"
+              "-- the arc counter at 65534\n"
+              "tk_click('.mswindow00001', 300, 100, 0): fail\n"
+              "  Query {identifiers_used_up arc} warning top {} ok\n"
+              "  pending changes: fail\n"
+              "tk_unclick(0, 0): exit\n"
+              "step 2\n"
+              "  the same model: 1\n"
+              "-- identifiers again\n"
+              "tk_click('.mswindow00001', 300, 100, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  AlterModel M\n"
+              "  UpdateAbility W save file Save 1\n"
+              "  UpdateAbility W undo edit Undo 1\n"
+              "  UpdateAbility W redo edit Redo 0\n"
+              "step 3\n"
+              "nodes node00001,compartment node00002,function node00103,compartment node00104,function\n");
+}
+
 // Links drawn end to end: the press on the start, a drag over the target
 // with FindObj answering the object `under` the pointer, and the release.
 // `shows goal` prints, with the gesture's own lines, the caption editing

@@ -385,6 +385,96 @@ TEST(FileMenuFrontEnd, InsertDeselectsTheModelAndInsertsAtTheOriginACancelKeepsT
               "status 0\n");
 }
 
+// One run hands out each node identifier once, up to the store's last
+// slot (65,534); the counter is moved to the bound rather than spent.
+// Paste (of x) and Model > Insert (of a variable whose identifier x holds
+// already) need fresh identifiers: with none left, or with one left that
+// node65534 has taken already, each is refused as a whole, the model and
+// the change log as they were, and the user is told why.  With
+// identifiers again the same commands place their material.
+TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        submodel
+        write_file [file join $S taken.vrl] [variable_text node00051 w]
+        fe::build [list "is_new_part_of(node65534, $M)" "has_new_class(node65534, variable)" \
+            "has_new_class_refinement(node65534, name of z)"] drained
+        show "tk_menu(w2, edit, copy)"
+        # Insert deselects first: that is done beforehand.
+        fe::call "select_all_in(node00050, base)"
+        fe::call "finish_move($M, 0)"
+        proc model_text {} {
+            set path [file join $::S text.pl]
+            fe::call "ryn_save('$path', $::M, d, no, yes)"
+            set f [open $path rb]; set text [read $f]; close $f
+            file delete $path
+            return $text
+        }
+        set before [model_text]
+        steps
+        proc counter {last} { fe::call "retractall(genint(node, _)), assertz(genint(node, $last))" }
+        foreach last {65534 65533} {
+            puts "-- the node counter at $last"
+            foreach item {{edit paste} {model insert}} {
+                counter $last
+                set ::choices [list [file join $S taken.vrl]]
+                show "tk_menu(w2, [join $item {, }])"
+                steps
+                show "anything_done"
+                show "saved_state($M, current, C)"
+                puts "  the same model: [expr {[model_text] eq $before}]"
+            }
+        }
+        puts "-- identifiers again"
+        counter 100
+        set ::choices [list [file join $S taken.vrl]]
+        foreach item {{edit paste} {model insert}} {
+            show "tk_menu(w2, [join $item {, }])"
+            steps
+        }
+        show "saved_state($M, current, C)"
+        puts "parts: [parts node00050]"
+    )TCL"),
+              "exit\n"
+              "-- the node counter at 65534\n"
+              "exit\n"
+              "  LoadFile node00050 {TMP/desktop1/s} {PREFS/clipboard.pl}\n"
+              "  Query {identifiers_used_up node} warning top {} {ok}\n"
+              "fail\n"
+              "exit C 2\n"
+              "  the same model: 1\n"
+              "exit\n"
+              "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
+              "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
+              "  Query {identifiers_used_up node} warning top {} {ok}\n"
+              "fail\n"
+              "exit C 2\n"
+              "  the same model: 1\n"
+              "-- the node counter at 65533\n"
+              "exit\n"
+              "  LoadFile node00050 {TMP/desktop1/s} {PREFS/clipboard.pl}\n"
+              "  Query {identifiers_used_up node} warning top {} {ok}\n"
+              "fail\n"
+              "exit C 2\n"
+              "  the same model: 1\n"
+              "exit\n"
+              "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
+              "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
+              "  Query {identifiers_used_up node} warning top {} {ok}\n"
+              "fail\n"
+              "exit C 2\n"
+              "  the same model: 1\n"
+              "-- identifiers again\n"
+              "exit\n"
+              "  LoadFile node00050 {TMP/desktop1/s} {PREFS/clipboard.pl}\n"
+              "exit\n"
+              "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
+              "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
+              "exit C 4\n"
+              "parts: node00051-x node00101-x_0 node00102-w\n"
+              "status 0\n");
+}
+
 TEST(FileMenuFrontEnd, SaveAsksOnlyWithoutAFileSaveAsAlwaysAndSelectionSavesKeepTheModelFile) {
     EXPECT_EQ(run(R"TCL(
         start
