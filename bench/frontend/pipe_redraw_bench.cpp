@@ -148,7 +148,7 @@ private:
             const std::string_view name = command.substr(21, name_end - 21);
             const std::string value = unbraced(command.substr(command.find(' ', name_end + 1) + 1));
             if (name == "fromProlog") from_prolog_ = value;
-            else chopped_ = list_elements(value);
+            if (name == "choppingForProlog") chopped_ = list_elements(value);
             return "result:\n";
         }
         if (starts(command, "llength ")) return "result:" + std::to_string(chopped_.size()) + "\n";
