@@ -35,7 +35,7 @@ TEST(PendingCommand, LineFeedGoesOutEscapedAndNestedGoalIsAnsweredFirst) {
 TEST(PendingCommand, TextBeyondPlainAsciiCrossesBothWaysUnchanged) {
     // An X (the internal encoding's escape), a letter outside ASCII and a
     // line feed, out in a command and back in its result, then out again.
-    const auto run = run_front_end(R"TCL(
+    const auto run = run_front_end(bindings_recorder + R"TCL(
         fe::start $ENGINE
         proc Echo {text} {
             puts "Echo got: [string map {\n <LF>} $text]"
