@@ -8,6 +8,7 @@
 
 #include "diagram/window_drawing.h"
 #include "diagram_bench_model.h"
+#include "helpers/drawing_window.h"
 #include "helpers/instant_front_end.h"
 #include "model/database.h"
 #include "session/session_windows.h"
@@ -23,11 +24,7 @@ DiagramBenchModel set_up(int components) {
     clear_database();
     DiagramBenchModel model = DiagramBenchBuilder().build(components);
     kill_windows();
-    for (const char* kind : {"ghost_link", "influence", "variable", "flow", "compartment", "submodel", "caption",
-                             "text"})
-        set_display_depth(window, Term::atom(kind), Term::integer(32));
-    set_display_depth(window, Term::atom("sections"), Term::atom("showAll"));
-    create_window(window, model.top);
+    bench::open_drawing_window(window, model.top);
     return model;
 }
 

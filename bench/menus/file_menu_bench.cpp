@@ -1,33 +1,37 @@
-// What the File menu adds to the model text writer and reader: File > save
-// of a model with a recorded file against ryn_save/5 of the same model
-// alone, and File > open into the empty first window against ryn_merge/5
-// of the same text into that model, with and without a canvas description.
-// The model: 50,000 nodes in 100 submodels whose contents are hidden.  The
-// front end answers at once: ChooseFile with the file to open, LoadFile
-// with "yes" (the benchmark fills the model folder beforehand), every other
-// command as the instant front end does.  Each figure is the best of a few
-// runs, the two paths timed in turn; the aim is a ratio of at most 1.2.
+// What the File menu adds to the model text writer and reader, through
+// tk_menu as the front end sends it: File > save of a model with a
+// recorded file against ryn_save/5 of the same model alone, and File > open
+// into the empty first window against ryn_merge/5 of the same text into
+// that model plus a redraw of the window that then shows it.  The window
+// draws as a session's does: box sizes set, every kind drawn to any depth,
+// the submodels' contents visible.  The model: 50,000 nodes in 100
+// submodels.  The front end answers at once: ChooseFile with the file to
+// open, LoadFile with "yes" (the benchmark fills the model folder
+// beforehand), every other command as the instant front end does.  An open
+// with a canvas description takes its drawing from the description instead
+// of a redraw.  Each figure is the best of a few runs, the paths timed in
+// turn; the aim is a ratio of at most 1.2.
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "diagram/window_drawing.h"
 #include "helpers/bench_terms.h"
+#include "helpers/drawing_window.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
-#include "menus/menu_dispatch.h"
+#include "helpers/paired_timing.h"
+#include "interaction/entry_goals.h"
 #include "model/containment.h"
 #include "model/database.h"
 #include "model/graphics_vocabulary.h"
 #include "model/node_vocabulary.h"
 #include "modelfiles/model_text_reader.h"
 #include "modelfiles/model_text_writer.h"
+#include "session/box_sizes.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "terms/fact_store.h"
@@ -40,7 +44,8 @@ using bench::ints;
 namespace fs = std::filesystem;
 
 constexpr int submodels = 100, parts_per_submodel = 499;  // 1 + 100 * 500 = 50,001 nodes
-constexpr int runs = 9;
+constexpr int runs = 5;
+constexpr double aim = 1.2;
 
 const Term window = Term::atom(".c1");
 const Term top = Term::atom("node00000");
@@ -53,7 +58,8 @@ Term numbered(const char* prefix, int n) {
 Term of(const char* key, const Term& value) { return Term::compound("of", {Term::atom(key), value}); }
 Term path_term(const fs::path& path) { return Term::atom_from_internal(engine_path(path.string())); }
 
-// The top-level model m shown in the window, empty or with its contents.
+// The top-level model m shown in the window that draws, empty or with its
+// contents.
 void make_model(bool filled) {
     empty_tree(Term::atom("library"));
     clear_database();
@@ -63,6 +69,7 @@ void make_model(bool filled) {
     has_new_class(top, Term::atom("submodel"));
     has_new_class_refinement(top, of("name", Term::atom("m")));
     has_new_graphical_attribute(top, of("internal_extent", ints({0, 0, 4000, 3000})));
+    set_initial_box_sizes(top);
     for (int s = 0, node = 0; filled && s < submodels; ++s) {
         const Term sub = numbered("node", ++node);
         is_new_part_of(sub, top);
@@ -70,7 +77,6 @@ void make_model(bool filled) {
         has_new_class_refinement(sub, of("name", numbered("s", node)));
         has_new_graphical_attribute(sub, of("bounding_box", ints({s * 30, 0, s * 30 + 20, 20})));
         has_new_graphical_attribute(sub, of("internal_extent", ints({0, 0, 1000, 1000})));
-        has_new_graphical_attribute(sub, of("hide_contents", Term::integer(1)));
         for (int p = 0; p < parts_per_submodel; ++p) {
             const Term part = numbered("node", ++node);
             is_new_part_of(part, sub);
@@ -79,7 +85,7 @@ void make_model(bool filled) {
             has_new_graphical_attribute(part, of("centre", ints({p, p})));
         }
     }
-    create_window(window, top);
+    bench::open_drawing_window(window, top);
 }
 
 std::size_t parts_below(const Term& node) {
@@ -94,35 +100,7 @@ std::size_t parts_below(const Term& node) {
     return n;
 }
 
-// One timing of `timed`, after `prepare`.
-struct Timed {
-    std::function<void()> prepare;
-    std::function<bool()> timed;
-    double best = 1e30;
-
-    void once() {
-        prepare();
-        const auto from = std::chrono::steady_clock::now();
-        const bool ok = timed();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - from;
-        if (!ok) std::printf("  (a run failed)\n");
-        best = std::min(best, took.count());
-    }
-};
-
-// The best of `runs` timings of the menu path and of the reader or writer
-// alone, taken in turn so that a busy machine slows both alike.
-std::pair<double, double> best_seconds(Timed menu, Timed alone) {
-    for (int r = 0; r < runs; ++r) {
-        menu.once();
-        alone.once();
-    }
-    return {menu.best, alone.best};
-}
-
-void print(const char* what, double menu, double alone) {
-    std::printf("%-34s menu %8.3f s   alone %8.3f s   ratio %.3f\n", what, menu, alone, menu / alone);
-}
+bool file_menu(const char* item) { return tk_menu(window, Term::atom("file"), Term::atom(item)); }
 
 int run() {
     std::string pattern = (fs::temp_directory_path() / "file-menu-bench-XXXXXX").string();
@@ -144,7 +122,7 @@ int run() {
     facts().assertz(Term::compound("use_temp_dir", {path_term(temporary)}));
 
     const auto saved_by_menu = [&] {
-        return menu_handle(window, Term::atom("file"), Term::atom("save")) && fs::exists(folder / "model.pl");
+        return file_menu("save") && fs::exists(folder / "model.pl");
     };
     const auto saved_alone = [&] {
         return ryn_save(path_term(scratch / "alone.pl"), top, Term::atom("d"), Term::atom("no"), Term::atom("yes"));
@@ -152,39 +130,46 @@ int run() {
     make_model(true);
     std::printf("model: %zu nodes below the top-level model\n", parts_below(top));
     set_model_file(top, path_term(model_file));
-    const auto [save_menu, save_alone] =
-        best_seconds({[&] { fs::remove(folder / "model.pl"); }, saved_by_menu}, {[] {}, saved_alone});
-    print("File > save / ryn_save", save_menu, save_alone);
+    const auto saves = bench::best_seconds(
+        {{[&] { fs::remove(folder / "model.pl"); }, saved_by_menu, {}}, {{}, saved_alone, {}}}, runs);
+    bench::print_ratio("File > save / ryn_save", saves[0], saves[1], aim);
 
     const fs::path text = scratch / "saved.pl";
     fs::copy_file(folder / "model.pl", text, fs::copy_options::overwrite_existing);
     std::printf("model text: %.1f MB\n", static_cast<double>(fs::file_size(text)) / 1e6);
     fs::copy_file(text, scratch / "canvas.cnv", fs::copy_options::overwrite_existing);
 
-    const auto opened_by_menu = [&] {
-        return menu_handle(window, Term::atom("file"), Term::atom("open")) &&
-               parts_below(top) == static_cast<std::size_t>(submodels * (parts_per_submodel + 1));
+    // Whether the whole model arrived, checked after each timing.
+    const auto check_loaded = [&] {
+        if (parts_below(top) != static_cast<std::size_t>(submodels * (parts_per_submodel + 1)))
+            std::printf("  (a load did not bring the whole model)\n");
     };
-    const auto merged_alone = [&] {
-        return ryn_merge(top, path_term(scratch / "in.pl"), Term::atom("yes")).has_value() &&
-               parts_below(top) == static_cast<std::size_t>(submodels * (parts_per_submodel + 1));
+    const auto empty_model_and_text = [&] {
+        make_model(false);
+        fs::copy_file(text, scratch / "in.pl", fs::copy_options::overwrite_existing);
     };
-    const Timed merge{[&] {
-                          make_model(false);
-                          fs::copy_file(text, scratch / "in.pl", fs::copy_options::overwrite_existing);
-                      },
-                      merged_alone};
+    const auto merged = [&] { return ryn_merge(top, path_term(scratch / "in.pl"), Term::atom("yes")).has_value(); };
+    const bench::Timed merge{empty_model_and_text, merged, check_loaded};
+    const bench::Timed redraw{[&] {
+                                  empty_model_and_text();
+                                  merged();
+                              },
+                              [&] { return redraw_window(window); },
+                              {}};
     for (const bool canvas : {false, true}) {
-        const Timed open{[&] {
-                             make_model(false);
-                             fs::copy_file(text, folder / "model.pl", fs::copy_options::overwrite_existing);
-                             if (canvas)
-                                 fs::copy_file(scratch / "canvas.cnv", folder / "model.cnv",
-                                               fs::copy_options::overwrite_existing);
-                         },
-                         opened_by_menu};
-        const auto [open_menu, merge_alone] = best_seconds(open, merge);
-        print(canvas ? "File > open, canvas / ryn_merge" : "File > open / ryn_merge", open_menu, merge_alone);
+        const bench::Timed open{[&] {
+                                    make_model(false);
+                                    fs::copy_file(text, folder / "model.pl", fs::copy_options::overwrite_existing);
+                                    if (canvas)
+                                        fs::copy_file(scratch / "canvas.cnv", folder / "model.cnv",
+                                                      fs::copy_options::overwrite_existing);
+                                },
+                                [&] { return file_menu("open"); },
+                                check_loaded};
+        const auto best = bench::best_seconds({open, merge, redraw}, runs);
+        std::printf("reader %.1f ms, redraw of the window %.1f ms\n", best[1] * 1e3, best[2] * 1e3);
+        bench::print_ratio(canvas ? "File > open, canvas / reader + redraw" : "File > open / reader + redraw",
+                           best[0], best[1] + best[2], aim);
     }
     fs::remove_all(scratch);
     return 0;

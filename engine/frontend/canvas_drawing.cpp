@@ -12,41 +12,48 @@
 namespace eng {
 namespace {
 
+// The command words, made once: a redraw sends thousands of commands.
+const Atom start_group_a("StartGroup"), end_group_a("EndGroup"), put_rectangle_a("PutRectangle"),
+    put_hexagon_a("PutHexagon"), put_crossed_circ_a("PutCrossedCirc"), put_cloud_a("PutCloud"),
+    put_shape_a("PutShape"), put_rounded_rect_a("PutRoundedRect"), put_bow_tie_a("PutBowTie"),
+    put_fat_arrow_a("PutFatArrow"), put_thin_arrow_a("PutThinArrow"), put_relation_a("PutRelation"),
+    put_text_a("PutText"), empty_style_a("{}"), dashed_a("dashed"), gray50_a("gray50");
+
 bool send(std::initializer_list<Term> words) { return send_command(Term::list(words)); }
 
-bool group_command(const char* command, const Term& window) {
-    return send({Term::atom(command), window, Term::integer(0), Term::integer(0), Term::integer(1)});
+bool group_command(Atom command, const Term& window) {
+    return send({Term(command), window, Term::integer(0), Term::integer(0), Term::integer(1)});
 }
 
 // The shapes drawn in a box: the command, the window, the box's four
 // numbers, then the words that follow them.
-bool boxed(const char* command, const Term& window, const Term& box, std::initializer_list<Term> rest) {
+bool boxed(Atom command, const Term& window, const Term& box, std::initializer_list<Term> rest) {
     const auto corners = fixed_list(box, 4);
     if (!corners) return false;
-    std::vector<Term> words{Term::atom(command), window};
+    std::vector<Term> words{Term(command), window};
     words.insert(words.end(), corners->begin(), corners->end());
     words.insert(words.end(), rest.begin(), rest.end());
     return send_command(Term::list(words));
 }
 
-bool boxed_shape(const char* command, const Term& window, const Term& box, const Term& code, const Term& fatness,
+bool boxed_shape(Atom command, const Term& window, const Term& box, const Term& code, const Term& fatness,
                  const Term& density, const Term& flash, const Term& tags) {
     return boxed(command, window, box, {code, fatness, density, flash, braced(tags)});
 }
 
 // The lines: the command, the window, the route's coordinates from its
 // start end in braces, then the words that follow them.
-bool routed(const char* command, const Term& window, const Term& route, std::initializer_list<Term> rest) {
+bool routed(Atom command, const Term& window, const Term& route, std::initializer_list<Term> rest) {
     const auto flat = unscramble_coords(route, Term(atoms::nil));
     if (!flat) return false;
-    std::vector<Term> words{Term::atom(command), window, braced(*flat)};
+    std::vector<Term> words{Term(command), window, braced(*flat)};
     words.insert(words.end(), rest.begin(), rest.end());
     return send_command(Term::list(words));
 }
 
-bool thin_arrow(const Term& window, const Term& route, const Term& code, const Term& fatness, const char* style,
+bool thin_arrow(const Term& window, const Term& route, const Term& code, const Term& fatness, Atom style,
                 const Term& flash, const Term& tags) {
-    return routed("PutThinArrow", window, route, {code, fatness, Term::atom(style), flash, braced(tags)});
+    return routed(put_thin_arrow_a, window, route, {code, fatness, Term(style), flash, braced(tags)});
 }
 
 // Code + 100, computed before anything is sent (an integer code stays an
@@ -76,38 +83,38 @@ std::optional<Term> unscramble_coords(const Term& points, const Term& acc) {
     return flat;
 }
 
-bool start_drawing_group(const Term& window) { return group_command("StartGroup", window); }
+bool start_drawing_group(const Term& window) { return group_command(start_group_a, window); }
 
-bool finish_drawing_group(const Term& window) { return group_command("EndGroup", window); }
+bool finish_drawing_group(const Term& window) { return group_command(end_group_a, window); }
 
 bool compartment(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
                  const Term& flash, const Term& tags) {
-    return boxed_shape("PutRectangle", window, box, code, fatness, density, flash, tags);
+    return boxed_shape(put_rectangle_a, window, box, code, fatness, density, flash, tags);
 }
 
 bool function(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
               const Term& flash, const Term& tags) {
-    return boxed_shape("PutHexagon", window, box, code, fatness, density, flash, tags);
+    return boxed_shape(put_hexagon_a, window, box, code, fatness, density, flash, tags);
 }
 
 bool variable(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
               const Term& flash, const Term& tags) {
-    return boxed_shape("PutCrossedCirc", window, box, code, fatness, density, flash, tags);
+    return boxed_shape(put_crossed_circ_a, window, box, code, fatness, density, flash, tags);
 }
 
 bool event(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
            const Term& flash, const Term& tags) {
-    return boxed_shape("PutCrossedCirc", window, box, valve_code(code), fatness, density, flash, tags);
+    return boxed_shape(put_crossed_circ_a, window, box, valve_code(code), fatness, density, flash, tags);
 }
 
 bool cloud(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
            const Term& flash, const Term& tags) {
-    return boxed_shape("PutCloud", window, box, code, fatness, density, flash, tags);
+    return boxed_shape(put_cloud_a, window, box, code, fatness, density, flash, tags);
 }
 
 bool channel(const Term& window, const Term& box, const Term&, const Term& fatness, const Term& channel_class,
              const Term& flash, const Term& tags) {
-    return boxed("PutShape", window, box, {plain_value_word(channel_class), fatness, flash, braced(tags)});
+    return boxed(put_shape_a, window, box, {plain_value_word(channel_class), fatness, flash, braced(tags)});
 }
 
 bool submodel(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& fill_colour,
@@ -115,39 +122,39 @@ bool submodel(const Term& window, const Term& box, const Term& code, const Term&
               const Term& window_colour, const Term& inner_fatness, const Term& flash, const Term& tags) {
     // The colours and the image name come from the model file.
     return boxed(
-        "PutRoundedRect", window, box,
+        put_rounded_rect_a, window, box,
         {code, fatness, plain_value_word(fill_colour), plain_value_word(fill_image), plain_value_word(image_posn),
          inner_x, inner_y, plain_value_word(window_colour), inner_fatness, flash, braced(tags)});
 }
 
 bool bowtie(const Term& window, const Term& box, const Term& fatness, const Term& density, const Term& flash,
             const Term& tags) {
-    return boxed("PutBowTie", window, box, {fatness, density, flash, braced(tags)});
+    return boxed(put_bow_tie_a, window, box, {fatness, density, flash, braced(tags)});
 }
 
 bool flow(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
           const Term& tags) {
-    return routed("PutFatArrow", window, route, {code, fatness, flash, braced(tags)});
+    return routed(put_fat_arrow_a, window, route, {code, fatness, flash, braced(tags)});
 }
 
 bool influence(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
                const Term& tags) {
-    return thin_arrow(window, route, code, fatness, "{}", flash, tags);
+    return thin_arrow(window, route, code, fatness, empty_style_a, flash, tags);
 }
 
 bool broken_influence(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
                       const Term& tags) {
-    return thin_arrow(window, route, code, fatness, "dashed", flash, tags);
+    return thin_arrow(window, route, code, fatness, dashed_a, flash, tags);
 }
 
 bool ghost_link(const Term& window, const Term& route, const Term& code, const Term& fatness, const Term& flash,
                 const Term& tags) {
-    return thin_arrow(window, route, code, fatness, "gray50", flash, tags);
+    return thin_arrow(window, route, code, fatness, gray50_a, flash, tags);
 }
 
 bool relation(const Term& window, const Term& route, const Term&, const Term& fatness, const Term& flash,
               const Term& tags) {
-    return routed("PutRelation", window, route, {fatness, flash, braced(tags)});
+    return routed(put_relation_a, window, route, {fatness, flash, braced(tags)});
 }
 
 bool text(const Term& window, const Term& point, const Term& kind, const Term& tags, const Term& size,
@@ -155,7 +162,7 @@ bool text(const Term& window, const Term& point, const Term& kind, const Term& t
     const auto anchor = fixed_list(point, 2);
     if (!anchor) return false;
     const Term caption_w = caption_word(caption);
-    return send({Term::atom("PutText"), window, braced(Term::list({(*anchor)[0], (*anchor)[1]})), braced(kind),
+    return send({Term(put_text_a), window, braced(Term::list({(*anchor)[0], (*anchor)[1]})), braced(kind),
                  braced(tags), size, bracketize(options), flash, caption_w});
 }
 

@@ -12,7 +12,10 @@ std::string safe_tcl_eval(const Term& command) {
 
 bool safe_tcl_eval(const Term& command, std::string_view expected) { return safe_tcl_eval(command) == expected; }
 
-Term chars_word(std::string_view text) { return Term::compound("chars", {code_list(text)}); }
+Term chars_word(std::string_view text) {
+    static const Atom chars("chars");
+    return Term::compound(chars, {code_list(text)});
+}
 
 std::string escape_nasties(std::string_view text) {
     std::string out;

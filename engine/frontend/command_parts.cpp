@@ -15,7 +15,10 @@ bool send_command(const Term& command) {
     return true;
 }
 
-Term braced(const Term& t) { return Term::compound("br", {t}); }
+Term braced(const Term& t) {
+    static const Atom br("br");
+    return Term::compound(br, {t});
+}
 
 std::optional<std::vector<Term>> fixed_list(const Term& t, std::size_t n) {
     std::vector<Term> items;

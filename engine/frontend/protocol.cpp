@@ -23,11 +23,77 @@ std::FILE* output = stdout;
 std::vector<std::vector<VariableName>> goal_variables;
 
 constexpr std::string_view escaped_line_feed = "\\u000a";
+constexpr std::string_view command_prefix = "send_tcl_cmd ";
+
+// A redraw sends thousands of commands and reads as many results, so
+// each line is built or read in a buffer kept from one line to the next.
+// Nothing in them is used once the line is written or taken apart: the
+// goals that run while the engine waits for a result may use them in turn.
+std::string command_line;  // the line written, UTF-8
+std::string command_text;  // the command's words, when they need converting
+std::string escaped_text;  // the same with its line feeds escaped
+std::string input_line;    // the line read, UTF-8
 
 void write_line(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), output);
     std::fputc('\n', output);
     std::fflush(output);
+}
+
+// Most texts are ASCII that stands for itself both in the internal
+// encoding and in UTF-8 and holds no line feed: such a text is its own
+// command line text, and its own reply.
+bool goes_out_as_is(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 128 || c == 'X' || c == '\n') return false;
+    return true;
+}
+bool comes_in_as_is(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 128 || c == 'X' || (u < 32 && (u < 7 || u > 13))) return false;
+    }
+    return true;
+}
+
+// The command line for the words in command_line after its prefix,
+// converted: line feeds escaped, then the text as UTF-8.  False, with the
+// conversion's diagnostic written, when a rest of the text has no UTF-8
+// form.
+bool convert_command_words() {
+    command_text.assign(command_line, command_prefix.size());
+    std::string_view text = command_text;
+    if (text.find('\n') != std::string_view::npos) {
+        escaped_text = convert_crs_forwards(text);
+        text = escaped_text;
+    }
+    // The diagnostic goes out only when it is needed: the stream is set
+    // up once.
+    static std::ostringstream report;
+    const Utf8Text utf8 = all_ttfn_to_utf8(text, report);
+    if (!utf8.complete()) {
+        const std::string diagnostic = report.str();
+        report.str(std::string());
+        std::fwrite(diagnostic.data(), 1, diagnostic.size(), output);
+        std::fflush(output);
+        return false;
+    }
+    command_line.resize(command_prefix.size());
+    command_line += utf8.bytes;
+    return true;
+}
+
+// One line of input without its line feed into `line`; false at the end
+// of input (a last line without its line feed still counts).
+bool read_line(std::string& line) {
+    line.clear();
+    for (;;) {
+        const int c = getc_unlocked(input);
+        if (c == '\n') return true;
+        // The front end has gone (or its pipe cannot be read any more).
+        if (c == EOF) return !line.empty();
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 bool take_prefix(std::string_view& line, std::string_view prefix) {
@@ -54,17 +120,8 @@ void set_protocol_streams(std::FILE* in, std::FILE* out) {
 
 std::optional<std::string> read_codes() {
     std::string line;
-    for (;;) {
-        const int c = getc_unlocked(input);
-        if (c == '\n') return line;
-        if (c == EOF) {
-            // The front end has gone (or its pipe cannot be read any more):
-            // a last line without its line feed still counts.
-            if (line.empty()) return std::nullopt;
-            return line;
-        }
-        line.push_back(static_cast<char>(c));
-    }
+    if (!read_line(line)) return std::nullopt;
+    return line;
 }
 
 std::string convert_crs_forwards(std::string_view plain) {
@@ -97,19 +154,23 @@ Hook<void()> end_of_input("end_of_input", [] { wind_up(); });
 
 std::optional<std::string> wait_for_tcl(int mode) {
     for (;;) {
-        const std::optional<std::string> raw = read_codes();
-        if (!raw) {
+        if (!read_line(input_line)) {
             end_of_input();
             wind_up();
         }
-        const std::optional<std::string> converted = all_utf8_to_ttfn(*raw);
-        if (!converted) continue;  // not UTF-8: dropped without notice
-        std::string_view line = *converted;
+        std::optional<std::string> converted;
+        if (!comes_in_as_is(input_line)) {
+            converted = all_utf8_to_ttfn(input_line);
+            if (!converted) continue;  // not UTF-8: dropped without notice
+        }
+        std::string_view line = converted ? std::string_view(*converted) : std::string_view(input_line);
         if (take_prefix(line, "call:")) {
+            // The goal's text is its own: the goal may read lines too.
             std::string goal_text(line);
             goal_text += '.';
             do_cmd(goal_text);
         } else if (take_prefix(line, "result:")) {
+            if (line.find('\\') == std::string_view::npos) return std::string(line);
             return convert_crs_backwards(line);
         } else if (take_prefix(line, "slipup:")) {
             raise_exception(Term::compound("slipup", {name_to_term(line)}));
@@ -121,18 +182,13 @@ std::optional<std::string> wait_for_tcl(int mode) {
 }
 
 std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
-    const std::string text = convert_crs_forwards(decode_command(command));
-    std::ostringstream report;
-    const Utf8Text utf8 = all_ttfn_to_utf8(text, report);
-    if (!utf8.complete()) {
-        const std::string diagnostic = report.str();
-        std::fwrite(diagnostic.data(), 1, diagnostic.size(), output);
-        std::fflush(output);
+    command_line.assign(command_prefix);
+    decode_command(command_line, command);
+    if (!goes_out_as_is(std::string_view(command_line).substr(command_prefix.size())) && !convert_command_words())
         throw_instantiation_error();
-    }
-    std::string line = "send_tcl_cmd ";
-    line += utf8.bytes;
-    write_line(line);
+    command_line.push_back('\n');
+    std::fwrite(command_line.data(), 1, command_line.size(), output);
+    std::fflush(output);
     return wait_for_tcl(mode);
 }
 

@@ -1,5 +1,6 @@
 #include "text/command_words.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "terms/error.h"
@@ -72,6 +73,17 @@ void word(std::string& out, const Term& t0) {
         return;
     }
     if (t->is_nil() || t->is_var()) return;
+    // Written plainly, an atom is its text and an integer its digits: most
+    // words of a drawing command are one or the other.
+    if (t->is_atom()) {
+        out.append(t->as_atom().text());
+        return;
+    }
+    if (t->is_int()) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, t->as_int()).ptr);
+        return;
+    }
     if (t->is_float() && append_float_rule(out, t->as_float())) return;
     write_term(out, *t, {false, true, portray});
 }

@@ -32,6 +32,28 @@ TEST(PendingCommand, LineFeedGoesOutEscapedAndNestedGoalIsAnsweredFirst) {
               "> send_tcl_cmd PutText w a\\u000ab\n");
 }
 
+TEST(PendingCommand, TextBeyondPlainAsciiCrossesBothWaysUnchanged) {
+    // An X (the internal encoding's escape), a letter outside ASCII and a
+    // line feed, out in a command and back in its result, then out again.
+    const auto run = run_front_end(bindings_recorder + R"TCL(
+        fe::start $ENGINE
+        proc Echo {text} {
+            puts "Echo got: [string map {\n <LF>} $text]"
+            return "$text \u00fc"
+        }
+        proc Show {text} {
+            puts "Show got: [string map {\n <LF>} $text]"
+            return ""
+        }
+        puts [fe::call "any_tcl_eval(\['Echo', 'aX\u00e9\\nb'\], 1, R), any_tcl_eval(\['Show', dq(chars(R))\], 1, _)"]
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.output,
+              "Echo got: aX\u00e9<LF>b\n"
+              "Show got: aX\u00e9<LF>b \u00fc\n"
+              "exit\n");
+}
+
 TEST(PendingCommand, ReplyLinesSettleTheWait) {
     // Each case: the line the front end answers the pending command with,
     // and the answer line (with the probe's bindings) it leads to.
