@@ -79,13 +79,14 @@ bool logged(Handler handler) {
 }
 
 // A gesture or command that needs a node or arc identifier the run has
-// no longer is refused whole: when nothing was pending in the change log
-// as it began, every change it made is withdrawn (an edit that raises
-// takes its own changes back in any case), and the user is told why.  It
-// fails, as a press refused for want of room does.
+// no longer is refused whole: when nothing to record was pending in the
+// change log as it began (the drawing's caches aside, which are worked out
+// again when missing), every change it made is withdrawn (an edit that
+// raises takes its own changes back in any case), and the user is told
+// why.  It fails, as a press refused for want of room does.
 template <class Handler>
 bool refusing_spent_identifiers(Handler handler) {
-    const bool nothing_pending = !anything_done();
+    const bool nothing_pending = !move_to_record();
     try {
         return handler();
     } catch (const EngineError& e) {

@@ -68,7 +68,9 @@ TEST(Console, PlaysATypedSessionOfGesturesOnTheWindowItDrew) {
     for (const std::string& g : goals) expected.push_back(g + " exit");
     EXPECT_EQ(answered, expected) << run.output;
     EXPECT_EQ(canvas, (std::vector<std::string>{
+                          ".mswindow00001 delete node00001 < result:",
                           ".mswindow00001 dtag /moving/ < result:",
+                          ".mswindow00001 delete node00003 < result:",
                           ".mswindow00001 dtag /moving/ < result:",
                           ".mswindow00001 delete unfinished_component < result:",
                           ".mswindow00001 dtag /moving/ < result:",

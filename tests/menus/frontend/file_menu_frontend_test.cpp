@@ -390,7 +390,7 @@ TEST(FileMenuFrontEnd, InsertDeselectsTheModelAndInsertsAtTheOriginACancelKeepsT
 // Paste (of x) and Model > Insert (of a variable whose identifier x holds
 // already) need fresh identifiers: with none left, or with one left that
 // node65534 has taken already, each is refused as a whole, the model and
-// the change log as they were, and the user is told why.  With
+// nothing left in the change log to record, and the user is told why.  With
 // identifiers again the same commands place their material.
 TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy) {
     EXPECT_EQ(run(R"TCL(
@@ -420,7 +420,7 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
                 set ::choices [list [file join $S taken.vrl]]
                 show "tk_menu(w2, [join $item {, }])"
                 steps
-                show "anything_done"
+                show "move_to_record"
                 show "saved_state($M, current, C)"
                 puts "  the same model: [expr {[model_text] eq $before}]"
             }
@@ -441,28 +441,28 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
               "  LoadFile node00050 {TMP/desktop1/s} {PREFS/clipboard.pl}\n"
               "  Query {identifiers_used_up node} warning top {} {ok}\n"
               "fail\n"
-              "exit C 2\n"
+              "exit C 1\n"
               "  the same model: 1\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
               "  Query {identifiers_used_up node} warning top {} {ok}\n"
               "fail\n"
-              "exit C 2\n"
+              "exit C 1\n"
               "  the same model: 1\n"
               "-- the node counter at 65533\n"
               "exit\n"
               "  LoadFile node00050 {TMP/desktop1/s} {PREFS/clipboard.pl}\n"
               "  Query {identifiers_used_up node} warning top {} {ok}\n"
               "fail\n"
-              "exit C 2\n"
+              "exit C 1\n"
               "  the same model: 1\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
               "  Query {identifiers_used_up node} warning top {} {ok}\n"
               "fail\n"
-              "exit C 2\n"
+              "exit C 1\n"
               "  the same model: 1\n"
               "-- identifiers again\n"
               "exit\n"
@@ -470,7 +470,7 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
-              "exit C 4\n"
+              "exit C 3\n"
               "parts: node00051-x node00101-x_0 node00102-w\n"
               "status 0\n");
 }
