@@ -219,6 +219,41 @@ TEST(Console, SavesATypedModelWithSaveAsThatASecondSessionOpens) {
     EXPECT_TRUE(std::filesystem::is_empty(work));
 }
 
+// The console finds an element where it last drew it: a flow released on
+// a compartment that was moved ties to it at its new place; after the move
+// is undone, released at that place it ends at a new cloud there.
+TEST(Console, AFlowEndsOnTheCompartmentThatTheCanvasShowsAtTheRelease) {
+    struct Case {
+        std::string name, edit;
+        std::size_t clouds;
+    };
+    const std::string move_second =
+        "tk_mode_select(select)\n"
+        "tk_click_obj('.mswindow00001', click, 400, 200, node00003, 0)\n"
+        "tk_drag(400, 250)\n"
+        "tk_drag(400, 300)\n"
+        "tk_unclick(400, 300)\n";
+    for (const Case& c : std::vector<Case>{
+             {"moved", move_second, 0},
+             {"moved back", move_second + "tk_undo(0, ['.mswindow00001'])\n", 1},
+         }) {
+        std::string goals;
+        for (std::size_t i = 0; i < 6; ++i) goals += two_compartments_and_a_flow[i] + "\n";
+        goals += c.edit +
+                 "tk_menu_select(flow, from_box)\n"
+                 "tk_click_obj('.mswindow00001', click, 150, 200, node00001, 0)\n"
+                 "tk_drag(300, 250)\n"
+                 "tk_drag(400, 300)\n"
+                 "tk_unclick(400, 300)\n";
+        const auto run = run_console(goals);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_TRUE(commands(run.output, "Query").empty()) << c.name << "\n" << run.output;
+        EXPECT_EQ(commands(run.output, "PutCloud").size(), c.clouds) << c.name << "\n" << run.output;
+        const std::vector<std::string> flows = commands(run.output, "PutFatArrow .mswindow00001");
+        EXPECT_TRUE(!flows.empty() && flows.back().ends_with(" {arc00003}")) << c.name << "\n" << run.output;
+    }
+}
+
 // A cancelled chooser changes nothing; a file that is not there gets the
 // engine's warning; a save cancelled at the chooser packs nothing; and the
 // session goes on.  The lines after a command that asks for a file are the
