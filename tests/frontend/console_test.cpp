@@ -107,6 +107,12 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// The last line of a text; empty when it has none.
+std::string last_line(const std::string& text) {
+    const std::vector<std::string> lines = lines_of(text);
+    return lines.empty() ? std::string() : lines.back();
+}
+
 // Each goal sent with the engine's answer to it, in order.
 std::vector<std::string> answered_goals(const std::string& shown) {
     std::vector<std::string> answered;
@@ -186,19 +192,15 @@ TEST(Console, SavesATypedModelWithSaveAsThatASecondSessionOpens) {
     const std::filesystem::path file = models / "pond Xé.vrl";
 
     TypedConsole first(first_tmp, work);
-    for (const std::string& goal : two_compartments_and_a_flow) {
-        const std::vector<std::string> shown = lines_of(first.type(goal));
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), "> exit") << goal;
-    }
+    for (const std::string& goal : two_compartments_and_a_flow) EXPECT_EQ(last_line(first.type(goal)), "> exit") << goal;
     EXPECT_TRUE(commands(first.shown(), "Query").empty()) << first.shown();
     const std::vector<std::filesystem::path> logs = autosave_logs(first_tmp);
     ASSERT_EQ(logs.size(), 1u) << first.shown();
     EXPECT_NE(text_of(logs[0]).find("flow"), std::string::npos) << text_of(logs[0]);
 
-    EXPECT_EQ(lines_of(first.type("tk_menu('.mswindow00001', file, save_as)")).back(),
+    EXPECT_EQ(last_line(first.type("tk_menu('.mswindow00001', file, save_as)")),
               "? Save as: (type the file's name; an empty line cancels)");
-    EXPECT_EQ(lines_of(first.type(file.string())).back(), "> exit");
+    EXPECT_EQ(last_line(first.type(file.string())), "> exit");
     const std::string saved = text_of(file);
     const std::regex compartment(R"(\nnode\(\w+,compartment,)");
     EXPECT_EQ(std::distance(std::sregex_iterator(saved.begin(), saved.end(), compartment), std::sregex_iterator()), 2)
@@ -207,9 +209,9 @@ TEST(Console, SavesATypedModelWithSaveAsThatASecondSessionOpens) {
     EXPECT_EQ(first.finish(), 0);
 
     TypedConsole second(second_tmp, work);
-    EXPECT_EQ(lines_of(second.type("tk_menu('.mswindow00001', file, open)")).back(),
+    EXPECT_EQ(last_line(second.type("tk_menu('.mswindow00001', file, open)")),
               "? Open file: (type the file's name; an empty line cancels)");
-    EXPECT_EQ(lines_of(second.type(file.string())).back(), "> exit");
+    EXPECT_EQ(last_line(second.type(file.string())), "> exit");
     EXPECT_EQ(second.finish(), 0);
     const std::set<std::string> reopened = drawing(second.shown());
     EXPECT_EQ(reopened, drawing(first.shown()));
