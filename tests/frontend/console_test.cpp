@@ -192,7 +192,8 @@ TEST(Console, SavesATypedModelWithSaveAsThatASecondSessionOpens) {
     const std::filesystem::path file = models / "pond Xé.vrl";
 
     TypedConsole first(first_tmp, work);
-    for (const std::string& goal : two_compartments_and_a_flow) EXPECT_EQ(last_line(first.type(goal)), "> exit") << goal;
+    for (const std::string& goal : two_compartments_and_a_flow)
+        EXPECT_EQ(last_line(first.type(goal)), "> exit") << goal;
     EXPECT_TRUE(commands(first.shown(), "Query").empty()) << first.shown();
     const std::vector<std::filesystem::path> logs = autosave_logs(first_tmp);
     ASSERT_EQ(logs.size(), 1u) << first.shown();
