@@ -18,8 +18,12 @@ configure: deps
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# ARGS, a file of goals, reaches the console as one word whatever its path
+# holds (blanks, quotes, non-ASCII letters): the shell takes it from the
+# environment, where make puts a variable given on its command line.
+export ARGS
 run: all
-	@sh scripts/run-console $(BUILD) $(ARGS)
+	@sh scripts/run-console "$(BUILD)" $${ARGS:+"$$ARGS"}
 
 bench: all
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done
