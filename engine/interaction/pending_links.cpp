@@ -18,6 +18,7 @@
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
+#include "session/undo_redo.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -153,6 +154,22 @@ bool sort_for_finish(const Term& object, const Term& kind, const Term& x, const 
         highlight(object, Term::integer(0));
     }
     return true;
+}
+
+void abandon_pending_link() {
+    for (const bool start : {true, false}) {
+        const Term end = Term::var();
+        TrailScope undo;
+        if (!(start ? get_line_start_obj(end) : get_line_finish_obj(end))) continue;
+        // Only the link's own colours: a selection stays as it is.
+        const std::optional<Term> level = recorded_level(end);
+        if (!level) continue;
+        const Term& l = level->deref();
+        if (l.is_int() && (l.as_int() == 1 || l.as_int() == 2)) normalize(end);
+    }
+    clear_incomplete();
+    remove_old_incomplete();
+    give_up_link();
 }
 
 }  // namespace eng
