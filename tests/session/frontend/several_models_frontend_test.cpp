@@ -187,6 +187,8 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
         set log [string trim [lindex $fe::bindings 1] ']
         puts "  log: [names $log], there: [file exists $log]"
         add compartment $W 300 300
+        set records [split [string trim [read_file $log]] \n]
+        puts "  [llength $records] records, the first: [string range [lindex $records 0] 0 42]"
         set text [text_of $M]
         puts $text
         puts "run 1: [fe::kill]"
@@ -205,6 +207,7 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "tk_menu_select(compartment, from_box): exit\n"
               "tk_click('W', 300, 300, 0): exit\n"
               "tk_unclick(0, 0): exit\n"
+              "  2 records, the first: [top_level_is(node00000),remove(is_arc(arc0\n"
               "source(program='RYN',version= 10.8,date=d).\n\n"
               "roots([<compartment1>,<function2>]).\n\n"
               "properties([name-TOP]).\n\n"
@@ -218,6 +221,38 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "tk_undo(0, ['W']): exit\n"
               "tk_undo(0, ['W']): exit\n"
               "the text before File > new: 1\n"
+              "status 0\n");
+}
+
+// File > open into the empty first model deletes its log before the
+// load; a load that fails leaves the model with a fresh log, and a move
+// made after it comes back when the killed session is restored.
+TEST(SeveralModelsFrontEnd, AModelWhoseLoadFailedLosesNoMoveToACrash) {
+    EXPECT_EQ(run(R"TCL(
+        proc LoadFile {args} { return none }
+        proc ChooseFile {args} { return $::damaged }
+        start
+        set damaged [file join $fe::prefsdir damaged.vrl]
+        set f [open $damaged wb]; puts -nonewline $f "roots(\[node00001\]).\nnode(node00001,"; close $f
+        g "tk_menu('$W', file, open)"
+        fe::call "autosave_file_is($M, F)"
+        set log [string trim [lindex $fe::bindings 1] ']
+        puts "  log: [names $log]"
+        add variable $W 200 200
+        set text [text_of $M]
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        puts "the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, open): exit\n"
+              "  log: PREFS/desktop1.vrx\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "the same text: 1\n"
               "status 0\n");
 }
 
