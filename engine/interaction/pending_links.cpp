@@ -157,15 +157,13 @@ bool sort_for_finish(const Term& object, const Term& kind, const Term& x, const 
 }
 
 void abandon_pending_link() {
-    for (const bool start : {true, false}) {
-        const Term end = Term::var();
-        TrailScope undo;
-        if (!(start ? get_line_start_obj(end) : get_line_finish_obj(end))) continue;
-        // Only the link's own colours: a selection stays as it is.
-        const std::optional<Term> level = recorded_level(end);
-        if (!level) continue;
-        const Term& l = level->deref();
-        if (l.is_int() && (l.as_int() == 1 || l.as_int() == 2)) normalize(end);
+    // The link's own colours go (its start at level 1, its finish at 2); a
+    // selection stays as it is.
+    for (const int64_t level : {1, 2}) {
+        const Term object = Term::var();
+        for (const Term& o : collected_answers(
+                 object, [&](Cont k) { return get_highlit_obj(Term::integer(level), object, k); }))
+            normalize(o);
     }
     clear_incomplete();
     remove_old_incomplete();
