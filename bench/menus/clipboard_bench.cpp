@@ -19,7 +19,6 @@
 // untimed.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -170,10 +169,10 @@ void put_back(const std::vector<Term>& kept) {
     for (const Term& fact : kept) facts().assertz(fact);
 }
 
-double seconds_of(const std::function<bool()>& work) {
-    const auto from = std::chrono::steady_clock::now();
-    if (!work()) std::printf("  (a run failed)\n");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+bench::Seconds seconds_of(const std::function<bool()>& work) {
+    bench::Timed once{{}, work, {}};
+    once.once();
+    return once.runs.front();
 }
 
 // Edit > paste into a target of `variables` variables, the first 1,000
@@ -193,7 +192,7 @@ void paste_into(int variables, const std::string& folder) {
         go_back(target);
         forget_highlit_obj(Term::integer(0), Term::var());
     };
-    const double first = seconds_of([] { return edit("paste"); });
+    const bench::Seconds first = seconds_of([] { return edit("paste"); });
     undone();
     const std::vector<Term> kept = counters();
     const auto as_after_first = [&] { put_back(kept); };
@@ -206,9 +205,9 @@ void paste_into(int variables, const std::string& folder) {
          {as_after_first, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, withdrawn},
          {as_after_first, [&] { return merged_selected_and_drawn(clip); }, withdrawn}},
         runs);
-    std::printf("target of %zu nodes: first paste %.2f ms; reader %.2f ms, with selecting and drawing the pasted "
-                "boxes %.2f ms\n",
-                before + 1, first * 1e3, best[1] * 1e3, best[2] * 1e3);
+    std::printf("target of %zu nodes: first paste %.2f ms (processor time %.2f ms); reader %.2f ms, with "
+                "selecting and drawing the pasted boxes %.2f ms\n",
+                before + 1, first.elapsed * 1e3, first.processor * 1e3, best[1].elapsed * 1e3, best[2].elapsed * 1e3);
     bench::print_ratio("Edit > paste / reader + selecting + drawing", best[0], best[2], paste_aim);
 }
 

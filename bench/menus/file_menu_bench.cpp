@@ -170,7 +170,7 @@ int run() {
                                 [&] { return file_menu("open"); },
                                 check_loaded};
         const auto best = bench::best_seconds({open, merge, redraw}, runs);
-        std::printf("reader %.1f ms, redraw of the window %.1f ms\n", best[1] * 1e3, best[2] * 1e3);
+        std::printf("reader %.1f ms, redraw of the window %.1f ms\n", best[1].elapsed * 1e3, best[2].elapsed * 1e3);
         bench::print_ratio(canvas ? "File > open, canvas / reader + redraw" : "File > open / reader + redraw",
                            best[0], best[1] + best[2], aim);
     }
