@@ -25,8 +25,20 @@ export ARGS
 run: all
 	@sh scripts/run-console "$(BUILD)" $${ARGS:+"$$ARGS"}
 
+# `make bench` runs every benchmark program in turn, naming each as it
+# starts; `make bench BENCH=name` runs build/bench/name alone.
 bench: all
-	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done
+	@if [ -n "$(BENCH)" ]; then \
+	    test -x "$(BUILD)/bench/$(BENCH)" || { echo "no benchmark $(BUILD)/bench/$(BENCH)"; exit 1; }; \
+	    "$(BUILD)/bench/$(BENCH)"; \
+	else \
+	    status=0; \
+	    for b in $(BUILD)/bench/*; do \
+	        [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	        echo "== $$b"; "$$b" || status=1; \
+	    done; \
+	    exit $$status; \
+	fi
 
 clean:
 	rm -rf $(BUILD)
