@@ -153,22 +153,6 @@ bool merged_selected_and_drawn(const Term& clip) {
     return elements.size() == static_cast<std::size_t>(selected);
 }
 
-// The unique-name counters, kept to be put back.
-std::vector<Term> counters() {
-    std::vector<Term> kept;
-    const Term fact = Term::compound("genint", {Term::var(), Term::var()});
-    facts().enumerate(fact, [&] {
-        kept.push_back(copy_term(fact));
-        return false;
-    });
-    return kept;
-}
-
-void put_back(const std::vector<Term>& kept) {
-    facts().retractall(Term::compound("genint", {Term::var(), Term::var()}));
-    for (const Term& fact : kept) facts().assertz(fact);
-}
-
 bench::Seconds seconds_of(const std::function<bool()>& work) {
     bench::Timed once{{}, work, {}};
     once.once();
@@ -179,12 +163,15 @@ bench::Seconds seconds_of(const std::function<bool()>& work) {
 // captioned as the copied ones, beside the reader and beside the reader
 // with the selecting and drawing of the pasted boxes.  The first paste
 // into the model is timed on its own; the runs then start, each, from the
-// state it left after its undo: the same identifier counters (a store has
-// room for 65,535 nodes in one run, which repeated pastes would use up),
-// no selection.
+// target built afresh: an engine run never gives an identifier twice, even
+// one whose element an undo took away, so pastes undone would soon use up
+// the store's 65,535 nodes.
 void paste_into(int variables, const std::string& folder) {
-    only_model(target, variables, target_rows_down);
-    use_preferences_folder(folder);
+    const auto fresh_target = [&] {
+        only_model(target, variables, target_rows_down);
+        use_preferences_folder(folder);
+    };
+    fresh_target();
     const Term clip = Term::atom_from_internal(engine_path(folder + "/clipboard.pl"));
     const std::size_t before = parts_of(target);
     const auto undone = [&] {
@@ -194,16 +181,14 @@ void paste_into(int variables, const std::string& folder) {
     };
     const bench::Seconds first = seconds_of([] { return edit("paste"); });
     undone();
-    const std::vector<Term> kept = counters();
-    const auto as_after_first = [&] { put_back(kept); };
     const auto withdrawn = [] {
         restart_move();
         forget_highlit_obj(Term::integer(0), Term::var());
     };
     const auto best = bench::best_seconds(
-        {{as_after_first, [] { return edit("paste"); }, undone},
-         {as_after_first, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, withdrawn},
-         {as_after_first, [&] { return merged_selected_and_drawn(clip); }, withdrawn}},
+        {{fresh_target, [] { return edit("paste"); }, undone},
+         {fresh_target, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, withdrawn},
+         {fresh_target, [&] { return merged_selected_and_drawn(clip); }, withdrawn}},
         runs);
     std::printf("target of %zu nodes: first paste %.2f ms (processor time %.2f ms); reader %.2f ms, with "
                 "selecting and drawing the pasted boxes %.2f ms\n",
