@@ -6,9 +6,12 @@
 #include "editing/component_links.h"
 #include "editing/severed_links.h"
 #include "interaction/deletion_marking.h"
+#include "menus/interface_files.h"
 #include "menus/write_failures.h"
+#include "model/change_log.h"
 #include "model/edit_journal.h"
 #include "modelfiles/model_text_writer.h"
+#include "session/change_replay.h"
 #include "session/session_windows.h"
 #include "terms/error.h"
 
@@ -31,6 +34,25 @@ private:
     std::size_t mark_;
 };
 
+// Within the scope: Model's top-level model as its last recorded move
+// left it.  Each pending entry of that model is reversed through the
+// logged vocabulary, so that the reversal cancels the entry; taking the
+// journal back brings both the facts and the entries back.  Additions go
+// before removals and records of nodes and arcs last, as Undo enacts a
+// step.
+void as_last_recorded(const Term& model) {
+    const Term top = toplevel_holding(model);
+    if (!top.deref().is_atom()) return;
+    const std::vector<Term> entries = pending_entries(top.deref().as_atom());
+    const Atom add_a("add"), remove_a("remove");
+    for (const bool records : {false, true})
+        for (const Term& e : entries)
+            if (e.is_compound(add_a, 1) && exist_pred(e.arg(0)) == records) retract_model(e.arg(0));
+    for (const bool records : {true, false})
+        for (const Term& e : entries)
+            if (e.is_compound(remove_a, 1) && exist_pred(e.arg(0)) == records) assert_model(e.arg(0));
+}
+
 }  // namespace
 
 bool cutout(const Term& model, const Term& selection) {
@@ -51,6 +73,7 @@ bool save_isolated(const Term& file, const Term& model, const Term& date, const 
     bool written = false;
     try {
         IsolationScope scope;
+        as_last_recorded(model);
         cutout(model, selection);
         written = ryn_save(file, model, date, selection, flag);
     } catch (const EngineError& e) {

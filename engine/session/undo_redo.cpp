@@ -118,7 +118,8 @@ bool cancel_two_click_op() {
     const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
     const std::optional<Atom> top = s ? toplevel_model(*s) : std::nullopt;
     exit_two_click_op();
-    restart_move();
+    if (top) restart_move(Term(*top));
+    else restart_move();
     if (top && ring_markers(Term(*top))) set_edit_abilities(Term(*top));
     return true;
 }
@@ -127,12 +128,12 @@ bool go_back(const Term& top) {
     if (exit_two_click_op()) {
         // The press at the cloud made it as part of the unfinished move:
         // withdrawn with it, so that it does not join the next move.
-        restart_move();
+        restart_move(top);
         if (!ring_markers(top)) return false;
         set_edit_abilities(top);
         return true;
     }
-    restart_move();
+    restart_move(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     // At the oldest state the slot before holds no move, or one the ring
@@ -148,7 +149,7 @@ bool go_back(const Term& top) {
 
 bool go_forward(const Term& top) {
     exit_two_click_op();
-    restart_move();
+    restart_move(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     const int c = ring->current;

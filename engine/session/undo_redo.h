@@ -1,8 +1,8 @@
 // Undo and redo: stepping a top-level model one move back or forward along
 // its undo ring, or, while a session file is replayed into it and no move
 // is left to redo, reading the next step of that file.  Each step first
-// cancels a pending two-click operation and withdraws the unfinished move;
-// then only what the step's changes touch is erased (before the changes,
+// cancels a pending two-click operation and withdraws the unfinished move
+// of its model (other models' pending changes stay pending); then only what the step's changes touch is erased (before the changes,
 // while the elements and their old inner translations can still be looked
 // up) and drawn again (after them); the step is logged and Save, Undo and
 // Redo are set.  No window is cleared.
@@ -37,9 +37,10 @@ bool exit_two_click_op();
 
 // cancel_two_click_op/0: a pending two-click operation abandoned (a tool
 // or mode chosen, a menu command): cancelled as exit_two_click_op/0 does,
-// and the unfinished move withdrawn (restart_move/0), so that the start
-// cloud its press made leaves the model as well as the canvas; the Save,
-// Undo and Redo entries of the link's top-level model are set back.
+// and the unfinished move of the link's top-level model withdrawn
+// (restart_move/1), so that the start cloud its press made leaves the
+// model as well as the canvas; the Save, Undo and Redo entries of that
+// model are set back.
 // False, changing nothing, outside `targetting`.
 bool cancel_two_click_op();
 

@@ -138,10 +138,12 @@ TEST_F(UndoRing, ASlotTakesTheChangeLogInFetchOrderAndIsReadAsFacts) {
 }
 
 TEST_F(UndoRing, RecordingWithoutARingOrSlotDropsTheChanges) {
+    const Term ringless = A("node00077");
     make_node(top, "submodel", A("root"));
+    make_node(ringless, "submodel", A("root"));
     drain_log();
-    ASSERT_TRUE(has_new_class_refinement(top, F("of", {A("name"), A("a")})));
-    record_changes(A("node00077"), I(1));
+    ASSERT_TRUE(has_new_class_refinement(ringless, F("of", {A("name"), A("a")})));
+    record_changes(ringless, I(1));
     EXPECT_FALSE(anything_done());
     initialize_ring(top);
     ASSERT_TRUE(has_new_class_refinement(top, F("of", {A("note"), A("b")})));

@@ -205,7 +205,8 @@ set goals {}
 for {set i 100} {$i < 160} {incr i} {
     lappend goals "is_new_part_of(node00$i, node00000)" "has_new_class(node00$i, variable)" "has_new_class_refinement(node00$i, name of long_variable_name_$i)"
 }
-fe::build $goals
+fe::build $goals drained
+fe::call {has_new_class_refinement(node00000, note of pending)}
 fe::call {set_save_status(node00000, risky)}
 show {do_save(w1, node00000, false)}
 set fh [open $pl rb]; set now [read $fh]; close $fh
