@@ -73,8 +73,13 @@ public:
         std::size_t entries = 0, to_record = 0;
     };
     void change(Owner owner, bool cache, bool up) {
-        Count& one = by_owner_[owner];
-        step(one, cache, up);
+        // Entries come and go in runs of one model: its count is kept at
+        // hand (an element of the map stays where it is as the map grows).
+        if (!last_ || owner != last_owner_) {
+            last_ = &by_owner_[owner];
+            last_owner_ = owner;
+        }
+        step(*last_, cache, up);
         step(all_, cache, up);
     }
     Count of(Scope scope) const {
@@ -87,6 +92,7 @@ public:
     }
     void clear() {
         by_owner_.clear();
+        last_ = nullptr;
         all_ = {};
     }
 
@@ -105,6 +111,8 @@ private:
         return it == by_owner_.end() ? Count{} : it->second;
     }
     std::unordered_map<Owner, Count> by_owner_;
+    Count* last_ = nullptr;
+    Owner last_owner_ = no_model;
     Count all_;
 };
 
