@@ -10,7 +10,7 @@
 #include "terms/unify.h"
 #include "database.h"
 #include "edit_journal.h"
-#include "vocabulary_terms.h"
+#include "entry_models.h"
 
 namespace eng {
 namespace {
@@ -49,11 +49,6 @@ bool unifiable(const Term& a, const Term& b) {
     TrailScope undo;
     return unify(a, b);
 }
-
-// The model an entry belongs to, as the index of its atom; no model is 0,
-// the index of the empty atom, which names no node.
-using Owner = uint32_t;
-constexpr Owner no_model = 0;
 
 // Which entries an operation concerns: every one, or those of one model
 // with those that belong to none yet.
@@ -346,75 +341,6 @@ private:
     std::vector<uint32_t> open_;  // entries that hold variables, oldest first
 };
 
-// The model of an element: the top-level model its chain of containers
-// reaches in the store as it stands (a node on a line goes on with the
-// line, a line with its to-node).  An element cut off from the tree gives
-// the model it was last taken out of when that is known and `removed`
-// (the fact leaves the model) allows it: a fresh element's entries wait
-// for its placement instead, so that an identifier used before in another
-// model cannot mislead them.
-class Models {
-public:
-    Owner of_element(Atom element, bool removed) const {
-        const Atom root = vocabulary::names::root;
-        Atom at = element;
-        for (int steps = 0; steps < max_climb; ++steps) {
-            if (at == root) return no_model;
-            if (const std::optional<Atom> parent = structure::container(at)) {
-                if (*parent == root) return at.index();
-                at = *parent;
-                continue;
-            }
-            if (const std::optional<structure::Ends> ends = structure::ends(at)) {
-                at = ends->to;
-                continue;
-            }
-            if (!removed) return no_model;
-            auto it = last_model_.find(at.index());
-            return it == last_model_.end() ? no_model : it->second;
-        }
-        return no_model;
-    }
-
-    // The model of a fact's entry.
-    Owner of_fact(const Term& fact, bool removed) const {
-        const Term& f = fact.deref();
-        if (!f.is_compound()) return no_model;
-        const Atom name = f.name();
-        using namespace vocabulary::names;
-        if (name == subsystem && f.arity() == 2) {
-            const Term& parent = f.arg(0).deref();
-            const Term& part = f.arg(1).deref();
-            if (parent.is_atom(root)) return part.is_atom() ? part.as_atom().index() : no_model;
-            return parent.is_atom() ? of_element(parent.as_atom(), removed) : no_model;
-        }
-        const Term& element = f.arg(name == continues && f.arity() == 2 ? 1 : 0).deref();
-        return element.is_atom() ? of_element(element.as_atom(), removed) : no_model;
-    }
-
-    // A placement logged: an element taken out of its container or off its
-    // ends keeps the model it leaves; one placed again forgets it.
-    void placement(const Term& fact, bool removed) {
-        const Term& f = fact.deref();
-        using namespace vocabulary::names;
-        const Term* element = nullptr;
-        if (f.is_compound(subsystem, 2)) element = &f.arg(1);
-        else if (f.is_compound(connection, 3)) element = &f.arg(2);
-        if (!element || !element->deref().is_atom()) return;
-        const uint32_t e = element->deref().as_atom().index();
-        if (!removed) {
-            last_model_.erase(e);
-            return;
-        }
-        const Owner owner = of_fact(f, true);
-        if (owner != no_model) last_model_[e] = owner;
-    }
-
-private:
-    static constexpr int max_climb = 100000;  // a cycle, which only data made without the vocabulary holds
-    std::unordered_map<uint32_t, Owner> last_model_;
-};
-
 class ChangeLog {
 public:
     bool empty() const { return adds_.empty() && removes_.empty(); }
@@ -502,7 +428,7 @@ private:
 
     Tally tally_;
     Side adds_{tally_, true}, removes_{tally_, false};
-    Models models_;
+    EntryModels models_;
     int fetching_ = 0;
 };
 

@@ -10,18 +10,14 @@
 // the model relations exactly: autosave and session files hold them.
 //
 // The store holds every open top-level model, and each entry belongs to
-// the one whose element it changes: the part of subsystem/2 (the model
-// itself for a part of `root`), the arc of connection/3 (where its to-node
-// lies), the later arc of continues/2, the first argument of every other
-// relation.  The model is looked up as the entry is made; an element taken
-// out of the tree keeps the model it was last taken out of, and an entry
-// about an element not yet placed (a node whose placement follows its
-// first facts) is looked up again when the log is next asked about a
-// model.  The operations that name a top-level model concern its own
-// entries with those that still belong to no model, which go with the
-// first model that takes them; the others concern every entry.  Counts of
-// the pending entries by model are kept as entries come and go, so asking
-// how many there are walks nothing.
+// the one whose element it changes (entry_models.h), looked up as the
+// entry is made; an entry about an element not yet placed (a node whose
+// placement follows its first facts) is looked up again when the log is
+// next asked about a model.  The operations that name a top-level model
+// concern its own entries with those that still belong to no model, which
+// go with the first model that takes them; the others concern every entry.
+// Counts of the pending entries by model are kept as entries come and go,
+// so asking how many there are walks nothing.
 #pragma once
 
 #include <cstddef>

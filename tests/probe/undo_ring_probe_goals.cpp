@@ -26,7 +26,9 @@ void register_ring_goals() {
     register_probe_relation("saved_state", 3,
                             [](const Term& g, Cont k) { return saved_state(g.arg(0), g.arg(1), g.arg(2), k); });
     register_probe_goal("scrap_move", 0, effect([](const Term&) { scrap_move(); }));
+    register_probe_goal("scrap_move", 1, effect([](const Term& g) { scrap_move(g.arg(0)); }));
     register_probe_goal("restart_move", 0, effect([](const Term&) { restart_move(); }));
+    register_probe_goal("restart_move", 1, effect([](const Term& g) { restart_move(g.arg(0)); }));
     register_probe_goal("set_save_status", 2, effect([](const Term& g) { set_save_status(g.arg(0), g.arg(1)); }));
     register_probe_goal("get_save_status", 2, [](const Term& g) { return get_save_status(g.arg(0), g.arg(1)); });
 }
