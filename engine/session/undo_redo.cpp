@@ -100,6 +100,22 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
     return true;
 }
 
+// The top-level model of a pending two-click operation's start object.
+std::optional<Atom> two_click_model() {
+    if (!get_phase(Term::atom("targetting"))) return std::nullopt;
+    const Term start = Term::var();
+    const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
+    return s ? toplevel_model(*s) : std::nullopt;
+}
+
+// Withdraws Top's unfinished move and, when a cancelled two-click
+// operation began in another top-level model, that model's as well, with
+// the start cloud its press made.
+void withdraw_unfinished(const Term& top, std::optional<Atom> link_model) {
+    restart_move(top);
+    if (link_model && !top.deref().is_atom(*link_model)) restart_move(Term(*link_model));
+}
+
 }  // namespace
 
 bool exit_two_click_op() {
@@ -114,26 +130,29 @@ bool exit_two_click_op() {
 
 bool cancel_two_click_op() {
     if (!get_phase(Term::atom("targetting"))) return false;
-    const Term start = Term::var();
-    const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
-    const std::optional<Atom> top = s ? toplevel_model(*s) : std::nullopt;
+    const std::optional<Atom> link = two_click_model();
     exit_two_click_op();
-    if (top) restart_move(Term(*top));
-    else restart_move();
-    if (top && ring_markers(Term(*top))) set_edit_abilities(Term(*top));
+    if (!link) {
+        restart_move();
+        return true;
+    }
+    const Term top(*link);
+    restart_move(top);
+    if (ring_markers(top)) set_edit_abilities(top);
     return true;
 }
 
 bool go_back(const Term& top) {
+    const std::optional<Atom> link = two_click_model();
     if (exit_two_click_op()) {
         // The press at the cloud made it as part of the unfinished move:
         // withdrawn with it, so that it does not join the next move.
-        restart_move(top);
+        withdraw_unfinished(top, link);
         if (!ring_markers(top)) return false;
         set_edit_abilities(top);
         return true;
     }
-    restart_move(top);
+    withdraw_unfinished(top, link);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     // At the oldest state the slot before holds no move, or one the ring
@@ -148,8 +167,9 @@ bool go_back(const Term& top) {
 }
 
 bool go_forward(const Term& top) {
+    const std::optional<Atom> link = two_click_model();
     exit_two_click_op();
-    restart_move(top);
+    withdraw_unfinished(top, link);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     const int c = ring->current;

@@ -2,10 +2,11 @@
 // its undo ring, or, while a session file is replayed into it and no move
 // is left to redo, reading the next step of that file.  Each step first
 // cancels a pending two-click operation and withdraws the unfinished move
-// of its model (other models' pending changes stay pending); then only what the step's changes touch is erased (before the changes,
-// while the elements and their old inner translations can still be looked
-// up) and drawn again (after them); the step is logged and Save, Undo and
-// Redo are set.  No window is cleared.
+// of its model (and of the model the operation began in; other models'
+// pending changes stay pending); then only what the step's changes touch
+// is erased (before the changes, while the elements and their old inner
+// translations can still be looked up) and drawn again (after them); the
+// step is logged and Save, Undo and Redo are set.  No window is cleared.
 #pragma once
 
 #include "terms/trail.h"

@@ -195,5 +195,31 @@ TEST_F(ModelSteps, AFileSavedWhileTheDrawingsCachesWerePendingAgreesWithItsLog) 
               "m0.vrl and its log give back the model: 1\n");
 }
 
+// A link begun by two clicks in one window, its first press on empty
+// canvas making a cloud, is given up by an Undo in another model's window:
+// the cloud leaves the model it was made in, which has nothing left to
+// record; as the Undo gave up a link begun at a cloud, it undoes no move.
+TEST_F(ModelSteps, AnUndoInAnotherModelsWindowGivesUpALinkWithTheCloudItsPressMade) {
+    EXPECT_EQ(run(R"TCL(
+        g "tk_menu('$W', file, new_toplevel)"
+        set W2 [lindex [lsort [winfo children .]] end].c
+        g {tk_menu_select(variable, from_box)}
+        g "tk_click('$W2', 200, 200, 0)"
+        g {tk_unclick(0, 0)}
+        g {tk_menu_select(flow, from_box)}
+        g "tk_click('$W', 100, 100, 0)"
+        g {tk_unclick(0, 0)}
+        puts "the press made a change to record: [fe::call "move_to_record($top)"]"
+        g "tk_undo(0, \['$W2'\])"
+        puts "a change left to record: [fe::call "move_to_record($top)"]"
+        puts "clouds in the model: [regexp -all {,cloud,} [text_of $top]]"
+        puts "variables in the other model: [regexp -all {,variable,} [text_of [model_of $W2]]]"
+    )TCL"),
+              "the press made a change to record: exit\n"
+              "a change left to record: fail\n"
+              "clouds in the model: 0\n"
+              "variables in the other model: 1\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
