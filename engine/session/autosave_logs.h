@@ -38,14 +38,15 @@ Term unshared_log_name(const Term& model, const std::string& stem);
 
 // new_autosave/2 (Model, Name): starts the ring and the log of a new
 // top-level model: a fresh ring (initialize_ring/1), the log
-// PrefsDir/Name.vrx (unshared_log_name) after any log the model has, and the pending header
-// [top_level_is(Model)].  A file of that name is appended to.
+// PrefsDir/Name.vrx (unshared_log_name) after any log the model has, and
+// the pending header [top_level_is(Model)].  A file of that name is
+// appended to.
 void new_autosave(const Term& model, const Term& name);
 
 // clear_autosave/2 (Model, File): after Model was saved to File, its logs
 // are deleted and its only log is File's name with .vrx (make_auto_name,
-// unshared_log_name), any file of that name deleted too.  The only pending header is then
-// [top_level_is(Model)]: the records after a save carry the identifier
+// unshared_log_name), any file of that name deleted too.  The only
+// pending header is then [top_level_is(Model)]: the records after a save carry the identifier
 // their restore needs.  Nothing for a model that is not top-level.
 void clear_autosave(const Term& model, const Term& file);
 
@@ -53,8 +54,8 @@ void clear_autosave(const Term& model, const Term& file);
 // new, or a load into it that failed) starts a fresh log at once, as a new
 // model has one: its logs are deleted and forgotten, its only log is the
 // preferences folder's one named after its caption (unshared_log_name; a
-// file left at that name deleted), and its only pending header [top_level_is(Model)].  Its
-// ring is kept, so the moves it holds stay undoable; each record of the
+// file left at that name deleted), and its only pending header
+// [top_level_is(Model)].  Its ring is kept, so the moves it holds stay undoable; each record of the
 // log holds whole facts, so a restore into a fresh model gives back what
 // the records after the emptying made.  Nothing for a model that is not
 // top-level.
