@@ -21,6 +21,8 @@ bool names_a_slot(Atom kind, const Term& offer) {
 
 bool identifier_ever_used(Atom id) { return struct_db().node_ever_made(id) || struct_db().arc_ever_made(id); }
 
+void reserve_identifier(Atom id) { struct_db().reserve_identifier(id); }
+
 Term fresh_store_identifier(Atom kind, FunctionRef<bool(const Term&)> is_free) {
     const std::optional<Term> name = unique_name(Term(kind), Term::integer(5), [&](const Term& offer) {
         return names_a_slot(kind, offer) && !identifier_ever_used(offer.deref().as_atom()) && is_free(offer);

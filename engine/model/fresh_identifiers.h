@@ -17,6 +17,11 @@ namespace eng {
 // had the identifier: a node or an arc of its slot was made.
 bool identifier_ever_used(Atom id);
 
+// Counts the identifier as used from now on, though no element of it is
+// made: an undo step or log that this run took over names it, and its
+// Undo or Redo may make the element under it later.
+void reserve_identifier(Atom id);
+
 // The first name the unique-name service offers for Kind (the atom node
 // or arc) that names a slot of the store, that no element ever had and
 // that is_free accepts.  When no offer does, nothing is handed out and

@@ -114,6 +114,12 @@ bool StructDb::arc_ever_made(Atom arc) const {
     return n && arcs_made_[*n];
 }
 
+bool StructDb::reserve_identifier(Atom id) {
+    if (const auto n = node_number(id)) return nodes_made_[*n] = true;
+    if (const auto n = arc_number(id)) return arcs_made_[*n] = true;
+    return false;
+}
+
 bool StructDb::arc_exists(Atom arc) const { return existing_arc(arc) != nullptr; }
 
 // ---- lists -----------------------------------------------------------------

@@ -100,6 +100,10 @@ public:
     // the undo rings and autosave logs may still name it.
     bool node_ever_made(Atom node) const;
     bool arc_ever_made(Atom arc) const;
+    // Counts the identifier's slot as made without making an element: a
+    // ring slot or log restored into this run names it.  False for an
+    // identifier that names no slot.
+    bool reserve_identifier(Atom id);
 
     // Reading: empty unless the node exists (the arc is in use) and the
     // field is set.

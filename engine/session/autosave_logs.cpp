@@ -12,6 +12,7 @@
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
 #include "terms/fact_store.h"
+#include "terms/order.h"
 #include "terms/unify.h"
 #include "text/code_lists.h"
 
@@ -37,7 +38,20 @@ Term only_header(const Term& model) {
     return Term::list({Term::compound("top_level_is", {model})});
 }
 
+bool log_of_another_model(const Term& model, const Term& log) {
+    const Term other = Term::var();
+    TrailScope undo;
+    return autosave_file_is(other, log, [&] { return !identical(other, model); });
+}
+
 }  // namespace
+
+Term unshared_log_name(const Term& model, const std::string& stem) {
+    Term log = Term::atom_from_internal(stem + ".vrx");
+    for (int n = 2; log_of_another_model(model, log); ++n)
+        log = Term::atom_from_internal(stem + "-" + std::to_string(n) + ".vrx");
+    return log;
+}
 
 bool autosave_file_is(const Term& model, const Term& file, Cont k) {
     return facts().enumerate(Term::compound(autosave_file_is_a, {model, file}), k);
@@ -69,21 +83,22 @@ bool make_auto_name(const Term& file, const Term& extension, const Term& log_nam
 
 void new_autosave(const Term& model, const Term& name) {
     initialize_ring(model);
-    const std::string log = preferences_folder() + "/" + atomic_text(name).value_or("") + ".vrx";
-    facts().assertz(Term::compound(autosave_file_is_a, {model, Term::atom_from_internal(log)}));
+    const Term log = unshared_log_name(model, preferences_folder() + "/" + atomic_text(name).value_or(""));
+    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }
 
 void clear_autosave(const Term& model, const Term& file) {
     if (!top_level(model)) return;
     scrub_autosave(model);
-    const std::optional<Term> log = make_auto_name(file, Term::atom(".vrx"));
-    if (log) {
+    const std::optional<Term> stem = make_auto_name(file, Term::atom(""));
+    if (stem) {
+        const Term log = unshared_log_name(model, atomic_text(*stem).value_or(""));
         // Recorded, scrubbed and recorded again: a file left at the new
         // name is deleted, and the model ends with that one log.
-        facts().assertz(Term::compound(autosave_file_is_a, {model, *log}));
+        facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
         scrub_autosave(model);
-        facts().assertz(Term::compound(autosave_file_is_a, {model, *log}));
+        facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
     }
     facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
@@ -95,7 +110,7 @@ void renew_autosave(const Term& model) {
     const Term caption = Term::var();
     TrailScope undo;
     if (!caption_for(model, caption)) return;
-    const Term log = Term::atom_from_internal(preferences_folder() + "/" + atomic_text(caption).value_or("") + ".vrx");
+    const Term log = unshared_log_name(model, preferences_folder() + "/" + atomic_text(caption).value_or(""));
     // Recorded, scrubbed and recorded again: a file left at that name goes.
     facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
     scrub_autosave(model);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "terms/trail.h"
 
@@ -29,25 +30,32 @@ bool translation_info(const Term& model, const Term& items, Cont k);
 std::optional<Term> make_auto_name(const Term& file, const Term& extension);
 bool make_auto_name(const Term& file, const Term& extension, const Term& log_name);
 
+// The log Stem.vrx for Model, unless a log of another model has that name:
+// then the first of Stem-2.vrx, Stem-3.vrx, ... that none has.  Two models
+// never write one log, and the deletion of one model's log never takes
+// another's.  A file of the name left by an earlier run does not count.
+Term unshared_log_name(const Term& model, const std::string& stem);
+
 // new_autosave/2 (Model, Name): starts the ring and the log of a new
 // top-level model: a fresh ring (initialize_ring/1), the log
-// PrefsDir/Name.vrx after any log the model has, and the pending header
-// [top_level_is(Model)].  A file of that name is appended to.
+// PrefsDir/Name.vrx (unshared_log_name) after any log the model has, and
+// the pending header [top_level_is(Model)].  A file of that name is
+// appended to.
 void new_autosave(const Term& model, const Term& name);
 
 // clear_autosave/2 (Model, File): after Model was saved to File, its logs
-// are deleted and its only log is File's name with .vrx (make_auto_name),
-// any file of that name deleted too.  The only pending header is then
-// [top_level_is(Model)]: the records after a save carry the identifier
+// are deleted and its only log is File's name with .vrx (make_auto_name,
+// unshared_log_name), any file of that name deleted too.  The only
+// pending header is then [top_level_is(Model)]: the records after a save carry the identifier
 // their restore needs.  Nothing for a model that is not top-level.
 void clear_autosave(const Term& model, const Term& file);
 
 // renew_autosave/1 (Model): a top-level model emptied in place (File >
 // new, or a load into it that failed) starts a fresh log at once, as a new
 // model has one: its logs are deleted and forgotten, its only log is the
-// preferences folder's one named after its caption (a file left at that
-// name deleted), and its only pending header [top_level_is(Model)].  Its
-// ring is kept, so the moves it holds stay undoable; each record of the
+// preferences folder's one named after its caption (unshared_log_name; a
+// file left at that name deleted), and its only pending header
+// [top_level_is(Model)].  Its ring is kept, so the moves it holds stay undoable; each record of the
 // log holds whole facts, so a restore into a fresh model gives back what
 // the records after the emptying made.  Nothing for a model that is not
 // top-level.

@@ -14,6 +14,7 @@
 #include "session/move_end.h"
 #include "session/save_status.h"
 #include "session/undo_ring.h"
+#include "support/atom_helpers.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -220,8 +221,11 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
         return true;
     }
     initialize_ring(model);
-    const std::optional<Term> log = make_auto_name(file, Term::atom(".vrx"));
-    if (!log) return false;
+    // A log that another model of this run writes is no left-over of a
+    // crash: this model takes a name of its own beside it.
+    const std::optional<Term> stem = make_auto_name(file, Term::atom(""));
+    if (!stem) return false;
+    const std::optional<Term> log = unshared_log_name(model, atomic_text(*stem).value_or(""));
     facts().assertz(Term::compound("autosave_file_is", {model, *log}));
     const Term buttons = Term::list({Term::atom("ignore"), Term::atom("apply")});
     if (my_file_exists(*log) && query(Term::atom("offer_restore"), "question", "top", buttons, Term::atom("apply"))) {

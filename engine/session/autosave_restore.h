@@ -25,8 +25,9 @@ namespace eng {
 // check_autosave/4 (Model, File, IdMapping, Restored): Model was just
 // opened from File, IdMapping `copy` or a list of OldId-NewId pairs.  For
 // a model that is not top-level, finish_move(Model, 0) and nothing else.
-// For a top-level model: a fresh ring, the log File.vrx (make_auto_name/3)
-// added to the model's logs, and when that file exists and the user
+// For a top-level model: a fresh ring, the log File.vrx (make_auto_name/3;
+// a numbered variant when another model writes that one, as
+// unshared_log_name gives it) added to the model's logs, and when that file exists and the user
 // answers `apply` to offer_restore, the log restored: Restored = 1, Save
 // enabled, Undo and Redo as the ring stands, status `risky`, and the
 // restored log the model's only one.  Otherwise the log is deleted and

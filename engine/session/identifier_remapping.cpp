@@ -91,6 +91,9 @@ Term remap_arg(const Term& arg, ArgKind kind, IdPairs& pairs, const Term& fact) 
     const Atom prefix = kind == ArgKind::node ? node_a : arc_a;
     const std::optional<Atom> fresh = fresh_identifier(prefix);
     if (!fresh) refuse_record(Term::compound("no_fresh_identifier", {Term(prefix)}));
+    // The ring slot and the log may name it with no element made (a
+    // removal, say): no load or later fresh identifier may take it.
+    reserve_identifier(*fresh);
     pairs.push_front(a.as_atom(), *fresh);
     return Term(*fresh);
 }

@@ -32,8 +32,8 @@ Term indicator_of(const Term& t);
 // not_an_identifier(Name/Arity) for an identifier argument that is no
 // atom, unpaired_element(Id) for a `both` argument without a pair, and
 // no_fresh_identifier(Kind) when no fresh identifier is left.  A `node` or
-// `arc` argument without a pair gets a fresh identifier, its pair put in
-// front of the pairs.
+// `arc` argument without a pair gets a fresh identifier, reserved for good
+// (reserve_identifier), its pair put in front of the pairs.
 Term remap_fact(const Term& fact, IdPairs& pairs);
 
 // Remaps each entry (add(Fact) or remove(Fact); anything else throws

@@ -69,6 +69,22 @@ const std::string prelude = R"TCL(
         fe::start $::ENGINE
         lassign $::fromProlog ::M ::W
     }
+    proc log_of {model} {
+        fe::call "autosave_file_is($model, F)"
+        return [string trim [lindex $fe::bindings 1] ']
+    }
+    # File > open and File > save_as take the file ::choice names.
+    set ::choice ""
+    proc ChooseFile {args} { return $::choice }
+    proc LoadFile {model folder file} {
+        file mkdir $folder
+        file copy -force $file [file join $folder model.pl]
+        return yes
+    }
+    proc SaveFile {model folder file flag} {
+        file copy -force [file join $folder model.pl] $file
+        return ""
+    }
     proc new_window {} {
         g "tk_menu('$::W', file, new_toplevel)"
         lassign $::fromProlog ::M2 ::W2
@@ -253,6 +269,84 @@ TEST(SeveralModelsFrontEnd, AModelWhoseLoadFailedLosesNoMoveToACrash) {
               "run 1: killed SIGKILL\n"
               "  asked: offer_restore\n"
               "the same text: 1\n"
+              "status 0\n");
+}
+
+// A fresh engine restores W2's log, named at start, into its first model;
+// the model of a new window is then named as W2 was.  It starts a log of
+// its own, and its save, which deletes its own logs, leaves the restored
+// model's log whole: a second crash gives back the restored model's move.
+TEST(SeveralModelsFrontEnd, ANewModelNeverSharesTheLogOfARestoredModel) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        new_window
+        add variable $W2 200 200
+        set log [log_of $M2]
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        new_window
+        puts "  logs: W [names [log_of $M]], W2 [names [log_of $M2]]"
+        set ::choice [file join $fe::prefsdir e.vrl]
+        g "tk_menu('$W2', file, save_as)"
+        add compartment $W 300 300
+        set text [text_of $M]
+        puts "run 2: [fe::kill]"
+        start
+        puts "the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "  logs: W PREFS/desktop2.vrx, W2 PREFS/desktop2-2.vrx\n"
+              "tk_menu('W2', file, save_as): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "run 2: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "the same text: 1\n"
+              "status 0\n");
+}
+
+// W's variable is saved, W emptied by File > new, and the engine killed.
+// A fresh engine restores W's log: its File > new step names the
+// variable's elements, which no element of the new run has.  A file
+// opened into a new window then gives its elements identifiers of their
+// own, and W's Undo puts the variable back in W alone.
+TEST(SeveralModelsFrontEnd, ALoadAfterARestoreKeepsNoIdentifierTheRestoredRingNames) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        add variable $W 200 200
+        set ::choice [file join $fe::prefsdir a.vrl]
+        g "tk_menu('$W', file, save_as)"
+        g "tk_menu('$W', file, new)"
+        set log [log_of $M]
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        new_window
+        g "tk_menu('$W2', file, open)"
+        models
+        g "tk_undo(0, \['$W'\])"
+        models
+    )TCL"),
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu('W2', file, open): exit\n"
+              "  W draws {}, W2 draws {arc00002 node00004 node00005}, both draw {}\n"
+              "tk_undo(0, ['W']): exit\n"
+              "  W draws {arc00001 node00001 node00002}, W2 draws {arc00002 node00004 node00005}, both draw {}\n"
               "status 0\n");
 }
 
