@@ -47,6 +47,10 @@ Term desktop_window_depths() {
     return Term::list(depths);
 }
 
+std::vector<Term> new_desktop_properties(const Term& node) {
+    return {Term::compound("node_refinement", {node, Term::atom("fill_colour"), canvas_default_colour()})};
+}
+
 bool make_desktop(const Term& node, const Term& window) {
     const std::optional<DesktopNode> made = tk_make_desktop();
     return made && unify(node, made->model) && unify(window, made->window);
@@ -64,9 +68,9 @@ bool make_desktop_node(const Term& node, const Term& window) {
         if (!hooks::set_shape(node, Term::atom("internal_extent"), area) ||
             !hooks::set_shape(node, Term::atom("bounding_box"), area))
             return false;
-        const Term colour = canvas_default_colour();
-        if (!has_new_class_refinement(node, Term::compound(of_atom, {Term::atom("fill_colour"), colour})))
-            return false;
+        for (const Term& property : new_desktop_properties(node))
+            if (!has_new_class_refinement(node, Term::compound(of_atom, {property.arg(1), property.arg(2)})))
+                return false;
         // Session state comes once every model fact is in place, the log
         // once the window is there: a failed attempt leaves no log behind.
         hooks::set_initial_box_sizes(node);

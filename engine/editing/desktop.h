@@ -4,6 +4,8 @@
 // end calls back tk_make_desktop_node/1, which builds it here.
 #pragma once
 
+#include <vector>
+
 #include "terms/term.h"
 
 namespace eng {
@@ -12,6 +14,10 @@ namespace eng {
 // ghost_link, influence, variable, flow, compartment, submodel, caption,
 // text, sections.
 Term desktop_window_depths();
+
+// The properties a new top-level model Node starts with besides its name,
+// as node_refinement facts: the front end's canvas colour as fill_colour.
+std::vector<Term> new_desktop_properties(const Term& node);
 
 // make_desktop/2 (Node, Window): a new top-level model and its window,
 // made through the front end.

@@ -9,6 +9,7 @@
 #include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
+#include "session/log_start.h"
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
 #include "terms/fact_store.h"
@@ -117,6 +118,9 @@ void renew_autosave(const Term& model) {
     facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
     facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+    // Its restore starts from a new model, whose properties may differ
+    // from those this model kept.
+    begin_log_with(model, changes_from_new_model(model));
 }
 
 void scrub_autosave(const Term& model) {

@@ -55,9 +55,11 @@ void clear_autosave(const Term& model, const Term& file);
 // model has one: its logs are deleted and forgotten, its only log is the
 // preferences folder's one named after its caption (unshared_log_name; a
 // file left at that name deleted), and its only pending header
-// [top_level_is(Model)].  Its ring is kept, so the moves it holds stay undoable; each record of the
-// log holds whole facts, so a restore into a fresh model gives back what
-// the records after the emptying made.  Nothing for a model that is not
+// [top_level_is(Model)].  Its ring is kept, so the moves it holds stay
+// undoable.  A restore replays the log into a new model: the log's first
+// change record also holds the changes from a new model's properties to
+// the ones Model kept (begin_log_with/2), so that the restore gives back
+// Model as each record left it.  Nothing for a model that is not
 // top-level.
 void renew_autosave(const Term& model);
 

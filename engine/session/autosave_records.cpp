@@ -1,5 +1,6 @@
 #include "session/autosave_records.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,34 @@ const Atom add_a("add"), remove_a("remove"), yes_a("yes"), no_a("no");
 std::unordered_map<uint32_t, std::string>& held_records() {
     static std::unordered_map<uint32_t, std::string> held;
     return held;
+}
+
+// The entries each model's next change record begins with, by model.
+std::unordered_map<uint32_t, std::vector<Term>>& log_starts() {
+    static std::unordered_map<uint32_t, std::vector<Term>> starts;
+    return starts;
+}
+
+Term opposite(const Term& entry) {
+    return Term::compound(entry.is_compound(add_a, 1) ? remove_a : add_a, {entry.arg(0)});
+}
+
+// The entries of a record preceded by the changes Start: a change the
+// record undoes leaves both out.
+Term after_start(std::vector<Term> start, const Term& entries) {
+    std::vector<Term> record;
+    list_to_vector(entries, record);
+    for (const Term& entry : record) {
+        const Term undone = opposite(entry.deref());
+        const auto at = std::find_if(start.begin(), start.end(), [&](const Term& s) { return identical(s, undone); });
+        if (at != start.end()) {
+            start.erase(at);
+        } else {
+            start.push_back(entry);
+        }
+    }
+    sort_terms(start, true);
+    return Term::list(start);
 }
 
 // The eleven model relations, by name and arity.
@@ -101,8 +130,7 @@ bool point_act(const Term& model, const Term& slot, const Term& direction, const
     const Term& s = slot.deref();
     if (!s.is_int()) return false;
     for (const Term& stored : slot_entries(model, static_cast<int>(s.as_int()))) {
-        const Term shown = as_stored ? stored
-                                     : Term::compound(stored.is_compound(add_a, 1) ? remove_a : add_a, {stored.arg(0)});
+        const Term shown = as_stored ? stored : opposite(stored);
         if (offer([&] { return unify(entry, shown); }, k)) return true;
     }
     return false;
@@ -119,12 +147,30 @@ void update_autosave(const Term& model, const Term& slot, const Term& direction)
     into_save_file(model, Term::list(entries));
 }
 
+void begin_log_with(const Term& model, std::vector<Term> entries) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return;
+    if (entries.empty()) {
+        log_starts().erase(m.as_atom().index());
+    } else {
+        log_starts()[m.as_atom().index()] = std::move(entries);
+    }
+}
+
 void into_save_file(const Term& model, const Term& entries) {
     Term record = entries;
+    const Term& m = model.deref();
+    if (m.is_atom()) {
+        const auto start = log_starts().find(m.as_atom().index());
+        if (start != log_starts().end()) {
+            record = after_start(std::move(start->second), entries);
+            log_starts().erase(start);
+        }
+    }
     const Term items = Term::var();
     if (facts().retract(Term::compound("translation_info", {model, items}))) {
         std::vector<Term> header;
-        if (list_to_vector(items, header)) record = Term::list(header, entries);
+        if (list_to_vector(items, header)) record = Term::list(header, record);
     }
     append_to_log(model, record);
 }
@@ -147,7 +193,9 @@ bool append_to_log(const Term& model, const Term& record) {
 }
 
 void forget_held_records(const Term& model) {
-    if (model.deref().is_atom()) held_records().erase(model.deref().as_atom().index());
+    if (!model.deref().is_atom()) return;
+    held_records().erase(model.deref().as_atom().index());
+    log_starts().erase(model.deref().as_atom().index());
 }
 
 }  // namespace eng

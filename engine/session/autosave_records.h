@@ -11,6 +11,8 @@
 // records a log holds the words pause, undo and redo.
 #pragma once
 
+#include <vector>
+
 #include "terms/trail.h"
 
 namespace eng {
@@ -40,7 +42,14 @@ void into_save_file(const Term& model, const Term& entries);
 // ground add/remove entries of the model relations.
 bool append_to_log(const Term& model, const Term& record);
 
-// Drops the records held for Model (its logs are gone).
+// begin_log_with/2 (Model, Entries): Entries join the next change record
+// written for Model, as changes made before that record's own: an entry
+// the record undoes leaves both out.  For a log whose restore starts from
+// a model other than the one it was begun from.
+void begin_log_with(const Term& model, std::vector<Term> entries);
+
+// Drops the records held for Model, and the entries its next record was
+// to begin with (its logs are gone).
 void forget_held_records(const Term& model);
 
 }  // namespace eng

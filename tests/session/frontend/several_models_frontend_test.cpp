@@ -4,8 +4,8 @@
 // W2.  An element cut or copied from one model and pasted into the other
 // while the first model's undo ring still names it never becomes part of
 // both; and a model emptied by File > new keeps an autosave log, so that a
-// killed session gives its later moves back when a fresh engine restores
-// the log.
+// killed session gives its later moves back, and the properties File > new
+// kept, when a fresh engine restores the log into its new first model.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,7 @@ const std::string prelude = R"TCL(
     array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
     proc PrefValue {name key} { return $::pref($key) }
     proc unknown {args} { return "" }
+    proc CanvasDefBG {} { return "#e0e0e0" }
     proc GetText {w element} { return /no_caption/ }
     proc GetSystemName {path} { return "\"$path\"." }
     proc Query {message icon parent extra buttons} {
@@ -223,7 +224,7 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "tk_menu_select(compartment, from_box): exit\n"
               "tk_click('W', 300, 300, 0): exit\n"
               "tk_unclick(0, 0): exit\n"
-              "  2 records, the first: [top_level_is(node00000),remove(is_arc(arc0\n"
+              "  2 records, the first: [top_level_is(node00000),add(node_attribute\n"
               "source(program='RYN',version= 10.8,date=d).\n\n"
               "roots([<compartment1>,<function2>]).\n\n"
               "properties([name-TOP]).\n\n"
@@ -237,6 +238,57 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "tk_undo(0, ['W']): exit\n"
               "tk_undo(0, ['W']): exit\n"
               "the text before File > new: 1\n"
+              "status 0\n");
+}
+
+// The model's property dialog sets a fill colour and properties that
+// File > new keeps; File > new clears the colour and the dialog sets
+// another.  Restored into the fresh engine's first model, whose fill
+// colour is the canvas colour, the model has one fill colour and the kept
+// properties, and its Undo steps back to the emptied model.
+TEST(SeveralModelsFrontEnd, ARestoreOfALogBegunByFileNewGivesEachPropertyOneValueAndLosesNoneKept) {
+    EXPECT_EQ(run(R"TCL(
+        proc Disaggregate {args} { return $::reply }
+        proc properties {model} { regexp {properties\(\[([^\n]*)\]\)\.} [text_of $model] -> p; return $p }
+        start
+        set reply {red none none generated none 1.0 {} Default note {} Default 0 1 none none {} {}}
+        g "tk_doubleclick('$W', 500, 400, 0)"
+        add variable $W 200 200
+        g "tk_menu('$W', file, new)"
+        set emptied [text_of $M]
+        puts "  emptied: [properties $M]"
+        set reply {blue none none generated none 1.0 {} Default other {} Default 0 1 none none {} {}}
+        g "tk_mode_select(select)"
+        g "tk_doubleclick('$W', 500, 400, 0)"
+        set text [text_of $M]
+        puts "  killed: [properties $M]"
+        fe::call "autosave_file_is($M, F)"
+        set log [string trim [lindex $fe::bindings 1] ']
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        puts "  restored: [properties $M]"
+        puts "the same text: [expr {[text_of $M] eq $text}]"
+        g "tk_undo(0, \['$W'\])"
+        puts "the emptied text: [expr {[text_of $M] eq $emptied}]"
+    )TCL"),
+              "tk_doubleclick('W', 500, 400, 0): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "  emptied: external_code-[procedure=none,include=none,libraries=[]],image_posn-none,name-TOP,separate-1\n"
+              "tk_mode_select(select): exit\n"
+              "tk_doubleclick('W', 500, 400, 0): exit\n"
+              "  killed: description-other,enum_types-[],external_code-[procedure=none,include=none,libraries=[]],fill_colour-blue,"
+              "image_posn-none,multiplication_spec-[count=[]],name-TOP,separate-1\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  restored: description-other,enum_types-[],external_code-[procedure=none,include=none,libraries=[]],fill_colour-blue,"
+              "image_posn-none,multiplication_spec-[count=[]],name-TOP,separate-1\n"
+              "the same text: 1\n"
+              "tk_undo(0, ['W']): exit\n"
+              "the emptied text: 1\n"
               "status 0\n");
 }
 

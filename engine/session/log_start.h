@@ -1,0 +1,20 @@
+// Where the autosave log of a model emptied in place starts from.  A
+// restore replays a log into a new top-level model, so a log begun by a
+// model that File > new emptied (or a load into it that failed) first
+// turns a new model's own properties into the ones this model kept.
+#pragma once
+
+#include <vector>
+
+#include "terms/term.h"
+
+namespace eng {
+
+// The entries that turn the own properties of a new top-level model into
+// Model's: remove(Fact) for each one a new model has and Model lacks;
+// add(Fact) and remove(Fact) for each one Model has and a new model lacks
+// (kept by Model from before its log began); in standard order.  The name
+// is left out: a restore keeps its own model's.
+std::vector<Term> changes_from_new_model(const Term& model);
+
+}  // namespace eng
