@@ -152,9 +152,12 @@ void begin_log_with(const Term& model, std::vector<Term> entries) {
     if (!m.is_atom()) return;
     if (entries.empty()) {
         log_starts().erase(m.as_atom().index());
-    } else {
-        log_starts()[m.as_atom().index()] = std::move(entries);
+        return;
     }
+    // Held past the goal: copies, which no later undoing of the caller's
+    // bindings can reach.
+    for (Term& entry : entries) entry = copy_term(entry);
+    log_starts()[m.as_atom().index()] = std::move(entries);
 }
 
 void into_save_file(const Term& model, const Term& entries) {

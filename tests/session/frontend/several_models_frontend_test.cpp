@@ -241,6 +241,41 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "status 0\n");
 }
 
+// File > new of a model already emptied has nothing to record: the log it
+// begins waits for the next move, which must still find its model named
+// there after the goal that began it has ended.
+TEST(SeveralModelsFrontEnd, ALogBegunByFileNewOfAnEmptiedModelKeepsTheNextMoveForARestore) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        add variable $W 200 200
+        g "tk_menu('$W', file, new)"
+        g "tk_menu('$W', file, new)"
+        add compartment $W 300 300
+        fe::call "autosave_file_is($M, F)"
+        set log [string trim [lindex $fe::bindings 1] ']
+        set records [split [string trim [read_file $log]] \n]
+        puts "  [llength $records] records, the last: [string range [lindex $records end] 0 28]"
+        set text [text_of $M]
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        puts "the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  1 records, the last: [top_level_is(node00000),add(\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "the same text: 1\n"
+              "status 0\n");
+}
+
 // The model's property dialog sets a fill colour and properties that
 // File > new keeps; File > new clears the colour and the dialog sets
 // another.  Restored into the fresh engine's first model, whose fill
