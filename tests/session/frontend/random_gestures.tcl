@@ -27,7 +27,7 @@ proc SaveFile {model folder file flag} {
 }
 foreach command {AlterModel FixSize RunIfPackage UpdateCursors OpenProgressBox FillProgressBox CloseProgressBox
         WriteDesc InjectGraphics TransCnvNames CanvasSavesSelected ShiftImages fill_inputs RedoChangeOfCause
-        create_equation fill_equation ScrubRun DestroyHelpers ShiftDll} {
+        create_equation fill_equation ScrubRun DestroyHelpers ShiftDll TrimTree} {
     proc $command {args} "fe::record $command {*}\$args; return {}"
 }
 # GetText reads the caption item being edited; with none drawn, no

@@ -1,0 +1,624 @@
+// Seeded random editing sessions over several top-level models at once,
+// on real canvases: besides the gestures of one window (the shared
+// random_gestures.tcl), File > new_toplevel, cut or copy in one window and
+// paste in another, Model > Insert and File > open of a file saved earlier
+// in the session, File > new, closing windows, and the engine killed at
+// random moments (now and then in the middle of a gesture) and followed by
+// a fresh engine into which the user restores each model: File > open of
+// its file, or for a model never saved its autosave log named at start,
+// answering offer_restore with apply.  What holds over any such session:
+//   - after every goal no element lies in two top-level models, at most
+//     one model's undo ring moved, an Undo or Redo moved the ring of its
+//     own window's model only, and each model's ring follows the rules of
+//     one model: a move takes the next slot, an Undo or Redo gives back
+//     the text of the slot it arrives at (texts without the drawing's
+//     caches);
+//   - after every gesture nothing is left for a move end to record, every
+//     model has the text of its current slot, and no element holds two
+//     values of one attribute;
+//   - after every restore no warning was given, each model has the text
+//     of the last slot recorded before the kill (the identifiers of the
+//     fresh engine read back through the pairs the restore made), and its
+//     ring holds one slot for each move, Undo and Redo logged since the
+//     model was made, opened or saved, with the text of that moment;
+//   - at the end, every model undoes to its first slot and redoes to its
+//     last one through the texts of its slots.
+// A failure prints the seed and the goals of its session; the environment
+// variables RANDOM_SESSION_SEED, RANDOM_SESSION_LENGTH and
+// RANDOM_SESSION_KILLS replay one session, RANDOM_SESSION_COUNT runs
+// that many seeds from the first.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+const std::string session_script = R"TCL(
+    source [file join [file dirname $fe::home] session frontend random_gestures.tcl]
+    set fe::query_answer(offer_restore) apply
+    # Closing a top-level window: the front end has the engine remove the
+    # model before it closes the window.
+    proc CertainDeathNode {w} {
+        fe::record CertainDeathNode $w
+        fe::call "tk_certain_death_node($w)"
+        return ""
+    }
+    proc fail {message} {
+        if {$::failed} return
+        set ::failed 1
+        puts "FAIL seed $::seed gesture $::gesture_count ($::kind): $message"
+        puts "goals of the session:"
+        foreach goal $::goals { puts "  $goal" }
+    }
+    set gestures {
+        add add add add link_drag link_drag link_two_clicks link_two_clicks move move rubber_band caption
+        edit_menu undo undo redo double_click preferences save save redraw
+        new_toplevel new_toplevel transfer transfer transfer insert file_new open_saved open_saved close
+    }
+
+    # --- The models the session follows ---
+    # ::tops lists the top-level models; for each model M, ::at(M) is the
+    # slot its ring stands at, ::slot(M,N) the text kept for slot N and
+    # ::hist(M) the texts the model had since its autosave log began: the
+    # first, then one for each move, Undo and Redo logged.
+    proc tops {} { return [term_list [bound "findall(T, is_toplevel(T), L)" L]] }
+    proc ring {m which} { return [binding "saved_state($m, $which, X)"] }
+    proc model_of {w} { return [binding "shows_model('$w', M)"] }
+    proc top_of {model} {
+        foreach m [tops] { if {[fe::call "contains($m, $model)"] eq "exit"} { return $m } }
+        return ""
+    }
+    proc follow {m} {
+        set ::at($m) [ring $m current]
+        array unset ::slot $m,*
+        set ::slot($m,$::at($m)) [text_of $m]
+        set ::hist($m) [list $::slot($m,$::at($m))]
+        if {$m ni $::tops} { lappend ::tops $m }
+    }
+    proc forget {m} {
+        set ::tops [lsearch -all -inline -not -exact $::tops $m]
+        array unset ::slot $m,*
+        unset -nocomplain ::at($m) ::hist($m) ::own($m)
+    }
+    proc after_save {model file} {
+        if {$model in $::tops} { set ::hist($model) [list $::slot($model,$::at($model))] }
+    }
+
+    # After every goal: no element in two models, and the rings as the
+    # goal may move them.
+    proc after_goal {goal answer} {
+        if {$::failed} return
+        apart
+        if {$::restoring || $::failed} return
+        set now [tops]
+        foreach m $::tops {
+            if {$m in $now} continue
+            if {![string match tk_off_window* $goal]} { fail "$goal took the top-level model $m away" }
+            forget $m
+        }
+        set made [regexp {^tk_menu\([^,]*, file, (new_toplevel|open)\)} $goal]
+        foreach m $now {
+            if {$m in $::tops} continue
+            if {!$made} { fail "$goal made the top-level model $m" }
+            follow $m
+        }
+        # A file opened into an empty model gives it a fresh ring.
+        if {$::reload ne ""} {
+            lassign $::reload m markers
+            set ::reload ""
+            if {$m in $now} {
+                set fresh [list [ring $m first] [ring $m last] [ring $m current]]
+                if {[llength [lsort -unique $fresh]] == 1 &&
+                    ($fresh ne $markers || [text_of $m] ne $::slot($m,$::at($m)))} {
+                    follow $m
+                }
+            }
+        }
+        set moved {}
+        foreach m $::tops {
+            if {[ring $m current] ne $::at($m)} { lappend moved $m }
+        }
+        if {[llength $moved] > 1} { fail "$goal moved the rings of $moved"; return }
+        if {$moved eq ""} return
+        set m [lindex $moved 0]
+        set current [ring $m current]
+        set text [text_of $m]
+        set at $::at($m)
+        if {[regexp {^tk_(undo|redo)\(0, \['([^']*)'\]\)} $goal -> - w]} {
+            set own [top_of [model_of $w]]
+            if {$own ne $m} {
+                fail "$goal in a window of $own moved the ring of $m"
+            } elseif {![info exists ::slot($m,$current)]} {
+                fail "$goal took the ring of $m from slot $at to $current, a slot no move reached"
+            } elseif {$::slot($m,$current) ne $text} {
+                fail "$goal: slot $current of $m (from $at) does not give back its text:\n$::slot($m,$current)\n--- but ---\n$text"
+            }
+        } elseif {$current ne [expr {$at % 32 + 1}]} {
+            fail "$goal took the ring of $m from slot $at to $current"
+        } else {
+            incr ::steps
+        }
+        set ::slot($m,$current) $text
+        set ::at($m) $current
+        lappend ::hist($m) $text
+    }
+    # No element lies in two top-level models.
+    proc apart {} {
+        array set home {}
+        foreach m [tops] {
+            foreach e [term_list [bound "findall(E, contains($m, E), L)" L]] {
+                if {$e eq $m} continue
+                if {[info exists home($e)]} {
+                    fail "$e lies in the models $home($e) and $m"
+                    return
+                }
+                set home($e) $m
+            }
+        }
+    }
+    # The keys that a model text's properties hold twice, as "properties
+    # Key", and those that a node or arc holds twice in one of its lists
+    # of Key=Value pairs, as "Element Key".
+    proc keys_twice {text} {
+        set twice {}
+        set keys [lmap pair [pairs_of $text] { key_of $pair }]
+        foreach key [lsort -unique $keys] {
+            if {[llength [lsearch -all -exact $keys $key]] > 1} { lappend twice "properties $key" }
+        }
+        foreach line [split $text \n] {
+            if {![regexp {^(?:node|arc)\(([^,]*),} $line -> e]} continue
+            set depth 0
+            set quoted 0
+            set item ""
+            set keys {}
+            foreach ch [split $line ""] {
+                if {$ch eq "'"} { set quoted [expr {!$quoted}] }
+                if {!$quoted && $ch in {( [}} {
+                    if {[incr depth] == 2} { set keys {}; set item ""; continue }
+                } elseif {!$quoted && ($ch in {) ]} && $depth == 2 || $ch eq "," && $depth == 2)} {
+                    set key [lindex [split $item =] 0]
+                    if {$key ne $item} {
+                        if {$key in $keys} { lappend twice "$e $key" }
+                        lappend keys $key
+                    }
+                    set item ""
+                    if {$ch ne ","} { incr depth -1 }
+                    continue
+                } elseif {!$quoted && $ch in {) ]}} {
+                    incr depth -1
+                }
+                if {$depth >= 2} { append item $ch }
+            }
+        }
+        return $twice
+    }
+    # A model text as the checks compare it, in order: without the drawing's caches,
+    # the model's name, an empty top-level enum_types (which a saved file
+    # leaves out), and the properties of its own that a model brought when
+    # a file was opened into it to restore a model (::own), which the file
+    # may or may not override; the properties in order.
+    proc plain {raw {own {}}} { return [in_order [without_properties [without_caches $raw] $own]] }
+    # The roots, nodes and arcs of a model text in order: the store keeps
+    # them in the order they came, which a restore need not repeat.
+    proc in_order {text} {
+        set lines {}
+        set run {}
+        foreach line [split $text \n] {
+            if {[regexp {^roots\(\[(.*)\]\)\.$} $line -> roots]} {
+                set line "roots(\[[join [lsort [split $roots ,]] ,]\])."
+            }
+            if {[regexp {^(node|arc)\(} $line]} {
+                lappend run $line
+                continue
+            }
+            lappend lines {*}[lsort $run] $line
+            set run {}
+        }
+        return [join [concat $lines [lsort $run]] \n]
+    }
+    proc text_of {m} { return [plain [raw_text $m] [own_of $m]] }
+    proc own_of {m} { return [expr {[info exists ::own($m)] ? $::own($m) : {}}] }
+    proc key_of {pair} { return [lindex [split $pair -] 0] }
+    proc without_properties {text own} {
+        if {![regexp -indices {properties\(\[[^\n]*\]\)\.} $text span]} { return $text }
+        set pairs {}
+        foreach pair [pairs_of $text] {
+            if {![string match name-* $pair] && $pair ne "enum_types-\[\]" && $pair ni $own} { lappend pairs $pair }
+        }
+        return [string replace $text {*}$span "properties(\[[join [lsort $pairs] ,]\])."]
+    }
+    proc raw_text {m} {
+        set file [file join $::S text.pl]
+        fe::call "ryn_save('[string map {' ''} $file]', $m, d, no, yes)"
+        set f [open $file rb]
+        set text [read $f]
+        close $f
+        return $text
+    }
+    # After every gesture: nothing left for a move end to record, each
+    # model as its current slot has it, no attribute with two values.
+    proc check {} {
+        if {$::failed} return
+        if {[fe::call move_to_record] eq "exit"} {
+            fail "a change left outside any undo step: [bound {pending_changes(L)} L]"
+            return
+        }
+        foreach m $::tops {
+            set raw [raw_text $m]
+            set twice [keys_twice $raw]
+            if {$twice ne ""} { fail "$m holds two values of one attribute ($twice):\n$raw"; return }
+            set text [plain $raw [own_of $m]]
+            if {$::slot($m,$::at($m)) ne $text} {
+                fail "$m differs from its slot $::at($m):\n$::slot($m,$::at($m))\n--- but ---\n$text"
+                return
+            }
+        }
+    }
+
+    # --- The gestures over several models ---
+    # The window a gesture works in: any window on the screen.
+    proc window {} { return [pick [windows]] }
+    proc gesture_new_toplevel {w} {
+        if {[llength $::tops] >= 5} return
+        g "tk_menu('$w', file, new_toplevel)"
+    }
+    # Cut or copy in one window, perhaps Undo or Redo there, paste in
+    # another window (now and then the same), perhaps Undo or Redo in
+    # either.
+    proc gesture_transfer {w} {
+        set to [pick [windows]]
+        if {$to eq $w} { set to [pick [windows]] }
+        if {[rnd 2]} { edit_command $w selall } else { gesture_rubber_band $w }
+        edit_command $w [pick {cut copy}]
+        for {set n [rnd 3]} {$n > 0} {incr n -1} { g "tk_[pick {undo undo redo}](0, \['$w'\])" }
+        edit_command $to paste
+        for {set n [rnd 3]} {$n > 0} {incr n -1} { g "tk_[pick {undo redo}](0, \['[pick [list $w $to]]'\])" }
+    }
+    proc saved_file {} {
+        if {![info exists ::saved] || $::saved eq ""} { return "" }
+        return [pick [dict keys $::saved]]
+    }
+    proc gesture_insert {w} {
+        set ::choice [saved_file]
+        if {$::choice eq ""} return
+        g "tk_menu('$w', model, insert)"
+    }
+    # File > open into an empty top-level model loads into it, with a
+    # fresh ring and log; into one that holds components, into a window
+    # of its own.
+    proc gesture_open_saved {w} {
+        set ::choice [saved_file]
+        if {$::choice eq ""} return
+        set m [model_of $w]
+        if {$m in $::tops && [fe::call "find_all_comps($m, _)"] ne "exit"} {
+            set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]]]
+        }
+        g "tk_menu('$w', file, open)"
+    }
+    # File > new empties the window's model; a top-level model starts its
+    # log afresh.
+    proc gesture_file_new {w} {
+        set fe::query_answer(abandon) [pick {abandon abandon cancel}]
+        set m [model_of $w]
+        set at [expr {$m in $::tops ? $::at($m) : ""}]
+        g "tk_menu('$w', file, new)"
+        unset fe::query_answer(abandon)
+        if {$m in $::tops && $::at($m) ne $at} { set ::hist($m) [list $::slot($m,$::at($m))] }
+    }
+    # Closing a window; the last top-level window stays (closing it ends
+    # the program).
+    proc gesture_close {w} {
+        set m [model_of $w]
+        if {$m in $::tops && [llength $::tops] < 2} return
+        set fe::query_answer(abandon) [pick {abandon abandon cancel}]
+        g "tk_off_window('$w', 0)"
+        unset fe::query_answer(abandon)
+    }
+
+    # --- The crash and the restore ---
+    # The engine killed, now and then with the pointer held down on a
+    # component or a caption being typed.
+    proc gesture_kill {w} {
+        switch [rnd 3] {
+            1 {
+                set e [some_node $w]
+                if {$e ne "" && [set p [middle $w $e]] ne ""} {
+                    g {tk_mode_select(select)}
+                    g "tk_click_obj('$w', click, [lindex $p 0], [lindex $p 1], $e, 0)"
+                    g "tk_drag([expr {[lindex $p 0] + 30}], [lindex $p 1])"
+                }
+            }
+            2 {
+                g "tk_menu_select([pick {compartment variable}], from_box)"
+                lassign [point] x y
+                press $w $x $y
+                g {tk_unclick(0, 0)}
+                set c [canvas_of $w]
+                if {[$c focus] ne ""} { $c itemconfigure [$c focus] -text "n[incr ::typed]" }
+            }
+        }
+        crash_and_restore
+    }
+    # The pairs a restore or load made for a model, Old-New, from the last
+    # translated header pending for it.
+    proc restore_pairs {m} {
+        set headers [bound "findall(H, translation_info($m, H), L)" L]
+        set pairs {}
+        foreach {- inner} [regexp -all -inline {translated\(\[([^]]*)\]\)} $headers] {
+            set pairs [string map {- " " , " "} $inner]
+        }
+        return $pairs
+    }
+    proc with_ids {text map} {
+        set out ""
+        set from 0
+        foreach span [regexp -all -indices -inline {\m(?:node|arc)[0-9]+\M} $text] {
+            lassign $span a b
+            set id [string range $text $a $b]
+            append out [string range $text $from [expr {$a - 1}]]
+            if {[dict exists $map $id]} { append out [dict get $map $id] } else { append out $id }
+            set from [expr {$b + 1}]
+        }
+        return $out[string range $text $from end]
+    }
+    proc ids_of {text} { return [lsort -unique [regexp -all -inline {\m(?:node|arc)[0-9]+\M} $text]] }
+    # The warnings a restore or load gave.
+    proc warnings {} {
+        set out {}
+        foreach call $fe::calls {
+            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] ne "offer_restore"} { lappend out [lindex $call 1] }
+        }
+        return $out
+    }
+    proc offered {} {
+        foreach call $fe::calls {
+            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "offer_restore"} { return 1 }
+        }
+        return 0
+    }
+    # The restored model M against what the killed engine had recorded
+    # for the model OLD: its text, and its ring, slot by slot.
+    proc compare_restored {m old own how} {
+        set pairs [restore_pairs $m]
+        set back {}
+        set there {}
+        foreach {o n} $pairs {
+            if {[dict exists $back $n]} {
+                fail "$how: the restore gave $n to both [dict get $back $n] and $o of the log"
+                return
+            }
+            dict set back $n $o
+            dict set there $o $n
+        }
+        set raw [raw_text $m]
+        set twice [keys_twice $raw]
+        if {$twice ne ""} { fail "$how: $m holds two values of one attribute ($twice):\n$raw"; return }
+        if {[info exists ::was_own($old)]} { set own [lsort -unique [concat $own $::was_own($old)]] }
+        set ::own($m) $own
+        set text [in_order [with_ids [plain $raw $own] $back]]
+        set expected [plain $::expect($old) $own]
+        if {$text ne $expected} {
+            fail "$how: the restored model differs from the last slot recorded before the kill:\n$expected\n--- but ---\n$text"
+            return
+        }
+        # One slot for each record of the log, the oldest 31 back at most.
+        set hist $::was($old)
+        set n [expr {[llength $hist] - 1}]
+        set current [ring $m current]
+        set first [ring $m first]
+        set back_to [expr {max(0, $n - 31)}]
+        set want_first [expr {(($current - 1 - ($n - $back_to)) % 32 + 32) % 32 + 1}]
+        if {$first ne $want_first || [ring $m last] ne $current} {
+            fail "$how: the restored ring of $m runs from slot $first to $current ([ring $m last] last), not over the $n moves logged"
+            return
+        }
+        set ::at($m) $current
+        array unset ::slot $m,*
+        set ::hist($m) {}
+        for {set j $back_to} {$j <= $n} {incr j} {
+            set old_text [lindex $hist $j]
+            foreach id [ids_of $old_text] {
+                if {![dict exists $there $id]} {
+                    fail "$how: the pairs of the restore do not name $id, which the log's moves held"
+                    return
+                }
+            }
+            set slot [expr {(($current - 1 - ($n - $j)) % 32 + 32) % 32 + 1}]
+            set ::slot($m,$slot) [plain [with_ids $old_text $there] $own]
+            lappend ::hist($m) $::slot($m,$slot)
+        }
+        set ::slot($m,$current) [plain $raw $own]
+        lset ::hist($m) end $::slot($m,$current)
+    }
+    proc crash_and_restore {} {
+        if {$::failed} return
+        # What the user expects back: each model as its last recorded
+        # move left it, from its file and its log.
+        set files {}
+        set prefs_logs {}
+        array unset ::expect
+        array unset ::was
+        foreach m $::tops {
+            set ::expect($m) $::slot($m,$::at($m))
+            set ::was($m) $::hist($m)
+            set file [string trim [binding "get_model_file($m, F)"] ']
+            set log [string trim [binding "autosave_file_is($m, F)"] ']
+            if {$file ne "" && [file exists $file]} {
+                lappend files $m $file
+            } elseif {$log ne ""} {
+                lappend prefs_logs $m $log
+            } elseif {[regexp {\nnode\(} $::expect($m)]} {
+                fail "$m has neither a file nor an autosave log: a crash loses it"
+                return
+            }
+        }
+        lappend ::goals "-- kill -9: [fe::kill]"
+        foreach w [winfo children .] { destroy $w }
+        incr ::kills
+        # One model never saved comes back through the log named at start;
+        # the user gives up the logs of the others.
+        set start ""
+        if {$prefs_logs ne ""} {
+            set k [rnd [expr {[llength $prefs_logs] / 2}]]
+            lassign [lrange $prefs_logs [expr {2 * $k}] [expr {2 * $k + 1}]] start_model start
+            foreach {m log} $prefs_logs { if {$log ne $start} { file delete $log } }
+        }
+        set ::restoring 1
+        set fe::startfile $start
+        set fe::calls {}
+        lappend ::goals "-- a fresh engine, the start file {$start}"
+        fe::start $::ENGINE
+        fe::record_bindings
+        set fe::startfile ""
+        lassign $::fromProlog first first_window
+        set ::tops {}
+        array unset ::slot
+        array unset ::was_own
+        array set ::was_own [array get ::own]
+        array unset ::own
+        if {$start ne ""} {
+            if {[warnings] ne ""} { fail "the restore of $start warned: [warnings]"; return }
+            if {[file exists $start] && ![offered]} { fail "no restore was offered for $start"; return }
+            compare_restored $first $start_model $::first_own "the restore of $start"
+            lappend ::tops $first
+            incr ::restores
+        }
+        # Each model saved comes back through File > open of its file, in
+        # the first window while that is unused, else in a new one.
+        foreach {old file} $files {
+            if {$::failed} return
+            set from $first_window
+            if {$first in $::tops} {
+                g "tk_menu('$first_window', file, new_toplevel)"
+                set from [lindex $::fromProlog 1]
+            }
+            set own [pairs_of [text_of [model_of $from]]]
+            set ::choice $file
+            set fe::calls {}
+            set log [file rootname $file].vrx
+            set logged [file exists $log]
+            g "tk_menu('$from', file, open)"
+            if {[warnings] ne ""} { fail "the restore of $file warned: [warnings]"; return }
+            if {$logged && ![offered]} { fail "no restore was offered for $file"; return }
+            set m [model_of $from]
+            compare_restored $m $old $own "the restore of $file"
+            lappend ::tops $m
+            incr ::restores
+        }
+        set ::restoring 0
+        foreach m [tops] { if {$m ni $::tops} { follow $m } }
+        apart
+    }
+
+    # Back to the first slot and forward to the last of each model, in its
+    # top-level window.
+    proc walk_rings {} {
+        foreach m $::tops {
+            set w ""
+            foreach c [windows] { if {[model_of $c] eq $m} { set w $c } }
+            if {$w eq ""} continue
+            set ::kind "undo $m"
+            for {set n 0} {!$::failed && [ring $m current] ne [ring $m first] && $n < 40} {incr n} {
+                gesture_undo $w
+                check
+            }
+            set ::kind "redo $m"
+            for {set n 0} {!$::failed && [ring $m current] ne [ring $m last] && $n < 40} {incr n} {
+                gesture_redo $w
+                check
+            }
+        }
+    }
+
+    proc session {seed length kills} {
+        set ::seed $seed
+        expr {srand($seed)}
+        set ::goals {}
+        set ::failed 0
+        set ::steps 0
+        set ::saved {}
+        set ::gesture_count 0
+        set ::kind start
+        set ::kills 0
+        set ::restores 0
+        set ::restoring 0
+        set ::reload ""
+        set ::tops {}
+        array unset ::slot
+        set fe::tmpdir ""
+        set fe::prefsdir ""
+        set fe::startfile ""
+        foreach p [array names fe::pref] { if {$p ne "gridH" && $p ne "gridV"} { set fe::pref($p) 0 } }
+        # The gestures after which the engine is killed.
+        set at_kill {}
+        for {set k 0} {$k < $kills} {incr k} { lappend at_kill [expr {5 + [rnd [expr {$length - 5}]]}] }
+        fe::start $::ENGINE
+        fe::record_bindings
+        foreach m [tops] { follow $m }
+        # The properties of its own that a first model brings.
+        set ::first_own [pairs_of $::slot($m,$::at($m))]
+        while {$::gesture_count < $length && !$::failed} {
+            incr ::gesture_count
+            set ::kind [pick $::gestures]
+            if {$::gesture_count in $at_kill} { set ::kind kill }
+            set fe::calls {}
+            set w [window]
+            gesture_$::kind $w
+            if {[winfo exists $w]} { settle $w }
+            check
+        }
+        if {!$::failed} walk_rings
+        fe::finish
+        foreach w [winfo children .] { destroy $w }
+        puts "seed $seed: $::gesture_count gestures, $::steps steps, [llength $::goals] goals, $::kills kills, $::restores models restored, [dict size $::saved] files"
+    }
+)TCL";
+
+struct Sessions {
+    int first_seed;
+    int count;
+};
+
+class RandomModelSessions : public ::testing::TestWithParam<Sessions> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+std::string from_env(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value ? value : otherwise;
+}
+
+TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEveryRestoreTheLastSlot) {
+    std::string sessions;
+    const std::string length = from_env("RANDOM_SESSION_LENGTH", "150");
+    const std::string kills = from_env("RANDOM_SESSION_KILLS", "3");
+    if (const char* seed = std::getenv("RANDOM_SESSION_SEED")) {
+        if (GetParam().first_seed != 1) GTEST_SKIP() << "one seed replayed";
+        sessions = "session " + std::string(seed) + " " + length + " " + kills + "\n";
+    } else {
+        const int count = std::stoi(from_env("RANDOM_SESSION_COUNT", "0"));
+        if (count > 0 && GetParam().first_seed != 1) GTEST_SKIP() << "the seeds asked for run in the first instance";
+        const int first = GetParam().first_seed, last = count > 0 ? count : first + GetParam().count - 1;
+        for (int seed = first; seed <= last; ++seed)
+            sessions += "session " + std::to_string(seed) + " " + length + " " + kills + "\n";
+    }
+    const FrontEndRun run = run_visual_front_end(session_script + sessions + "file delete -force $S\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("gestures"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions, ::testing::Values(Sessions{1, 2}, Sessions{3, 2}, Sessions{5, 2}),
+                         [](const ::testing::TestParamInfo<Sessions>& info) {
+                             return "From" + std::to_string(info.param.first_seed);
+                         });
+
+}  // namespace
+}  // namespace eng::testing
