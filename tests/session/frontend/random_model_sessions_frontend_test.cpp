@@ -77,15 +77,19 @@ const std::string session_script = R"TCL(
         array unset ::slot $m,*
         set ::slot($m,$::at($m)) [text_of $m]
         set ::hist($m) [list $::slot($m,$::at($m))]
+        set ::lead($m) 0
         if {$m ni $::tops} { lappend ::tops $m }
     }
     proc forget {m} {
         set ::tops [lsearch -all -inline -not -exact $::tops $m]
         array unset ::slot $m,*
-        unset -nocomplain ::at($m) ::hist($m) ::own($m)
+        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m)
     }
     proc after_save {model file} {
-        if {$model in $::tops} { set ::hist($model) [list $::slot($model,$::at($model))] }
+        if {$model in $::tops} {
+            set ::hist($model) [list $::slot($model,$::at($model))]
+            set ::lead($model) 0
+        }
     }
 
     # After every goal: no element in two models, and the rings as the
@@ -300,14 +304,25 @@ const std::string session_script = R"TCL(
         g "tk_menu('$w', file, open)"
     }
     # File > new empties the window's model; a top-level model starts its
-    # log afresh.
+    # log afresh, with the emptying as its first record or after it.
     proc gesture_file_new {w} {
-        set fe::query_answer(abandon) [pick {abandon abandon cancel}]
+        set answer [pick {abandon abandon cancel}]
+        set fe::query_answer(abandon) $answer
         set m [model_of $w]
-        set at [expr {$m in $::tops ? $::at($m) : ""}]
+        set tracked [expr {$m in $::tops}]
+        if {$tracked} { set before $::slot($m,$::at($m)); set at $::at($m) }
         g "tk_menu('$w', file, new)"
         unset fe::query_answer(abandon)
-        if {$m in $::tops && $::at($m) ne $at} { set ::hist($m) [list $::slot($m,$::at($m))] }
+        set asked 0
+        foreach call $fe::calls { if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "abandon"} { set asked 1 } }
+        if {!$tracked || ($asked && $answer eq "cancel") || $m ni $::tops} return
+        if {$::at($m) eq $at} {
+            set ::hist($m) [list $before]
+            set ::lead($m) 0
+        } else {
+            set ::hist($m) [list $before $::slot($m,$::at($m))]
+            set ::lead($m) 1
+        }
     }
     # Closing a window; the last top-level window stays (closing it ends
     # the program).
@@ -406,10 +421,15 @@ const std::string session_script = R"TCL(
             return
         }
         # One slot for each record of the log, the oldest 31 back at most.
+        # A log begun by File > new may or may not hold the emptying.
         set hist $::was($old)
         set n [expr {[llength $hist] - 1}]
         set current [ring $m current]
         set first [ring $m first]
+        if {$::was_lead($old) && $n <= 31 && (($current - $first) % 32 + 32) % 32 == $n - 1} {
+            set hist [lrange $hist 1 end]
+            incr n -1
+        }
         set back_to [expr {max(0, $n - 31)}]
         set want_first [expr {(($current - 1 - ($n - $back_to)) % 32 + 32) % 32 + 1}]
         if {$first ne $want_first || [ring $m last] ne $current} {
@@ -419,6 +439,7 @@ const std::string session_script = R"TCL(
         set ::at($m) $current
         array unset ::slot $m,*
         set ::hist($m) {}
+        set ::lead($m) 0
         for {set j $back_to} {$j <= $n} {incr j} {
             set old_text [lindex $hist $j]
             foreach id [ids_of $old_text] {
@@ -442,9 +463,11 @@ const std::string session_script = R"TCL(
         set prefs_logs {}
         array unset ::expect
         array unset ::was
+        array unset ::was_lead
         foreach m $::tops {
             set ::expect($m) $::slot($m,$::at($m))
             set ::was($m) $::hist($m)
+            set ::was_lead($m) $::lead($m)
             set file [string trim [binding "get_model_file($m, F)"] ']
             set log [string trim [binding "autosave_file_is($m, F)"] ']
             if {$file ne "" && [file exists $file]} {
