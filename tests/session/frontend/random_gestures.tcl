@@ -11,7 +11,7 @@ set fe::keep_start_model 1
 array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0
     flowRouting 0 infRouting 0 roleRouting 0}
 proc GetSystemName {path} { return "\"$path\"." }
-proc CanvasDefBG {} { return white }
+proc CanvasDefBG {} { return "#e0e0e0" }
 set ::choice ""
 proc ChooseFile {args} { return $::choice }
 proc LoadFile {model folder file} {

@@ -359,7 +359,8 @@ const std::string session_script = R"TCL(
         crash_and_restore
     }
     # The pairs a restore or load made for a model, Old-New, from the last
-    # translated header pending for it.
+    # translated header pending for it; none when the file's identifiers
+    # were kept and no log was restored.
     proc restore_pairs {m} {
         set headers [bound "findall(H, translation_info($m, H), L)" L]
         set pairs {}
@@ -443,7 +444,7 @@ const std::string session_script = R"TCL(
         for {set j $back_to} {$j <= $n} {incr j} {
             set old_text [lindex $hist $j]
             foreach id [ids_of $old_text] {
-                if {![dict exists $there $id]} {
+                if {$pairs ne "" && ![dict exists $there $id]} {
                     fail "$how: the pairs of the restore do not name $id, which the log's moves held"
                     return
                 }
