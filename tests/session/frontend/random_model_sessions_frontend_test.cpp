@@ -78,17 +78,19 @@ const std::string session_script = R"TCL(
         set ::slot($m,$::at($m)) [text_of $m]
         set ::hist($m) [list $::slot($m,$::at($m))]
         set ::lead($m) 0
+        set ::lognum($m) {}
         if {$m ni $::tops} { lappend ::tops $m }
     }
     proc forget {m} {
         set ::tops [lsearch -all -inline -not -exact $::tops $m]
         array unset ::slot $m,*
-        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m)
+        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m) ::lognum($m)
     }
     proc after_save {model file} {
         if {$model in $::tops} {
             set ::hist($model) [list $::slot($model,$::at($model))]
             set ::lead($model) 0
+            set ::lognum($model) {}
         }
     }
 
@@ -149,6 +151,7 @@ const std::string session_script = R"TCL(
         set ::slot($m,$current) $text
         set ::at($m) $current
         lappend ::hist($m) $text
+        set ::lognum($m) {}
     }
     # No element lies in two top-level models.
     proc apart {} {
@@ -316,6 +319,7 @@ const std::string session_script = R"TCL(
         set asked 0
         foreach call $fe::calls { if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "abandon"} { set asked 1 } }
         if {!$tracked || ($asked && $answer eq "cancel") || $m ni $::tops} return
+        set ::lognum($m) {}
         if {$::at($m) eq $at} {
             set ::hist($m) [list $before]
             set ::lead($m) 0
@@ -399,10 +403,18 @@ const std::string session_script = R"TCL(
     # The restored model M against what the killed engine had recorded
     # for the model OLD: its text, and its ring, slot by slot.
     proc compare_restored {m old own how} {
+        # The pairs run from the numbering the log ends in to this engine's;
+        # that numbering is the killed engine's once the model logged a
+        # move there, else the one its restore there mapped from.
+        set raw [raw_text $m]
         set pairs [restore_pairs $m]
+        set mapped $pairs
+        if {$pairs eq ""} { foreach id [ids_of $raw] { lappend mapped $id $id } }
+        set earlier [expr {[info exists ::was_lognum($old)] ? $::was_lognum($old) : {}}]
         set back {}
         set there {}
-        foreach {o n} $pairs {
+        foreach {o n} $mapped {
+            if {[dict exists $earlier $o]} { set o [dict get $earlier $o] }
             if {[dict exists $back $n]} {
                 fail "$how: the restore gave $n to both [dict get $back $n] and $o of the log"
                 return
@@ -410,7 +422,7 @@ const std::string session_script = R"TCL(
             dict set back $n $o
             dict set there $o $n
         }
-        set raw [raw_text $m]
+        set ::lognum($m) [dict create {*}$pairs]
         set twice [keys_twice $raw]
         if {$twice ne ""} { fail "$how: $m holds two values of one attribute ($twice):\n$raw"; return }
         if {[info exists ::was_own($old)]} { set own [lsort -unique [concat $own $::was_own($old)]] }
@@ -465,10 +477,12 @@ const std::string session_script = R"TCL(
         array unset ::expect
         array unset ::was
         array unset ::was_lead
+        array unset ::was_lognum
         foreach m $::tops {
             set ::expect($m) $::slot($m,$::at($m))
             set ::was($m) $::hist($m)
             set ::was_lead($m) $::lead($m)
+            set ::was_lognum($m) $::lognum($m)
             set file [string trim [binding "get_model_file($m, F)"] ']
             set log [string trim [binding "autosave_file_is($m, F)"] ']
             if {$file ne "" && [file exists $file]} {
