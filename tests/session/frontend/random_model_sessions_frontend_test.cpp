@@ -247,12 +247,21 @@ const std::string session_script = R"TCL(
         return $text
     }
     # After every gesture: nothing left for a move end to record, each
-    # model as its current slot has it, no attribute with two values.
+    # model with an autosave log of its own, as its current slot has it,
+    # and without an attribute of two values.
     proc check {} {
         if {$::failed} return
         if {[fe::call move_to_record] eq "exit"} {
             fail "a change left outside any undo step: [bound {pending_changes(L)} L]"
             return
+        }
+        # Each model writes an autosave log of its own.
+        array set writer {}
+        foreach m $::tops {
+            set log [binding "autosave_file_is($m, F)"]
+            if {$log eq ""} { fail "$m has no autosave log: a crash would lose its moves"; return }
+            if {[info exists writer($log)]} { fail "$writer($log) and $m write the same autosave log $log"; return }
+            set writer($log) $m
         }
         foreach m $::tops {
             set raw [raw_text $m]
