@@ -80,19 +80,17 @@ const std::string session_script = R"TCL(
         set ::slot($m,$::at($m)) [text_of $m]
         set ::hist($m) [list $::slot($m,$::at($m))]
         set ::lead($m) 0
-        set ::lognum($m) {}
         if {$m ni $::tops} { lappend ::tops $m }
     }
     proc forget {m} {
         set ::tops [lsearch -all -inline -not -exact $::tops $m]
         array unset ::slot $m,*
-        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m) ::lognum($m)
+        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m)
     }
     proc after_save {model file} {
         if {$model in $::tops} {
             set ::hist($model) [list $::slot($model,$::at($model))]
             set ::lead($model) 0
-            set ::lognum($model) {}
         }
     }
 
@@ -160,7 +158,6 @@ const std::string session_script = R"TCL(
         set ::slot($m,$current) $text
         set ::at($m) $current
         lappend ::hist($m) $text
-        set ::lognum($m) {}
     }
     # No element lies in two top-level models (::home gives each
     # element's model), and each model writes an autosave log of its own.
@@ -365,7 +362,6 @@ const std::string session_script = R"TCL(
         set asked 0
         foreach call $fe::calls { if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "abandon"} { set asked 1 } }
         if {!$tracked || ($asked && $answer eq "cancel") || $m ni $::tops} return
-        set ::lognum($m) {}
         if {$::at($m) eq $at} {
             set ::hist($m) [list $before]
             set ::lead($m) 0
@@ -450,8 +446,8 @@ const std::string session_script = R"TCL(
     # for the model OLD: its text, and its ring, slot by slot.
     proc compare_restored {m old own how} {
         # The pairs run from the numbering the log ends in to this engine's;
-        # that numbering is the killed engine's once the model logged a
-        # move there, else the one its restore there mapped from.
+        # that numbering is the killed engine's, or the one a translated
+        # header still pending there mapped from (::was_lognum).
         set raw [raw_text $m]
         set pairs [restore_pairs $m]
         set mapped $pairs
@@ -468,7 +464,6 @@ const std::string session_script = R"TCL(
             dict set back $n $o
             dict set there $o $n
         }
-        set ::lognum($m) [dict create {*}$pairs]
         set twice [keys_twice $raw]
         if {$twice ne ""} { fail "$how: $m holds two values of one attribute ($twice):\n$raw"; return }
         if {[info exists ::was_own($old)]} { set own [lsort -unique [concat $own $::was_own($old)]] }
@@ -528,7 +523,7 @@ const std::string session_script = R"TCL(
             set ::expect($m) $::slot($m,$::at($m))
             set ::was($m) $::hist($m)
             set ::was_lead($m) $::lead($m)
-            set ::was_lognum($m) $::lognum($m)
+            set ::was_lognum($m) [dict create {*}[restore_pairs $m]]
             set file [string trim [binding "get_model_file($m, F)"] ']
             set log [string trim [binding "autosave_file_is($m, F)"] ']
             if {$file ne "" && [file exists $file]} {
