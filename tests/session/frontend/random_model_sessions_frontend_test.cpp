@@ -150,7 +150,8 @@ const std::string session_script = R"TCL(
             # The step holds changes of its own model only.
             foreach id [ids_of [bound "findall(E, saved_state($m, $at, E), L)" L]] {
                 if {[info exists ::home($id)] && $::home($id) ne $m} {
-                    fail "$goal: the undo step of $m holds a change of $id, which lies in $::home($id)"
+                    set where [expr {$::home($id) eq $id ? "the model $id" : "$id, which lies in $::home($id)"}]
+                    fail "$goal: the undo step of $m holds a change of $where"
                     break
                 }
             }
@@ -244,8 +245,8 @@ const std::string session_script = R"TCL(
     # a file was opened into it to restore a model (::own), which the file
     # may or may not override; the properties in order.
     proc plain {raw {own {}}} { return [in_order [without_properties [without_caches $raw] $own]] }
-    # The roots, nodes and arcs of a model text in order: the store keeps
-    # them in the order they came, which a restore need not repeat.
+    # The roots, nodes, links and arcs of a model text in order: the store
+    # keeps them in the order they came, which a restore need not repeat.
     proc in_order {text} {
         set lines {}
         set run {}
@@ -253,7 +254,7 @@ const std::string session_script = R"TCL(
             if {[regexp {^roots\(\[(.*)\]\)\.$} $line -> roots]} {
                 set line "roots(\[[join [lsort [split $roots ,]] ,]\])."
             }
-            if {[regexp {^(node|arc)\(} $line]} {
+            if {[regexp {^(node|arc|links)\(} $line]} {
                 lappend run $line
                 continue
             }
@@ -282,17 +283,16 @@ const std::string session_script = R"TCL(
         return $text
     }
     # After every gesture: nothing left for a move end to record but the
-    # drawing area that a load fitted to a model, which waits for that
-    # model's next move; each model as its current slot has it, without an
-    # attribute of two values.
+    # drawing area that a load fitted to a model or submodel, which waits
+    # for its model's next move; each model as its current slot has it,
+    # without an attribute of two values.
     proc check {} {
         if {$::failed} return
         if {[fe::call move_to_record] eq "exit"} {
-            set tops [tops]
             foreach entry [items_of [bound {pending_changes(L)} L]] {
                 if {[regexp {^(add|remove)\((node_refinement|arc_info)\([^,]+,complete,} $entry] ||
                     [regexp {^add\(graphical_info\([^,]+,caption_offset,\[0,0\]\)\)$} $entry] ||
-                    ([regexp {^(?:add|remove)\(graphical_info\(([^,]+),internal_extent,} $entry -> m] && $m in $tops)} continue
+                    [regexp {^(?:add|remove)\(graphical_info\([^,]+,internal_extent,} $entry]} continue
                 fail "a change left outside any undo step: $entry"
                 return
             }
