@@ -114,13 +114,14 @@ const std::string session_script = R"TCL(
         }
         # A file opened into an empty model gives it a fresh ring.
         if {$::reload ne ""} {
-            lassign $::reload m markers
+            lassign $::reload m markers kept
             set ::reload ""
             if {$m in $now} {
                 set fresh [list [ring $m first] [ring $m last] [ring $m current]]
                 if {[llength [lsort -unique $fresh]] == 1 &&
                     ($fresh ne $markers || [text_of $m] ne $::slot($m,$::at($m)))} {
                     follow $m
+                    reown $m $kept
                 }
             }
         }
@@ -239,11 +240,12 @@ const std::string session_script = R"TCL(
         }
         return $twice
     }
-    # A model text as the checks compare it, in order: without the drawing's caches,
-    # the model's name, an empty top-level enum_types (which a saved file
-    # leaves out), and the properties of its own that a model brought when
-    # a file was opened into it to restore a model (::own), which the file
-    # may or may not override; the properties in order.
+    # A model text as the checks compare it, in order: without the
+    # drawing's caches, the model's name, an empty top-level enum_types
+    # (which a saved file leaves out), and the properties of its own that
+    # a model kept when a file was opened into it or File > new emptied
+    # it, or brought to a restore (::own), which neither a file nor a log
+    # sets.
     proc plain {raw {own {}}} { return [in_order [without_properties [without_caches $raw] $own]] }
     # The roots, nodes, links and arcs of a model text in order: the store
     # keeps them in the order they came, which a restore need not repeat.
@@ -265,6 +267,14 @@ const std::string session_script = R"TCL(
     }
     proc text_of {m} { return [plain [raw_text $m] [own_of $m]] }
     proc own_of {m} { return [expr {[info exists ::own($m)] ? $::own($m) : {}}] }
+    # The properties a model had when its log began from no file (kept
+    # through a load or File > new) join its own, and the texts kept for
+    # it leave them out too.
+    proc reown {m pairs} {
+        set ::own($m) [lsort -unique [concat [own_of $m] [lsearch -all -inline -not -glob $pairs name-*]]]
+        foreach key [array names ::slot $m,*] { set ::slot($key) [plain $::slot($key) $::own($m)] }
+        set ::hist($m) [lmap text $::hist($m) { plain $text $::own($m) }]
+    }
     proc key_of {pair} { return [lindex [split $pair -] 0] }
     proc without_properties {text own} {
         if {![regexp -indices {properties\(\[[^\n]*\]\)\.} $text span]} { return $text }
@@ -345,7 +355,7 @@ const std::string session_script = R"TCL(
         if {$::choice eq ""} return
         set m [model_of $w]
         if {$m in $::tops && [fe::call "find_all_comps($m, _)"] ne "exit"} {
-            set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]]]
+            set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]] [pairs_of [raw_text $m]]]
         }
         g "tk_menu('$w', file, open)"
     }
@@ -369,6 +379,7 @@ const std::string session_script = R"TCL(
             set ::hist($m) [list $before $::slot($m,$::at($m))]
             set ::lead($m) 1
         }
+        reown $m [pairs_of [raw_text $m]]
     }
     # Closing a window; the last top-level window stays (closing it ends
     # the program).
