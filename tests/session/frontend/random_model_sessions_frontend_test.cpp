@@ -85,7 +85,7 @@ const std::string session_script = R"TCL(
     proc forget {m} {
         set ::tops [lsearch -all -inline -not -exact $::tops $m]
         array unset ::slot $m,*
-        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m)
+        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m) ::loose($m)
     }
     proc after_save {model file} {
         if {$model in $::tops} {
@@ -141,7 +141,7 @@ const std::string session_script = R"TCL(
                 fail "$goal in a window of $own moved the ring of $m"
             } elseif {![info exists ::slot($m,$current)]} {
                 fail "$goal took the ring of $m from slot $at to $current, a slot no move reached"
-            } elseif {$::slot($m,$current) ne $text} {
+            } elseif {![same $m $::slot($m,$current) $text]} {
                 fail "$goal: slot $current of $m (from $at) does not give back its text:\n$::slot($m,$current)\n--- but ---\n$text"
             }
         } elseif {$current ne [expr {$at % 32 + 1}]} {
@@ -160,6 +160,7 @@ const std::string session_script = R"TCL(
         set ::slot($m,$current) $text
         set ::at($m) $current
         lappend ::hist($m) $text
+        unset -nocomplain ::loose($m)
     }
     # No element lies in two top-level models (::home gives each
     # element's model), and each model writes an autosave log of its own.
@@ -266,6 +267,19 @@ const std::string session_script = R"TCL(
         return [join [concat $lines [lsort $run]] \n]
     }
     proc text_of {m} { return [plain [raw_text $m] [own_of $m]] }
+    # Whether two texts of model M agree: a drawing area that a load into
+    # one of its submodels fitted waits for the model's next move, and an
+    # Undo, Redo or abandoned link may withdraw it first (::loose).
+    proc same {m a b} {
+        if {[info exists ::loose($m)]} {
+            foreach e $::loose($m) {
+                set pattern [format {(node\(%s,[^\n]*internal_extent=)\[[^]]*\]} $e]
+                regsub $pattern $a {\1?} a
+                regsub $pattern $b {\1?} b
+            }
+        }
+        return [expr {$a eq $b}]
+    }
     proc own_of {m} { return [expr {[info exists ::own($m)] ? $::own($m) : {}}] }
     # The properties a model had when its log began from no file (kept
     # through a load or File > new) join its own, and the texts kept for
@@ -312,7 +326,7 @@ const std::string session_script = R"TCL(
             set twice [keys_twice $raw]
             if {$twice ne ""} { fail "$m holds two values of one attribute ($twice):\n$raw"; return }
             set text [plain $raw [own_of $m]]
-            if {$::slot($m,$::at($m)) ne $text} {
+            if {![same $m $::slot($m,$::at($m)) $text]} {
                 fail "$m differs from its slot $::at($m):\n$::slot($m,$::at($m))\n--- but ---\n$text"
                 return
             }
@@ -358,6 +372,7 @@ const std::string session_script = R"TCL(
             set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]] [pairs_of [raw_text $m]]]
         }
         g "tk_menu('$w', file, open)"
+        if {$m ni $::tops && [set top [top_of $m]] ne ""} { lappend ::loose($top) $m }
     }
     # File > new empties the window's model; a top-level model starts its
     # log afresh, with the emptying as its first record or after it.
@@ -558,6 +573,7 @@ const std::string session_script = R"TCL(
             foreach {m log} $prefs_logs { if {$log ne $start} { file delete $log } }
         }
         set ::restoring 1
+        array unset ::loose
         set fe::startfile $start
         set fe::calls {}
         lappend ::goals "-- a fresh engine, the start file {$start}"
@@ -639,6 +655,7 @@ const std::string session_script = R"TCL(
         set ::reload ""
         set ::tops {}
         array unset ::slot
+        array unset ::loose
         set fe::tmpdir ""
         set fe::prefsdir ""
         set fe::startfile ""
