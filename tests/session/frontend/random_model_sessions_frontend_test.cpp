@@ -160,7 +160,6 @@ const std::string session_script = R"TCL(
         set ::slot($m,$current) $text
         set ::at($m) $current
         lappend ::hist($m) $text
-        unset -nocomplain ::loose($m)
     }
     # No element lies in two top-level models (::home gives each
     # element's model), and each model writes an autosave log of its own.
@@ -267,9 +266,10 @@ const std::string session_script = R"TCL(
         return [join [concat $lines [lsort $run]] \n]
     }
     proc text_of {m} { return [plain [raw_text $m] [own_of $m]] }
-    # Whether two texts of model M agree: a drawing area that a load into
-    # one of its submodels fitted waits for the model's next move, and an
-    # Undo, Redo or abandoned link may withdraw it first (::loose).
+    # Whether two texts of model M agree.  The drawing area that a load
+    # into one of its submodels fitted is a change left for a later move,
+    # which an Undo, Redo or abandoned link may withdraw first: from then
+    # on that submodel's area is not compared (::loose).
     proc same {m a b} {
         if {[info exists ::loose($m)]} {
             foreach e $::loose($m) {
