@@ -496,7 +496,10 @@ const std::string session_script = R"TCL(
         set ::own($m) $own
         set text [in_order [with_ids [plain $raw $own] $back]]
         set expected [plain $::expect($old) $own]
-        if {$text ne $expected} {
+        set ::loose($m) [expr {[info exists ::was_loose($old)] ? $::was_loose($old) : {}}]
+        set same [same $m $expected $text]
+        set ::loose($m) [lmap e $::loose($m) { expr {[dict exists $there $e] ? [dict get $there $e] : $e} }]
+        if {!$same} {
             fail "$how: the restored model differs from the last slot recorded before the kill:\n$expected\n--- but ---\n$text"
             return
         }
@@ -544,11 +547,13 @@ const std::string session_script = R"TCL(
         array unset ::expect
         array unset ::was
         array unset ::was_lead
+        array unset ::was_loose
         array unset ::was_lognum
         foreach m $::tops {
             set ::expect($m) $::slot($m,$::at($m))
             set ::was($m) $::hist($m)
             set ::was_lead($m) $::lead($m)
+            if {[info exists ::loose($m)]} { set ::was_loose($m) $::loose($m) }
             set ::was_lognum($m) [dict create {*}[restore_pairs $m]]
             set file [string trim [binding "get_model_file($m, F)"] ']
             set log [string trim [binding "autosave_file_is($m, F)"] ']
