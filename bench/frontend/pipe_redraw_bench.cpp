@@ -9,15 +9,20 @@
 // (tk_menu(W, window, 'detail(compartment,32,1)')), from the call line
 // written to the exit line read.
 //
-// Beside it, in the same run, a bare loop: a child process that writes the
-// very command lines the engine wrote during a redraw, one at a time, each
-// waiting for its result, to the same responder.  It is what the round
-// trips cost with nothing done between them; the engine's share is the
-// rest.  Each figure is the median of several runs taken in turn; the aim
-// is a ratio to the bare loop of at most 1.3.
+// Beside it, the floor: a bare loop, a second child that writes the very
+// command lines the engine wrote during a redraw, one at a time, each
+// waiting for its result.  Both children are started once and kept
+// running, as a front end keeps its engine; one round of each runs untimed
+// first, then the rounds alternate, the engine's and the bare loop's, both
+// answered by the same responder.  The bare loop is what the round trips
+// cost with nothing done between them; the engine's share is the rest.
+// Each figure is the median of the timed rounds, with the processor time
+// each child and the responder spent; the aim is a ratio to the bare loop
+// of at most 1.3.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,56 +94,63 @@ void write_all(int fd, std::string_view text) {
 
 bool starts(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// A child's end of the pipes as the responder sees them: the lines it
+// writes, and where the answers go.
+struct Channel {
+    LineReader in;
+    int out;
+};
+
 // The front end's side: answers every command at once, the few the session
-// start needs with what the test front end gives, the rest empty.  Every
-// command line is kept, in order, in `commands`.
+// start needs with what the test front end gives, the rest empty.  One
+// responder serves both children, so that the bare loop's commands are
+// answered by the very code that answers the engine's.  Every command line
+// is kept, in order, in `commands`.
 class Responder {
 public:
-    Responder(int from, int to) : in_(from), out_(to) {}
-
     std::string handshake;  // the five elements ControlDraw answers
     std::vector<std::string> commands;
 
-    // Sends a goal and answers commands until its answer line, returned
-    // (empty at the end of input).
-    std::string call(std::string_view goal) {
+    // Sends a goal over the channel and answers commands until its answer
+    // line, returned (empty at the end of input).
+    std::string call(Channel& c, std::string_view goal) {
         std::string line = "call:";
         line += goal;
         line += '\n';
-        write_all(out_, line);
-        return serve();
+        write_all(c.out, line);
+        return serve(c);
     }
 
     // Reads up to the line "ready" that a process sends when it has set
     // itself up; false at the end of input.
-    bool ready() {
+    static bool ready(Channel& c) {
         std::string line;
-        while (in_.next(line))
+        while (c.in.next(line))
             if (line == "ready") return true;
         return false;
     }
 
     // Answers commands until a line that is not one.
-    std::string serve() {
+    std::string serve(Channel& c) {
         std::string line;
-        while (in_.next(line)) {
+        while (c.in.next(line)) {
             if (!starts(line, "send_tcl_cmd ")) {
                 if (line.empty() || line == "ready") continue;
                 return line;
             }
             commands.push_back(line);
-            write_all(out_, answer(std::string_view(line).substr(13)));
+            write_all(c.out, answer(c, std::string_view(line).substr(13)));
         }
         return std::string();
     }
 
 private:
-    std::string answer(std::string_view command) {
+    std::string answer(Channel& c, std::string_view command) {
         if (starts(command, "ControlDraw ")) return "result:" + handshake + "\n";
         if (starts(command, "MakeDesktopNode")) {
             // The front end has the engine make the first model's window
             // while the command waits.
-            call("tk_make_desktop_node(0)");
+            call(c, "tk_make_desktop_node(0)");
             return "result:" + from_prolog_ + "\n";
         }
         if (starts(command, "AttackGlobalVariable ")) {
@@ -195,8 +207,6 @@ private:
         return elements;
     }
 
-    LineReader in_;
-    int out_;
     std::string from_prolog_;
     std::vector<std::string> chopped_;  // the list a chop_list is splitting
 };
@@ -267,26 +277,35 @@ int save_diagram(const fs::path& file) {
     return model.components;
 }
 
-// The bare loop, on standard input and output: it says "ready" once the
-// lines of the file are read, then writes each whole with its line feed
-// and waits for the line that answers it; the loop starts at the first
-// line read and ends with "exit".
-int bare_loop(const char* lines_file) {
+// The bare loop, on standard input and output, kept running: it says
+// "ready", then answers goals until its input ends.  The goal
+// "lines(File)" reads the command lines of File; the goal "go" writes each
+// of them whole with its line feed and waits for the line that answers it.
+// Each goal ends with the line "exit".
+int bare_loop() {
     std::vector<std::string> lines;
-    std::FILE* file = std::fopen(lines_file, "r");
-    if (!file) return 1;
-    LineReader lines_in(fileno(file));
-    for (std::string line; lines_in.next(line);) lines.push_back(line + '\n');
-    std::fclose(file);
     write_all(1, "ready\n");
     LineReader reader(0);
-    std::string answer;
-    if (!reader.next(answer)) return 1;
-    for (const std::string& line : lines) {
-        write_all(1, line);
-        if (!reader.next(answer)) return 1;
+    std::string goal, answer;
+    while (reader.next(goal)) {
+        if (starts(goal, "call:lines(")) {
+            const std::string path = goal.substr(11, goal.size() - 12);
+            std::FILE* file = std::fopen(path.c_str(), "r");
+            if (!file) return 1;
+            lines.clear();
+            LineReader lines_in(fileno(file));
+            for (std::string line; lines_in.next(line);) lines.push_back(line + '\n');
+            std::fclose(file);
+        } else if (goal == "call:go") {
+            for (const std::string& line : lines) {
+                write_all(1, line);
+                if (!reader.next(answer)) return 1;
+            }
+        } else {
+            return 1;
+        }
+        write_all(1, "exit\n");
     }
-    write_all(1, "exit\n");
     return 0;
 }
 
@@ -297,6 +316,36 @@ double median(std::vector<double> v) {
 
 double seconds_since(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The time this process, the responder, has spent on a processor so far.
+double own_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The times of one side's rounds: elapsed, the child's processor time and
+// the responder's.
+struct Rounds {
+    std::vector<double> elapsed, child_cpu, responder_cpu;
+};
+
+// One round: the goal sent to the child and served to its end, timed.
+std::string timed_round(Responder& fe, Channel& channel, const Child& child, std::string_view goal,
+                        Rounds* rounds) {
+    fe.commands.clear();
+    const double child_from = child.cpu_seconds(), own_from = own_cpu_seconds();
+    const auto from = std::chrono::steady_clock::now();
+    std::string answer = fe.call(channel, goal);
+    const double elapsed = seconds_since(from);
+    const double own = own_cpu_seconds() - own_from, child_cpu = child.cpu_seconds() - child_from;
+    if (rounds) {
+        rounds->elapsed.push_back(elapsed);
+        rounds->child_cpu.push_back(child_cpu);
+        rounds->responder_cpu.push_back(own);
+    }
+    return answer;
 }
 
 int run() {
@@ -312,11 +361,12 @@ int run() {
         return 1;
     }
 
+    Responder fe;
     Child engine = Child::run({ENGINE_PATH});
-    Responder fe(engine.from, engine.to);
+    Channel to_engine{LineReader(engine.from), engine.to};
     fe.handshake = "6.8 {" + (scratch / "tmp").string() + "} {" + (scratch / "prefs").string() + "} {" +
                    model_file.string() + "} {}";
-    if (fe.serve() != "exit") {
+    if (fe.serve(to_engine) != "exit") {
         std::printf("the engine did not start (%s)\n", fe.commands.empty() ? "" : fe.commands.back().c_str());
         return 1;
     }
@@ -329,53 +379,57 @@ int run() {
         }
     const std::string goal = "tk_menu('" + window + "', window, 'detail(compartment,32,1)')";
 
-    std::vector<double> engine_times, bare_times, engine_cpu, bare_cpu;
-    std::vector<std::string> lines;
+    Child bare = Child::run({"/proc/self/exe", "--bare"});
+    Channel to_bare{LineReader(bare.from), bare.to};
+    if (!Responder::ready(to_bare)) {
+        std::printf("the bare loop did not start\n");
+        return 1;
+    }
+
+    // The round untimed on each side: the lines the engine sends, handed to
+    // the bare loop, which sends them once.
+    if (const std::string answer = timed_round(fe, to_engine, engine, goal, nullptr); answer != "exit") {
+        std::printf("the redraw answered %s\n", answer.c_str());
+        return 1;
+    }
+    const std::vector<std::string> lines = fe.commands;
+    std::FILE* file = std::fopen(lines_file.c_str(), "w");
+    for (const std::string& command : lines) std::fprintf(file, "%s\n", command.c_str());
+    std::fclose(file);
+    if (fe.call(to_bare, "lines(" + lines_file + ")") != "exit" ||
+        timed_round(fe, to_bare, bare, "go", nullptr) != "exit" || fe.commands != lines) {
+        std::printf("the bare loop did not send the engine's lines\n");
+        return 1;
+    }
+
+    Rounds engine_rounds, bare_rounds;
+    std::vector<double> ratios;
     for (int r = 0; r < runs; ++r) {
-        fe.commands.clear();
-        const double cpu_from = engine.cpu_seconds();
-        const auto from = std::chrono::steady_clock::now();
-        const std::string answer = fe.call(goal);
-        engine_times.push_back(seconds_since(from));
-        engine_cpu.push_back(engine.cpu_seconds() - cpu_from);
+        const std::string answer = timed_round(fe, to_engine, engine, goal, &engine_rounds);
         if (answer != "exit") {
             std::printf("the redraw answered %s\n", answer.c_str());
             return 1;
         }
-        if (r == 0) lines = fe.commands;
-        else if (fe.commands != lines) std::printf("  (run %d sent other lines than the first)\n", r + 1);
-
-        // The bare loop: the same lines from a process of its own, started
-        // before the clock runs.
-        if (r == 0) {
-            std::FILE* file = std::fopen(lines_file.c_str(), "w");
-            for (const std::string& command : lines) std::fprintf(file, "%s\n", command.c_str());
-            std::fclose(file);
-        }
-        Child bare = Child::run({"/proc/self/exe", "--bare", lines_file.c_str()});
-        Responder bare_fe(bare.from, bare.to);
-        if (!bare_fe.ready()) {
-            std::printf("the bare loop did not start\n");
-            return 1;
-        }
-        const double bare_cpu_from = bare.cpu_seconds();
-        const auto bare_from = std::chrono::steady_clock::now();
-        const std::string bare_answer = bare_fe.call("go");
-        bare_times.push_back(seconds_since(bare_from));
-        bare_cpu.push_back(bare.cpu_seconds() - bare_cpu_from);
-        bare.finish();
-        if (bare_answer != "exit" || bare_fe.commands.size() != lines.size()) {
+        if (fe.commands != lines) std::printf("  (round %d of the engine sent other lines than the first)\n", r + 1);
+        if (timed_round(fe, to_bare, bare, "go", &bare_rounds) != "exit" || fe.commands.size() != lines.size()) {
             std::printf("the bare loop did not finish\n");
             return 1;
         }
+        ratios.push_back(engine_rounds.elapsed.back() / bare_rounds.elapsed.back());
     }
+    bare.finish();
     engine.finish();
     fs::remove_all(scratch);
 
-    const double engine_s = median(engine_times), bare_s = median(bare_times);
-    std::printf("redraw of %d components over the pipes: %zu round trips\n", components, lines.size());
-    std::printf("processor time: engine %.2f ms, bare loop %.2f ms\n", median(engine_cpu) * 1e3,
-                median(bare_cpu) * 1e3);
+    const double engine_s = median(engine_rounds.elapsed), bare_s = median(bare_rounds.elapsed);
+    std::printf("redraw of %d components over the pipes: %zu round trips, %d rounds a side after one untimed\n",
+                components, lines.size(), runs);
+    std::printf("processor time: engine %.2f ms, bare loop %.2f ms; the responder %.2f ms beside the engine, "
+                "%.2f ms beside the bare loop\n",
+                median(engine_rounds.child_cpu) * 1e3, median(bare_rounds.child_cpu) * 1e3,
+                median(engine_rounds.responder_cpu) * 1e3, median(bare_rounds.responder_cpu) * 1e3);
+    std::printf("ratio round by round: %.3f to %.3f\n", *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     std::printf("engine %8.2f ms   bare loop %8.2f ms   ratio %.3f   aim %.1f (%.2f of the aim)\n", engine_s * 1e3,
                 bare_s * 1e3, engine_s / bare_s, aim, engine_s / bare_s / aim);
     return 0;
@@ -385,6 +439,6 @@ int run() {
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
-    if (argc == 3 && std::string_view(argv[1]) == "--bare") return bare_loop(argv[2]);
+    if (argc == 2 && std::string_view(argv[1]) == "--bare") return bare_loop();
     return run();
 }

@@ -1,24 +1,29 @@
 // Speed of Edit > copy and Edit > paste through tk_menu, as the front end
 // sends them, the front end answering at once.  Each model is shown in a
-// window that draws (every kind to any depth, box sizes set).  The source
-// model holds 5,000 captioned variables on a grid, the first 1,000 of them
-// selected; the target model already holds 1,000 variables with the
-// captions of the selected ones (below the place the material was written
-// at, so that the paste keeps it there), and every pasted variable is
-// renamed.  No press has chosen a target: the menu bar's Edit menu acts on
-// the window's model.  Each paste is undone outside the timing.
+// window that draws (every kind to any depth, box sizes set), alone in a
+// fresh store.  The source model holds 5,000 captioned variables on a
+// grid, the first 1,000 of them selected.  The clipboard of the copy is
+// pasted into target models of 1,000, 10,000 and 60,000 variables: the
+// first 1,000 have the captions of the copied ones (below the place the
+// material was written at, so that the paste keeps it there) and every
+// pasted variable is renamed; the others lie further down.  No press has
+// chosen a target: the menu bar's Edit menu acts on the window's model.
+// Each paste is undone outside the timing.
 //
 // Copy is set beside ryn_save/5 of the same selection.  Paste is set
-// beside the reader and the drawing of the same material: ryn_merge/5 of
-// the clipboard text into the target, and, after a merge done untimed, the
-// merged variables drawn in the target's window (each merge taken back
-// untimed); the aim is at most twice their sum.
+// beside what any paste must do with the same material: the reader
+// (ryn_merge/5 of the clipboard text into the target), then each pasted
+// box selected (do_colours/2) and drawn there, selected (redisplay/1).
+// The aim is at most twice that; the reader alone is timed beside them.
+// After every run the merge is taken back and the selection dropped,
+// untimed.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,9 @@
 #include "helpers/instant_front_end.h"
 #include "helpers/paired_timing.h"
 #include "interaction/entry_goals.h"
+#include "interaction/selection_colours.h"
 #include "model/change_log.h"
+#include "model/class_catalogue.h"
 #include "model/containment.h"
 #include "model/database.h"
 #include "modelfiles/model_text_reader.h"
@@ -41,7 +48,6 @@
 #include "session/undo_redo.h"
 #include "session/undo_ring.h"
 #include "terms/fact_store.h"
-#include "terms/order.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -51,13 +57,13 @@ using bench::ints;
 using bench::node;
 using bench::place;
 
-constexpr int sources = 5000, selected = 1000, per_row = 100, pitch = 40;
-constexpr int runs = 9;
+constexpr int sources = 5000, selected = 1000, per_row = 100, pitch = 40, target_rows_down = 20;
+constexpr int target_sizes[] = {1000, 10000, 60000};
+constexpr int runs = 7;
 constexpr double paste_aim = 2.0;
 const Term source = Term::atom("node00000");
-const Term target = Term::atom("node10000");
-const Term source_window = Term::atom(".c1");
-const Term target_window = Term::atom(".c2");
+const Term target = Term::atom("node00000");
+const Term window = Term::atom(".c1");
 
 // Variable k (from 0) captioned v<k>, at its grid place shifted down by
 // `rows` rows.
@@ -70,98 +76,134 @@ void variable(const Term& n, int k, const Term& container, int rows) {
                              {n, Term::atom("centre"), ints({20 + pitch * i, 20 + pitch * j})}));
 }
 
-void model(const Term& top) {
-    place(top, "submodel", Term::atom("root"));
-    my_assert(Term::compound("graphical_info", {top, Term::atom("internal_extent"), ints({0, 0, 4100, 2100})}));
-}
-
-// Both models in their drawn windows, the selection and the preferences
-// folder; nothing left pending, no Edit-menu target recorded.
-std::string build_models() {
-    start_engine_for_bench();
+// A fresh store holding a top-level model of `variables` variables with
+// room for `rows` rows of the grid, shown in the window, drawn there;
+// nothing left pending, the identifier counters as a new engine has them,
+// no Edit-menu target recorded.
+void only_model(const Term& top, int variables, int rows_down) {
     empty_tree(Term::atom("library"));
     clear_database();
     kill_windows();
-    model(source);
-    for (int k = 0; k < sources; ++k) variable(node(k + 1), k, source, 0);
-    model(target);
-    for (int k = 0; k < selected; ++k) variable(node(10001 + k), k, target, 20);
-    set_initial_box_sizes(source);
-    set_initial_box_sizes(target);
-    bench::open_drawing_window(source_window, source);
-    bench::open_drawing_window(target_window, target);
-    redraw_window(source_window);
-    redraw_window(target_window);
-    for (int k = 0; k < selected; ++k) set_highlit_obj(Term::integer(0), node(k + 1));
+    facts().retractall(Term::compound("genint", {Term::var(), Term::var()}));
+    place(top, "submodel", Term::atom("root"));
+    const int rows = (variables + per_row - 1) / per_row + rows_down + 1;
+    my_assert(Term::compound("graphical_info",
+                             {top, Term::atom("internal_extent"), ints({0, 0, 40 + per_row * pitch, 40 + rows * pitch})}));
+    for (int k = 0; k < variables; ++k) variable(node(k + 1), k, top, rows_down);
+    set_initial_box_sizes(top);
+    bench::open_drawing_window(window, top);
+    redraw_window(window);
     const Term entry = Term::var();
     fetch_update(entry, [] { return false; });
     trail().forget_to(0);
-    initialize_ring(target);
+    initialize_ring(top);
     facts().retractall(Term::compound("menu_submodel_is", {Term::var(), Term::var()}));
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("clipboard-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    facts().retractall(Term::compound("use_pref_dir", {Term::var()}));
-    facts().assertz(Term::compound("use_pref_dir", {Term::atom_from_internal(engine_path(folder.string()))}));
-    return folder.string();
 }
 
-std::vector<Term> parts_of(const Term& model) {
-    std::vector<Term> parts;
-    const Term part = Term::var();
-    has_part(model, part, [&] {
-        parts.push_back(part.deref());
+void use_preferences_folder(const std::string& folder) {
+    facts().retractall(Term::compound("use_pref_dir", {Term::var()}));
+    facts().assertz(Term::compound("use_pref_dir", {Term::atom_from_internal(engine_path(folder))}));
+}
+
+std::size_t parts_of(const Term& model) {
+    std::size_t parts = 0;
+    has_part(model, Term::var(), [&] {
+        ++parts;
         return false;
     });
     return parts;
 }
 
-bool edit(const Term& window, const char* item) { return tk_menu(window, Term::atom("edit"), Term::atom(item)); }
+bool edit(const char* item) { return tk_menu(window, Term::atom("edit"), Term::atom(item)); }
+
+// The source model with its selection; Edit > copy beside the writer of
+// the same selection.  The clipboard file stays in the folder.
+void copy_beside_writer(const std::string& folder) {
+    only_model(source, sources, 0);
+    for (int k = 0; k < selected; ++k) set_highlit_obj(Term::integer(0), node(k + 1));
+    use_preferences_folder(folder);
+    const Term saved = Term::atom_from_internal(engine_path(folder + "/saved.pl"));
+    const auto best = bench::best_seconds(
+        {{{}, [] { return edit("copy"); }, {}},
+         {{}, [&] { return ryn_save(saved, source, Term::atom("date"), Term::atom("yes"), Term::atom("no")); }, {}}},
+        runs);
+    std::printf("clipboard text: %ju bytes\n",
+                static_cast<std::uintmax_t>(std::filesystem::file_size(folder + "/clipboard.pl")));
+    bench::print_ratio("Edit > copy / ryn_save of the selection", best[0], best[1]);
+}
+
+// The new identifiers of a merge's Old-New pairs.
+std::vector<Term> merged_elements(const LoadResult& merge) {
+    std::vector<Term> pairs, elements;
+    list_to_vector(merge.mapping, pairs);
+    for (const Term& p : pairs)
+        if (p.deref().is_compound() && p.deref().arity() == 2) elements.push_back(p.deref().arg(1));
+    return elements;
+}
+
+// The reader, then every merged box selected and every merged element
+// drawn: what a paste of the material must do at the least.
+bool merged_selected_and_drawn(const Term& clip) {
+    const std::optional<LoadResult> merge = ryn_merge(target, clip, Term::atom("no"));
+    if (!merge) return false;
+    const std::vector<Term> elements = merged_elements(*merge);
+    for (const Term& e : elements)
+        if (is_of_sort(e, Term::atom("box"))) do_colours(e, Term::atom("seln"));
+    for (const Term& e : elements) redisplay(e);
+    return elements.size() == static_cast<std::size_t>(selected);
+}
+
+bench::Seconds seconds_of(const std::function<bool()>& work) {
+    bench::Timed once{{}, work, {}};
+    once.once();
+    return once.runs.front();
+}
+
+// Edit > paste into a target of `variables` variables, the first 1,000
+// captioned as the copied ones, beside the reader and beside the reader
+// with the selecting and drawing of the pasted boxes.  The first paste
+// into the model is timed on its own; the runs then start, each, from the
+// target built afresh: an engine run never gives an identifier twice, even
+// one whose element an undo took away, so pastes undone would soon use up
+// the store's 65,535 nodes.
+void paste_into(int variables, const std::string& folder) {
+    const auto fresh_target = [&] {
+        only_model(target, variables, target_rows_down);
+        use_preferences_folder(folder);
+    };
+    fresh_target();
+    const Term clip = Term::atom_from_internal(engine_path(folder + "/clipboard.pl"));
+    const std::size_t before = parts_of(target);
+    const auto undone = [&] {
+        if (parts_of(target) != before + selected) std::printf("  (the paste did not add every box)\n");
+        go_back(target);
+        forget_highlit_obj(Term::integer(0), Term::var());
+    };
+    const bench::Seconds first = seconds_of([] { return edit("paste"); });
+    undone();
+    const auto withdrawn = [] {
+        restart_move();
+        forget_highlit_obj(Term::integer(0), Term::var());
+    };
+    const auto best = bench::best_seconds(
+        {{fresh_target, [] { return edit("paste"); }, undone},
+         {fresh_target, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, withdrawn},
+         {fresh_target, [&] { return merged_selected_and_drawn(clip); }, withdrawn}},
+        runs);
+    std::printf("target of %zu nodes: first paste %.2f ms (processor time %.2f ms); reader %.2f ms, with "
+                "selecting and drawing the pasted boxes %.2f ms\n",
+                before + 1, first.elapsed * 1e3, first.processor * 1e3, best[1].elapsed * 1e3, best[2].elapsed * 1e3);
+    bench::print_ratio("Edit > paste / reader + selecting + drawing", best[0], best[2], paste_aim);
+}
 
 int run() {
     InstantFrontEnd fe;
-    const std::string folder = build_models();
-    const Term clip = Term::atom_from_internal(engine_path(folder + "/clipboard.pl"));
-    const Term saved = Term::atom_from_internal(engine_path(folder + "/saved.pl"));
-    const std::size_t before = parts_of(target).size();
-    const auto pasted_whole = [&] { return parts_of(target).size() == before + selected; };
-    const auto [copy, save] = [&] {
-        const auto best = bench::best_seconds(
-            {{{}, [] { return edit(source_window, "copy"); }, {}},
-             {{}, [&] { return ryn_save(saved, source, Term::atom("date"), Term::atom("yes"), Term::atom("no")); }, {}}},
-            runs);
-        return std::pair{best[0], best[1]};
-    }();
-    std::printf("clipboard text: %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size(folder + "/clipboard.pl")));
-    bench::print_ratio("Edit > copy / ryn_save of the selection", copy, save);
-
-    // What a merge alone added to the target, for the drawing's timing.
-    std::vector<Term> merged;
-    const auto best = bench::best_seconds(
-        {{{},
-          [] { return edit(target_window, "paste"); },
-          [&] {
-              if (!pasted_whole()) std::printf("  (the paste did not add every box)\n");
-              go_back(target);
-          }},
-         {{}, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, [] { restart_move(); }},
-         {[&] {
-              const std::vector<Term> old = parts_of(target);
-              ryn_merge(target, clip, Term::atom("no"));
-              merged.clear();
-              for (const Term& p : parts_of(target))
-                  if (std::find_if(old.begin(), old.end(), [&](const Term& o) { return identical(o, p); }) ==
-                      old.end())
-                      merged.push_back(p);
-          },
-          [&] {
-              for (const Term& p : merged) redisplay(p);
-              return merged.size() == static_cast<std::size_t>(selected);
-          },
-          [] { restart_move(); }}},
-        runs);
-    std::printf("reader %.2f ms, drawing of the pasted boxes %.2f ms\n", best[1] * 1e3, best[2] * 1e3);
-    bench::print_ratio("Edit > paste / reader + drawing", best[0], best[1] + best[2], paste_aim);
+    start_engine_for_bench();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("clipboard-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    copy_beside_writer(folder.string());
+    for (const int variables : target_sizes) paste_into(variables, folder.string());
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -9,14 +9,16 @@
 // open, LoadFile with "yes" (the benchmark fills the model folder
 // beforehand), every other command as the instant front end does.  An open
 // with a canvas description takes its drawing from the description instead
-// of a redraw.  Each figure is the best of a few runs, the paths timed in
-// turn; the aim is a ratio of at most 1.2.
+// of a redraw.  The paths are timed in turn; the save's ratio is taken run
+// by run and given as the range its runs spread over, each open's as the
+// ratio of the best of a few runs.  The aim is a ratio of at most 1.2.
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "diagram/window_drawing.h"
 #include "helpers/bench_terms.h"
@@ -45,6 +47,7 @@ namespace fs = std::filesystem;
 
 constexpr int submodels = 100, parts_per_submodel = 499;  // 1 + 100 * 500 = 50,001 nodes
 constexpr int runs = 5;
+constexpr int save_runs = 9;  // the save's ratio is given as the range over its runs
 constexpr double aim = 1.2;
 
 const Term window = Term::atom(".c1");
@@ -130,9 +133,9 @@ int run() {
     make_model(true);
     std::printf("model: %zu nodes below the top-level model\n", parts_below(top));
     set_model_file(top, path_term(model_file));
-    const auto saves = bench::best_seconds(
-        {{[&] { fs::remove(folder / "model.pl"); }, saved_by_menu, {}}, {{}, saved_alone, {}}}, runs);
-    bench::print_ratio("File > save / ryn_save", saves[0], saves[1], aim);
+    const std::vector<bench::Timed> saves = bench::timed_in_turn(
+        {{[&] { fs::remove(folder / "model.pl"); }, saved_by_menu, {}}, {{}, saved_alone, {}}}, save_runs);
+    bench::print_ratio_range("File > save / ryn_save", saves[0], saves[1], aim);
 
     const fs::path text = scratch / "saved.pl";
     fs::copy_file(folder / "model.pl", text, fs::copy_options::overwrite_existing);
@@ -167,7 +170,7 @@ int run() {
                                 [&] { return file_menu("open"); },
                                 check_loaded};
         const auto best = bench::best_seconds({open, merge, redraw}, runs);
-        std::printf("reader %.1f ms, redraw of the window %.1f ms\n", best[1] * 1e3, best[2] * 1e3);
+        std::printf("reader %.1f ms, redraw of the window %.1f ms\n", best[1].elapsed * 1e3, best[2].elapsed * 1e3);
         bench::print_ratio(canvas ? "File > open, canvas / reader + redraw" : "File > open / reader + redraw",
                            best[0], best[1] + best[2], aim);
     }

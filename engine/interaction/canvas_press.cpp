@@ -17,6 +17,7 @@
 #include "interaction/object_press.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
+#include "interaction/pending_links.h"
 #include "interaction/pointer_drag.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
@@ -122,7 +123,10 @@ bool click(const Term& x, const Term& y, const Term& code) {
         const Term mode = Term::var();
         if (get_mode(mode)) hooks::set_cursor_for(mode);
         if (multi_level_mode()) save_params(own_frame(), Term::integer(0), model);
-        return drag(x, y);
+        if (drag(x, y)) return true;
+        // A second press that cannot finish the link gives it up.
+        abandon_pending_link();
+        return false;
     }
     if (!in_phase("peruse")) return false;
     set_original_click(x, y);
@@ -172,8 +176,10 @@ bool check_same_desktop(const Term& model) {
     if (!get_line_start_obj(start)) return false;
     const std::optional<Atom> top = toplevel_of(start);
     if (top && top == toplevel_of(model)) return true;
+    // A press in another top-level model gives the link up, with the
+    // start cloud its press made: nothing of it may join that model's move.
+    abandon_pending_link();
     forget_highlit_obj(Term::var(), start);
-    advance_phase_to(Term::atom("peruse"));
     return false;
 }
 

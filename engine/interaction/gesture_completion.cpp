@@ -112,6 +112,11 @@ Outcome tie_drawn_link(const Term& cls) {
     if (finish->is_atom(Atom("none"))) {
         if (!restore_refused()) return Outcome::failed;
         clear_pending_link();
+        // No link: a start cloud its press made goes again.
+        if (is_of_sort(*start, Term::atom("cloud")) && made_by_unfinished_move(*start)) {
+            off(*start);
+            withdraw_new_node(*start);
+        }
         return Outcome::done;
     }
     if (!lit(*start) || !lit(*finish)) return Outcome::passed;
@@ -165,8 +170,12 @@ Outcome complete_addition() {
     if (!node) return Outcome::passed;
     Outcome outcome = Outcome::passed;
     if (is_class_of_sort(*cls, Term::atom("line"))) {
+        const bool drawn = get_phase(Term::atom("dragging"));
         outcome = complete_link(*cls);
         if (outcome == Outcome::done) initialize_phase();
+        // A link drawn out but not tied is given up with its start cloud,
+        // rather than left half made for whatever comes next.
+        else if (drawn) abandon_pending_link();
     } else if (is_class_of_sort(*cls, Term::atom("rounded_rect")) && get_phase(Term::atom("dragging"))) {
         outcome = wrap_outline(*node);
     } else if (is_primitive(*cls)) {

@@ -29,6 +29,7 @@
 #include "interaction/grid_snapping.h"
 #include "interaction/placement.h"
 #include "interaction/new_links.h"
+#include "interaction/pending_links.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/moving_selection.h"
 #include "interaction/pointer_drag.h"
@@ -286,7 +287,9 @@ bool click_obj(const Term& x, const Term& y, const Term& element, const Term& co
         const Term mode = Term::var();
         if (get_mode(mode)) hooks::set_cursor_for(mode);
         const std::vector<Term> p = lookups::list_items(*point);
-        return drag_to(p[0], p[1], element);
+        if (drag_to(p[0], p[1], element)) return true;
+        abandon_pending_link();
+        return false;
     }
     if (code_below(code, 2)) {
         TrailScope undo;

@@ -18,6 +18,7 @@
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
+#include "session/undo_redo.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -153,6 +154,20 @@ bool sort_for_finish(const Term& object, const Term& kind, const Term& x, const 
         highlight(object, Term::integer(0));
     }
     return true;
+}
+
+void abandon_pending_link() {
+    // The link's own colours go (its start at level 1, its finish at 2); a
+    // selection stays as it is.
+    for (const int64_t level : {1, 2}) {
+        const Term object = Term::var();
+        for (const Term& o : collected_answers(
+                 object, [&](Cont k) { return get_highlit_obj(Term::integer(level), object, k); }))
+            normalize(o);
+    }
+    clear_incomplete();
+    remove_old_incomplete();
+    give_up_link();
 }
 
 }  // namespace eng

@@ -22,6 +22,14 @@ namespace eng {
 // cannot be drawn.
 bool sort_for_finish(const Term& object, const Term& kind, const Term& x, const Term& y);
 
+// abandon_pending_link/0: the link being added is given up before it is
+// tied (its second press or its finish refused, or a press in another
+// top-level model): what it lit at levels 1 and 2 gets its normal colour
+// back, its drawn routes go from the canvas and the session gives the link
+// up (give_up_link/0: the start cloud its press made leaves the canvas and
+// the model with the rest of the unfinished move; phase peruse).
+void abandon_pending_link();
+
 // get_nearest_equivalent_link/4 (Kind, Start, Target, Origin): for an
 // influence or ghost link from a start that is no submodel, the first
 // drawn influence section of Start's chains that may carry the new link

@@ -44,6 +44,9 @@ bool file_new(const Term& window) {
     const Term model = Term::var();
     if (!shows_model(window, model)) return false;
     if (!check_deletable(window, model) || !remove_model(window, model)) return false;
+    // The emptied model goes on with a log of its own, its emptying the
+    // first record, so that a crash loses none of its later moves.
+    renew_autosave(model);
     finish_move(model, Term::integer(0));
     set_save_status(model, Term::atom("safe"));
     return update_captions(model);
@@ -55,7 +58,9 @@ bool open_in_new_toplevel(const Term& file, const Term& mode) {
     const Term window = Term::var();
     if (!make_desktop(model, window)) return false;
     scrub_autosave(model);
-    return stick_model_in(window, model, file, mode);
+    if (stick_model_in(window, model, file, mode)) return true;
+    renew_autosave(model);
+    return false;
 }
 
 bool file_open(const Term& window, const Term& item) {
@@ -82,7 +87,11 @@ bool file_open(const Term& window, const Term& item) {
     } else if (!check_deletable(target.window, target.model) || !remove_model(target.window, target.model)) {
         return false;
     }
-    return stick_model_in(target.window, target.model, file, mode);
+    if (stick_model_in(target.window, target.model, file, mode)) return true;
+    // A top-level model whose log went for a load that failed gets a
+    // fresh one.
+    if (toplevel) renew_autosave(target.model);
+    return false;
 }
 
 bool model_insert(const Term& window) {

@@ -2,6 +2,7 @@
 
 #include "frontend/messages.h"
 #include "model/identifiers.h"
+#include "model/struct_db.h"
 #include "support/unique_names.h"
 #include "terms/error.h"
 
@@ -18,9 +19,11 @@ bool names_a_slot(Atom kind, const Term& offer) {
 
 }  // namespace
 
+bool identifier_ever_used(Atom id) { return struct_db().node_ever_made(id) || struct_db().arc_ever_made(id); }
+
 Term fresh_store_identifier(Atom kind, FunctionRef<bool(const Term&)> is_free) {
     const std::optional<Term> name = unique_name(Term(kind), Term::integer(5), [&](const Term& offer) {
-        return names_a_slot(kind, offer) && is_free(offer);
+        return names_a_slot(kind, offer) && !identifier_ever_used(offer.deref().as_atom()) && is_free(offer);
     });
     if (!name) raise_exception(Term::compound(used_up_a, {Term(kind)}));
     return *name;

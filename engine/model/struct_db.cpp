@@ -24,7 +24,8 @@ private:
     StructDb& db_;
 };
 
-StructDb::StructDb() : nodes_(slot_count), arcs_(slot_count) {}
+StructDb::StructDb()
+    : nodes_(slot_count), arcs_(slot_count), nodes_made_(slot_count, false), arcs_made_(slot_count, false) {}
 
 namespace detail {
 
@@ -43,6 +44,8 @@ int StructDb::empty_tree(Atom root) {
     written_ = Written{{}, true};
     std::fill(nodes_.begin(), nodes_.end(), NodeRecord{});
     std::fill(arcs_.begin(), arcs_.end(), ArcRecord{});
+    std::fill(nodes_made_.begin(), nodes_made_.end(), false);
+    std::fill(arcs_made_.begin(), arcs_made_.end(), false);
     roots_ = IdList{};
     root_ = root;
     return 48;
@@ -100,6 +103,16 @@ uint64_t StructDb::placed_at(Atom node) const {
 }
 
 bool StructDb::node_exists(Atom node) const { return existing_node(node) != nullptr; }
+
+bool StructDb::node_ever_made(Atom node) const {
+    const auto n = node_number(node);
+    return n && nodes_made_[*n];
+}
+
+bool StructDb::arc_ever_made(Atom arc) const {
+    const auto n = arc_number(arc);
+    return n && arcs_made_[*n];
+}
 
 bool StructDb::arc_exists(Atom arc) const { return existing_arc(arc) != nullptr; }
 
@@ -240,8 +253,10 @@ bool StructDb::descendent(Atom ancestor, NameVisitor visit) {
 
 bool StructDb::create_node(Atom node) {
     wrote({node});
-    NodeRecord* r = node_at(node);
-    if (!r) return false;
+    const auto n = node_number(node);
+    if (!n) return false;
+    nodes_made_[*n] = true;
+    NodeRecord* r = &nodes_[*n];
     r->name = node;
     r->cls = none;
     clear(r->children);
@@ -432,8 +447,10 @@ std::optional<Pair> StructDb::find_capt_off(Atom element) const {
 
 bool StructDb::create_arc(Atom arc) {
     wrote({arc});
-    ArcRecord* a = arc_at(arc);
-    if (!a) return false;
+    const auto n = arc_number(arc);
+    if (!n) return false;
+    arcs_made_[*n] = true;
+    ArcRecord* a = &arcs_[*n];
     a->name = arc;
     a->type = none;
     a->prev = no_slot;

@@ -95,6 +95,12 @@ public:
     bool remove_continuation(Atom prev, Atom next);
     bool remove_curve(Atom arc);
 
+    // Whether a node (an arc) of the identifier's slot was ever made since
+    // the store was last emptied: the identifier has named an element, and
+    // the undo rings and autosave logs may still name it.
+    bool node_ever_made(Atom node) const;
+    bool arc_ever_made(Atom arc) const;
+
     // Reading: empty unless the node exists (the arc is in use) and the
     // field is set.
     bool node_exists(Atom node) const;
@@ -181,6 +187,8 @@ private:
 
     std::vector<NodeRecord> nodes_;
     std::vector<ArcRecord> arcs_;
+    // By slot: made at least once since the store was emptied.
+    std::vector<bool> nodes_made_, arcs_made_;
     IdList roots_;
     Atom root_;
     // One write: the count goes up and the elements named are noted.

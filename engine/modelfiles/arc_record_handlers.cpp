@@ -1,6 +1,7 @@
 // Handlers of the records that tie nodes together: arc/6, links/2,
 // references/2 and the older ghosts/2.
 #include "model/containment.h"
+#include "model/fresh_identifiers.h"
 #include "model/graph_reading.h"
 #include "model/graphics_vocabulary.h"
 #include "model/link_chains.h"
@@ -102,9 +103,11 @@ bool arc(const Term& id, const Term& from, const Term& to, const Term& type, con
 
     // An identifier that a connected arc holds is not taken over: merge mode
     // draws a fresh one, copy mode refuses the record (an arc has one pair
-    // of ends).
+    // of ends).  Merge mode also draws a fresh one for an identifier that
+    // some arc of this run ever had: an undo ring or a log may name it.
     if (mode.is_copy() && has_ends(id)) return false;
-    const Term new_id = mode.is_copy() || !has_ends(id) ? id.deref() : Term::var();
+    const bool taken = has_ends(id) || identifier_ever_used(id.as_atom());
+    const Term new_id = mode.is_copy() || !taken ? id.deref() : Term::var();
     if (has_ends(*new_from)) {
         const std::optional<Term> valve = valve_of(*new_from);
         if (!valve || !is_new_connector(new_id, ends(*valve, *new_to))) return false;

@@ -106,7 +106,7 @@ bool check_version(const Term& target, const Term& program_version) {
 
 }  // namespace
 
-IdMapping starting_mapping(const Term& target) {
+IdMapping starting_mapping(const Term& target, std::string_view text) {
     if (!target.is_atom(node00000_atom)) return IdMapping::merge();
     bool other = false;
     const Term child = Term::var(), container = Term::var();
@@ -114,7 +114,7 @@ IdMapping starting_mapping(const Term& target) {
         other = !child.is_atom(node00000_atom);
         return other;
     });
-    return other ? IdMapping::merge() : IdMapping::copy();
+    return other || names_used_identifier(text, node00000_atom) ? IdMapping::merge() : IdMapping::copy();
 }
 
 bool dispatch_record(const Term& record, const Term& target, IdMapping& mode) {
@@ -199,6 +199,7 @@ std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const 
         stream->close();
         return std::nullopt;
     }
+    IdMapping mode = starting_mapping(target, bytes);
     CodeStream raw(std::move(bytes));
     const ReadOptions options{true, file_name_text(file)};
     TermReader raw_reader(raw, options);
@@ -221,7 +222,7 @@ std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const 
         }
         first = records->read().term;
     }
-    const std::optional<IdMapping> mapping = store_term(first, *records, target, starting_mapping(target));
+    const std::optional<IdMapping> mapping = store_term(first, *records, target, std::move(mode));
     if (decoded) close_internally_formatted_stream(*decoded);
     raw.close();
     stream->close();

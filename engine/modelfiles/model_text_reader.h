@@ -1,14 +1,16 @@
 // The model text reader: puts the records of a model text file into the
 // model store under a target node.  Into node00000 of an otherwise empty
-// store the file's identifiers are kept (copy mode); otherwise the records
-// are merged and the id mapping pairs the file's identifiers with the
-// store's.  Records that a handler refuses are retried after the last one,
+// store the file's identifiers are kept (copy mode) when no element of
+// this run ever had one of them; otherwise the records are merged and the
+// id mapping pairs the file's identifiers with the store's, keeping those
+// that no element of this run ever had.  Records that a handler refuses are retried after the last one,
 // in passes while their number falls; what no pass can place is reported
 // once.  Then the upgrade chain runs and the file's version is compared
 // with the running program's.
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "modelfiles/id_mapping.h"
@@ -34,9 +36,10 @@ struct LoadResult {
 // The file's bytes are released on every path.
 std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const Term& flag);
 
-// The mode a load starts in: copy when the target is node00000 and no
-// other node is placed, else merge.
-IdMapping starting_mapping(const Term& target);
+// The mode a load of `text` starts in: copy when the target is node00000,
+// no other node is placed and the text names no identifier that an
+// element of this run ever had (names_used_identifier), else merge.
+IdMapping starting_mapping(const Term& target, std::string_view text);
 
 // Hands one record to its handler through the fixed table of the eight
 // record forms.  Any other record F(A1..An) raises

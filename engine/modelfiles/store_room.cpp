@@ -1,7 +1,10 @@
 #include "modelfiles/store_room.h"
 
+#include <string>
+
 #include "frontend/messages.h"
 #include "model/database.h"
+#include "model/fresh_identifiers.h"
 #include "model/identifiers.h"
 #include "model/struct_db.h"
 
@@ -41,6 +44,25 @@ bool room_for_records(const RecordCounts& text) {
     query(Term::compound("store_full", {Term::integer(static_cast<int64_t>(nodes)),
                                         Term::integer(static_cast<int64_t>(arcs))}),
           "warning", "top", Term::list({Term::atom("ok")}));
+    return false;
+}
+
+bool names_used_identifier(std::string_view text, Atom except) {
+    const auto word_char = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && word_char(text[at - 1])) continue;
+        const std::string_view rest = text.substr(at);
+        const std::size_t prefix = rest.starts_with("node") ? 4 : rest.starts_with("arc") ? 3 : 0;
+        if (prefix == 0) continue;
+        std::size_t end = prefix;
+        while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
+        if (end == prefix || (end < rest.size() && word_char(rest[end]))) continue;
+        const Atom id = Atom::from_internal(rest.substr(0, end));
+        if (id != except && identifier_ever_used(id)) return true;
+        at += end - 1;
+    }
     return false;
 }
 

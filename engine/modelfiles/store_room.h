@@ -1,11 +1,14 @@
-// Whether the store has room for a model text: it holds at most 65,535
-// nodes and 65,535 arcs (five-digit identifiers), and a merge that would
-// pass either bound is refused before anything is stored, so that it
-// cannot leave a model half placed.
+// What the store can take of a model text, worked out from the text
+// before anything is stored: whether it has room (it holds at most 65,535
+// nodes and 65,535 arcs, five-digit identifiers, and a merge that would
+// pass either bound is refused whole, so that it cannot leave a model half
+// placed), and whether the text's own identifiers are free to keep.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "terms/atom.h"
 
 namespace eng {
 
@@ -25,5 +28,13 @@ RecordCounts store_counts();
 // holds; otherwise the warning store_full(Nodes, Arcs), with the counts
 // the store would hold, and false.
 bool room_for_records(const RecordCounts& text);
+
+// Whether the text names a node or arc identifier (a word "node" or "arc"
+// followed by digits) other than `except` that some element of this run
+// ever had (identifier_ever_used): keeping the text's identifiers could
+// then give one of them to a second element.  A caption that happens to
+// read like an identifier counts too, which only costs the text its own
+// numbering.
+bool names_used_identifier(std::string_view text, Atom except);
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
+#include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
 #include "session/undo_ring.h"
@@ -84,6 +85,21 @@ void clear_autosave(const Term& model, const Term& file) {
         scrub_autosave(model);
         facts().assertz(Term::compound(autosave_file_is_a, {model, *log}));
     }
+    facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
+    facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+}
+
+void renew_autosave(const Term& model) {
+    if (!top_level(model)) return;
+    scrub_autosave(model);
+    const Term caption = Term::var();
+    TrailScope undo;
+    if (!caption_for(model, caption)) return;
+    const Term log = Term::atom_from_internal(preferences_folder() + "/" + atomic_text(caption).value_or("") + ".vrx");
+    // Recorded, scrubbed and recorded again: a file left at that name goes.
+    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+    scrub_autosave(model);
+    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
     facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }

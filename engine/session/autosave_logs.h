@@ -42,6 +42,17 @@ void new_autosave(const Term& model, const Term& name);
 // their restore needs.  Nothing for a model that is not top-level.
 void clear_autosave(const Term& model, const Term& file);
 
+// renew_autosave/1 (Model): a top-level model emptied in place (File >
+// new, or a load into it that failed) starts a fresh log at once, as a new
+// model has one: its logs are deleted and forgotten, its only log is the
+// preferences folder's one named after its caption (a file left at that
+// name deleted), and its only pending header [top_level_is(Model)].  Its
+// ring is kept, so the moves it holds stay undoable; each record of the
+// log holds whole facts, so a restore into a fresh model gives back what
+// the records after the emptying made.  Nothing for a model that is not
+// top-level.
+void renew_autosave(const Term& model);
+
 // scrub_autosave/1 (Model): forgets every log of Model, oldest first,
 // deleting each file the front end reports as existing, and drops the
 // records held for it.  Nothing for a model that is not top-level.

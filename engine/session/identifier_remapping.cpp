@@ -5,6 +5,7 @@
 
 #include "equations/subexpression_rewrite.h"
 #include "model/containment.h"
+#include "model/fresh_identifiers.h"
 #include "model/identifiers.h"
 #include "model/link_vocabulary.h"
 #include "session/undo_ring.h"
@@ -65,7 +66,8 @@ bool is_free_identifier(Atom kind, const Term& candidate) {
     const Term& c = candidate.deref();
     if (!c.is_atom()) return false;
     const bool has_slot = kind == node_a ? node_number(c.as_atom()).has_value() : arc_number(c.as_atom()).has_value();
-    return has_slot && !is_part_of(c, Term::var()) && !is_connector(c, Term::var());
+    return has_slot && !identifier_ever_used(c.as_atom()) && !is_part_of(c, Term::var()) &&
+           !is_connector(c, Term::var());
 }
 
 Term remap_special(const Term& value, const IdPairs& pairs) {

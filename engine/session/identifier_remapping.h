@@ -45,7 +45,8 @@ std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<T
 
 // The fresh identifier for a kind (`node` or `arc`): the first name
 // unique_name/2 offers with the kind as prefix that names a slot of the
-// store and that no model uses as a part or a connector.
+// store, that no element of this run ever had and that no model uses as a
+// part or a connector.
 std::optional<Atom> fresh_identifier(Atom kind);
 
 // swap_all_ids/6 (Model, Slot, Entries, PairsIn, PairsOut, NewEntries).

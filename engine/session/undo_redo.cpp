@@ -114,13 +114,23 @@ bool exit_two_click_op() {
 
 bool cancel_two_click_op() {
     if (!get_phase(Term::atom("targetting"))) return false;
-    const Term start = Term::var();
-    const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
-    const std::optional<Atom> top = s ? toplevel_model(*s) : std::nullopt;
-    exit_two_click_op();
-    restart_move();
-    if (top && ring_markers(Term(*top))) set_edit_abilities(Term(*top));
+    give_up_link();
     return true;
+}
+
+void give_up_link() {
+    facts().retractall(Term::compound("instant_link", {Term::var()}));
+    const Term start = Term::var();
+    Term top = Term::var();
+    if (get_line_start_obj(start)) {
+        if (const std::optional<Atom> s = vocabulary::atom_of(start))
+            if (const std::optional<Atom> t = toplevel_model(*s)) top = Term(*t);
+        if (is_of_sort(start, Term::atom("cloud")) && made_by_unfinished_move(start)) hooks::off(start.deref());
+    }
+    // `dragging` has no way back in the phase table: the gesture ends here.
+    initialize_phase();
+    restart_move();
+    if (!top.is_var() && ring_markers(top)) set_edit_abilities(top);
 }
 
 bool go_back(const Term& top) {

@@ -36,12 +36,18 @@ bool go_forward(const Term& top);
 bool exit_two_click_op();
 
 // cancel_two_click_op/0: a pending two-click operation abandoned (a tool
-// or mode chosen, a menu command): cancelled as exit_two_click_op/0 does,
-// and the unfinished move withdrawn (restart_move/0), so that the start
-// cloud its press made leaves the model as well as the canvas; the Save,
-// Undo and Redo entries of the link's top-level model are set back.
-// False, changing nothing, outside `targetting`.
+// or mode chosen, a menu command): given up as give_up_link/0 gives it
+// up.  False, changing nothing, outside `targetting`.
 bool cancel_two_click_op();
+
+// give_up_link/0: the link being added is given up, whichever phase its
+// gesture reached (waiting for its second press, or dragging to a finish
+// that was refused): every instant_link/1 forgotten, a start cloud that its
+// press made taken off the canvas, the unfinished move withdrawn
+// (restart_move/0), so that the cloud leaves the model as well, the phase
+// `peruse`, and the Save, Undo and Redo entries of the link's top-level
+// model set back.
+void give_up_link();
 
 // purge_graphics/4 (Top, Slot, Resized, Redrawn): works out both lists of
 // the slot on the model as it stands and takes the redrawn elements'

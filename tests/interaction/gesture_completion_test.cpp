@@ -153,7 +153,7 @@ TEST_F(Completion, EachRowTakesItsReleaseAndEndsInPeruse) {
              set_highlit_obj(I(0), d);
          },
          "exit peruse"},
-        {"a link with no finish and nothing refused",
+        {"a link with no finish and nothing refused is given up",
          [&] {
              set_mode(A("add"));
              set_adding_object(A("flow"));
@@ -161,7 +161,7 @@ TEST_F(Completion, EachRowTakesItsReleaseAndEndsInPeruse) {
              set_line_start_obj(c);
              set_line_finish_obj(A("none"));
          },
-         "fail dragging"},
+         "fail peruse"},
     };
     for (const auto& k : cases) {
         clear_completion_state();
@@ -187,7 +187,9 @@ TEST_F(Completion, AFlowWhoseStartLostItsHighlightMakesNoCloudInTheSubmodel) {
     set_line_finish_obj(b);
     set_current_coords(I(100), I(100));
     set_highlit_obj(I(2), b);
-    EXPECT_EQ(release(), "fail dragging B=2");
+    // The link is given up: the phase back to peruse, the finish's colour
+    // with it.
+    EXPECT_EQ(release(), "fail peruse");
     EXPECT_EQ(parts_of(b), Strings{}) << "no cloud left behind";
 }
 

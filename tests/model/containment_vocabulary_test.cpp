@@ -38,6 +38,50 @@ TEST_F(ContainmentTest, FreshIdentifierFollowsThePlacedNodesAndTheCounter) {
     }
 }
 
+// An identifier that an element once had, deleted since (an undo ring or
+// a log may still name it), is never handed out again: not node00000 for
+// the first model of an empty store, not one a load kept beyond the
+// counter.
+TEST_F(ContainmentTest, AFreshIdentifierPassesOverEveryIdentifierAnElementOnceHad) {
+    struct Case {
+        const char* kind;
+        int64_t counter;
+        std::vector<const char*> once_made;
+        std::function<bool(const Term&)> make;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"node", 12, {"node00000"}, [](const Term& n) { return is_new_model_class(n); }, "node00013"},
+        {"node", 3, {"node00004", "node00104"},
+         [](const Term& n) { return is_new_part_of(N(0), A("root")) && is_new_model_class(n); }, "node00204"},
+        {"arc", -1, {"arc00001"},
+         [](const Term& a) { return is_new_connector(a, ends(N(1), N(2))); }, "arc00101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        SetUp();
+        for (const char* id : c.once_made) {
+            const Atom a = A(id).as_atom();
+            if (c.kind == std::string("arc")) {
+                ASSERT_TRUE(struct_db().create_arc(a));
+                struct_db().delete_arc(a);
+            } else {
+                ASSERT_TRUE(struct_db().create_node(a));
+                struct_db().delete_node(a);
+            }
+        }
+        if (c.kind == std::string("arc")) {
+            make_node(N(0), "submodel", A("root"));
+            make_node(N(1), "variable", N(0));
+            make_node(N(2), "variable", N(0));
+        }
+        set_counter(c.kind, c.counter);
+        const Term made = V();
+        ASSERT_TRUE(c.make(made));
+        EXPECT_EQ(show(made), c.expected);
+    }
+}
+
 TEST_F(ContainmentTest, BoundIdentifierIsUsedWhateverTheStoreHolds) {
     make_node(N(7), "variable", A("root"));
     drain_log();

@@ -357,5 +357,23 @@ TEST_F(StructDbTest, EmptyTreeForgetsEverything) {
     EXPECT_FALSE(db.get_class(at("node00001")));
 }
 
+// Undo rings and logs name deleted elements: the store remembers every
+// slot that ever held a node or an arc until it is emptied.
+TEST_F(StructDbTest, AnElementOnceMadeIsRememberedPastItsDeletionUntilTheStoreIsEmptied) {
+    node("node00003");
+    arc("arc00002");
+    db.delete_node(at("node00003"));
+    db.delete_arc(at("arc00002"));
+    EXPECT_TRUE(db.node_ever_made(at("node00003")));
+    EXPECT_TRUE(db.node_ever_made(at("node3"))) << "the same slot";
+    EXPECT_TRUE(db.arc_ever_made(at("arc00002")));
+    for (const char* never : {"node00002", "node00004", "node65535", "arc00002", "root"})
+        EXPECT_FALSE(db.node_ever_made(at(never))) << never;
+    for (const char* never : {"arc00001", "arc00003", "node00003"}) EXPECT_FALSE(db.arc_ever_made(at(never))) << never;
+    db.empty_tree(at("root"));
+    EXPECT_FALSE(db.node_ever_made(at("node00003")));
+    EXPECT_FALSE(db.arc_ever_made(at("arc00002")));
+}
+
 }  // namespace
 }  // namespace eng::testing

@@ -91,6 +91,57 @@ TEST_F(ModelTextReader, ModeIsMergeUnlessTheTargetIsTheOnlyPlacedNode00000) {
     EXPECT_EQ(load(header + "roots([node00008]).\n").mapping(), "[node00008-node00008]");
 }
 
+// An identifier that an element of this run once had may still be named
+// by an undo ring or an autosave log (an Undo in another model brings that
+// element back under it), so no load keeps it: into an empty node00000
+// the file's own numbering is kept only while none of its identifiers was
+// ever had, and a merge gives each one that was a fresh identifier.
+TEST_F(ModelTextReader, AnIdentifierSomeElementOnceHadIsNeverKept) {
+    make_top_level();
+    ASSERT_TRUE(struct_db().create_node(A("node00003").as_atom()));
+    struct_db().delete_node(A("node00003").as_atom());
+    ASSERT_TRUE(struct_db().create_arc(A("arc00002").as_atom()));
+    struct_db().delete_arc(A("arc00002").as_atom());
+    const Load load = this->load(golden_text());
+    EXPECT_EQ(load.mapping(),
+              "[arc00004-arc00004,arc00003-arc00003,arc00002-arc00101,node00004-node00004,arc00001-arc00001,"
+              "node00006-node00006,node00005-node00005,node00003-node00101,node00002-node00002,"
+              "node00001-node00001]");
+    const Strings model = describe_model();
+    for (const char* line : {"node00101 in node00000 cloud [] [] [centre=[40,120]]",
+                             "arc00001 node00101->node00001 flow [name=inflow] [curve=[550,1000]] [node00004]",
+                             "arc00101 node00002->node00001 influence [] [] []"})
+        EXPECT_NE(std::find(model.begin(), model.end(), line), model.end()) << line;
+}
+
+// The copy test reads the text: a word that names an identifier once had
+// (a caption reading like one too) turns a load into a merge, the target's
+// own identifier does not, and neither does a word that only begins like
+// one.
+TEST_F(ModelTextReader, CopyModeNeedsEveryIdentifierTheTextNamesNeverHad) {
+    struct Case {
+        const char* records;
+        const char* mapping;
+    } cases[] = {
+        {"roots([node00001]).\nnode(node00001,variable,[],[name=node00000],[]).\n", "copy"},
+        {"roots([node00001]).\nnode(node00001,variable,[],[name=node00007],[]).\n", "[node00001-node00001]"},
+        {"roots([node00001]).\nnode(node00001,variable,[],[name=node00007x],[]).\n", "copy"},
+        {"roots([node00001]).\nnode(node00001,variable,[],[name=xarc00007],[]).\n", "copy"},
+        {"roots([node00001]).\nnode(node00001,variable,[],[name=arc00007],[]).\n", "[node00001-node00001]"},
+        {"roots([node00007]).\nnode(node00007,variable,[],[],[]).\n", "[node00007-node00001]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        SetUp();
+        make_top_level();
+        ASSERT_TRUE(struct_db().create_node(A("node00007").as_atom()));
+        struct_db().delete_node(A("node00007").as_atom());
+        ASSERT_TRUE(struct_db().create_arc(A("arc00007").as_atom()));
+        struct_db().delete_arc(A("arc00007").as_atom());
+        EXPECT_EQ(load(header + c.records).mapping(), c.mapping);
+    }
+}
+
 TEST_F(ModelTextReader, HeaderOnlyGivesTheStartingMappingAndPlacesNothing) {
     make_top_level();
     const Load load = this->load(header);

@@ -1,7 +1,8 @@
 // Identifier remapping in process: the pair list and its indexes, fresh
-// identifiers that skip what some model uses, a record that creates a
-// node, references inside special values, the merge of a header, opposite
-// entries that cancel in a slot, and the records that cannot be remapped.
+// identifiers that skip what some model uses or some element once had, a
+// record that creates a node, references inside special values, the merge
+// of a header, opposite entries that cancel in a slot, and the records
+// that cannot be remapped.
 #include <gtest/gtest.h>
 
 #include "helpers/parsed_terms.h"
@@ -88,6 +89,22 @@ TEST_F(IdentifierRemapping, ANodeCreatedInARecordGetsTheFirstFreeIdentifierEvery
                    "[node00001-node00001, node00002-node00002, arc00001-arc00001]"),
               "[node00001-node00001,node00002-node00002,arc00001-arc00001] => "
               "[remove(connection(node00002,node00001,arc00001))]");
+}
+
+// A record restored into one model must not make its new element under an
+// identifier another model's undo ring may still name: every identifier
+// an element once had is passed over, deleted ones too.
+TEST_F(IdentifierRemapping, ANodeOrArcCreatedInARecordPassesOverIdentifiersElementsOnceHad) {
+    for (const char* id : {"node00001", "node00101"}) {
+        ASSERT_TRUE(struct_db().create_node(A(id).as_atom()));
+        struct_db().delete_node(A(id).as_atom());
+    }
+    ASSERT_TRUE(struct_db().create_arc(A("arc00001").as_atom()));
+    struct_db().delete_arc(A("arc00001").as_atom());
+    set_counter("node", 0);
+    set_counter("arc", 0);
+    EXPECT_EQ(swap("[add(is_arc(arc00007)), add(is_node(node00500))]", "[]"),
+              "[node00500-node00201,arc00007-arc00101] => [add(is_arc(arc00101)),add(is_node(node00201))]");
 }
 
 TEST_F(IdentifierRemapping, IdentifiersInsideASpecialValueAreReplacedAndNumbersStay) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "helpers/command_output.h"
@@ -282,6 +283,51 @@ TEST(RuntimeRoutines, AModelsOwnSeedDrawsTheSeededSequenceInBothTargets) {
                                    " puts [format {%.17g %.17g} [expr {use_rand(\"s\")}] [expr {ryn_rand()}]] }";
         EXPECT_EQ(tcl_output(script), expected);
     }
+}
+
+// A result as its type and value: "int 3", "double 2.5".
+template <class R>
+std::string typed(R result) {
+    if constexpr (std::is_same_v<R, int>) return "int " + std::to_string(result);
+    if constexpr (std::is_same_v<R, double>) return "double " + number_text(result);
+    return "neither int nor double";
+}
+
+// max and min as the equations call them, with two numbers: integers (a
+// truth value among them) give an int, any other pair a double, whichever
+// side wins; of two equal values the first is kept (the zero's sign shows
+// it).  The same calls in both supports, the Tcl one on the call's text.
+TEST(RuntimeRoutines, MaxAndMinGiveAnIntForIntegersAndADoubleForAnyOtherPairInBothTargets) {
+#define CALL(call) typed(call), #call
+    const struct {
+        std::string cxx;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {CALL(max(3, 7)), "int 7"},
+        {CALL(min(3, 7)), "int 3"},
+        {CALL(max(-4, -9)), "int -4"},
+        {CALL(min(2 > 1, 0)), "int 0"},
+        {CALL(max(2 > 1, 0)), "int 1"},
+        {CALL(max(2.5, 0.25)), "double 2.5"},
+        {CALL(min(2.5, 0.25)), "double 0.25"},
+        {CALL(max(3, 2.5)), "double 3"},
+        {CALL(min(3, 2.5)), "double 2.5"},
+        {CALL(max(2.5, 3)), "double 3"},
+        {CALL(min(-2.5, 3)), "double -2.5"},
+        {CALL(max(2, 2.0)), "double 2"},
+        {CALL(max(-0.0, 0)), "double -0"},
+        {CALL(min(0, -0.0)), "double 0"},
+    };
+#undef CALL
+    std::string script, expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.cxx, c.expected) << c.text;
+        script += std::string("set r [expr {") + c.text + "}]\n" +
+                  "if {[string is entier -strict $r]} { puts \"int $r\" } else { puts [format {double %.17g} $r] }\n";
+        expected += std::string(c.expected) + "\n";
+    }
+    EXPECT_EQ(tcl_output(script), expected);
 }
 
 // A condition that holds asks for the stop; the first to ask is kept.

@@ -66,6 +66,25 @@ proc loses {rate phase} {
 
 proc myabs {x} { expr {abs($x)} }
 
+# max(A, B) and min(A, B) of the equations, as the C++ support has them in
+# place of Tcl's own, which keep the winning argument as it was: two
+# integers give an integer; any other pair compares as doubles and gives a
+# double.  Of two equal values the first is kept.
+proc ryn_extremes {a b} {
+    if {[string is entier -strict $a] && [string is entier -strict $b]} { return [list $a $b] }
+    list [expr {double($a)}] [expr {double($b)}]
+}
+
+proc tcl::mathfunc::max {a b} {
+    lassign [ryn_extremes $a $b] x y
+    expr {$x < $y ? $y : $x}
+}
+
+proc tcl::mathfunc::min {a b} {
+    lassign [ryn_extremes $a $b] x y
+    expr {$y < $x ? $y : $x}
+}
+
 # stage_incr Level Store Phase Change Bounds Min Max Position: the Euler
 # increment of the variable Level over one stage; the change is kept in the
 # derivative store, the variable Store; bit 1 of Bounds keeps the new level

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 // The step tables and phase count, defined by the program.
@@ -168,6 +169,27 @@ inline bool loses(double rate, int phase) { return ryn_draw() < rate * dts[phase
 
 inline double myabs(double x) { return std::fabs(x); }
 inline int myabs(int x) { return x < 0 ? -x : x; }
+
+// max(A, B) and min(A, B) of the equations, always called with two numbers:
+// two integers (an int, a truth value) give an int; any other pair compares
+// as doubles and gives a double, so that max(ts[1], 5) is the time or 5.0.
+// Of two equal values the first is kept, as std::max and std::min keep it.
+template <class A, class B>
+using ryn_extreme = std::conditional_t<std::is_integral_v<A> && std::is_integral_v<B>, int, double>;
+
+template <class A, class B>
+    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+ryn_extreme<A, B> max(A a, B b) {
+    const ryn_extreme<A, B> x = static_cast<ryn_extreme<A, B>>(a), y = static_cast<ryn_extreme<A, B>>(b);
+    return x < y ? y : x;
+}
+
+template <class A, class B>
+    requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+ryn_extreme<A, B> min(A a, B b) {
+    const ryn_extreme<A, B> x = static_cast<ryn_extreme<A, B>>(a), y = static_cast<ryn_extreme<A, B>>(b);
+    return y < x ? y : x;
+}
 
 // The derivative store of an integrated level: Euler integration has one
 // stage, so it keeps one change.

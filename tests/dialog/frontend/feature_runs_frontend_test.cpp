@@ -3,7 +3,9 @@
 // and run end to end in both targets against values worked out by hand.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,59 @@ TEST(FeatureRuns, AnAggregateWithAPayloadGivesThePayloadOfTheBestValue) {
             const double t = 0.5 * static_cast<double>(n);
             EXPECT_EQ(lines[n][1][0], n == 0 ? 10 : 20) << "W at " << n;
             EXPECT_EQ(lines[n][2][0], t < 2 ? 20 : 10) << "M at " << n;
+        }
+    }
+}
+
+// Variables of Top taking max and min of integers (floor gives one), of
+// reals, and of the two mixed, among them max(time(0), 2), which the
+// program writes max(ts[1],2); I keeps an integer max where only an
+// integer will do, as the operand of %; G and L fold a list through them.
+// The time unit is known, as the function library defines it, so that
+// time(0) is a plain real: units are not in use.
+TEST(FeatureRuns, MaxAndMinOfIntegersRealsAndTheTwoMixedGiveTheEquationsValues) {
+    const struct {
+        const char* caption;
+        const char* equation;
+        double (*value)(double t);
+    } cases[] = {
+        {"Fmax", "max(floor(time(0)), 2)", [](double t) { return std::max(std::floor(t), 2.0); }},
+        {"Fmin", "min(floor(time(0)), 2)", [](double t) { return std::min(std::floor(t), 2.0); }},
+        {"Rmax", "max(time(0), 1.5)", [](double t) { return std::max(t, 1.5); }},
+        {"Rmin", "min(1.5, time(0))", [](double t) { return std::min(1.5, t); }},
+        {"Mmax", "max(time(0), 2)", [](double t) { return std::max(t, 2.0); }},
+        {"Mmin", "min(3, time(0))", [](double t) { return std::min(3.0, t); }},
+        {"Nmax", "max(floor(time(0)), 2.5)", [](double t) { return std::max(std::floor(t), 2.5); }},
+        {"I", "'%'(max(floor(time(0)), 1), 3)", [](double t) { return std::fmod(std::max(std::floor(t), 1.0), 3); }},
+        {"G", "greatest([1, time(0), 2.5])", [](double t) { return std::max({1.0, t, 2.5}); }},
+        {"L", "least([4, time(0), 3.5])", [](double t) { return std::min({4.0, t, 3.5}); }},
+    };
+    std::string model = R"TCL(
+        {assertz(baseline(day, day))}
+        {is_new_part_of(node00001, root)} {has_new_class(node00001, submodel)}
+        {has_new_class_refinement(node00001, of(name, 'Top'))}
+    )TCL";
+    const auto node_name = [](int n) {
+        const std::string digits = std::to_string(n);
+        return "node" + std::string(5 - digits.size(), '0') + digits;
+    };
+    std::string captions;
+    int node = 2, arc = 1;
+    for (const auto& c : cases) {
+        model += component(node_name(node), "variable", c.caption, node_name(node + 1), c.equation, arc++);
+        node += 2;
+        captions += std::string(" ") + c.caption;
+    }
+    const auto out = runs(model, "0.5 10" + captions);
+    expect_targets_agree(out);
+    for (const auto& [target, lines] : out) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(lines.size(), 11u);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const double t = 0.5 * static_cast<double>(n);
+            ASSERT_EQ(lines[n].size(), std::size(cases));
+            for (std::size_t k = 0; k < std::size(cases); ++k)
+                EXPECT_EQ(lines[n][k], std::vector<double>{cases[k].value(t)}) << cases[k].caption << " at t = " << t;
         }
     }
 }

@@ -33,6 +33,7 @@ foreach c {w1 PutCloud PutCrossedCirc PutRectangle PutText} { proc $c {args} {} 
     fe::stub SelectText ""
     fe::stub ColorSymbol ""
     fe::stub ExpandMessage ""
+    fe::stub UpdateAbility ""
     fe::start $ENGINE
     fe::build {
         {is_new_part_of(node00000, root)} {has_new_class(node00000, submodel)}
@@ -111,18 +112,21 @@ TEST(CanvasPressFrontEnd, EachModeAndCodeTakesThePressItsOwnWay) {
          "fail\n  Query {blind_add compartment 0} warning top {} ok\nfail\n"},
         {"no press while moving", "set_mode(select), advance_phase_to(moving)", "click(47, 63, 0)",
          "fail\nexit L 0 O node00001\n"},
-        {"a waiting link in another model is dropped", "set_mode(select), set_line_start_obj(node00004), "
-         "set_highlit_obj(1, node00004), advance_phase_to(action_choice), advance_phase_to(targetting)",
+        {"a waiting link in another model is dropped, its start recoloured", "set_mode(select), "
+         "set_line_start_obj(node00004), set_highlit_obj(1, node00004), advance_phase_to(action_choice), "
+         "advance_phase_to(targetting)",
          "click(47, 63, 0), get_phase(P)",
-         "exit P rubberband\nfail\n"},
+         "exit P rubberband\n  ColorSymbol w1 node00004 variable unchanged incomplete\nfail\n"},
         {"a waiting link with no highlight is dropped as well", "set_mode(select), set_line_start_obj(node00004), "
          "advance_phase_to(action_choice), advance_phase_to(targetting)",
          "click(47, 63, 0), get_phase(P)",
          "exit P rubberband\nfail\n"},
-        {"a waiting link in the same model goes to the drag", "set_mode(select), set_line_start_obj(node00001), "
-         "advance_phase_to(action_choice), advance_phase_to(targetting)",
+        {"a waiting link in the same model goes to the drag; refused there, it is given up",
+         "set_mode(select), set_line_start_obj(node00001), advance_phase_to(action_choice), "
+         "advance_phase_to(targetting)",
          "click(47, 63, 0)",
-         "fail\nexit L 0 O node00001\n"},
+         "fail\n  UpdateAbility w1 save file Save 1\n  UpdateAbility w1 undo edit Undo 0\n"
+         "  UpdateAbility w1 redo edit Redo 0\nexit L 0 O node00001\n"},
     };
     for (const Press& c : cases)
         EXPECT_EQ(run(std::string("fe::call {") + c.setting + "}\nshow {" + c.press + "}\nshow {get_highlit_obj(L, O)}\n"),

@@ -136,15 +136,17 @@ TEST(ObjectPressFrontEnd, EachPressTakesItsObjectByModePhaseAndCode) {
          "exit L 0 O node00007\n"},
         {"a caption press that deselects begins no caption move", "true",
          "click_text(100, 100, node00001, 1)", "fail\n  GoEdit w1 {}\nfail\n"},
-        {"in targetting, an object of another top-level model is pressed afresh",
+        {"in targetting, an object of another top-level model is pressed afresh, the link given up",
          "set_line_start_obj(node00004), set_highlit_obj(1, node00004), advance_phase_to(action_choice), "
          "advance_phase_to(targetting)",
          "click_obj(100, 100, node00001, 0), get_phase(P)",
-         "exit P moving\n  GoEdit w1 {}\n  MoveObj w1 node00001 { 0.0  0.0}\n"
+         "exit P moving\n  w1 delete unfinished_line\n  GoEdit w1 {}\n  MoveObj w1 node00001 { 0.0  0.0}\n"
          "  w1 addtag /moving/ withtag node00001\nexit L 0 O node00001\n"},
-        {"in targetting, an object of the same model ends the link through the drag",
+        {"in targetting, an object of the same model ends the link through the drag; refused there, the link "
+         "is given up",
          "set_line_start_obj(node00006), advance_phase_to(action_choice), advance_phase_to(targetting)",
-         "click_obj(100, 100, node00001, 0), get_phase(P)", "fail\nexit L 0 O node00001\n"},
+         "click_obj(100, 100, node00001, 0), get_phase(P)",
+         "fail\n  w1 delete unfinished_line\nexit L 0 O node00001\n"},
     };
     for (const Press& c : cases)
         EXPECT_EQ(run(std::string("fe::call {") + c.setting + "}\nshow {" + c.press + "}\nshow {get_highlit_obj(L, O)}\n"),

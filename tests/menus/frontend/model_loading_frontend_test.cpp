@@ -366,13 +366,13 @@ TEST(ModelLoadingFrontEnd, ADamagedFileLeavesTheModelAsItWasWithOneErrorAndTheBo
               "  left in the folder: \n"
               "-- with a change pending: that change alone stays pending\n"
               "  pending: {add(graphical_info(node00001,caption_offset,[0,0]))} add(node_refinement(node00001,complete,false))\n"
-              "exit N node00101\n"
+              "exit N node00108\n"
               "fail\n"
               "  OpenProgressBox W\n"
               "  LoadFile M {TMP/desktop1} {S/bad.txt}\n"
               "  CloseProgressBox\n"
               "  Query {open_model_failed none_x {}} error top {} {ok}\n"
-              "  pending: add(is_node(node00101)) add(node_class(node00101,variable)) add(subsystem(M,node00101))\n"
+              "  pending: add(is_node(node00108)) add(node_class(node00108,variable)) add(subsystem(M,node00108))\n"
               "status 0\n");
 }
 

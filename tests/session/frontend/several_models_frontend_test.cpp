@@ -1,0 +1,260 @@
+// Several top-level models in one session, end to end: the probe, driven
+// by the test front end as the graphical front end drives the engine,
+// plays gestures and menu commands in the first window W and a second one
+// W2.  An element cut or copied from one model and pasted into the other
+// while the first model's undo ring still names it never becomes part of
+// both; and a model emptied by File > new keeps an autosave log, so that a
+// killed session gives its later moves back when a fresh engine restores
+// the log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// `g GOAL` sends a goal and prints it, with W and W2 for the windows, and
+// its answer.  `models` prints the components each window's model draws
+// and those drawn in both.  `text_of MODEL` is the model text ryn_save/5
+// writes, its identifiers replaced by <caption> for nodes, by <from-to>
+// for arcs and by TOP for the model's own name, `uncached TEXT` that text
+// without completeness marks.  Questions are answered
+// with their first button (abandon to the save question), offer_restore
+// with apply; the date of a cut or copy is fixed.
+const std::string prelude = R"TCL(
+    set fe::keep_start_model 1
+    proc probe_bindings {args} { set ::fe::bindings $args; return "" }
+    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
+    proc PrefValue {name key} { return $::pref($key) }
+    proc unknown {args} { return "" }
+    proc GetText {w element} { return /no_caption/ }
+    proc GetSystemName {path} { return "\"$path\"." }
+    proc Query {message icon parent extra buttons} {
+        if {[lindex $message 0] eq "offer_restore"} { puts "  asked: offer_restore"; return apply }
+        return [lindex $buttons 0]
+    }
+    rename clock fe::real_clock
+    proc clock {args} {
+        if {[lindex $args 0] eq "format"} { return "Mon Dec 14 12:00:00 GMT 2026" }
+        fe::real_clock {*}$args
+    }
+    proc read_file {path} { set f [open $path rb]; set t [read $f]; close $f; return $t }
+    proc names {text} {
+        set map [list $fe::prefsdir PREFS]
+        foreach {var name} {::W2 W2 ::W W} { if {[info exists $var]} { lappend map [set $var] $name } }
+        return [string map $map $text]
+    }
+    proc g {goal} { puts "[names $goal]: [fe::call $goal]" }
+    proc parts {m} {
+        fe::call "findall(E, find_all_comps($m, E), L)"
+        return [lsort [split [string trim [lindex $fe::bindings 3] {[]}] ,]]
+    }
+    proc models {} {
+        set a [parts $::M]
+        set b [parts $::M2]
+        puts "  W draws {$a}, W2 draws {$b}, both draw {[lmap e $a { if {$e in $b} { set e } else continue }]}"
+    }
+    proc add {class window x y} {
+        g "tk_menu_select($class, from_box)"
+        g "tk_click('$window', $x, $y, 0)"
+        g "tk_unclick(0, 0)"
+    }
+    proc edit {window item} {
+        fe::call "tk_bar_edit_menu('$window')"
+        g "tk_menu('$window', edit, $item)"
+    }
+    proc start {} {
+        fe::start $::ENGINE
+        lassign $::fromProlog ::M ::W
+    }
+    proc new_window {} {
+        g "tk_menu('$::W', file, new_toplevel)"
+        lassign $::fromProlog ::M2 ::W2
+    }
+    # Model text without the drawing's caches (completeness marks), which
+    # a move leaves for the next one to record.
+    proc uncached {text} { return [regsub -all {complete=(true|false),?} $text {}] }
+    proc text_of {model} {
+        set path [file join $fe::prefsdir text.pl]
+        if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
+        set text [read_file $path]
+        file delete $path
+        set map {}
+        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
+            lappend map $id <$name>
+        }
+        set text [string map $map $text]
+        set map {}
+        foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
+            lappend map $id <$from-$to>
+        }
+        regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
+        return $text
+    }
+)TCL";
+
+std::string run(const std::string& script) {
+    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
+    const FrontEndRun result = run_front_end(prelude + script + end, true);
+    EXPECT_EQ(result.status, 0);
+    return result.output;
+}
+
+// W2's compartment is cut and pasted into W, then W2's Undo puts the cut
+// back under its own identifiers: the pasted copy has identifiers of its
+// own, and each model's Undo and Redo touch only that model.
+TEST(SeveralModelsFrontEnd, ACutPastedIntoAnotherModelThenUndoneLeavesNoElementInBoth) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        new_window
+        add compartment $W2 200 200
+        edit $W2 selall
+        edit $W2 cut
+        edit $W paste
+        g "tk_undo(0, \['$W2'\])"
+        models
+        puts "  the same text: [expr {[uncached [text_of $M]] eq [uncached [text_of $M2]]}]"
+        g "tk_undo(0, \['$W'\])"
+        models
+        g "tk_redo(0, \['$W'\])"
+        g "tk_undo(0, \['$W2'\])"
+        models
+    )TCL"),
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W2', edit, selall): exit\n"
+              "tk_menu('W2', edit, cut): exit\n"
+              "tk_menu('W', edit, paste): exit\n"
+              "tk_undo(0, ['W2']): exit\n"
+              "  W draws {arc00002 node00004 node00005}, W2 draws {arc00001 node00002 node00003}, both draw {}\n"
+              "  the same text: 1\n"
+              "tk_undo(0, ['W']): exit\n"
+              "  W draws {}, W2 draws {arc00001 node00002 node00003}, both draw {}\n"
+              "tk_redo(0, ['W']): exit\n"
+              "tk_undo(0, ['W2']): exit\n"
+              "  W draws {arc00002 node00004 node00005}, W2 draws {}, both draw {}\n"
+              "status 0\n");
+}
+
+// W's variable is copied, its addition undone, the copy pasted into W2
+// and the addition redone in W: the variable W's Redo puts back and the
+// one pasted into W2 are two elements.
+TEST(SeveralModelsFrontEnd, ACopyPastedIntoAnotherModelThenRedoneLeavesNoElementInBoth) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        add variable $W 200 200
+        new_window
+        edit $W selall
+        edit $W copy
+        g "tk_undo(0, \['$W'\])"
+        edit $W2 paste
+        g "tk_redo(0, \['$W'\])"
+        models
+        g "tk_undo(0, \['$W2'\])"
+        models
+    )TCL"),
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu('W', edit, selall): exit\n"
+              "tk_menu('W', edit, copy): exit\n"
+              "tk_undo(0, ['W']): exit\n"
+              "tk_menu('W2', edit, paste): exit\n"
+              "tk_redo(0, ['W']): exit\n"
+              "  W draws {arc00001 node00001 node00002}, W2 draws {arc00002 node00004 node00005}, both draw {}\n"
+              "tk_undo(0, ['W2']): exit\n"
+              "  W draws {arc00001 node00001 node00002}, W2 draws {}, both draw {}\n"
+              "status 0\n");
+}
+
+// File > new empties W and its log starts afresh with the emptying; a
+// compartment is added and the engine killed.  A fresh engine named the
+// log at start restores it: the model text of the last move comes back,
+// and Undo steps back through the compartment and the emptying to the
+// variable.
+TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        add variable $W 200 200
+        set before_new [text_of $M]
+        g "tk_menu('$W', file, new)"
+        fe::call "autosave_file_is($M, F)"
+        set log [string trim [lindex $fe::bindings 1] ']
+        puts "  log: [names $log], there: [file exists $log]"
+        add compartment $W 300 300
+        set records [split [string trim [read_file $log]] \n]
+        puts "  [llength $records] records, the first: [string range [lindex $records 0] 0 42]"
+        set text [text_of $M]
+        puts $text
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        puts "the same text: [expr {[text_of $M] eq $text}]"
+        g "tk_undo(0, \['$W'\])"
+        g "tk_undo(0, \['$W'\])"
+        puts "the text before File > new: [expr {[text_of $M] eq $before_new}]"
+    )TCL"),
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "  log: PREFS/desktop1.vrx, there: 1\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  2 records, the first: [top_level_is(node00000),remove(is_arc(arc0\n"
+              "source(program='RYN',version= 10.8,date=d).\n\n"
+              "roots([<compartment1>,<function2>]).\n\n"
+              "properties([name-TOP]).\n\n"
+              "node(<compartment1>,compartment,[],[complete=true,name=compartment1],"
+              "[caption_offset=[0,0],centre=[300,300]]).\n"
+              "node(<function2>,function,[],[complete=false,name=function2,units=1],[]).\n\n"
+              "arc(<<function2>-<compartment1>>,<function2>,<compartment1>,influence,[attached=[],name=influence2],[]).\n\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "the same text: 1\n"
+              "tk_undo(0, ['W']): exit\n"
+              "tk_undo(0, ['W']): exit\n"
+              "the text before File > new: 1\n"
+              "status 0\n");
+}
+
+// File > open into the empty first model deletes its log before the
+// load; a load that fails leaves the model with a fresh log, and a move
+// made after it comes back when the killed session is restored.
+TEST(SeveralModelsFrontEnd, AModelWhoseLoadFailedLosesNoMoveToACrash) {
+    EXPECT_EQ(run(R"TCL(
+        proc LoadFile {args} { return none }
+        proc ChooseFile {args} { return $::damaged }
+        start
+        set damaged [file join $fe::prefsdir damaged.vrl]
+        set f [open $damaged wb]; puts -nonewline $f "roots(\[node00001\]).\nnode(node00001,"; close $f
+        g "tk_menu('$W', file, open)"
+        fe::call "autosave_file_is($M, F)"
+        set log [string trim [lindex $fe::bindings 1] ']
+        puts "  log: [names $log]"
+        add variable $W 200 200
+        set text [text_of $M]
+        puts "run 1: [fe::kill]"
+        set fe::startfile $log
+        start
+        puts "the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, open): exit\n"
+              "  log: PREFS/desktop1.vrx\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "run 1: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "the same text: 1\n"
+              "status 0\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
