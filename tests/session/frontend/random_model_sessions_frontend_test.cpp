@@ -126,8 +126,9 @@ const std::string session_script = R"TCL(
             }
         }
         set moved {}
+        set currents [string map {- " "} [term_list [bound "findall(T-C, saved_state(T, current, C), L)" L]]]
         foreach m $::tops {
-            if {[ring $m current] ne $::at($m)} { lappend moved $m }
+            if {![dict exists $currents $m] || [dict get $currents $m] ne $::at($m)} { lappend moved $m }
         }
         if {[llength $moved] > 1} { fail "$goal moved the rings of $moved"; return }
         if {$moved eq ""} return
@@ -176,10 +177,13 @@ const std::string session_script = R"TCL(
                 set ::home($e) $m
             }
         }
+        set logs [bound "findall(T-F, autosave_file_is(T, F), L)" L]
         array set writer {}
         foreach m [tops] {
-            set log [binding "autosave_file_is($m, F)"]
-            if {$log eq ""} { fail "$m has no autosave log: a crash would lose its moves"; return }
+            if {![regexp [format {(?:\[|,)%s-('(?:[^']|'')*'|[^,\]]*)} $m] $logs -> log]} {
+                fail "$m has no autosave log: a crash would lose its moves"
+                return
+            }
             if {[info exists writer($log)]} { fail "$writer($log) and $m write the same autosave log $log"; return }
             set writer($log) $m
         }
@@ -215,6 +219,10 @@ const std::string session_script = R"TCL(
         }
         foreach line [split $text \n] {
             if {![regexp {^(?:node|arc)\(([^,]*),} $line -> e]} continue
+            # Only a line where some key comes twice is read closely.
+            set seen [regexp -all -inline {[\[,]([a-z_]+)=} $line]
+            set all [lmap {- key} $seen { set key }]
+            if {[llength [lsort -unique $all]] == [llength $all]} continue
             set depth 0
             set quoted 0
             set item ""
