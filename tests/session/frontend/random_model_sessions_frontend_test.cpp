@@ -70,6 +70,8 @@ const std::string session_script = R"TCL(
     proc tops {} { return [term_list [bound "findall(T, is_toplevel(T), L)" L]] }
     proc ring {m which} { return [binding "saved_state($m, $which, X)"] }
     proc model_of {w} { return [binding "shows_model('$w', M)"] }
+    # Each window and the model it shows, as a dictionary.
+    proc shown {} { return [string map {- " " ' ""} [term_list [bound "findall(W-M, shows_model(W, M), L)" L]]] }
     proc top_of {model} {
         foreach m [tops] { if {[fe::call "contains($m, $model)"] eq "exit"} { return $m } }
         return ""
@@ -98,6 +100,12 @@ const std::string session_script = R"TCL(
     # goal may move them.
     proc after_goal {goal answer} {
         if {$::failed} return
+        # The model each window showed, and each element's model, before
+        # the goal.
+        set shown $::shown
+        array unset before
+        array set before [array get ::home]
+        set ::shown [shown]
         apart
         if {$::restoring || $::failed} return
         set now [tops]
@@ -137,7 +145,10 @@ const std::string session_script = R"TCL(
         set text [text_of $m]
         set at $::at($m)
         if {[regexp {^tk_(undo|redo)\(0, \['([^']*)'\]\)} $goal -> - w]} {
-            set own [top_of [model_of $w]]
+            set own ""
+            if {[dict exists $shown $w] && [info exists before([dict get $shown $w])]} {
+                set own $before([dict get $shown $w])
+            }
             if {$own ne $m} {
                 fail "$goal in a window of $own moved the ring of $m"
             } elseif {![info exists ::slot($m,$current)]} {
@@ -631,6 +642,7 @@ const std::string session_script = R"TCL(
         set ::restoring 0
         foreach m [tops] { if {$m ni $::tops} { follow $m } }
         apart
+        set ::shown [shown]
     }
 
     # Back to the first slot and forward to the last of each model, in its
@@ -667,6 +679,8 @@ const std::string session_script = R"TCL(
         set ::restoring 0
         set ::reload ""
         set ::tops {}
+        set ::shown {}
+        array unset ::home
         array unset ::slot
         array unset ::loose
         set fe::tmpdir ""
@@ -679,6 +693,8 @@ const std::string session_script = R"TCL(
         fe::start $::ENGINE
         fe::record_bindings
         foreach m [tops] { follow $m }
+        apart
+        set ::shown [shown]
         # The properties of its own that a first model brings.
         set ::first_own [pairs_of $::slot($m,$::at($m))]
         while {$::gesture_count < $length && !$::failed} {
