@@ -145,7 +145,9 @@ const std::string session_script = R"TCL(
         set text [text_of $m]
         set at $::at($m)
         if {[regexp {^tk_(undo|redo)\(0, \['([^']*)'\]\)} $goal -> - w]} {
-            set own ""
+            # A window left open on a submodel that was cut belongs to no
+            # model.
+            set own $m
             if {[dict exists $shown $w] && [info exists before([dict get $shown $w])]} {
                 set own $before([dict get $shown $w])
             }
