@@ -5,33 +5,39 @@
 // in the session, File > new, closing windows, and the engine killed at
 // random moments (now and then in the middle of a gesture) and followed by
 // a fresh engine into which the user restores each model: File > open of
-// its file, or for a model never saved its autosave log named at start,
-// answering offer_restore with apply.  What holds over any such session:
+// its file, or, for one model never saved, its autosave log named at
+// start, answering offer_restore with apply.  What holds over any such
+// session:
 //   - after every goal no element lies in two top-level models, each model
 //     writes an autosave log of its own, at most one model's undo ring
 //     moved, an Undo or Redo moved the ring of its own window's model
 //     only, a move's step holds changes of its own model only, and each
 //     model's ring follows the rules of one model: a move takes the next
-//     slot, an Undo or Redo gives back the text of the slot it arrives at
-//     (texts without the drawing's caches);
+//     slot, an Undo or Redo gives back the text of the slot it arrives at;
 //   - after every gesture nothing is left for a move end to record but
 //     the drawing area a load fitted, which waits for its model's next
 //     move; every model has the text of its current slot, and no element
-//     holds two values of one attribute;
+//     or model holds two values of one attribute;
 //   - after every restore no warning was given, each model has the text
-//     of the last slot recorded before the kill (the identifiers of the
-//     fresh engine read back through the pairs the restore made), and its
+//     of the last slot recorded before the kill (the fresh engine's
+//     identifiers read back through the pairs the restore made), and its
 //     ring holds one slot for each move, Undo and Redo logged since the
-//     model was made, opened or saved, with the text of that moment;
+//     model's log began, with the text of that moment;
 //   - at the end, every model undoes to its first slot and redoes to its
 //     last one through the texts of its slots.
-// A failure prints the seed and the goals of its session; the environment
-// variables RANDOM_SESSION_SEED, RANDOM_SESSION_LENGTH and
-// RANDOM_SESSION_KILLS replay one session, RANDOM_SESSION_COUNT runs
-// that many seeds from the first.
+// Texts are compared without the drawing's caches, the model's name, an
+// empty top-level enum_types, the order in which the store lists roots,
+// nodes and arcs, and the properties of its own that a model keeps through
+// a load or File > new or brings to a restore, which no file or log sets.
+// A failure prints the seed and the goals of its session.  By default
+// three instances run five seeds each (200 gestures, 4 kills a session);
+// RANDOM_SESSION_SEED replays one seed, RANDOM_SESSION_LENGTH and
+// RANDOM_SESSION_KILLS set the gestures and kills of a session, and
+// RANDOM_SESSION_COUNT runs that many seeds from the first.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "frontend_fixture.h"
@@ -716,10 +722,15 @@ const std::string session_script = R"TCL(
     }
 )TCL";
 
+// The seeds an instance runs: count of them from the first.
 struct Sessions {
     int first_seed;
     int count;
 };
+
+void PrintTo(const Sessions& sessions, std::ostream* out) {
+    *out << "seeds " << sessions.first_seed << " to " << sessions.first_seed + sessions.count - 1;
+}
 
 class RandomModelSessions : public ::testing::TestWithParam<Sessions> {
 protected:
@@ -735,8 +746,8 @@ std::string from_env(const char* name, const char* otherwise) {
 
 TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEveryRestoreTheLastSlot) {
     std::string sessions;
-    const std::string length = from_env("RANDOM_SESSION_LENGTH", "150");
-    const std::string kills = from_env("RANDOM_SESSION_KILLS", "3");
+    const std::string length = from_env("RANDOM_SESSION_LENGTH", "200");
+    const std::string kills = from_env("RANDOM_SESSION_KILLS", "4");
     if (const char* seed = std::getenv("RANDOM_SESSION_SEED")) {
         if (GetParam().first_seed != 1) GTEST_SKIP() << "one seed replayed";
         sessions = "session " + std::string(seed) + " " + length + " " + kills + "\n";
@@ -753,7 +764,7 @@ TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEver
     EXPECT_NE(run.output.find("gestures"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions, ::testing::Values(Sessions{1, 2}, Sessions{3, 2}, Sessions{5, 2}),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions, ::testing::Values(Sessions{1, 5}, Sessions{6, 5}, Sessions{11, 5}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
                              return "From" + std::to_string(info.param.first_seed);
                          });
