@@ -2,7 +2,8 @@
 // on real canvases: besides the gestures of one window (the shared
 // random_gestures.tcl), File > new_toplevel, cut or copy in one window and
 // paste in another, Model > Insert and File > open of a file saved earlier
-// in the session, File > new, closing windows, and the engine killed at
+// in the session, File > new, closing windows, a save between two Undos,
+// and the engine killed at
 // random moments (now and then in the middle of a gesture) and followed by
 // a fresh engine into which the user restores each model: File > open of
 // its file, or, for one model never saved, its autosave log named at
@@ -66,6 +67,7 @@ const std::string session_script = R"TCL(
         add add add add link_drag link_drag link_two_clicks link_two_clicks move move rubber_band caption
         edit_menu undo undo redo double_click preferences save save redraw
         new_toplevel new_toplevel transfer transfer transfer insert file_new open_saved open_saved close
+        undo_save
     }
 
     # --- The models the session follows ---
@@ -422,6 +424,14 @@ const std::string session_script = R"TCL(
             set ::lead($m) 1
         }
         reown $m [pairs_of [raw_text $m]]
+    }
+    # Undo, File > save (or save_as) while the Undo's redraw may have left
+    # the drawing's caches pending, Undo past the save, a new component.
+    proc gesture_undo_save {w} {
+        gesture_undo $w
+        gesture_save $w
+        gesture_undo $w
+        gesture_add $w
     }
     # Closing a window; the last top-level window stays (closing it ends
     # the program).
