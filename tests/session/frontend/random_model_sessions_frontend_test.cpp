@@ -512,6 +512,8 @@ const std::string session_script = R"TCL(
         # that numbering is the killed engine's, or the one a translated
         # header still pending there mapped from (::was_lognum).
         set raw [raw_text $m]
+        set twice [keys_twice $raw]
+        if {$twice ne ""} { fail "$how: $m holds two values of one attribute ($twice):\n$raw"; return }
         set pairs [restore_pairs $m]
         set mapped $pairs
         if {$pairs eq ""} { foreach id [ids_of $raw] { lappend mapped $id $id } }
@@ -527,8 +529,6 @@ const std::string session_script = R"TCL(
             dict set back $n $o
             dict set there $o $n
         }
-        set twice [keys_twice $raw]
-        if {$twice ne ""} { fail "$how: $m holds two values of one attribute ($twice):\n$raw"; return }
         if {[info exists ::was_own($old)]} { set own [lsort -unique [concat $own $::was_own($old)]] }
         set ::own($m) $own
         set text [in_order [with_ids [plain $raw $own] $back]]
