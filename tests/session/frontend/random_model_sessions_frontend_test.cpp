@@ -31,7 +31,7 @@
 // nodes and arcs, and the properties of its own that a model keeps through
 // a load or File > new or brings to a restore, which no file or log sets.
 // A failure prints the seed and the goals of its session.  By default
-// three instances run five seeds each (200 gestures, 4 kills a session);
+// five instances run three seeds each (200 gestures, 4 kills a session);
 // RANDOM_SESSION_SEED replays one seed, RANDOM_SESSION_LENGTH and
 // RANDOM_SESSION_KILLS set the gestures and kills of a session, and
 // RANDOM_SESSION_COUNT runs that many seeds from the first.
@@ -774,7 +774,8 @@ TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEver
     EXPECT_NE(run.output.find("gestures"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions, ::testing::Values(Sessions{1, 5}, Sessions{6, 5}, Sessions{11, 5}),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions, ::testing::Values(Sessions{1, 3}, Sessions{4, 3}, Sessions{7, 3}, Sessions{10, 3},
+                                           Sessions{13, 3}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
                              return "From" + std::to_string(info.param.first_seed);
                          });
