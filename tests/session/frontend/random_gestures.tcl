@@ -335,26 +335,30 @@ proc without_caches {text} {
     regsub -all {,\]} $text {]} text
     return $text
 }
-# The pairs of a model text's properties record.
-proc pairs_of {text} {
-    if {![regexp {properties\(\[([^\n]*)\]\)\.} $text -> inner]} { return {} }
-    set pairs {}
-    set pair ""
+# The items of a list's text, split at its own commas.
+proc items_of {text} {
+    set items {}
+    set item ""
     set depth 0
     set quoted 0
-    foreach ch [split $inner ""] {
+    foreach ch [split [string range $text 1 end-1] ""] {
         if {$ch eq "'"} { set quoted [expr {!$quoted}] }
         if {!$quoted && $ch in {( [}} { incr depth }
         if {!$quoted && $ch in {) ]}} { incr depth -1 }
         if {!$quoted && $depth == 0 && $ch eq ","} {
-            lappend pairs $pair
-            set pair ""
+            lappend items $item
+            set item ""
             continue
         }
-        append pair $ch
+        append item $ch
     }
-    if {$pair ne ""} { lappend pairs $pair }
-    return $pairs
+    if {$item ne ""} { lappend items $item }
+    return $items
+}
+# The pairs of a model text's properties record.
+proc pairs_of {text} {
+    if {![regexp {properties\((\[[^\n]*\])\)\.} $text -> list]} { return {} }
+    return [items_of $list]
 }
 # A saved or opened model text, the model's name and an empty
 # top-level enum_types left out.

@@ -110,7 +110,7 @@ const std::string session_script = R"TCL(
         if {$::failed} return
         # The model each window showed, and each element's model, before
         # the goal.
-        set shown $::shown
+        set showed $::shown
         array unset before
         array set before [array get ::home]
         set ::shown [shown]
@@ -156,8 +156,8 @@ const std::string session_script = R"TCL(
             # A window left open on a submodel that was cut belongs to no
             # model.
             set own $m
-            if {[dict exists $shown $w] && [info exists before([dict get $shown $w])]} {
-                set own $before([dict get $shown $w])
+            if {[dict exists $showed $w] && [info exists before([dict get $showed $w])]} {
+                set own $before([dict get $showed $w])
             }
             if {$own ne $m} {
                 fail "$goal in a window of $own moved the ring of $m"
@@ -208,26 +208,6 @@ const std::string session_script = R"TCL(
             if {[info exists writer($log)]} { fail "$writer($log) and $m write the same autosave log $log"; return }
             set writer($log) $m
         }
-    }
-    # The items of a list's text, split at its own commas.
-    proc items_of {text} {
-        set items {}
-        set item ""
-        set depth 0
-        set quoted 0
-        foreach ch [split [string range $text 1 end-1] ""] {
-            if {$ch eq "'"} { set quoted [expr {!$quoted}] }
-            if {!$quoted && $ch in {( [}} { incr depth }
-            if {!$quoted && $ch in {) ]}} { incr depth -1 }
-            if {!$quoted && $depth == 0 && $ch eq ","} {
-                lappend items $item
-                set item ""
-                continue
-            }
-            append item $ch
-        }
-        if {$item ne ""} { lappend items $item }
-        return $items
     }
     # The keys that a model text's properties hold twice, as "properties
     # Key", and those that a node or arc holds twice in one of its lists
