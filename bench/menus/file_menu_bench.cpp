@@ -27,6 +27,7 @@
 #include "helpers/instant_front_end.h"
 #include "helpers/paired_timing.h"
 #include "interaction/entry_goals.h"
+#include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
 #include "model/graphics_vocabulary.h"
@@ -89,6 +90,8 @@ void make_model(bool filled) {
         }
     }
     bench::open_drawing_window(window, top);
+    // The model as a session has it: its making recorded, nothing pending.
+    fetch_update(Term::var(), [] { return false; });
 }
 
 std::size_t parts_below(const Term& node) {

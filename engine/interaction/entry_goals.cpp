@@ -1,5 +1,6 @@
 #include "interaction/entry_goals.h"
 
+#include <optional>
 #include <vector>
 
 #include "interaction/canvas_press.h"
@@ -18,6 +19,7 @@
 #include "interaction/window_areas.h"
 #include "interaction/window_resizes.h"
 #include "model/change_log.h"
+#include "model/drawing_containment.h"
 #include "model/fresh_identifiers.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_records.h"
@@ -78,23 +80,52 @@ bool logged(Handler handler) {
     return true;
 }
 
+// The top-level model of the window a goal works in: the window it names,
+// else the current one.
+std::optional<Term> working_model(const Term& window) {
+    TrailScope undo;
+    Term w = window.deref();
+    if (!w.is_atom()) {
+        const Term current = Term::var();
+        if (!find_current(current)) return std::nullopt;
+        w = current.deref();
+    }
+    const Term model = Term::var();
+    if (!w.is_atom() || !shows_model(w, model) || !model.deref().is_atom()) return std::nullopt;
+    const std::optional<Atom> top = toplevel_model(model.deref().as_atom());
+    if (!top) return std::nullopt;
+    return Term(*top);
+}
+
 // A gesture or command that needs a node or arc identifier the run has
-// no longer is refused whole: when nothing to record was pending in the
-// change log as it began (the drawing's caches aside, which are worked out
+// no longer is refused whole: when nothing to record was pending for its
+// model as it began (the drawing's caches aside, which are worked out
 // again when missing), every change it made is withdrawn (an edit that
 // raises takes its own changes back in any case), and the user is told
-// why.  It fails, as a press refused for want of room does.
+// why.  It fails, as a press refused for want of room does.  What other
+// models left pending stays.  The question is answered from the change
+// log's counts: a press walks no pending entry.
 template <class Handler>
-bool refusing_spent_identifiers(Handler handler) {
-    const bool nothing_pending = !move_to_record();
+bool refusing_spent_identifiers(const Term& window, Handler handler) {
+    const std::optional<Term> top = working_model(window);
+    const bool nothing_pending = top ? !move_to_record(*top) : !move_to_record();
     try {
         return handler();
     } catch (const EngineError& e) {
         if (!is_identifiers_used_up(e.term())) throw;
-        if (nothing_pending) restart_move();
+        if (nothing_pending) {
+            if (top) restart_move(*top);
+            else restart_move();
+        }
         tell_identifiers_used_up(e.term().deref().arg(0));
         return false;
     }
+}
+
+// The same in the current window.
+template <class Handler>
+bool refusing_spent_identifiers(Handler handler) {
+    return refusing_spent_identifiers(Term::var(), handler);
 }
 
 template <class Step>
@@ -112,7 +143,7 @@ bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
-    return refusing_spent_identifiers([&] { return snapping_press([&] { return click(x, y, code); }); });
+    return refusing_spent_identifiers(window, [&] { return snapping_press([&] { return click(x, y, code); }); });
 }
 
 bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Term& y, const Term& element,
@@ -121,7 +152,7 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
     prioritize_window(window);
     finish_window_resize();
     const Term& k = kind.deref();
-    return refusing_spent_identifiers([&] {
+    return refusing_spent_identifiers(window, [&] {
         if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
         if (k.is_atom(Atom("clicktext"))) return snapping_press([&] { return click_text(x, y, element, code); });
         if (k.is_atom(Atom("doubleclick"))) return logged([&] { return doubleclick_obj(x, y, element); });
@@ -145,7 +176,7 @@ bool tk_menu(const Term& window, const Term& menu, const Term& item) {
     if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
     if (!commit()) return false;
     abandon_link();
-    refusing_spent_identifiers([&] { return hooks::menu_handle(window, menu, item); });
+    refusing_spent_identifiers(window, [&] { return hooks::menu_handle(window, menu, item); });
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "interaction/menu_hooks.h"
 #include "interaction/propagation.h"
 #include "menus/default_names.h"
+#include "menus/interface_files.h"
 #include "menus/model_saving.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
@@ -130,10 +131,13 @@ bool kill_everything(const Term& model) {
 bool certain_death_node(const Term& window) {
     const auto model = model_shown_in(window);
     if (!model) return false;
+    // The changes the removal leaves pending are its model's, known by
+    // it while it still stands; other models keep theirs.
+    const Term top = toplevel_holding(*model);
     start_progress_dialogue(window);
     remove_model(window, *model);
     fast_delete(*model);
-    scrap_move();
+    scrap_move(top);
     return finish_progress_dialogue();
 }
 

@@ -95,7 +95,7 @@ public:
     // Takes back every change of the command, the file closed.
     void undo() {
         stream_.close();
-        restart_move();
+        restart_move(top_);
         for (const Term& w : windows_showing(submodel_)) redraw_window(w);
         redisplay(submodel_);
     }

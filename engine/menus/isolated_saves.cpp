@@ -6,9 +6,13 @@
 #include "editing/component_links.h"
 #include "editing/severed_links.h"
 #include "interaction/deletion_marking.h"
+#include "menus/interface_files.h"
 #include "menus/write_failures.h"
+#include "model/change_log.h"
+#include "model/database.h"
 #include "model/edit_journal.h"
 #include "modelfiles/model_text_writer.h"
+#include "session/change_replay.h"
 #include "session/session_windows.h"
 #include "terms/error.h"
 
@@ -31,6 +35,42 @@ private:
     std::size_t mark_;
 };
 
+// Model's top-level model as its last recorded move left it, for the
+// length of a write: the model's pending changes are reversed in the store
+// without logging (as Undo enacts a step: additions before removals,
+// records of nodes and arcs last), and brought back the same way when the
+// write is over; the change log is not touched.  Only what was reversed
+// is brought back.
+class AsLastRecorded {
+public:
+    explicit AsLastRecorded(const Term& model) {
+        const Term top = toplevel_holding(model);
+        if (!top.deref().is_atom()) return;
+        const std::vector<Term> entries = pending_entries(top.deref().as_atom());
+        for (const bool records : {false, true})
+            for (const Term& e : entries)
+                if (e.is_compound(add_a, 1) && exist_pred(e.arg(0)) == records && my_retract(copy_term(e.arg(0))))
+                    reversed_.push_back(e);
+        for (const bool records : {true, false})
+            for (const Term& e : entries)
+                if (e.is_compound(remove_a, 1) && exist_pred(e.arg(0)) == records && my_assert(e.arg(0)))
+                    reversed_.push_back(e);
+    }
+    ~AsLastRecorded() {
+        for (auto it = reversed_.rbegin(); it != reversed_.rend(); ++it) {
+            const Term& fact = it->arg(0);
+            if (it->is_compound(add_a, 1)) my_assert(fact);
+            else my_retract(copy_term(fact));
+        }
+    }
+    AsLastRecorded(const AsLastRecorded&) = delete;
+    AsLastRecorded& operator=(const AsLastRecorded&) = delete;
+
+private:
+    const Atom add_a{"add"}, remove_a{"remove"};
+    std::vector<Term> reversed_;  // in the order reversed
+};
+
 }  // namespace
 
 bool cutout(const Term& model, const Term& selection) {
@@ -50,6 +90,7 @@ bool save_isolated(const Term& file, const Term& model, const Term& date, const 
                    const Term& flag) {
     bool written = false;
     try {
+        const AsLastRecorded recorded(model);
         IsolationScope scope;
         cutout(model, selection);
         written = ryn_save(file, model, date, selection, flag);

@@ -16,9 +16,15 @@ bool cutout(const Term& model, const Term& selection);
 
 // save_isolated/5 (File, Model, Date, Selection, Flag): writes the model
 // text of Model (Selection `yes`: what goes with its selection) to File
-// through ryn_save/5.  Whatever the way out, the display is resumed and
-// the model store and change log are as they were on entry: the severed
-// links come back, and changes pending before the call stay pending.  A
+// through ryn_save/5, as the last recorded move of its top-level model
+// left it: the changes that model has pending (the drawing's caches, an
+// opened model's fitted drawing area) are not written.  They go into the
+// undo step and autosave record of its next move, which a restore replays
+// over the file, so the file and the log that starts with it give back
+// exactly the model of the last recorded move.  Whatever the way out, the
+// display is resumed and the model store and change log are as they were
+// on entry: the severed links come back, and changes pending before the
+// call stay pending.  A
 // write that fails closes the progress box; one that raises an I/O error
 // (a full disk, say) also closes it, asks the warning bad_access(E) once
 // and fails.  Any other error passes on.  Succeeds when the file was

@@ -104,14 +104,16 @@ std::string with_nul_as_underscore(const std::string& reply) {
 }
 
 // A load in progress: what it merged is taken back unless it is kept.
-// When the change log was empty as the load began, taking back is undoing
-// every pending change (restart_move/0); otherwise an edit journal marks
-// where the load began, so that the changes pending before it stay.  The
-// journal is kept for that case alone: it records the sibling order of
-// every removal, which costs too much on a large model.
+// When nothing of the target's top-level model was pending as the load
+// began, taking back is undoing that model's pending changes
+// (restart_move/1); otherwise an edit journal marks where the load began,
+// so that the changes pending before it stay.  The journal is kept for
+// that case alone: it records the sibling order of every removal, which
+// costs too much on a large model.
 class Load {
 public:
-    explicit Load(std::string folder) : folder_(std::move(folder)), journal_(anything_done()) {
+    Load(std::string folder, const Term& top)
+        : folder_(std::move(folder)), top_(top), journal_(pending_in(top)) {
         if (journal_) mark_ = open_edit_journal();
     }
     ~Load() { withdraw(); }
@@ -127,7 +129,7 @@ public:
     void withdraw() {
         if (!open_) return;
         if (journal_) take_back_edit_journal(mark_);
-        else restart_move();
+        else restart_move(top_);
         open_ = false;
     }
     const std::string& folder() const { return folder_; }
@@ -144,7 +146,13 @@ public:
     }
 
 private:
+    static bool pending_in(const Term& top) {
+        const Term& t = top.deref();
+        return t.is_atom() ? anything_done(t.as_atom()) : anything_done();
+    }
+
     std::string folder_;
+    Term top_;
     bool journal_;
     std::size_t mark_ = 0;
     bool open_ = true;
@@ -386,7 +394,7 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     if (open_toplevel) set_model_file(model, file);
     // An open list; left unbound, it stands for the empty one.
     const Term captions = list_captions(model).value_or(Term::var());
-    Load load(model_folder(model).value_or(std::string()));
+    Load load(model_folder(model).value_or(std::string()), toplevel_holding(model));
     start_progress_dialogue(window);
     reassure_user(Term::atom("decode_mime"), Term(atoms::nil));
     const auto merged = merge_file(window, model, file, how, load);

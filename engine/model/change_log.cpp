@@ -1,19 +1,23 @@
 #include "change_log.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "terms/order.h"
 #include "terms/unify.h"
 #include "database.h"
 #include "edit_journal.h"
+#include "entry_models.h"
 
 namespace eng {
 namespace {
 
 const Atom add_a("add"), remove_a("remove");
-const Atom graphical_info_a("graphical_info"), hide_contents_a("hide_contents");
+const Atom graphical_info_a("graphical_info"), hide_contents_a("hide_contents"), node_refinement_a("node_refinement"),
+    arc_info_a("arc_info"), complete_a("complete"), caption_offset_a("caption_offset");
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -46,21 +50,89 @@ bool unifiable(const Term& a, const Term& b) {
     return unify(a, b);
 }
 
-// The pending entries of one kind, oldest first.  Ground facts are found
-// through a hash of the fact, so cancelling a change does not scan the log.
-// The index is brought up to date only when the side is searched: a move
-// that only adds never pays for indexing its additions.
+// Which entries an operation concerns: every one, or those of one model
+// with those that belong to none yet.
+struct Scope {
+    bool every = true;
+    Owner top = no_model;
+    bool takes(Owner owner) const { return every || owner == top || owner == no_model; }
+};
+constexpr Scope every_entry{};
+Scope model_scope(Atom top) { return Scope{false, top.index()}; }
+
+// The pending entries by model: how many, and how many of them are no
+// drawing caches.
+class Tally {
+public:
+    struct Count {
+        std::size_t entries = 0, to_record = 0;
+    };
+    void change(Owner owner, bool cache, bool up) {
+        // Entries come and go in runs of one model: its count is kept at
+        // hand (an element of the map stays where it is as the map grows).
+        if (!last_ || owner != last_owner_) {
+            last_ = &by_owner_[owner];
+            last_owner_ = owner;
+        }
+        step(*last_, cache, up);
+        step(all_, cache, up);
+    }
+    Count of(Scope scope) const {
+        if (scope.every) return all_;
+        Count sum = at(scope.top);
+        const Count unowned = at(no_model);
+        sum.entries += unowned.entries;
+        sum.to_record += unowned.to_record;
+        return sum;
+    }
+    void clear() {
+        by_owner_.clear();
+        last_ = nullptr;
+        all_ = {};
+    }
+
+private:
+    static void step(Count& c, bool cache, bool up) {
+        if (up) {
+            ++c.entries;
+            if (!cache) ++c.to_record;
+        } else {
+            --c.entries;
+            if (!cache) --c.to_record;
+        }
+    }
+    Count at(Owner owner) const {
+        auto it = by_owner_.find(owner);
+        return it == by_owner_.end() ? Count{} : it->second;
+    }
+    std::unordered_map<Owner, Count> by_owner_;
+    Count* last_ = nullptr;
+    Owner last_owner_ = no_model;
+    Count all_;
+};
+
+// The pending entries of one kind, oldest first, each with its model and
+// whether it is a drawing cache.  Ground facts are found through a hash of
+// the fact, so cancelling a change does not scan the log.  The index is
+// brought up to date only when the side is searched: a move that only adds
+// never pays for indexing its additions.
 class Side {
 public:
+    Side(Tally& tally, bool additions) : tally_(tally), additions_(additions) {}
+
     bool empty() const { return live_ == 0; }
 
     // Gives the entry's slot.
-    std::size_t enter(const Term& fact, bool may_reset) {
+    std::size_t enter(const Term& fact, Owner owner, bool cache, bool may_reset) {
         if (live_ == 0 && may_reset && !facts_.empty()) reset();
         facts_.push_back(fact);
         alive_.push_back(1);
-        ++live_;
-        return facts_.size() - 1;
+        owner_.push_back(owner);
+        cache_.push_back(cache ? 1 : 0);
+        const std::size_t at = facts_.size() - 1;
+        count(at, true);
+        if (owner == no_model) unowned_.push_back(static_cast<uint32_t>(at));
+        return at;
     }
 
     struct Cancelled {
@@ -106,15 +178,16 @@ public:
         if (at < facts_.size() && alive_[at]) take(at);
     }
 
-    // Makes a cancelled entry pending again in its old place.  Its slot
-    // has kept its links in the hash chains (only reset cuts them, and no
-    // reset happens while a journal is open); the chain's head may have
-    // moved past it.
+    // Makes a cancelled entry pending again in its old place, with the
+    // model it had.  Its slot has kept its links in the hash chains (only
+    // reset and compact cut them, and neither happens while a journal is
+    // open); the chain's head may have moved past it.
     void revive(std::size_t at, const Term& fact) {
         if (at >= facts_.size() || alive_[at]) return;
         facts_[at] = fact;
         alive_[at] = 1;
-        ++live_;
+        count(at, true);
+        if (owner_[at] == no_model) unowned_.push_back(static_cast<uint32_t>(at));
         head_ = std::min(head_, at);
         if (at >= indexed_ || !is_ground(fact)) return;
         if (auto it = chains_.find(term_hash(fact)); it != chains_.end()) {
@@ -126,20 +199,42 @@ public:
     // Lets every entry leave at once.
     void clear() { reset(); }
 
-    // Whether some pending entry passes the test; the log is left as it is.
-    bool any(bool added, FunctionRef<bool(bool added, const Term& fact)> test) const {
+    // Gives each pending entry of no model the model that `find` now
+    // finds for it, if any.
+    template <class Find>
+    void place_unowned(Find&& find) {
+        std::vector<uint32_t> still;
+        for (uint32_t at : unowned_) {
+            if (!alive_[at] || owner_[at] != no_model) continue;
+            const Owner owner = find(facts_[at], additions_);
+            if (owner == no_model) {
+                still.push_back(at);
+                continue;
+            }
+            count(at, false);
+            owner_[at] = owner;
+            count(at, true);
+        }
+        std::sort(still.begin(), still.end());
+        still.erase(std::unique(still.begin(), still.end()), still.end());
+        unowned_ = std::move(still);
+    }
+
+    // Whether some pending entry in scope passes the test; the log is left
+    // as it is.
+    bool any(FunctionRef<bool(bool added, const Term& fact)> test, Scope scope) const {
         for (std::size_t at = head_; at < facts_.size(); ++at)
-            if (alive_[at] && test(added, facts_[at])) return true;
+            if (alive_[at] && scope.takes(owner_[at]) && test(additions_, facts_[at])) return true;
         return false;
     }
 
-    // Offers the entries present now, oldest first, each wrapped as
-    // Kind(Fact); an entry that unifies with `entry` leaves the log before
-    // k hears of it.
-    bool fetch(Atom kind, const Term& entry, Cont k) {
+    // Offers the entries in scope present now, oldest first, each wrapped
+    // as Kind(Fact); an entry that unifies with `entry` leaves the log
+    // before k hears of it.
+    bool fetch(Atom kind, const Term& entry, Cont k, Scope scope) {
         const std::size_t end = facts_.size();
         for (std::size_t at = head_; at < end; ++at) {
-            if (!alive_[at]) continue;
+            if (!alive_[at] || !scope.takes(owner_[at])) continue;
             const TrailMark mark = trail().mark();
             if (!unify(entry, Term::compound(kind, {facts_[at]}))) continue;
             take(at);
@@ -149,11 +244,49 @@ public:
         return false;
     }
 
+    // Keeps only the pending entries, in their order, when the slots that
+    // have left outnumber them: a model's entries that wait while other
+    // models drain theirs would otherwise keep every slot ever used.
+    // Renumbers the slots: never while a journal is open or a fetch runs.
+    void compact() {
+        const std::size_t left = facts_.size() - live_;
+        if (left < compact_floor || left < live_) return;
+        std::size_t to = 0;
+        for (std::size_t at = 0; at < facts_.size(); ++at) {
+            if (!alive_[at]) continue;
+            if (to != at) {
+                facts_[to] = std::move(facts_[at]);
+                owner_[to] = owner_[at];
+                cache_[to] = cache_[at];
+                alive_[to] = 1;
+            }
+            ++to;
+        }
+        facts_.resize(to);
+        alive_.resize(to);
+        owner_.resize(to);
+        cache_.resize(to);
+        unowned_.clear();
+        for (std::size_t at = 0; at < to; ++at)
+            if (owner_[at] == no_model) unowned_.push_back(static_cast<uint32_t>(at));
+        same_hash_next_.clear();
+        chains_.clear();
+        open_.clear();
+        head_ = indexed_ = 0;
+    }
+
 private:
     static constexpr uint32_t no_entry = UINT32_MAX;
+    static constexpr std::size_t compact_floor = 4096;
     struct Chain {
         uint32_t first, last;  // entries of one hash, linked oldest to newest
     };
+
+    void count(std::size_t at, bool up) {
+        if (up) ++live_;
+        else --live_;
+        tally_.change(owner_[at], cache_[at] != 0, up);
+    }
 
     void index_pending() {
         for (; indexed_ < facts_.size(); ++indexed_) {
@@ -177,21 +310,29 @@ private:
     void take(std::size_t at) {
         alive_[at] = 0;
         facts_[at] = Term();
-        --live_;
+        count(at, false);
         while (head_ < facts_.size() && !alive_[head_]) ++head_;
     }
 
     void reset() {
         facts_.clear();
         alive_.clear();
+        owner_.clear();
+        cache_.clear();
+        unowned_.clear();
         same_hash_next_.clear();
         chains_.clear();
         open_.clear();
         head_ = indexed_ = live_ = 0;
     }
 
+    Tally& tally_;
+    const bool additions_;
     std::vector<Term> facts_;  // in order of logging
     std::vector<uint8_t> alive_;
+    std::vector<Owner> owner_;
+    std::vector<uint8_t> cache_;
+    std::vector<uint32_t> unowned_;  // slots whose entry had no model when last looked at
     std::size_t head_ = 0;  // every entry before it has left
     std::size_t live_ = 0;
     std::size_t indexed_ = 0;  // entries before it are in chains_ or open_
@@ -209,11 +350,18 @@ public:
 
     Side& side(LogSide which) { return which == LogSide::additions ? adds_ : removes_; }
 
-    bool any(FunctionRef<bool(bool added, const Term& fact)> test) const {
-        return removes_.any(false, test) || adds_.any(true, test);
+    Tally::Count count(Scope scope) {
+        if (!scope.every) place_unowned();
+        return tally_.of(scope);
     }
 
-    bool fetch(const Term& entry, Cont k) {
+    bool any(FunctionRef<bool(bool added, const Term& fact)> test, Scope scope) {
+        if (!scope.every) place_unowned();
+        return removes_.any(test, scope) || adds_.any(test, scope);
+    }
+
+    bool fetch(const Term& entry, Cont k, Scope scope) {
+        if (!scope.every) place_unowned();
         bool answered;
         {
             ++fetching_;  // a side is not reset under a running fetch
@@ -222,46 +370,65 @@ public:
                 ~Done() { --n; }
             } done{fetching_};
             const Term& e = entry.deref();
-            answered = ((e.is_var() || e.is_compound(remove_a, 1)) && removes_.fetch(remove_a, entry, k)) ||
-                       ((e.is_var() || e.is_compound(add_a, 1)) && adds_.fetch(add_a, entry, k));
+            answered = ((e.is_var() || e.is_compound(remove_a, 1)) && removes_.fetch(remove_a, entry, k, scope)) ||
+                       ((e.is_var() || e.is_compound(add_a, 1)) && adds_.fetch(add_a, entry, k, scope));
         }
         // A side drained empty lets go of its slots now: were it left to its
         // next entry, which may come under an open journal, the slots (and
-        // their index) would pile up move after move.
+        // their index) would pile up move after move.  A side that other
+        // models' entries keep is packed once its empty slots outnumber them.
         if (fetching_ == 0 && !edit_journal_open()) {
-            if (removes_.empty()) removes_.clear();
-            if (adds_.empty()) adds_.clear();
+            for (Side* s : {&removes_, &adds_}) {
+                if (s->empty()) s->clear();
+                else s->compact();
+            }
         }
         return answered;
     }
 
-    // Empties both sides without offering their entries.  Under a running
-    // fetch or an open edit journal the slots must stay put, so the
-    // entries are taken one by one instead.
-    void discard() {
-        if (fetching_ == 0 && !edit_journal_open()) {
+    // Empties both sides of the entries in scope without offering them.
+    // Under a running fetch or an open edit journal the slots must stay
+    // put, so the entries are taken one by one instead.
+    void discard(Scope scope) {
+        if (scope.every && fetching_ == 0 && !edit_journal_open()) {
             adds_.clear();
             removes_.clear();
+            tally_.clear();
             return;
         }
-        fetch(Term::var(), [] { return false; });
+        fetch(Term::var(), [] { return false; }, scope);
     }
 
 private:
-    // A change cancels a pending opposite entry or enters itself; an open
-    // edit journal hears which, and keeps the slots stable meanwhile.
+    // A change cancels a pending opposite entry or enters itself with its
+    // model; an open edit journal hears which, and keeps the slots stable
+    // meanwhile.
     void log(const Term& fact, Side& opposite, Side& own, LogSide own_side) {
+        const bool removed = own_side == LogSide::removals;
+        models_.placement(fact, removed);
         const bool journal = edit_journal_open();
         if (auto cancelled = opposite.cancel(fact)) {
             if (journal) journal_log_cancelled(other(own_side), cancelled->slot, cancelled->fact);
             return;
         }
-        const std::size_t slot = own.enter(fact, fetching_ == 0 && !journal);
+        const Owner owner = models_.of_fact(fact, removed);
+        const std::size_t slot =
+            own.enter(fact, owner, is_drawing_cache(!removed, fact), fetching_ == 0 && !journal);
         if (journal) journal_log_entered(own_side, slot);
     }
     static LogSide other(LogSide s) { return s == LogSide::additions ? LogSide::removals : LogSide::additions; }
 
-    Side adds_, removes_;
+    // Entries that had no model when they were made look again: the
+    // element may have been placed since.
+    void place_unowned() {
+        const auto find = [&](const Term& fact, bool added) { return models_.of_fact(fact, !added); };
+        removes_.place_unowned(find);
+        adds_.place_unowned(find);
+    }
+
+    Tally tally_;
+    Side adds_{tally_, true}, removes_{tally_, false};
+    EntryModels models_;
     int fetching_ = 0;
 };
 
@@ -321,10 +488,43 @@ void retractall_model(const Term& pattern) {
 
 bool anything_done() { return !change_log().empty(); }
 
-bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test) { return change_log().any(test); }
+bool anything_done(Atom top) { return change_log().count(model_scope(top)).entries > 0; }
 
-bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k); }
+bool is_drawing_cache(bool added, const Term& fact) {
+    const Term& f = fact.deref();
+    if ((f.is_compound(node_refinement_a, 3) || f.is_compound(arc_info_a, 3)) && f.arg(1).deref().is_atom(complete_a))
+        return true;
+    if (!added || !f.is_compound(graphical_info_a, 3) || !f.arg(1).deref().is_atom(caption_offset_a)) return false;
+    const Term zero = Term::integer(0);
+    return identical(f.arg(2), Term::list({zero, zero}));
+}
 
-void discard_updates() { change_log().discard(); }
+std::size_t entries_to_record() { return change_log().count(every_entry).to_record; }
+
+std::size_t entries_to_record(Atom top) { return change_log().count(model_scope(top)).to_record; }
+
+bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test) {
+    return change_log().any(test, every_entry);
+}
+
+bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k, every_entry); }
+
+bool fetch_update(Atom top, const Term& entry, Cont k) { return change_log().fetch(entry, k, model_scope(top)); }
+
+std::vector<Term> pending_entries(Atom top) {
+    std::vector<Term> removals, additions;
+    change_log().any(
+        [&](bool added, const Term& fact) {
+            (added ? additions : removals).push_back(Term::compound(added ? add_a : remove_a, {copy_term(fact)}));
+            return false;
+        },
+        model_scope(top));
+    removals.insert(removals.end(), additions.begin(), additions.end());
+    return removals;
+}
+
+void discard_updates() { change_log().discard(every_entry); }
+
+void discard_updates(Atom top) { change_log().discard(model_scope(top)); }
 
 }  // namespace eng

@@ -8,7 +8,20 @@
 // Pending entries are update_add(Fact) and update_remove(Fact); they are
 // handed out as remove(Fact) and add(Fact).  The facts keep the shapes of
 // the model relations exactly: autosave and session files hold them.
+//
+// The store holds every open top-level model, and each entry belongs to
+// the one whose element it changes (entry_models.h), looked up as the
+// entry is made; an entry about an element not yet placed (a node whose
+// placement follows its first facts) is looked up again when the log is
+// next asked about a model.  The operations that name a top-level model
+// concern its own entries with those that still belong to no model, which
+// go with the first model that takes them; the others concern every entry.
+// Counts of the pending entries by model are kept as entries come and go,
+// so asking how many there are walks nothing.
 #pragma once
+
+#include <cstddef>
+#include <vector>
 
 #include "terms/trail.h"
 
@@ -36,8 +49,20 @@ void retractall_model(const Term& pattern);
 // the fact, or enters its removal.
 void retract_from_current(const Term& fact);
 
-// True when the log holds an entry.
+// True when the log holds an entry; with a model, an entry of it.
 bool anything_done();
+bool anything_done(Atom top);
+
+// A cache the drawing keeps in the model: a completeness mark, stored or
+// cleared, or the caption offset [0, 0] that a first drawing stores.
+// Those alone make no undo step; they wait for the next move that records
+// something.
+bool is_drawing_cache(bool added, const Term& fact);
+
+// How many pending entries are no drawing caches: of every model, or of
+// one.
+std::size_t entries_to_record();
+std::size_t entries_to_record(Atom top);
 
 // True when a pending entry passes the test, which hears whether the entry
 // is an addition and its fact.  The log is left as it is.
@@ -48,9 +73,16 @@ bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test);
 // oldest first.  An entry leaves the log as it is given.  Fails on an
 // empty log.
 bool fetch_update(const Term& entry, Cont k);
+// The same for the entries of one model.
+bool fetch_update(Atom top, const Term& entry, Cont k);
+
+// The pending entries of one model as fetch_update would hand them out,
+// the log left as it is.
+std::vector<Term> pending_entries(Atom top);
 
 // Empties the log, handing nothing out: what fetch_update would drain with
 // a continuation that wants no answer, without building the entries.
 void discard_updates();
+void discard_updates(Atom top);
 
 }  // namespace eng

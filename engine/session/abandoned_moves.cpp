@@ -14,14 +14,13 @@ namespace {
 const Atom add_a("add"), remove_a("remove"), is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_class"),
     node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info");
 
-}  // namespace
-
-void scrap_move() { discard_updates(); }
-
-void restart_move() {
+// Reverses the entries one fetch takes out, in the order it hands them
+// out.
+template <class Fetch>
+void reverse_taken(Fetch fetch) {
     std::vector<Term> entries;
     const Term entry = Term::var();
-    fetch_update(entry, [&] {
+    fetch(entry, [&] {
         entries.push_back(copy_term(entry));
         return false;
     });
@@ -30,6 +29,26 @@ void restart_move() {
         if (e.is_compound(remove_a, 1)) my_assert(fact);
         else if (e.is_compound(add_a, 1)) my_retract(fact);
     }
+}
+
+}  // namespace
+
+void scrap_move() { discard_updates(); }
+
+void scrap_move(const Term& top) {
+    const Term& t = top.deref();
+    if (t.is_atom()) discard_updates(t.as_atom());
+    else discard_updates();
+}
+
+void restart_move() {
+    reverse_taken([](const Term& entry, Cont k) { return fetch_update(entry, k); });
+}
+
+void restart_move(const Term& top) {
+    const Term& t = top.deref();
+    if (!t.is_atom()) return restart_move();
+    reverse_taken([&](const Term& entry, Cont k) { return fetch_update(t.as_atom(), entry, k); });
 }
 
 bool made_by_unfinished_move(const Term& node) {

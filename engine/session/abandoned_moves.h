@@ -8,15 +8,20 @@
 namespace eng {
 
 // scrap_move/0: empties the change log; the model keeps the changes, as
-// part of its starting state.
+// part of its starting state.  scrap_move/1 (Top): the same for the
+// pending entries of the top-level model Top (change_log.h), leaving other
+// models' pending.
 void scrap_move();
+void scrap_move(const Term& top);
 
 // restart_move/0: takes every pending entry out of the change log, in the
 // order fetch_update/1 hands them out, and reverses it in the model
 // without logging: a removed fact is asserted again, an added one
 // retracted.  An entry whose reversal fails is dropped and the others are
 // still reversed.  The drawing is not touched.  Always succeeds.
+// restart_move/1 (Top): the same for the pending entries of Top.
 void restart_move();
+void restart_move(const Term& top);
 
 // made_by_unfinished_move/1 (Node): the node's is_node/1 addition is
 // still pending in the change log.

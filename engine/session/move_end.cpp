@@ -1,5 +1,6 @@
 #include "session/move_end.h"
 
+#include <optional>
 #include <vector>
 
 #include "compiler/build_services.h"
@@ -35,40 +36,29 @@ std::vector<Atom> levels_of(const Term& model) {
 
 Term ability(bool enabled) { return Term::integer(enabled ? 1 : 0); }
 
-const Atom node_refinement_a("node_refinement"), arc_info_a("arc_info"), graphical_info_a("graphical_info"),
-    complete_a("complete"), caption_offset_a("caption_offset");
-
-// A cache the drawing keeps in the model: a completeness mark, stored or
-// cleared, or the caption offset [0, 0] that a first drawing stores.
-bool drawing_cache(bool added, const Term& fact) {
-    const Term& f = fact.deref();
-    if ((f.is_compound(node_refinement_a, 3) || f.is_compound(arc_info_a, 3)) && f.arg(1).deref().is_atom(complete_a))
-        return true;
-    if (!added || !f.is_compound(graphical_info_a, 3) || !f.arg(1).deref().is_atom(caption_offset_a)) return false;
-    const Term zero = Term::integer(0);
-    return identical(f.arg(2), Term::list({zero, zero}));
+std::optional<Atom> model_atom(const Term& top) {
+    const Term& t = top.deref();
+    if (!t.is_atom()) return std::nullopt;
+    return t.as_atom();
 }
 
 }  // namespace
 
-bool move_to_record() {
-    return some_pending_entry([](bool added, const Term& fact) { return !drawing_cache(added, fact); });
-}
+bool move_to_record() { return entries_to_record() > 0; }
 
-std::size_t changes_to_record() {
-    std::size_t n = 0;
-    some_pending_entry([&](bool added, const Term& fact) {
-        if (!drawing_cache(added, fact)) ++n;
-        return false;
-    });
-    return n;
+bool move_to_record(const Term& top) { return changes_to_record(top) > 0; }
+
+std::size_t changes_to_record() { return entries_to_record(); }
+
+std::size_t changes_to_record(const Term& top) {
+    const std::optional<Atom> t = model_atom(top);
+    return t ? entries_to_record(*t) : 0;
 }
 
 void finish_move(const Term& model, const Term& flag) {
-    if (!move_to_record()) return;
-    const bool content = flag.deref().is_int() && flag.deref().as_int() == 1;
     const std::vector<Atom> levels = levels_of(model);
-    if (levels.empty()) return;
+    if (levels.empty() || !move_to_record(Term(levels.back()))) return;
+    const bool content = flag.deref().is_int() && flag.deref().as_int() == 1;
     for (Atom level : levels) {
         set_save_status(Term(level), Term::atom("risky"));
         if (content) add_parameter(Term(level), Term::integer(1), Term::atom("c_new"), Term::integer(0));

@@ -14,11 +14,15 @@ namespace eng {
 // the caches the drawing keeps in the model (completeness marks, stored or
 // cleared, and the caption offset [0, 0] of a first drawing).  Those alone
 // make no undo step and leave Redo as it was; they stay pending and go
-// with the next move that records something.
+// with the next move that records something.  Without a model, of any
+// model; with the top-level model Top, of Top (change_log.h).  Counts kept
+// by the change log answer: nothing is walked.
 bool move_to_record();
+bool move_to_record(const Term& top);
 
-// How many of the change log's entries move_to_record/0 counts.
+// How many of the change log's entries move_to_record counts.
 std::size_t changes_to_record();
+std::size_t changes_to_record(const Term& top);
 
 // finish_move/2 (Model, Flag): ends the present move, made in Model (a
 // model, a submodel or the component pressed).  Nothing happens when the

@@ -100,6 +100,22 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
     return true;
 }
 
+// The top-level model of a pending two-click operation's start object.
+std::optional<Atom> two_click_model() {
+    if (!get_phase(Term::atom("targetting"))) return std::nullopt;
+    const Term start = Term::var();
+    const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
+    return s ? toplevel_model(*s) : std::nullopt;
+}
+
+// Withdraws Top's unfinished move and, when a cancelled two-click
+// operation began in another top-level model, that model's as well, with
+// the start cloud its press made.
+void withdraw_unfinished(const Term& top, std::optional<Atom> link_model) {
+    restart_move(top);
+    if (link_model && !top.deref().is_atom(*link_model)) restart_move(Term(*link_model));
+}
+
 }  // namespace
 
 bool exit_two_click_op() {
@@ -129,20 +145,25 @@ void give_up_link() {
     }
     // `dragging` has no way back in the phase table: the gesture ends here.
     initialize_phase();
-    restart_move();
-    if (!top.is_var() && ring_markers(top)) set_edit_abilities(top);
+    if (top.is_var()) {
+        restart_move();
+        return;
+    }
+    restart_move(top);
+    if (ring_markers(top)) set_edit_abilities(top);
 }
 
 bool go_back(const Term& top) {
+    const std::optional<Atom> link = two_click_model();
     if (exit_two_click_op()) {
         // The press at the cloud made it as part of the unfinished move:
         // withdrawn with it, so that it does not join the next move.
-        restart_move();
+        withdraw_unfinished(top, link);
         if (!ring_markers(top)) return false;
         set_edit_abilities(top);
         return true;
     }
-    restart_move();
+    withdraw_unfinished(top, link);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     // At the oldest state the slot before holds no move, or one the ring
@@ -157,8 +178,9 @@ bool go_back(const Term& top) {
 }
 
 bool go_forward(const Term& top) {
+    const std::optional<Atom> link = two_click_model();
     exit_two_click_op();
-    restart_move();
+    withdraw_unfinished(top, link);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     const int c = ring->current;

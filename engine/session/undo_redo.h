@@ -1,11 +1,12 @@
 // Undo and redo: stepping a top-level model one move back or forward along
 // its undo ring, or, while a session file is replayed into it and no move
 // is left to redo, reading the next step of that file.  Each step first
-// cancels a pending two-click operation and withdraws the unfinished move;
-// then only what the step's changes touch is erased (before the changes,
-// while the elements and their old inner translations can still be looked
-// up) and drawn again (after them); the step is logged and Save, Undo and
-// Redo are set.  No window is cleared.
+// cancels a pending two-click operation and withdraws the unfinished move
+// of its model (and of the model the operation began in; other models'
+// pending changes stay pending); then only what the step's changes touch
+// is erased (before the changes, while the elements and their old inner
+// translations can still be looked up) and drawn again (after them); the
+// step is logged and Save, Undo and Redo are set.  No window is cleared.
 #pragma once
 
 #include "terms/trail.h"
@@ -43,8 +44,9 @@ bool cancel_two_click_op();
 // give_up_link/0: the link being added is given up, whichever phase its
 // gesture reached (waiting for its second press, or dragging to a finish
 // that was refused): every instant_link/1 forgotten, a start cloud that its
-// press made taken off the canvas, the unfinished move withdrawn
-// (restart_move/0), so that the cloud leaves the model as well, the phase
+// press made taken off the canvas, the unfinished move of the link's
+// top-level model withdrawn (restart_move/1), so that the cloud leaves the
+// model as well while other models keep what they left pending, the phase
 // `peruse`, and the Save, Undo and Redo entries of the link's top-level
 // model set back.
 void give_up_link();

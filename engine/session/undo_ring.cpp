@@ -87,7 +87,7 @@ bool wrap(const Term& slot, const Term& next) {
 }
 
 void initialize_ring(const Term& top) {
-    scrap_move();
+    scrap_move(top);
     ensure_ring(top);
     if (Ring* ring = ring_of(top)) *ring = Ring{};
 }
@@ -115,10 +115,13 @@ void record_changes(const Term& top, const Term& slot) {
     const std::optional<int> s = slot_number(slot);
     std::vector<Term> entries;
     const Term entry = Term::var();
-    fetch_update(entry, [&] {
+    const auto take = [&] {
         entries.push_back(copy_term(entry));
         return false;
-    });
+    };
+    const Term& t = top.deref();
+    if (t.is_atom()) fetch_update(t.as_atom(), entry, take);
+    else fetch_update(entry, take);
     if (ring && s) ring->slots[*s - 1].assign(std::move(entries));
 }
 

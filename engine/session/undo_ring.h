@@ -26,8 +26,8 @@ constexpr int backup_states = 32;
 bool wrap(const Term& slot, const Term& next);
 
 // initialize_ring/1 (Top): a fresh ring for Top, every marker at slot 1
-// and no entry stored; the pending changes become part of the starting
-// state (scrap_move/0).
+// and no entry stored; Top's pending changes become part of the starting
+// state (scrap_move/1); other models' stay pending.
 void initialize_ring(const Term& top);
 
 // A fresh ring for Top unless it has one; the change log is left alone.
@@ -42,9 +42,10 @@ void ensure_ring(const Term& top);
 bool get_ring_point(const Term& top, const Term& slot);
 
 // record_changes/2 (Top, Slot): empties the slot, then takes every pending
-// change-log entry into it in the order fetch_update/1 hands them out.
-// Always succeeds; without a ring for Top, or for a Slot that is no slot,
-// the entries are dropped.
+// change-log entry of Top into it in the order fetch_update hands them out
+// (change_log.h: with those that belong to no model yet).  Always
+// succeeds; without a ring for Top, or for a Slot that is no slot, the
+// entries are dropped.
 void record_changes(const Term& top, const Term& slot);
 
 // The markers of Top's ring, when it has one.

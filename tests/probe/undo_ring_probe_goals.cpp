@@ -26,7 +26,9 @@ void register_ring_goals() {
     register_probe_relation("saved_state", 3,
                             [](const Term& g, Cont k) { return saved_state(g.arg(0), g.arg(1), g.arg(2), k); });
     register_probe_goal("scrap_move", 0, effect([](const Term&) { scrap_move(); }));
+    register_probe_goal("scrap_move", 1, effect([](const Term& g) { scrap_move(g.arg(0)); }));
     register_probe_goal("restart_move", 0, effect([](const Term&) { restart_move(); }));
+    register_probe_goal("restart_move", 1, effect([](const Term& g) { restart_move(g.arg(0)); }));
     register_probe_goal("set_save_status", 2, effect([](const Term& g) { set_save_status(g.arg(0), g.arg(1)); }));
     register_probe_goal("get_save_status", 2, [](const Term& g) { return get_save_status(g.arg(0), g.arg(1)); });
 }
@@ -52,10 +54,16 @@ void register_autosave_goals() {
 
 // finish_move/2 is reached through the build's hook (build_driver goals).
 // pending_changes/1 lists the change log's entries, removals first, each
-// as add(Fact) or remove(Fact), leaving the log as it is.
+// as add(Fact) or remove(Fact), leaving the log as it is; pending_changes/2
+// (Top, Entries) those of one top-level model, as its move end takes them.
 void register_move_end_goals() {
     register_probe_goal("set_edit_abilities", 1, effect([](const Term& g) { set_edit_abilities(g.arg(0)); }));
     register_probe_goal("move_to_record", 0, [](const Term&) { return move_to_record(); });
+    register_probe_goal("move_to_record", 1, [](const Term& g) { return move_to_record(g.arg(0)); });
+    register_probe_goal("pending_changes", 2, [](const Term& g) {
+        const Term& top = g.arg(0).deref();
+        return top.is_atom() && unify(g.arg(1), Term::list(pending_entries(top.as_atom())));
+    });
     register_probe_goal("pending_changes", 1, [](const Term& g) {
         std::vector<Term> entries;
         some_pending_entry([&](bool added, const Term& fact) {

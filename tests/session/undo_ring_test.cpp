@@ -1,7 +1,7 @@
 // The undo ring in process: slot arithmetic, the stepping of the markers
 // over a whole turn of the ring, slots filled from the change log in its
-// order, the ring read as saved_state/3 facts, and the two ways of
-// abandoning a move.
+// order, the ring read as saved_state/3 facts, the two ways of abandoning
+// a move, and each of these concerning one top-level model's changes only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "helpers/parsed_terms.h"
 #include "model/vocabulary_test_support.h"
 #include "session/abandoned_moves.h"
+#include "session/move_end.h"
 #include "session/undo_ring.h"
 
 namespace eng::testing {
@@ -138,10 +139,12 @@ TEST_F(UndoRing, ASlotTakesTheChangeLogInFetchOrderAndIsReadAsFacts) {
 }
 
 TEST_F(UndoRing, RecordingWithoutARingOrSlotDropsTheChanges) {
+    const Term ringless = A("node00077");
     make_node(top, "submodel", A("root"));
+    make_node(ringless, "submodel", A("root"));
     drain_log();
-    ASSERT_TRUE(has_new_class_refinement(top, F("of", {A("name"), A("a")})));
-    record_changes(A("node00077"), I(1));
+    ASSERT_TRUE(has_new_class_refinement(ringless, F("of", {A("name"), A("a")})));
+    record_changes(ringless, I(1));
     EXPECT_FALSE(anything_done());
     initialize_ring(top);
     ASSERT_TRUE(has_new_class_refinement(top, F("of", {A("note"), A("b")})));
@@ -183,6 +186,47 @@ TEST_F(UndoRing, AReversalThatFailsIsDroppedAndTheRestStillReversed) {
     ASSERT_TRUE(my_retract(F("node_refinement", {top, A("name"), A("a")})));
     restart_move();
     EXPECT_EQ(model_facts(), before);
+}
+
+// Two top-level models with changes pending in both: a slot, a withdrawn
+// move and a fresh ring of one leave the other's changes pending, in the
+// model and in the log, for its own next move.
+TEST_F(UndoRing, ASlotAWithdrawalAndAFreshRingOfOneModelLeaveTheOthersChangesPending) {
+    const Term other = A("node00005");
+    make_node(top, "submodel", A("root"));
+    make_node(other, "submodel", A("root"));
+    initialize_ring(top);
+    initialize_ring(other);
+    drain_log();
+    const auto refine = [](const Term& node, const char* key) {
+        ASSERT_TRUE(has_new_class_refinement(node, F("of", {A(key), I(1)})));
+    };
+    refine(top, "a");
+    refine(other, "b");
+    make_node(A("node00006"), "variable", other);
+    refine(top, "c");
+    record_changes(top, I(1));
+    EXPECT_EQ(shown(slot_entries(top, 1)),
+              (Strings{"add(node_refinement(node00000,a,1))", "add(node_refinement(node00000,c,1))"}));
+    EXPECT_TRUE(move_to_record(other));
+    EXPECT_EQ(changes_to_record(other), std::size_t{4});
+    EXPECT_FALSE(move_to_record(top));
+
+    refine(top, "d");
+    const Strings with_d = model_facts();
+    restart_move(other);
+    EXPECT_FALSE(move_to_record(other));
+    EXPECT_EQ(changes_to_record(top), std::size_t{1});
+    Strings without_other = with_d;
+    std::erase_if(without_other, [](const std::string& f) {
+        return f.find("node00006") != std::string::npos || f == "node_refinement(node00005,b,1)";
+    });
+    EXPECT_EQ(model_facts(), without_other);
+
+    refine(other, "e");
+    initialize_ring(top);
+    EXPECT_FALSE(move_to_record(top));
+    EXPECT_EQ(shown(drain_log()), (Strings{"add(node_refinement(node00005,e,1))"}));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // (drawing commands answered empty), on the top-level model m shown in
 // window w1 and the top-level model n shown in window w2.  A resized
 // window gives its model a new box; changes of the visible area enter the
-// change log at once and become one undo step at the next press, in the
-// ring of the model of the window noted last.
+// change log at once and become one undo step at the next press, each in
+// the ring of its own model.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,21 +95,22 @@ TEST(WindowAreasFrontEnd, VisibleAreaChangesBecomeOneUndoStepAtTheNextPress) {
               "fail\n");
 }
 
-TEST(WindowAreasFrontEnd, PendingAreaChangesOfTwoModelsLandInTheRingOfTheWindowNotedLast) {
+TEST(WindowAreasFrontEnd, PendingAreaChangesOfTwoModelsLandEachInItsOwnModelsRing) {
     EXPECT_EQ(run(R"TCL(
         show {tk_visible(w1, 0, 0, 500, 400)}
         show {tk_visible(w2, 0, 0, 600, 500)}
         show {tk_click(w1, 50, 50, 0)}
         show {saved_state(node00000, current, C0), saved_state(node00001, current, C1)}
+        show {findall(E, saved_state(node00000, 1, E), L)}
         show {findall(E, saved_state(node00001, 1, E), L)}
     )TCL"),
               "exit\n"
               "exit\n"
               "exit\n"
-              "exit C0 1 C1 2\n"
+              "exit C0 2 C1 2\n"
               "exit E _ L [remove(graphical_info(node00000,internal_extent,[0,0,400,300])),"
-              "remove(graphical_info(node00001,internal_extent,[0,0,400,300])),"
-              "add(graphical_info(node00000,internal_extent,[0,0,500,400])),"
+              "add(graphical_info(node00000,internal_extent,[0,0,500,400]))]\n"
+              "exit E _ L [remove(graphical_info(node00001,internal_extent,[0,0,400,300])),"
               "add(graphical_info(node00001,internal_extent,[0,0,600,500]))]\n");
 }
 

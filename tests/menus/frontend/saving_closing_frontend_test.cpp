@@ -122,6 +122,56 @@ puts [fe::finish]
               "0\n");
 }
 
+// What m has pending as it is saved (a completeness mark, a new box, a
+// new variable) is not in the file, and stays pending with what another
+// model has pending; m's next move records it, so that the log beside the
+// file rebuilds m from the file exactly.
+TEST(SavingFrontEnd, TheFileHoldsTheModelAsItsLastRecordedMoveLeftItAndItsNextRecordTheRest) {
+    EXPECT_EQ(run(R"TCL(
+start_model
+fe::build {
+    {is_new_part_of(node00005, root)} {has_new_class(node00005, submodel)}
+    {initialize_ring(node00005)}
+}
+fe::build {
+    {has_new_class_refinement(node00001, complete of true)}
+    {node00000 has_changed_graphical_attribute internal_extent to [0, 0, 500, 400]}
+    {is_new_part_of(node00002, node00000)} {has_new_class(node00002, variable)}
+    {has_new_class_refinement(node00005, name of other)}
+}
+set out [file join $fe::made_base out]
+file mkdir $out
+set ::choices [list [file join $out pond.vrl]]
+fe::call {pending_changes(node00000, L)}
+set before [lindex $fe::bindings 1]
+fe::call {do_save(w1, node00000, false)}
+set f [open [file join $out pond.vrl] rb]; puts [string trim [read $f]]; close $f
+fe::call {pending_changes(node00000, L)}
+puts "pending as before: [expr {[lindex $fe::bindings 1] eq $before}]"
+show {pending_changes(node00005, L)}
+show {finish_move(node00000, 0)}
+set f [open [file join $out pond.vrx] rb]; puts [string trim [read $f]]; close $f
+show {pending_changes(node00005, L)}
+puts [fe::finish]
+)TCL"),
+              "source(program='RYN',version= 10.8,date='Mon Dec 14 12:00:00 GMT 2026').\n\n"
+              "roots([node00001]).\n\n"
+              "properties([name-m]).\n\n"
+              "node(node00001,variable,[],[name=v],[centre=[100,100]]).\n"
+              "pending as before: 1\n"
+              "exit L [add(node_refinement(node00005,name,other))]\n"
+              "exit\n"
+              "  UpdateAbility w1 save file Save 1\n"
+              "  UpdateAbility w1 undo edit Undo 1\n"
+              "  UpdateAbility w1 redo edit Redo 0\n"
+              "[top_level_is(node00000),add(is_node(node00002)),add(node_class(node00002,variable)),"
+              "add(subsystem(node00000,node00002)),add(graphical_info(node00000,internal_extent,[0,0,500,400])),"
+              "add(node_refinement(node00001,complete,true)),"
+              "remove(graphical_info(node00000,internal_extent,[0,0,400,300]))].\n"
+              "exit L [add(node_refinement(node00005,name,other))]\n"
+              "0\n");
+}
+
 TEST(SavingFrontEnd, AFailedPackingAsksAgainAndACancelLeavesTheModelUnsavedWithoutAFile) {
     EXPECT_EQ(run(R"TCL(
 start_model
@@ -205,7 +255,8 @@ set goals {}
 for {set i 100} {$i < 160} {incr i} {
     lappend goals "is_new_part_of(node00$i, node00000)" "has_new_class(node00$i, variable)" "has_new_class_refinement(node00$i, name of long_variable_name_$i)"
 }
-fe::build $goals
+fe::build $goals drained
+fe::call {has_new_class_refinement(node00000, note of pending)}
 fe::call {set_save_status(node00000, risky)}
 show {do_save(w1, node00000, false)}
 set fh [open $pl rb]; set now [read $fh]; close $fh

@@ -173,30 +173,34 @@ TEST(UndoRingFrontEnd, AFullRingKeepsThirtyOneMovesUndoableAndRedoStaysOnWhileAS
               "  > UpdateAbility w1 redo edit Redo 1\n");
 }
 
-TEST(UndoRingFrontEnd, AMoveOutsideTheTreeStaysPendingForTheNextMoveEndWhicheverModelItEnds) {
+TEST(UndoRingFrontEnd, AMoveOutsideTheTreeStaysPendingForTheNextMoveEndOfItsOwnModel) {
     EXPECT_EQ(run(R"TCL(
         show {(has_new_class_refinement(node00000, x of 1), finish_move(nowhere, 1), finish_move(root, 0))}
         sent
         show {anything_done}
         show {get_save_status(nowhere, S)}
         show {get_save_status(root, S)}
-        puts "-- a top-level model without a ring gets one"
+        puts "-- a top-level model without a ring gets one; the other model's change waits for its own move"
         show {(is_new_part_of(node00005, root), has_new_class(node00005, submodel), finish_move(node00005, 1))}
         sent
         show {findall(K-V, saved_state(node00005, K, V), L)}
+        show {anything_done}
+        show {finish_move(node00000, 0), findall(E, saved_state(node00000, 1, E), L)}
         log top.vrx
     )TCL"),
               "exit\n"
               "exit\n"
               "fail\n"
               "fail\n"
-              "-- a top-level model without a ring gets one\n"
+              "-- a top-level model without a ring gets one; the other model's change waits for its own move\n"
               "exit\n"
               "  > AlterModel node00005\n"
-              "exit K _ V _ L {[first-1,last-2,current-2,1-add(node_refinement(node00000,x,1)),"
+              "exit K _ V _ L {[first-1,last-2,current-2,"
               "1-add(is_node(node00005)),1-add(subsystem(root,node00005)),1-add(node_class(node00005,submodel)),"
               "1-add(node_attribute(node00005,c_new,0))]}\n"
-              "  (none)\n");
+              "exit\n"
+              "exit E _ L {[add(node_refinement(node00000,x,1))]}\n"
+              "  | [top_level_is(node00000),add(node_refinement(node00000,x,1))].\n");
 }
 
 TEST(UndoRingFrontEnd, AnUndoRecordSwapsAddAndRemoveAndEachPendingHeaderGoesIntoItsOwnRecord) {
