@@ -1,7 +1,8 @@
 // Seeded random editing sessions on real canvases: the visual test front
-// end plays gestures through the front end's entry goals, finding what to
+// end plays gestures (random_gestures.tcl, shared with the sessions over
+// several models) through the front end's entry goals, finding what to
 // press from what the engine drew, and checks what holds over any
-// session:
+// session in one model:
 //   - after every gesture the change log holds nothing a move end would
 //     record (the drawing's own caches may wait for the next move), and
 //     the model has the text of the undo ring's current slot;
