@@ -1,0 +1,764 @@
+// Seeded random editing sessions over several top-level models at once,
+// on real canvases: besides the gestures of one window (the shared
+// random_gestures.tcl), File > new_toplevel, cut or copy in one window and
+// paste in another, Model > Insert and File > open of a file saved earlier
+// in the session, File > new, closing windows, a save between two Undos,
+// and the engine killed at
+// random moments (now and then in the middle of a gesture) and followed by
+// a fresh engine into which the user restores each model: File > open of
+// its file, or, for one model never saved, its autosave log named at
+// start, answering offer_restore with apply.  What holds over any such
+// session:
+//   - after every goal no element lies in two top-level models, each model
+//     writes an autosave log of its own, at most one model's undo ring
+//     moved, an Undo or Redo moved the ring of its own window's model
+//     only, a move's step holds changes of its own model only, and each
+//     model's ring follows the rules of one model: a move takes the next
+//     slot, an Undo or Redo gives back the text of the slot it arrives at;
+//   - after every gesture nothing is left for a move end to record but
+//     the drawing area a load fitted, which waits for its model's next
+//     move; every model has the text of its current slot, and no element
+//     or model holds two values of one attribute;
+//   - after every restore no warning was given, each model has the text
+//     of the last slot recorded before the kill (the fresh engine's
+//     identifiers read back through the pairs the restore made), and its
+//     ring holds one slot for each move, Undo and Redo logged since the
+//     model's log began, with the text of that moment;
+//   - at the end, every model undoes to its first slot and redoes to its
+//     last one through the texts of its slots.
+// Texts are compared without the drawing's caches, the model's name, an
+// empty top-level enum_types, the order in which the store lists roots,
+// nodes and arcs, and the properties of its own that a model keeps through
+// a load or File > new or brings to a restore, which no file or log sets.
+// A failure prints the seed and the goals of its session.  By default
+// five instances run three seeds each (200 gestures, 4 kills a session);
+// RANDOM_SESSION_SEED replays one seed, RANDOM_SESSION_LENGTH and
+// RANDOM_SESSION_KILLS set the gestures and kills of a session, and
+// RANDOM_SESSION_COUNT runs that many seeds from the first.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+const std::string session_script = R"TCL(
+    source [file join [file dirname $fe::home] session frontend random_gestures.tcl]
+    set fe::query_answer(offer_restore) apply
+    # Closing a top-level window: the front end has the engine remove the
+    # model before it closes the window.
+    proc CertainDeathNode {w} {
+        fe::record CertainDeathNode $w
+        fe::call "tk_certain_death_node($w)"
+        return ""
+    }
+    proc fail {message} {
+        if {$::failed} return
+        set ::failed 1
+        puts "FAIL seed $::seed gesture $::gesture_count ($::kind): $message"
+        puts "goals of the session:"
+        foreach goal $::goals { puts "  $goal" }
+    }
+    set gestures {
+        add add add add link_drag link_drag link_two_clicks link_two_clicks move move rubber_band caption
+        edit_menu undo undo redo double_click preferences save save redraw
+        new_toplevel new_toplevel transfer transfer transfer insert file_new open_saved open_saved close
+        undo_save
+    }
+
+    # --- The models the session follows ---
+    # ::tops lists the top-level models; for each model M, ::at(M) is the
+    # slot its ring stands at, ::slot(M,N) the text kept for slot N and
+    # ::hist(M) the texts the model had since its autosave log began: the
+    # first, then one for each move, Undo and Redo logged.
+    proc tops {} { return [term_list [bound "findall(T, is_toplevel(T), L)" L]] }
+    proc ring {m which} { return [binding "saved_state($m, $which, X)"] }
+    proc model_of {w} { return [binding "shows_model('$w', M)"] }
+    # Each window and the model it shows, as a dictionary.
+    proc shown {} { return [string map {- " " ' ""} [term_list [bound "findall(W-M, shows_model(W, M), L)" L]]] }
+    proc top_of {model} {
+        foreach m [tops] { if {[fe::call "contains($m, $model)"] eq "exit"} { return $m } }
+        return ""
+    }
+    proc follow {m} {
+        set ::at($m) [ring $m current]
+        array unset ::slot $m,*
+        set ::slot($m,$::at($m)) [text_of $m]
+        set ::hist($m) [list $::slot($m,$::at($m))]
+        set ::lead($m) 0
+        if {$m ni $::tops} { lappend ::tops $m }
+    }
+    proc forget {m} {
+        set ::tops [lsearch -all -inline -not -exact $::tops $m]
+        array unset ::slot $m,*
+        unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m) ::loose($m)
+    }
+    proc after_save {model file} {
+        if {$model in $::tops} {
+            set ::hist($model) [list $::slot($model,$::at($model))]
+            set ::lead($model) 0
+        }
+    }
+
+    # After every goal: no element in two models, and the rings as the
+    # goal may move them.
+    proc after_goal {goal answer} {
+        if {$::failed} return
+        # The model each window showed, and each element's model, before
+        # the goal.
+        set showed $::shown
+        array unset before
+        array set before [array get ::home]
+        set ::shown [shown]
+        apart
+        if {$::restoring || $::failed} return
+        set now [tops]
+        foreach m $::tops {
+            if {$m in $now} continue
+            if {![string match tk_off_window* $goal]} { fail "$goal took the top-level model $m away" }
+            forget $m
+        }
+        set made [regexp {^tk_menu\([^,]*, file, (new_toplevel|open)\)} $goal]
+        foreach m $now {
+            if {$m in $::tops} continue
+            if {!$made} { fail "$goal made the top-level model $m" }
+            follow $m
+        }
+        # A file opened into an empty model gives it a fresh ring.
+        if {$::reload ne ""} {
+            lassign $::reload m markers kept
+            set ::reload ""
+            if {$m in $now} {
+                set fresh [list [ring $m first] [ring $m last] [ring $m current]]
+                if {[llength [lsort -unique $fresh]] == 1 &&
+                    ($fresh ne $markers || [text_of $m] ne $::slot($m,$::at($m)))} {
+                    follow $m
+                    reown $m $kept
+                }
+            }
+        }
+        set moved {}
+        set currents [string map {- " "} [term_list [bound "findall(T-C, saved_state(T, current, C), L)" L]]]
+        foreach m $::tops {
+            if {![dict exists $currents $m] || [dict get $currents $m] ne $::at($m)} { lappend moved $m }
+        }
+        if {[llength $moved] > 1} { fail "$goal moved the rings of $moved"; return }
+        if {$moved eq ""} return
+        set m [lindex $moved 0]
+        set current [ring $m current]
+        set text [text_of $m]
+        set at $::at($m)
+        if {[regexp {^tk_(undo|redo)\(0, \['([^']*)'\]\)} $goal -> - w]} {
+            # A window left open on a submodel that was cut belongs to no
+            # model.
+            set own $m
+            if {[dict exists $showed $w] && [info exists before([dict get $showed $w])]} {
+                set own $before([dict get $showed $w])
+            }
+            if {$own ne $m} {
+                fail "$goal in a window of $own moved the ring of $m"
+            } elseif {![info exists ::slot($m,$current)]} {
+                fail "$goal took the ring of $m from slot $at to $current, a slot no move reached"
+            } elseif {![same $m $::slot($m,$current) $text]} {
+                fail "$goal: slot $current of $m (from $at) does not give back its text:\n$::slot($m,$current)\n--- but ---\n$text"
+            }
+        } elseif {$current ne [expr {$at % 32 + 1}]} {
+            fail "$goal took the ring of $m from slot $at to $current"
+        } else {
+            incr ::steps
+            # The step holds changes of its own model only.
+            foreach id [ids_of [bound "findall(E, saved_state($m, $at, E), L)" L]] {
+                if {[info exists ::home($id)] && $::home($id) ne $m} {
+                    set where [expr {$::home($id) eq $id ? "the model $id" : "$id, which lies in $::home($id)"}]
+                    fail "$goal: the undo step of $m holds a change of $where"
+                    break
+                }
+            }
+        }
+        set ::slot($m,$current) $text
+        set ::at($m) $current
+        lappend ::hist($m) $text
+    }
+    # No element lies in two top-level models (::home gives each
+    # element's model), and each model writes an autosave log of its own.
+    proc apart {} {
+        array unset ::home
+        foreach m [tops] {
+            set ::home($m) $m
+            foreach e [term_list [bound "findall(E, contains($m, E), L)" L]] {
+                if {$e eq $m} continue
+                if {[info exists ::home($e)]} {
+                    fail "$e lies in the models $::home($e) and $m"
+                    return
+                }
+                set ::home($e) $m
+            }
+        }
+        set logs [bound "findall(T-F, autosave_file_is(T, F), L)" L]
+        array set writer {}
+        foreach m [tops] {
+            if {![regexp [format {(?:\[|,)%s-('(?:[^']|'')*'|[^,\]]*)} $m] $logs -> log]} {
+                fail "$m has no autosave log: a crash would lose its moves"
+                return
+            }
+            if {[info exists writer($log)]} { fail "$writer($log) and $m write the same autosave log $log"; return }
+            set writer($log) $m
+        }
+    }
+    # The keys that a model text's properties hold twice, as "properties
+    # Key", and those that a node or arc holds twice in one of its lists
+    # of Key=Value pairs, as "Element Key".
+    proc keys_twice {text} {
+        set twice {}
+        set keys [lmap pair [pairs_of $text] { key_of $pair }]
+        foreach key [lsort -unique $keys] {
+            if {[llength [lsearch -all -exact $keys $key]] > 1} { lappend twice "properties $key" }
+        }
+        foreach line [split $text \n] {
+            if {![regexp {^(?:node|arc)\(([^,]*),} $line -> e]} continue
+            # Only a line where some key comes twice is read closely.
+            set seen [regexp -all -inline {[\[,]([a-z_]+)=} $line]
+            set all [lmap {- key} $seen { set key }]
+            if {[llength [lsort -unique $all]] == [llength $all]} continue
+            set depth 0
+            set quoted 0
+            set item ""
+            set keys {}
+            foreach ch [split $line ""] {
+                if {$ch eq "'"} { set quoted [expr {!$quoted}] }
+                if {!$quoted && $ch in {( [}} {
+                    if {[incr depth] == 2} { set keys {}; set item ""; continue }
+                } elseif {!$quoted && ($ch in {) ]} && $depth == 2 || $ch eq "," && $depth == 2)} {
+                    set key [lindex [split $item =] 0]
+                    if {$key ne $item} {
+                        if {$key in $keys} { lappend twice "$e $key" }
+                        lappend keys $key
+                    }
+                    set item ""
+                    if {$ch ne ","} { incr depth -1 }
+                    continue
+                } elseif {!$quoted && $ch in {) ]}} {
+                    incr depth -1
+                }
+                if {$depth >= 2} { append item $ch }
+            }
+        }
+        return $twice
+    }
+    # A model text as the checks compare it, in order: without the
+    # drawing's caches, the model's name, an empty top-level enum_types
+    # (which a saved file leaves out), and the properties of its own that
+    # a model kept when a file was opened into it or File > new emptied
+    # it, or brought to a restore (::own), which neither a file nor a log
+    # sets.
+    proc plain {raw {own {}}} { return [in_order [without_properties [without_caches $raw] $own]] }
+    # The roots, nodes, links and arcs of a model text in order: the store
+    # keeps them in the order they came, which a restore need not repeat.
+    proc in_order {text} {
+        set lines {}
+        set run {}
+        foreach line [split $text \n] {
+            if {[regexp {^roots\(\[(.*)\]\)\.$} $line -> roots]} {
+                set line "roots(\[[join [lsort [split $roots ,]] ,]\])."
+            }
+            if {[regexp {^(node|arc|links)\(} $line]} {
+                lappend run $line
+                continue
+            }
+            lappend lines {*}[lsort $run] $line
+            set run {}
+        }
+        return [join [concat $lines [lsort $run]] \n]
+    }
+    proc text_of {m} { return [plain [raw_text $m] [own_of $m]] }
+    # Whether two texts of model M agree.  The drawing area that a load
+    # into one of its submodels fitted is a change left for a later move,
+    # which an Undo, Redo or abandoned link may withdraw first: from then
+    # on that submodel's area is not compared (::loose).
+    proc same {m a b} {
+        if {[info exists ::loose($m)]} {
+            foreach e $::loose($m) {
+                set pattern [format {(node\(%s,[^\n]*internal_extent=)\[[^]]*\]} $e]
+                regsub $pattern $a {\1?} a
+                regsub $pattern $b {\1?} b
+            }
+        }
+        return [expr {$a eq $b}]
+    }
+    proc own_of {m} { return [expr {[info exists ::own($m)] ? $::own($m) : {}}] }
+    # The properties a model had when its log began from no file (kept
+    # through a load or File > new) join its own, and the texts kept for
+    # it leave them out too.
+    proc reown {m pairs} {
+        set ::own($m) [lsort -unique [concat [own_of $m] [lsearch -all -inline -not -glob $pairs name-*]]]
+        foreach key [array names ::slot $m,*] { set ::slot($key) [plain $::slot($key) $::own($m)] }
+        set ::hist($m) [lmap text $::hist($m) { plain $text $::own($m) }]
+    }
+    proc key_of {pair} { return [lindex [split $pair -] 0] }
+    proc without_properties {text own} {
+        if {![regexp -indices {properties\(\[[^\n]*\]\)\.} $text span]} { return $text }
+        set pairs {}
+        foreach pair [pairs_of $text] {
+            if {![string match name-* $pair] && $pair ne "enum_types-\[\]" && $pair ni $own} { lappend pairs $pair }
+        }
+        return [string replace $text {*}$span "properties(\[[join [lsort $pairs] ,]\])."]
+    }
+    proc raw_text {m} {
+        set file [file join $::S text.pl]
+        fe::call "ryn_save('[string map {' ''} $file]', $m, d, no, yes)"
+        set f [open $file rb]
+        set text [read $f]
+        close $f
+        return $text
+    }
+    # After every gesture: nothing left for a move end to record but the
+    # drawing area that a load fitted to a model or submodel, which waits
+    # for its model's next move; each model as its current slot has it,
+    # without an attribute of two values.
+    proc check {} {
+        if {$::failed} return
+        if {[fe::call move_to_record] eq "exit"} {
+            foreach entry [items_of [bound {pending_changes(L)} L]] {
+                if {[regexp {^(add|remove)\((node_refinement|arc_info)\([^,]+,complete,} $entry] ||
+                    [regexp {^add\(graphical_info\([^,]+,caption_offset,\[0,0\]\)\)$} $entry] ||
+                    [regexp {^(?:add|remove)\(graphical_info\([^,]+,internal_extent,} $entry]} continue
+                fail "a change left outside any undo step: $entry"
+                return
+            }
+        }
+        foreach m $::tops {
+            set raw [raw_text $m]
+            set twice [keys_twice $raw]
+            if {$twice ne ""} { fail "$m holds two values of one attribute ($twice):\n$raw"; return }
+            set text [plain $raw [own_of $m]]
+            if {![same $m $::slot($m,$::at($m)) $text]} {
+                fail "$m differs from its slot $::at($m):\n$::slot($m,$::at($m))\n--- but ---\n$text"
+                return
+            }
+        }
+    }
+
+    # --- The gestures over several models ---
+    # The window a gesture works in: any window on the screen.
+    proc window {} { return [pick [windows]] }
+    proc gesture_new_toplevel {w} {
+        if {[llength $::tops] >= 5} return
+        g "tk_menu('$w', file, new_toplevel)"
+    }
+    # Cut or copy in one window, perhaps Undo or Redo there, paste in
+    # another window (now and then the same), perhaps Undo or Redo in
+    # either.
+    proc gesture_transfer {w} {
+        set to [pick [windows]]
+        if {$to eq $w} { set to [pick [windows]] }
+        if {[rnd 2]} { edit_command $w selall } else { gesture_rubber_band $w }
+        edit_command $w [pick {cut copy}]
+        for {set n [rnd 3]} {$n > 0} {incr n -1} { g "tk_[pick {undo undo redo}](0, \['$w'\])" }
+        edit_command $to paste
+        for {set n [rnd 3]} {$n > 0} {incr n -1} { g "tk_[pick {undo redo}](0, \['[pick [list $w $to]]'\])" }
+    }
+    proc saved_file {} {
+        if {![info exists ::saved] || $::saved eq ""} { return "" }
+        return [pick [dict keys $::saved]]
+    }
+    proc gesture_insert {w} {
+        set ::choice [saved_file]
+        if {$::choice eq ""} return
+        g "tk_menu('$w', model, insert)"
+    }
+    # File > open into an empty top-level model loads into it, with a
+    # fresh ring and log; into one that holds components, into a window
+    # of its own.
+    proc gesture_open_saved {w} {
+        set ::choice [saved_file]
+        if {$::choice eq ""} return
+        set m [model_of $w]
+        if {$m in $::tops && [fe::call "find_all_comps($m, _)"] ne "exit"} {
+            set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]] [pairs_of [raw_text $m]]]
+        }
+        g "tk_menu('$w', file, open)"
+        if {$m ni $::tops && [set top [top_of $m]] ne ""} { lappend ::loose($top) $m }
+    }
+    # File > new empties the window's model; a top-level model starts its
+    # log afresh, with the emptying as its first record or after it.
+    proc gesture_file_new {w} {
+        set answer [pick {abandon abandon cancel}]
+        set fe::query_answer(abandon) $answer
+        set m [model_of $w]
+        set tracked [expr {$m in $::tops}]
+        if {$tracked} { set before $::slot($m,$::at($m)); set at $::at($m) }
+        g "tk_menu('$w', file, new)"
+        unset fe::query_answer(abandon)
+        set asked 0
+        foreach call $fe::calls { if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "abandon"} { set asked 1 } }
+        if {!$tracked || ($asked && $answer eq "cancel") || $m ni $::tops} return
+        if {$::at($m) eq $at} {
+            set ::hist($m) [list $before]
+            set ::lead($m) 0
+        } else {
+            set ::hist($m) [list $before $::slot($m,$::at($m))]
+            set ::lead($m) 1
+        }
+        reown $m [pairs_of [raw_text $m]]
+    }
+    # Undo, File > save (or save_as) while the Undo's redraw may have left
+    # the drawing's caches pending, Undo past the save, a new component.
+    proc gesture_undo_save {w} {
+        gesture_undo $w
+        gesture_save $w
+        gesture_undo $w
+        gesture_add $w
+    }
+    # Closing a window; the last top-level window stays (closing it ends
+    # the program).
+    proc gesture_close {w} {
+        set m [model_of $w]
+        if {$m in $::tops && [llength $::tops] < 2} return
+        set fe::query_answer(abandon) [pick {abandon abandon cancel}]
+        g "tk_off_window('$w', 0)"
+        unset fe::query_answer(abandon)
+    }
+
+    # --- The crash and the restore ---
+    # The engine killed, now and then with the pointer held down on a
+    # component or a caption being typed.
+    proc gesture_kill {w} {
+        switch [rnd 3] {
+            1 {
+                set e [some_node $w]
+                if {$e ne "" && [set p [middle $w $e]] ne ""} {
+                    g {tk_mode_select(select)}
+                    g "tk_click_obj('$w', click, [lindex $p 0], [lindex $p 1], $e, 0)"
+                    g "tk_drag([expr {[lindex $p 0] + 30}], [lindex $p 1])"
+                }
+            }
+            2 {
+                g "tk_menu_select([pick {compartment variable}], from_box)"
+                lassign [point] x y
+                press $w $x $y
+                g {tk_unclick(0, 0)}
+                set c [canvas_of $w]
+                if {[$c focus] ne ""} { $c itemconfigure [$c focus] -text "n[incr ::typed]" }
+            }
+        }
+        crash_and_restore
+    }
+    # The pairs a restore or load made for a model, Old-New, from the last
+    # translated header pending for it; none when the file's identifiers
+    # were kept and no log was restored.
+    proc restore_pairs {m} {
+        set headers [bound "findall(H, translation_info($m, H), L)" L]
+        set pairs {}
+        foreach {- inner} [regexp -all -inline {translated\(\[([^]]*)\]\)} $headers] {
+            set pairs [string map {- " " , " "} $inner]
+        }
+        return $pairs
+    }
+    proc with_ids {text map} {
+        set out ""
+        set from 0
+        foreach span [regexp -all -indices -inline {\m(?:node|arc)[0-9]+\M} $text] {
+            lassign $span a b
+            set id [string range $text $a $b]
+            append out [string range $text $from [expr {$a - 1}]]
+            if {[dict exists $map $id]} { append out [dict get $map $id] } else { append out $id }
+            set from [expr {$b + 1}]
+        }
+        return $out[string range $text $from end]
+    }
+    proc ids_of {text} { return [lsort -unique [regexp -all -inline {\m(?:node|arc)[0-9]+\M} $text]] }
+    # The warnings a restore or load gave.
+    proc warnings {} {
+        set out {}
+        foreach call $fe::calls {
+            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] ne "offer_restore"} { lappend out [lindex $call 1] }
+        }
+        return $out
+    }
+    proc offered {} {
+        foreach call $fe::calls {
+            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "offer_restore"} { return 1 }
+        }
+        return 0
+    }
+    # The restored model M against what the killed engine had recorded
+    # for the model OLD: its text, and its ring, slot by slot.
+    proc compare_restored {m old own how} {
+        # The pairs run from the numbering the log ends in to this engine's;
+        # that numbering is the killed engine's, or the one a translated
+        # header still pending there mapped from (::was_lognum).
+        set raw [raw_text $m]
+        set twice [keys_twice $raw]
+        if {$twice ne ""} { fail "$how: $m holds two values of one attribute ($twice):\n$raw"; return }
+        set pairs [restore_pairs $m]
+        set mapped $pairs
+        if {$pairs eq ""} { foreach id [ids_of $raw] { lappend mapped $id $id } }
+        set earlier [expr {[info exists ::was_lognum($old)] ? $::was_lognum($old) : {}}]
+        set back {}
+        set there {}
+        foreach {o n} $mapped {
+            if {[dict exists $earlier $o]} { set o [dict get $earlier $o] }
+            if {[dict exists $back $n]} {
+                fail "$how: the restore gave $n to both [dict get $back $n] and $o of the log"
+                return
+            }
+            dict set back $n $o
+            dict set there $o $n
+        }
+        if {[info exists ::was_own($old)]} { set own [lsort -unique [concat $own $::was_own($old)]] }
+        set ::own($m) $own
+        set text [in_order [with_ids [plain $raw $own] $back]]
+        set expected [plain $::expect($old) $own]
+        set ::loose($m) [expr {[info exists ::was_loose($old)] ? $::was_loose($old) : {}}]
+        set same [same $m $expected $text]
+        set ::loose($m) [lmap e $::loose($m) { expr {[dict exists $there $e] ? [dict get $there $e] : $e} }]
+        if {!$same} {
+            fail "$how: the restored model differs from the last slot recorded before the kill:\n$expected\n--- but ---\n$text"
+            return
+        }
+        # One slot for each record of the log, the oldest 31 back at most.
+        # A log begun by File > new may or may not hold the emptying.
+        set hist $::was($old)
+        set n [expr {[llength $hist] - 1}]
+        set current [ring $m current]
+        set first [ring $m first]
+        if {$::was_lead($old) && $n <= 31 && (($current - $first) % 32 + 32) % 32 == $n - 1} {
+            set hist [lrange $hist 1 end]
+            incr n -1
+        }
+        set back_to [expr {max(0, $n - 31)}]
+        set want_first [expr {(($current - 1 - ($n - $back_to)) % 32 + 32) % 32 + 1}]
+        if {$first ne $want_first || [ring $m last] ne $current} {
+            fail "$how: the restored ring of $m runs from slot $first to $current ([ring $m last] last), not over the $n moves logged"
+            return
+        }
+        set ::at($m) $current
+        array unset ::slot $m,*
+        set ::hist($m) {}
+        set ::lead($m) 0
+        for {set j $back_to} {$j <= $n} {incr j} {
+            set old_text [lindex $hist $j]
+            foreach id [ids_of $old_text] {
+                if {$pairs ne "" && ![dict exists $there $id]} {
+                    fail "$how: the pairs of the restore do not name $id, which the log's moves held"
+                    return
+                }
+            }
+            set slot [expr {(($current - 1 - ($n - $j)) % 32 + 32) % 32 + 1}]
+            set ::slot($m,$slot) [plain [with_ids $old_text $there] $own]
+            lappend ::hist($m) $::slot($m,$slot)
+        }
+        set ::slot($m,$current) [plain $raw $own]
+        lset ::hist($m) end $::slot($m,$current)
+    }
+    proc crash_and_restore {} {
+        if {$::failed} return
+        # What the user expects back: each model as its last recorded
+        # move left it, from its file and its log.
+        set files {}
+        set prefs_logs {}
+        array unset ::expect
+        array unset ::was
+        array unset ::was_lead
+        array unset ::was_loose
+        array unset ::was_lognum
+        foreach m $::tops {
+            set ::expect($m) $::slot($m,$::at($m))
+            set ::was($m) $::hist($m)
+            set ::was_lead($m) $::lead($m)
+            if {[info exists ::loose($m)]} { set ::was_loose($m) $::loose($m) }
+            set ::was_lognum($m) [dict create {*}[restore_pairs $m]]
+            set file [string trim [binding "get_model_file($m, F)"] ']
+            set log [string trim [binding "autosave_file_is($m, F)"] ']
+            if {$file ne "" && [file exists $file]} {
+                lappend files $m $file
+            } elseif {$log ne ""} {
+                lappend prefs_logs $m $log
+            } elseif {[regexp {\nnode\(} $::expect($m)]} {
+                fail "$m has neither a file nor an autosave log: a crash loses it"
+                return
+            }
+        }
+        lappend ::goals "-- kill -9: [fe::kill]"
+        foreach w [winfo children .] { destroy $w }
+        incr ::kills
+        # One model never saved comes back through the log named at start;
+        # the user gives up the logs of the others.
+        set start ""
+        if {$prefs_logs ne ""} {
+            set k [rnd [expr {[llength $prefs_logs] / 2}]]
+            lassign [lrange $prefs_logs [expr {2 * $k}] [expr {2 * $k + 1}]] start_model start
+            foreach {m log} $prefs_logs { if {$log ne $start} { file delete $log } }
+        }
+        set ::restoring 1
+        array unset ::loose
+        set fe::startfile $start
+        set fe::calls {}
+        lappend ::goals "-- a fresh engine, the start file {$start}"
+        fe::start $::ENGINE
+        fe::record_bindings
+        set fe::startfile ""
+        lassign $::fromProlog first first_window
+        set ::tops {}
+        array unset ::slot
+        array unset ::was_own
+        array set ::was_own [array get ::own]
+        array unset ::own
+        if {$start ne ""} {
+            if {[warnings] ne ""} { fail "the restore of $start warned: [warnings]"; return }
+            if {[file exists $start] && ![offered]} { fail "no restore was offered for $start"; return }
+            compare_restored $first $start_model $::first_own "the restore of $start"
+            lappend ::tops $first
+            incr ::restores
+        }
+        # Each model saved comes back through File > open of its file, in
+        # the first window while that is unused, else in a new one.
+        foreach {old file} $files {
+            if {$::failed} return
+            set from $first_window
+            if {$first in $::tops} {
+                g "tk_menu('$first_window', file, new_toplevel)"
+                set from [lindex $::fromProlog 1]
+            }
+            set own [pairs_of [text_of [model_of $from]]]
+            set ::choice $file
+            set fe::calls {}
+            set log [file rootname $file].vrx
+            set logged [file exists $log]
+            g "tk_menu('$from', file, open)"
+            if {[warnings] ne ""} { fail "the restore of $file warned: [warnings]"; return }
+            if {$logged && ![offered]} { fail "no restore was offered for $file"; return }
+            set m [model_of $from]
+            compare_restored $m $old $own "the restore of $file"
+            lappend ::tops $m
+            incr ::restores
+        }
+        set ::restoring 0
+        foreach m [tops] { if {$m ni $::tops} { follow $m } }
+        apart
+        set ::shown [shown]
+    }
+
+    # Back to the first slot and forward to the last of each model, in its
+    # top-level window.
+    proc walk_rings {} {
+        foreach m $::tops {
+            set w ""
+            foreach c [windows] { if {[model_of $c] eq $m} { set w $c } }
+            if {$w eq ""} continue
+            set ::kind "undo $m"
+            for {set n 0} {!$::failed && [ring $m current] ne [ring $m first] && $n < 40} {incr n} {
+                gesture_undo $w
+                check
+            }
+            set ::kind "redo $m"
+            for {set n 0} {!$::failed && [ring $m current] ne [ring $m last] && $n < 40} {incr n} {
+                gesture_redo $w
+                check
+            }
+        }
+    }
+
+    proc session {seed length kills} {
+        set ::seed $seed
+        expr {srand($seed)}
+        set ::goals {}
+        set ::failed 0
+        set ::steps 0
+        set ::saved {}
+        set ::gesture_count 0
+        set ::kind start
+        set ::kills 0
+        set ::restores 0
+        set ::restoring 0
+        set ::reload ""
+        set ::tops {}
+        set ::shown {}
+        array unset ::home
+        array unset ::slot
+        array unset ::loose
+        set fe::tmpdir ""
+        set fe::prefsdir ""
+        set fe::startfile ""
+        foreach p [array names fe::pref] { if {$p ne "gridH" && $p ne "gridV"} { set fe::pref($p) 0 } }
+        # The gestures after which the engine is killed.
+        set at_kill {}
+        for {set k 0} {$k < $kills} {incr k} { lappend at_kill [expr {5 + [rnd [expr {$length - 5}]]}] }
+        fe::start $::ENGINE
+        fe::record_bindings
+        foreach m [tops] { follow $m }
+        apart
+        set ::shown [shown]
+        # The properties of its own that a first model brings.
+        set ::first_own [pairs_of $::slot($m,$::at($m))]
+        while {$::gesture_count < $length && !$::failed} {
+            incr ::gesture_count
+            set ::kind [pick $::gestures]
+            if {$::gesture_count in $at_kill} { set ::kind kill }
+            set fe::calls {}
+            set w [window]
+            gesture_$::kind $w
+            if {[winfo exists $w]} { settle $w }
+            check
+        }
+        if {!$::failed} walk_rings
+        fe::finish
+        foreach w [winfo children .] { destroy $w }
+        puts "seed $seed: $::gesture_count gestures, $::steps steps, [llength $::goals] goals, $::kills kills, $::restores models restored, [dict size $::saved] files"
+    }
+)TCL";
+
+// The seeds an instance runs: count of them from the first.
+struct Sessions {
+    int first_seed;
+    int count;
+};
+
+void PrintTo(const Sessions& sessions, std::ostream* out) {
+    *out << "seeds " << sessions.first_seed << " to " << sessions.first_seed + sessions.count - 1;
+}
+
+class RandomModelSessions : public ::testing::TestWithParam<Sessions> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+std::string from_env(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value ? value : otherwise;
+}
+
+TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEveryRestoreTheLastSlot) {
+    std::string sessions;
+    const std::string length = from_env("RANDOM_SESSION_LENGTH", "200");
+    const std::string kills = from_env("RANDOM_SESSION_KILLS", "4");
+    if (const char* seed = std::getenv("RANDOM_SESSION_SEED")) {
+        if (GetParam().first_seed != 1) GTEST_SKIP() << "one seed replayed";
+        sessions = "session " + std::string(seed) + " " + length + " " + kills + "\n";
+    } else {
+        const int count = std::stoi(from_env("RANDOM_SESSION_COUNT", "0"));
+        if (count > 0 && GetParam().first_seed != 1) GTEST_SKIP() << "the seeds asked for run in the first instance";
+        const int first = GetParam().first_seed, last = count > 0 ? count : first + GetParam().count - 1;
+        for (int seed = first; seed <= last; ++seed)
+            sessions += "session " + std::to_string(seed) + " " + length + " " + kills + "\n";
+    }
+    const FrontEndRun run = run_visual_front_end(session_script + sessions + "file delete -force $S\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("gestures"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions, ::testing::Values(Sessions{1, 3}, Sessions{4, 3}, Sessions{7, 3}, Sessions{10, 3},
+                                           Sessions{13, 3}),
+                         [](const ::testing::TestParamInfo<Sessions>& info) {
+                             return "From" + std::to_string(info.param.first_seed);
+                         });
+
+}  // namespace
+}  // namespace eng::testing
