@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "session/undo_ring.h"
 #include "terms/order.h"
+#include "terms/unify.h"
 
 namespace eng {
 namespace {
@@ -16,6 +17,15 @@ struct Pass {
     bool existence;   // their facts are existence facts, or all but those
     Action action;
 };
+
+// A property fact already there is not added twice: a restore into a new
+// model meets the properties a new model starts with.
+bool present_property(const Term& fact) {
+    const Term& f = fact.deref();
+    const bool property = f.is_compound(Atom("node_refinement"), 3) || f.is_compound(Atom("node_attribute"), 3) ||
+                          f.is_compound(Atom("arc_info"), 3);
+    return property && is_ground(f) && query_model(f);
+}
 
 }  // namespace
 
@@ -39,8 +49,11 @@ void enact_list(const std::vector<Term>& entries, const Term& direction) {
         for (const Term& entry : entries) {
             const Term& e = entry.deref();
             if (!e.is_compound(pass.entry, 1) || exist_pred(e.arg(0)) != pass.existence) continue;
-            if (pass.action == Action::assert_fact) my_assert(e.arg(0));
-            else my_retract(e.arg(0));
+            if (pass.action == Action::retract_fact) {
+                my_retract(e.arg(0));
+            } else if (!present_property(e.arg(0))) {
+                my_assert(e.arg(0));
+            }
         }
     }
 }

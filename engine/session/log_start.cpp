@@ -1,6 +1,7 @@
 #include "session/log_start.h"
 
 #include "editing/desktop.h"
+#include "model/change_log.h"
 #include "model/database.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -31,6 +32,13 @@ bool holds(const std::vector<Term>& facts, const Term& fact) {
 }
 
 }  // namespace
+
+void take_new_model_properties(const Term& model) {
+    for (const Term& fact : new_desktop_properties(model.deref())) {
+        const Term any_value = Term::compound(fact.name(), {fact.arg(0), fact.arg(1), Term::var()});
+        if (!query_model(any_value)) assert_model(fact);
+    }
+}
 
 std::vector<Term> changes_from_new_model(const Term& model) {
     const std::vector<Term> fresh = new_desktop_properties(model);

@@ -10,6 +10,12 @@
 
 namespace eng {
 
+// Gives Model, through the logged vocabulary, each own property a new
+// top-level model starts with (its fill colour) for which Model holds no
+// value, so that the move that empties it takes them and an Undo in a
+// restored session takes them off again.
+void take_new_model_properties(const Term& model);
+
 // The entries that turn the own properties of a new top-level model into
 // Model's: remove(Fact) for each one a new model has and Model lacks;
 // add(Fact) and remove(Fact) for each one Model has and a new model lacks

@@ -31,7 +31,7 @@
 // nodes and arcs, and the properties of its own that a model keeps through
 // a load or File > new or brings to a restore, which no file or log sets.
 // A failure prints the seed and the goals of its session.  By default
-// five instances run three seeds each, seeds 2 to 16 (200 gestures, 4
+// five instances run three seeds each, seeds 1 to 15 (200 gestures, 4
 // kills a session);
 // RANDOM_SESSION_SEED replays one seed, RANDOM_SESSION_LENGTH and
 // RANDOM_SESSION_KILLS set the gestures and kills of a session, and
@@ -721,7 +721,7 @@ struct Sessions {
 
 // The first seed of the default runs; its instance also runs the seeds
 // the environment asks for.
-constexpr int first_default_seed = 2;
+constexpr int first_default_seed = 1;
 
 void PrintTo(const Sessions& sessions, std::ostream* out) {
     *out << "seeds " << sessions.first_seed << " to " << sessions.first_seed + sessions.count - 1;
@@ -759,12 +759,9 @@ TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEver
     EXPECT_NE(run.output.find("gestures"), std::string::npos) << run.output;
 }
 
-// Seed 1 is left out of the default runs: its restored session shows the
-// fill colour an Undo past File > new brings back (the README's list of
-// what the system does not do yet); RANDOM_SESSION_SEED=1 replays it.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions,
-                         ::testing::Values(Sessions{first_default_seed, 3}, Sessions{5, 3}, Sessions{8, 3},
-                                           Sessions{11, 3}, Sessions{14, 3}),
+                         ::testing::Values(Sessions{first_default_seed, 3}, Sessions{4, 3}, Sessions{7, 3},
+                                           Sessions{10, 3}, Sessions{13, 3}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
                              return "From" + std::to_string(info.param.first_seed);
                          });

@@ -227,7 +227,7 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "  2 records, the first: [top_level_is(node00000),add(node_attribute\n"
               "source(program='RYN',version= 10.8,date=d).\n\n"
               "roots([<compartment1>,<function2>]).\n\n"
-              "properties([name-TOP]).\n\n"
+              "properties([fill_colour-'#e0e0e0',name-TOP]).\n\n"
               "node(<compartment1>,compartment,[],[complete=true,name=compartment1],"
               "[caption_offset=[0,0],centre=[300,300]]).\n"
               "node(<function2>,function,[],[complete=false,name=function2,units=1],[]).\n\n"
@@ -289,6 +289,7 @@ TEST(SeveralModelsFrontEnd, ARestoreOfALogBegunByFileNewGivesEachPropertyOneValu
         set reply {red none none generated none 1.0 {} Default note {} Default 0 1 none none {} {}}
         g "tk_doubleclick('$W', 500, 400, 0)"
         add variable $W 200 200
+        set before_new [text_of $M]
         g "tk_menu('$W', file, new)"
         set emptied [text_of $M]
         puts "  emptied: [properties $M]"
@@ -306,13 +307,16 @@ TEST(SeveralModelsFrontEnd, ARestoreOfALogBegunByFileNewGivesEachPropertyOneValu
         puts "the same text: [expr {[text_of $M] eq $text}]"
         g "tk_undo(0, \['$W'\])"
         puts "the emptied text: [expr {[text_of $M] eq $emptied}]"
+        g "tk_undo(0, \['$W'\])"
+        puts "  before File > new: [properties $M]"
+        puts "the text before File > new: [expr {[text_of $M] eq $before_new}]"
     )TCL"),
               "tk_doubleclick('W', 500, 400, 0): exit\n"
               "tk_menu_select(variable, from_box): exit\n"
               "tk_click('W', 200, 200, 0): exit\n"
               "tk_unclick(0, 0): exit\n"
               "tk_menu('W', file, new): exit\n"
-              "  emptied: external_code-[procedure=none,include=none,libraries=[]],image_posn-none,name-TOP,separate-1\n"
+              "  emptied: external_code-[procedure=none,include=none,libraries=[]],fill_colour-'#e0e0e0',image_posn-none,name-TOP,separate-1\n"
               "tk_mode_select(select): exit\n"
               "tk_doubleclick('W', 500, 400, 0): exit\n"
               "  killed: description-other,enum_types-[],external_code-[procedure=none,include=none,libraries=[]],fill_colour-blue,"
@@ -324,6 +328,10 @@ TEST(SeveralModelsFrontEnd, ARestoreOfALogBegunByFileNewGivesEachPropertyOneValu
               "the same text: 1\n"
               "tk_undo(0, ['W']): exit\n"
               "the emptied text: 1\n"
+              "tk_undo(0, ['W']): exit\n"
+              "  before File > new: description-note,enum_types-[],external_code-[procedure=none,include=none,"
+              "libraries=[]],fill_colour-red,image_posn-none,multiplication_spec-[count=[]],name-TOP,separate-1\n"
+              "the text before File > new: 1\n"
               "status 0\n");
 }
 
