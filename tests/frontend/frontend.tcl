@@ -541,6 +541,10 @@ proc fe::console {engine input} {
 # defines.
 set fe::own_commands [lmap command [info procs ::*] { namespace tail $command }]
 
+# The folder of the front end's files, where scripts find modeller.tcl
+# and the other shared pieces.
+set fe::home [file dirname [file normalize [info script]]]
+
 if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
     lassign $argv mode engine file
     switch -- $mode {
@@ -550,9 +554,6 @@ if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
         }
         visual {
             set ::ENGINE $engine
-            # The folder of the front end's files, where scripts find
-            # modeller.tcl.
-            set fe::home [file dirname [file normalize [info script]]]
             source [file join $fe::home visual_canvas.tcl]
             if {[catch {uplevel #0 [list source $file]} message]} {
                 puts stderr $::errorInfo

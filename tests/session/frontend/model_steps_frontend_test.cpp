@@ -30,16 +30,8 @@ const std::string prelude = R"TCL(
     array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0
         flowRouting 0 infRouting 0 roleRouting 0}
     set fe::query_answer(offer_restore) apply
-    proc GetSystemName {path} { return "\"$path\"." }
+    source [file join $fe::home model_file_stubs.tcl]
     proc CanvasDefBG {} { return white }
-    set ::choice ""
-    proc ChooseFile {args} { return $::choice }
-    proc LoadFile {model folder file} {
-        file mkdir $folder
-        file copy -force $file [file join $folder model.pl]
-        return yes
-    }
-    proc SaveFile {model folder file flag} { file copy -force [file join $folder model.pl] $file; return "" }
     foreach command {AlterModel FixSize RunIfPackage UpdateCursors OpenProgressBox FillProgressBox CloseProgressBox
             WriteDesc InjectGraphics TransCnvNames CanvasSavesSelected ShiftImages ScrubRun DestroyHelpers ShiftDll} {
         proc $command {args} "fe::record $command {*}\$args; return {}"

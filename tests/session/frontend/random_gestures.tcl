@@ -10,21 +10,8 @@ file mkdir $S
 set fe::keep_start_model 1
 array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0
     flowRouting 0 infRouting 0 roleRouting 0}
-proc GetSystemName {path} { return "\"$path\"." }
+source [file join $fe::home model_file_stubs.tcl]
 proc CanvasDefBG {} { return "#e0e0e0" }
-set ::choice ""
-proc ChooseFile {args} { return $::choice }
-proc LoadFile {model folder file} {
-    file mkdir $folder
-    file copy -force $file [file join $folder model.pl]
-    return yes
-}
-set ::saved_to ""
-proc SaveFile {model folder file flag} {
-    file copy -force [file join $folder model.pl] $file
-    set ::saved_to $file
-    return ""
-}
 foreach command {AlterModel FixSize RunIfPackage UpdateCursors OpenProgressBox FillProgressBox CloseProgressBox
         WriteDesc InjectGraphics TransCnvNames CanvasSavesSelected ShiftImages fill_inputs RedoChangeOfCause
         create_equation fill_equation ScrubRun DestroyHelpers ShiftDll TrimTree} {

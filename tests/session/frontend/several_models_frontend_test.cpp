@@ -31,7 +31,6 @@ const std::string prelude = R"TCL(
     proc unknown {args} { return "" }
     proc CanvasDefBG {} { return "#e0e0e0" }
     proc GetText {w element} { return /no_caption/ }
-    proc GetSystemName {path} { return "\"$path\"." }
     proc Query {message icon parent extra buttons} {
         if {[lindex $message 0] eq "offer_restore"} { puts "  asked: offer_restore"; return apply }
         return [lindex $buttons 0]
@@ -75,17 +74,7 @@ const std::string prelude = R"TCL(
         return [string trim [lindex $fe::bindings 1] ']
     }
     # File > open and File > save_as take the file ::choice names.
-    set ::choice ""
-    proc ChooseFile {args} { return $::choice }
-    proc LoadFile {model folder file} {
-        file mkdir $folder
-        file copy -force $file [file join $folder model.pl]
-        return yes
-    }
-    proc SaveFile {model folder file flag} {
-        file copy -force [file join $folder model.pl] $file
-        return ""
-    }
+    source [file join $fe::home model_file_stubs.tcl]
     proc new_window {} {
         g "tk_menu('$::W', file, new_toplevel)"
         lassign $::fromProlog ::M2 ::W2
