@@ -120,8 +120,7 @@ void renew_autosave(const Term& model) {
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
     // Its restore starts from a new model, whose properties may differ
     // from those this model kept.
-    take_new_model_properties(model);
-    begin_log_with(model, changes_from_new_model(model));
+    begin_log_with(model, start_from_new_model(model));
 }
 
 void scrub_autosave(const Term& model) {

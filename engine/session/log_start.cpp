@@ -33,15 +33,12 @@ bool holds(const std::vector<Term>& facts, const Term& fact) {
 
 }  // namespace
 
-void take_new_model_properties(const Term& model) {
-    for (const Term& fact : new_desktop_properties(model.deref())) {
+std::vector<Term> start_from_new_model(const Term& model) {
+    const std::vector<Term> fresh = new_desktop_properties(model.deref());
+    for (const Term& fact : fresh) {
         const Term any_value = Term::compound(fact.name(), {fact.arg(0), fact.arg(1), Term::var()});
         if (!query_model(any_value)) assert_model(fact);
     }
-}
-
-std::vector<Term> changes_from_new_model(const Term& model) {
-    const std::vector<Term> fresh = new_desktop_properties(model);
     const std::vector<Term> own = own_properties(model);
     std::vector<Term> entries;
     for (const Term& fact : fresh)

@@ -10,17 +10,15 @@
 
 namespace eng {
 
-// Gives Model, through the logged vocabulary, each own property a new
-// top-level model starts with (its fill colour) for which Model holds no
-// value, so that the move that empties it takes them and an Undo in a
-// restored session takes them off again.
-void take_new_model_properties(const Term& model);
-
-// The entries that turn the own properties of a new top-level model into
-// Model's: remove(Fact) for each one a new model has and Model lacks;
-// add(Fact) and remove(Fact) for each one Model has and a new model lacks
-// (kept by Model from before its log began); in standard order.  The name
-// is left out: a restore keeps its own model's.
-std::vector<Term> changes_from_new_model(const Term& model);
+// Where the log of Model, emptied in place, starts from.  First Model
+// takes, through the logged vocabulary, each own property a new top-level
+// model starts with (its fill colour) for which it holds no value, so that
+// the move that empties it takes them and an Undo in a restored session
+// takes them off again.  Then the entries that turn the own properties of
+// a new top-level model into Model's: remove(Fact) for each one a new
+// model has and Model lacks; add(Fact) and remove(Fact) for each one Model
+// has and a new model lacks (kept by Model from before its log began); in
+// standard order.  The name is left out: a restore keeps its own model's.
+std::vector<Term> start_from_new_model(const Term& model);
 
 }  // namespace eng

@@ -100,20 +100,26 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
     return true;
 }
 
-// The top-level model of a pending two-click operation's start object.
-std::optional<Atom> two_click_model() {
-    if (!get_phase(Term::atom("targetting"))) return std::nullopt;
+// The top-level model of the start object of the link being added,
+// unbound when there is none.
+Term link_start_model() {
     const Term start = Term::var();
-    const std::optional<Atom> s = get_line_start_obj(start) ? vocabulary::atom_of(start) : std::nullopt;
-    return s ? toplevel_model(*s) : std::nullopt;
+    Term top = Term::var();
+    if (get_line_start_obj(start))
+        if (const std::optional<Atom> s = vocabulary::atom_of(start))
+            if (const std::optional<Atom> t = toplevel_model(*s)) top = Term(*t);
+    return top;
 }
+
+// The same for a pending two-click operation.
+Term two_click_model() { return get_phase(Term::atom("targetting")) ? link_start_model() : Term::var(); }
 
 // Withdraws Top's unfinished move and, when a cancelled two-click
 // operation began in another top-level model, that model's as well, with
 // the start cloud its press made.
-void withdraw_unfinished(const Term& top, std::optional<Atom> link_model) {
+void withdraw_unfinished(const Term& top, const Term& link_model) {
     restart_move(top);
-    if (link_model && !top.deref().is_atom(*link_model)) restart_move(Term(*link_model));
+    if (link_model.is_atom() && !identical(link_model, top.deref())) restart_move(link_model);
 }
 
 }  // namespace
@@ -136,13 +142,10 @@ bool cancel_two_click_op() {
 
 void give_up_link() {
     facts().retractall(Term::compound("instant_link", {Term::var()}));
+    const Term top = link_start_model();
     const Term start = Term::var();
-    Term top = Term::var();
-    if (get_line_start_obj(start)) {
-        if (const std::optional<Atom> s = vocabulary::atom_of(start))
-            if (const std::optional<Atom> t = toplevel_model(*s)) top = Term(*t);
-        if (is_of_sort(start, Term::atom("cloud")) && made_by_unfinished_move(start)) hooks::off(start.deref());
-    }
+    if (get_line_start_obj(start) && is_of_sort(start, Term::atom("cloud")) && made_by_unfinished_move(start))
+        hooks::off(start.deref());
     // `dragging` has no way back in the phase table: the gesture ends here.
     initialize_phase();
     if (top.is_var()) {
@@ -154,7 +157,7 @@ void give_up_link() {
 }
 
 bool go_back(const Term& top) {
-    const std::optional<Atom> link = two_click_model();
+    const Term link = two_click_model();
     if (exit_two_click_op()) {
         // The press at the cloud made it as part of the unfinished move:
         // withdrawn with it, so that it does not join the next move.
@@ -178,7 +181,7 @@ bool go_back(const Term& top) {
 }
 
 bool go_forward(const Term& top) {
-    const std::optional<Atom> link = two_click_model();
+    const Term link = two_click_model();
     exit_two_click_op();
     withdraw_unfinished(top, link);
     const std::optional<RingMarkers> ring = ring_markers(top);
