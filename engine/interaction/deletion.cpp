@@ -12,6 +12,7 @@
 #include "editing/component_links.h"
 #include "editing/deletion.h"
 #include "editing/edit_effects.h"
+#include "editing/edit_scope.h"
 #include "editing/parameters.h"
 #include "frontend/frontend_wrappers.h"
 #include "interaction/collected_answers.h"
@@ -23,6 +24,8 @@
 #include "model/link_chains.h"
 #include "model/vocabulary_terms.h"
 #include "session/highlight.h"
+#include "session/session_windows.h"
+#include "terms/error.h"
 #include "terms/order.h"
 
 namespace eng {
@@ -117,31 +120,19 @@ void pass(const std::vector<Term>& victims, const std::function<bool(const Term&
         if (still_there(v) && fits(v)) kill(v);
 }
 
-}  // namespace
-
-bool deletable(const Term& model, DeletionMode mode, const Term& element) {
-    if (contains(model, element)) return true;
-    if (mode != DeletionMode::end_to_end) return false;
-    const std::optional<Atom> e = vocabulary::atom_of(element);
-    if (!e || !graph::ends(*e)) return false;
-    std::vector<Atom> chain = sections_before(*e);
-    chain.push_back(*e);
-    for (Atom later : sections_after(*e)) chain.push_back(later);
-    for (Atom section : chain)
-        if (lit_below_3(Term(section)) && contains(model, Term(section))) return true;
-    return false;
+// The windows that show Top or a model inside it.
+std::vector<Term> windows_within(Atom top) {
+    std::vector<Term> found;
+    const Term window = Term::var(), shown = Term::var();
+    shows_model(window, shown, [&] {
+        const std::optional<Atom> m = vocabulary::atom_of(shown.deref());
+        if (m && toplevel_model(*m) == top) found.push_back(window.deref());
+        return false;
+    });
+    return found;
 }
 
-void kill_primitive(const Term& element, DeletionMode mode) {
-    off(element);
-    forget_highlit_obj(Term::var(), element);
-    if (mode == DeletionMode::end_to_end)
-        fast_delete(element);
-    else
-        do_delete(element);
-}
-
-bool delete_net(const Term& model) {
+bool delete_marked(const Term& model) {
     const DeletionMode mode = read_mode();
     const std::vector<Term> victims = victims_in(model, mode);
     if (victims.empty()) return false;
@@ -180,6 +171,44 @@ bool delete_net(const Term& model) {
     }
     set_selection_abilities(model);
     return true;
+}
+
+}  // namespace
+
+bool deletable(const Term& model, DeletionMode mode, const Term& element) {
+    if (contains(model, element)) return true;
+    if (mode != DeletionMode::end_to_end) return false;
+    const std::optional<Atom> e = vocabulary::atom_of(element);
+    if (!e || !graph::ends(*e)) return false;
+    std::vector<Atom> chain = sections_before(*e);
+    chain.push_back(*e);
+    for (Atom later : sections_after(*e)) chain.push_back(later);
+    for (Atom section : chain)
+        if (lit_below_3(Term(section)) && contains(model, Term(section))) return true;
+    return false;
+}
+
+void kill_primitive(const Term& element, DeletionMode mode) {
+    off(element);
+    forget_highlit_obj(Term::var(), element);
+    if (mode == DeletionMode::end_to_end)
+        fast_delete(element);
+    else
+        do_delete(element);
+}
+
+bool delete_net(const Term& model) {
+    const std::optional<Atom> m = vocabulary::atom_of(model);
+    const std::optional<Atom> top = m ? toplevel_model(*m) : std::nullopt;
+    try {
+        return as_one_edit([&] { return delete_marked(model); });
+    } catch (const EngineError&) {
+        // The model is as it was before the deletion; the windows are drawn
+        // again from it, over what the deletion had erased or moved.
+        if (top)
+            for (const Term& window : windows_within(*top)) redraw_window(window);
+        throw;
+    }
 }
 
 bool delete_by_dlg(const Term& element) {

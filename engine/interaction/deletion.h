@@ -18,7 +18,10 @@ namespace eng {
 // (each dissolved after its partner sections are erased); then the
 // elements whose equations depended on a victim are recoloured and
 // captioned, and the menu entries follow.  Fails, changing nothing, when
-// nothing doomed lies within Model.
+// nothing doomed lies within Model.  All or nothing: a deletion that
+// raises takes its changes to the model back, pending changes of earlier
+// moves stay pending as they were, the windows of Model's top-level model
+// are drawn again, and the error goes on.
 bool delete_net(const Term& model);
 
 // deletable/3 (Model, Mode, Element): Element lies within Model; deleting

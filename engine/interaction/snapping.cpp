@@ -18,6 +18,7 @@
 #include "model/drawing_containment.h"
 #include "session/highlight.h"
 #include "session/session_windows.h"
+#include "terms/lists.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -62,6 +63,34 @@ std::vector<Term> doomed_components_of(const Term& model) {
 
 Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
 
+// Box with each axis that the store's rounding would close (its two sides
+// on one line) opened to Least, at least one unit, from its first side: a
+// box or drawing area of no width or height has no mapping to or from its
+// inner frame.  Any other box is given back as it is.
+std::optional<Term> kept_open(const Term& box, const Term& least_x, const Term& least_y) {
+    const std::optional<std::vector<Term>> b = geometry::coordinates(box, 4);
+    if (!b) return std::nullopt;
+    std::vector<Term> sides = *b;
+    const Term least[2] = {geometry::larger(least_x, Term::integer(1)), geometry::larger(least_y, Term::integer(1))};
+    bool opened = false;
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+        const Term first = gnu_round(sides[axis]);
+        if (!geometry::same_value(first, gnu_round(sides[axis + 2]))) continue;
+        sides[axis] = first;
+        sides[axis + 2] = geometry::plus(first, least[axis]);
+        opened = true;
+    }
+    return opened ? Term::list(sides) : box;
+}
+
+// One grid step along each axis: the least size of a snapped box.
+std::pair<Term, Term> grid_step() {
+    const Term h = Term::var(), v = Term::var();
+    TrailScope undo;
+    if (!grid_pitch_is(h, v)) return {Term::integer(1), Term::integer(1)};
+    return {copy_term(h.deref()), copy_term(v.deref())};
+}
+
 // The submodel's box snapped; with `all` its extent follows the box under
 // the present mapping, otherwise the extent's corner goes onto the grid
 // and the contents are moved back to keep their place.
@@ -69,22 +98,27 @@ bool resnap_submodel(const Term& sub, const Term& box, bool all) {
     const Term step = Term::var();
     TrailScope undo;
     if (!add_to_translation(identity(), sub, step)) return false;
-    const std::optional<Term> snapped = snap_to_grid(box);
+    const std::optional<Term> on_grid = snap_to_grid(box);
+    const auto [h, v] = grid_step();
+    const std::optional<Term> snapped = on_grid ? kept_open(*on_grid, h, v) : std::nullopt;
     if (!snapped) return false;
     const std::optional<Term> inner = translated(*snapped, step);
     if (!inner) return false;
     const std::optional<std::vector<Term>> a = geometry::coordinates(*inner, 4);
     if (!a || !change_shape(sub, Term(bounding_box_a), *snapped)) return false;
+    const Term one = Term::integer(1);
     if (all) {
-        change_shape(sub, Term(internal_extent_a), *inner);
+        if (const std::optional<Term> extent = kept_open(*inner, one, one))
+            change_shape(sub, Term(internal_extent_a), *extent);
     } else {
         const std::optional<Term> corner = snap_to_grid(geometry::point((*a)[0], (*a)[1]));
         const std::optional<std::vector<Term>> g = corner ? geometry::coordinates(*corner, 2) : std::nullopt;
         const std::optional<Term> before = shape_of(sub, internal_extent_a);
         if (!g || !before) return false;
         const Term dx = geometry::minus((*a)[0], (*g)[0]), dy = geometry::minus((*a)[1], (*g)[1]);
-        change_shape(sub, Term(internal_extent_a),
-                     geometry::box((*g)[0], (*g)[1], geometry::minus((*a)[2], dx), geometry::minus((*a)[3], dy)));
+        const Term extent =
+            geometry::box((*g)[0], (*g)[1], geometry::minus((*a)[2], dx), geometry::minus((*a)[3], dy));
+        change_shape(sub, Term(internal_extent_a), kept_open(extent, one, one).value_or(extent));
         move_boxes(sub, Term::list({dx, dy, Term::integer(1), Term::integer(1)}));
         const Term back = geometry::point(geometry::minus(Term::integer(0), dx), geometry::minus(Term::integer(0), dy));
         for (const Term& window : windows_showing(sub)) {
@@ -135,7 +169,11 @@ void adjust_posn(const Term& component, const Term& translation) {
     }
     for (const auto& [key, value] : attributes) {
         if (key.deref().is_atom(internal_extent_a) || relative_coord_attribute(key)) continue;
-        if (const std::optional<Term> moved = translated(value, translation)) {
+        std::optional<Term> moved = translated(value, translation);
+        // A box brought into a frame of a far smaller scale keeps a size.
+        if (moved && key.deref().is_atom(bounding_box_a))
+            moved = kept_open(*moved, Term::integer(1), Term::integer(1)).value_or(*moved);
+        if (moved) {
             TrailScope undo;
             change_shape(component, key, *moved);
         }

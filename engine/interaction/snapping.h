@@ -18,7 +18,10 @@ namespace eng {
 // extent's corner is put on the grid and the contents are moved back to
 // keep their place, in the store and in every window that shows the
 // submodel, its links are re-attached, and its own doomed contents are
-// snapped in turn; then its border is redrawn.  Any other component that
+// snapped in turn; then its border is redrawn.  A box whose two sides
+// snap onto one grid line keeps one grid step along that axis, and a
+// drawing area that rounding would close keeps one unit: neither is ever
+// left without width or height.  Any other component that
 // is no submodel is aligned, and with Which 1 its links follow.  Always
 // succeeds.
 void resnap(const Term& model, const Term& which);
@@ -30,7 +33,9 @@ bool align(const Term& component);
 // adjust_posn/2 (Component, Translation): every graphical attribute of the
 // component that is a point list translated (and stored rounded), except
 // internal_extent, which belongs to the component's own inner frame, and
-// the relative attributes, which keep their values.  Always succeeds.
+// the relative attributes, which keep their values.  A bounding box that
+// the translation's scale and the store's rounding would close keeps one
+// unit along that axis.  Always succeeds.
 void adjust_posn(const Term& component, const Term& translation);
 
 // relative_coord_attribute/1 (Key): caption_offset and curve, which hold

@@ -1,6 +1,7 @@
 // Handlers of the records roots/1, properties/1, node/5 and node/6, and the
 // id mapping helpers that every handler shares.
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/messages.h"
 #include "model/containment.h"
@@ -18,7 +19,42 @@ namespace eng {
 namespace {
 
 const Atom cloud_atom("cloud"), source_atom("source"), sink_atom("sink"),
-    name_atom("name"), enum_types_atom("enum_types");
+    name_atom("name"), enum_types_atom("enum_types"), bounding_box_atom("bounding_box"),
+    internal_extent_atom("internal_extent");
+
+std::optional<double> number(const Term& t) {
+    const Term& v = t.deref();
+    if (v.is_int()) return static_cast<double>(v.as_int());
+    if (v.is_float() && std::isfinite(v.as_float())) return v.as_float();
+    return std::nullopt;
+}
+
+// A submodel's box or drawing area with no width or height, as an earlier
+// version could write one, has no mapping to or from the submodel's inner
+// frame: along such an axis it is given the least size, one unit from its
+// first side as the store rounds it.  Any other field is kept as it is.
+Term opened_box(const Term& field) {
+    Term key, value;
+    if (!key_value(field, key, value)) return field;
+    if (!key.deref().is_atom(bounding_box_atom) && !key.deref().is_atom(internal_extent_atom)) return field;
+    std::vector<Term> sides;
+    if (!list_to_vector(value, sides) || sides.size() != 4) return field;
+    double v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<double> n = number(sides[i]);
+        // A value too large for the store is left for the store to refuse.
+        if (!n || std::fabs(*n) > 4503599627370496.0) return field;
+        v[i] = std::nearbyint(*n);
+    }
+    bool opened = false;
+    for (std::size_t axis = 0; axis < 2; ++axis) {
+        if (v[axis] != v[axis + 2]) continue;
+        sides[axis] = Term::integer(static_cast<int64_t>(v[axis]));
+        sides[axis + 2] = Term::integer(static_cast<int64_t>(v[axis]) + 1);
+        opened = true;
+    }
+    return opened ? Term::compound("=", {key, Term::list(sides)}) : field;
+}
 
 // A node of the file is placed only where it is not yet: a node has one
 // container, so a node that a file names twice (in two parts lists, or as a
@@ -148,8 +184,9 @@ bool node(const Term& id, const Term& cls, const Term& children, const Term& ref
     const Atom given = cls.as_atom();
     const Atom store_class = given == source_atom || given == sink_atom ? cloud_atom : given;
     std::vector<Term> refinement_fields, graphic_fields;
-    return list_to_vector(refinements, refinement_fields) && list_to_vector(graphics, graphic_fields) &&
-           has_new_class(node_term, Term(store_class)) && add_children(mode, node_term, children) &&
+    if (!list_to_vector(refinements, refinement_fields) || !list_to_vector(graphics, graphic_fields)) return false;
+    for (Term& field : graphic_fields) field = opened_box(field);
+    return has_new_class(node_term, Term(store_class)) && add_children(mode, node_term, children) &&
            add_each(node_term, refinement_fields, has_new_class_refinement) &&
            add_each(node_term, graphic_fields, has_new_graphical_attribute);
 }

@@ -196,6 +196,24 @@ TEST_F(Deletion, NothingDoomedInTheModelFailsAndChangesNothing) {
     EXPECT_EQ(levels(), Strings{"R=0"});
 }
 
+// A submodel whose drawing area has no height has no outward scale:
+// deleting it raises half-way, after its link has gone.  The deletion takes
+// back all it did; a change an earlier move left pending stays pending,
+// alone.
+TEST_F(Deletion, ADeletionThatRaisesChangesNothingAndLeavesEarlierChangesPending) {
+    ASSERT_TRUE(change_shape(s1, A("internal_extent"), term("[0,0,100,0]")));
+    select(s1, "0");
+    drain_log();
+    ASSERT_TRUE(change_shape(c2, A("centre"), Ints({20, 50})));
+    const std::string error = raised([&] { delete_in(top, "0"); });
+    EXPECT_TRUE(error.starts_with("error(evaluation_error(zero_divisor),")) << error;
+    EXPECT_EQ(gone(), Strings{});
+    for (const Term& e : {x, xfn, m}) EXPECT_TRUE(is_part_of(e, s1)) << label(e);
+    EXPECT_TRUE(is_connector(p1, ends(p, s1)));
+    EXPECT_EQ(shown(drain_log()), (Strings{"remove(graphical_info(" + show(c2) + ",centre,[10,50]))",
+                                           "add(graphical_info(" + show(c2) + ",centre,[20,50]))"}));
+}
+
 TEST_F(Deletion, TheModelItselfAndTheDoomedOfOtherModelsStay) {
     select(c2, "0");
     select(r, "0");

@@ -14,6 +14,7 @@
 #include "model/captions.h"
 #include "model/graphics_vocabulary.h"
 #include "model/node_vocabulary.h"
+#include "terms/fact_store.h"
 
 namespace eng::testing {
 namespace {
@@ -76,6 +77,57 @@ TEST_F(Dissolving, ThePartsComeOutWhereTheBoxShowedThem) {
         EXPECT_EQ(graphic(b, "centre"), c.b_after);
         EXPECT_EQ(graphic(s, "internal_extent"), "[100,100,200,200]");  // the frame now the parent's
         EXPECT_TRUE(is_part_of(s, top));                                  // left for the caller to delete
+    }
+}
+
+// The box of a submodel inside the dissolved one, and its drawing area,
+// keep a width and a height whatever the outward scale, the store's
+// rounding and the grid do to them: a box whose sides snap onto one grid
+// line keeps one grid step, one that rounding closes keeps one unit.
+TEST_F(Dissolving, AnInnerSubmodelKeepsAWidthAndAHeight) {
+    const struct {
+        const char* what;
+        int h, v;  // the grid pitch; 0 for no pitch
+        const char* extent;
+        const char* inner_box;
+        const char* inner_extent;
+        const char* box_after;
+    } cases[] = {
+        {"a scale of 1/9: 180 by 30 comes out 20 by 3, both sides snap to y 150", 5, 10, "[-350,-350,550,550]",
+         "[10,64,190,94]", "[0,0,180,30]", "[140,150,160,160]"},
+        {"the same across: both sides snap to x 150", 10, 5, "[-350,-350,550,550]", "[64,10,94,190]",
+         "[0,0,30,180]", "[150,140,160,160]"},
+        {"a scale of 1/1000 without snapping: both sides round onto one unit", 0, 0, "[0,0,100000,100000]",
+         "[40000,40000,40180,40030]", "[0,0,180,30]", "[140,140,141,141]"},
+        {"the same with snapping off (pitch 1)", 1, 1, "[0,0,100000,100000]", "[40030,40000,40060,40180]",
+         "[0,0,30,180]", "[140,140,141,141]"},
+        {"a box and a drawing area smaller than a grid step, scale 1", 10, 10, "[100,100,200,200]",
+         "[121,121,124,124]", "[0,0,3,3]", "[120,120,130,130]"},
+        {"a box of one unit, a drawing area of one unit, scale 1", 10, 10, "[100,100,200,200]", "[141,166,142,167]",
+         "[0,0,1,1]", "[140,170,150,180]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.h > 0) facts().assertz(F("grid_pitch_is", {I(c.h), I(c.v)}));
+        shape(s, "internal_extent", c.extent);
+        const Term inner = node("S2", "submodel", s);
+        shape(inner, "bounding_box", c.inner_box);
+        shape(inner, "internal_extent", c.inner_extent);
+        {
+            ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));  // the window titles asked for
+            ASSERT_TRUE(dissolve_component(s));
+        }
+        facts().retractall(term("grid_pitch_is(_, _)"));
+        EXPECT_TRUE(is_part_of(inner, top));
+        EXPECT_EQ(graphic(inner, "bounding_box"), c.box_after);
+        for (const char* key : {"bounding_box", "internal_extent"}) {
+            const Term x1 = V(), y1 = V(), x2 = V(), y2 = V();
+            ASSERT_TRUE(has_graphical_attribute(inner, of(key, Term::list({x1, y1, x2, y2})))) << key;
+            EXPECT_LT(x1.deref().as_int(), x2.deref().as_int()) << key << " " << graphic(inner, key);
+            EXPECT_LT(y1.deref().as_int(), y2.deref().as_int()) << key << " " << graphic(inner, key);
+        }
     }
 }
 
