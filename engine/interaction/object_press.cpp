@@ -323,6 +323,9 @@ bool click_text(const Term& x, const Term& y, const Term& element, const Term& c
     const std::optional<std::vector<Term>> p = point ? xy(*point) : std::nullopt;
     if (!p) return false;
     set_start_coords((*p)[0], (*p)[1]);
+    // The drag moves the caption pressed, whatever press set the moving
+    // object last.
+    set_moving_obj(element);
     return advance_phase_to(Term::atom("moving_text"));
 }
 

@@ -27,7 +27,8 @@ bool click_obj(const Term& x, const Term& y, const Term& element, const Term& co
 // mode `select` with code 0 on a selected or highlighted element it commits
 // any other caption and opens this one for editing; otherwise it presses
 // the object and, unless the element is a text box, turns the move or
-// drag the press began into a move of the caption (phase `moving_text`).
+// drag the press began into a move of Element's own caption (phase
+// `moving_text`, Element the moving object).
 // Fails when the caption commit is refused, the object press fails, or the
 // press began no move.
 bool click_text(const Term& x, const Term& y, const Term& element, const Term& code);

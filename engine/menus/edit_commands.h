@@ -20,7 +20,9 @@ bool get_edit_model(const Term& window, const Term& model, const Term& point);
 // the recorded press point replayed with that class to add, on the target
 // element or in the innermost open submodel under the point, then the
 // release; a link class or a submodel stays the class to add for the next
-// press.  The editing mode does not change.  False for any other item.
+// press.  The editing mode does not change.  False for any other item; an
+// entry that adds nothing (no recorded press, or a press or release that
+// fails) leaves no class to add behind.
 bool edit_add_component(const Term& window, const Term& item);
 
 // Edit > reroute: progress pl_action [caption of reroute]; the doomed
