@@ -10,7 +10,9 @@
 
 #include "diagram/route_model_fixture.h"
 #include "helpers/scripted_front_end.h"
+#include "interaction/deletion.h"
 #include "interaction/dissolving.h"
+#include "interaction/selection_colours.h"
 #include "model/captions.h"
 #include "model/graphics_vocabulary.h"
 #include "model/node_vocabulary.h"
@@ -83,8 +85,9 @@ TEST_F(Dissolving, ThePartsComeOutWhereTheBoxShowedThem) {
 // The box of a submodel inside the dissolved one, and its drawing area,
 // keep a width and a height whatever the outward scale, the store's
 // rounding and the grid do to them: a box whose sides snap onto one grid
-// line keeps one grid step, one that rounding closes keeps one unit.
-TEST_F(Dissolving, AnInnerSubmodelKeepsAWidthAndAHeight) {
+// line keeps one grid step, one that rounding closes keeps one unit.  Each
+// case is dissolved, and deleted with the outer submodel selected.
+TEST_F(Dissolving, AnInnerSubmodelKeepsAWidthAndAHeightWhenTheOuterOneDissolvesOrIsDeleted) {
     const struct {
         const char* what;
         int h, v;  // the grid pitch; 0 for no pitch
@@ -101,32 +104,47 @@ TEST_F(Dissolving, AnInnerSubmodelKeepsAWidthAndAHeight) {
          "[40000,40000,40180,40030]", "[0,0,180,30]", "[140,140,141,141]"},
         {"the same with snapping off (pitch 1)", 1, 1, "[0,0,100000,100000]", "[40030,40000,40060,40180]",
          "[0,0,30,180]", "[140,140,141,141]"},
+        {"the same on a grid of 10", 10, 10, "[0,0,100000,100000]", "[40030,40000,40060,40180]", "[0,0,30,180]",
+         "[140,140,150,150]"},
         {"a box and a drawing area smaller than a grid step, scale 1", 10, 10, "[100,100,200,200]",
          "[121,121,124,124]", "[0,0,3,3]", "[120,120,130,130]"},
         {"a box of one unit, a drawing area of one unit, scale 1", 10, 10, "[100,100,200,200]", "[141,166,142,167]",
          "[0,0,1,1]", "[140,170,150,180]"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        if (c.h > 0) facts().assertz(F("grid_pitch_is", {I(c.h), I(c.v)}));
-        shape(s, "internal_extent", c.extent);
-        const Term inner = node("S2", "submodel", s);
-        shape(inner, "bounding_box", c.inner_box);
-        shape(inner, "internal_extent", c.inner_extent);
-        {
-            ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));  // the window titles asked for
-            ASSERT_TRUE(dissolve_component(s));
-        }
-        facts().retractall(term("grid_pitch_is(_, _)"));
-        EXPECT_TRUE(is_part_of(inner, top));
-        EXPECT_EQ(graphic(inner, "bounding_box"), c.box_after);
-        for (const char* key : {"bounding_box", "internal_extent"}) {
-            const Term x1 = V(), y1 = V(), x2 = V(), y2 = V();
-            ASSERT_TRUE(has_graphical_attribute(inner, of(key, Term::list({x1, y1, x2, y2})))) << key;
-            EXPECT_LT(x1.deref().as_int(), x2.deref().as_int()) << key << " " << graphic(inner, key);
-            EXPECT_LT(y1.deref().as_int(), y2.deref().as_int()) << key << " " << graphic(inner, key);
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (deleting ? ", deleted" : ", dissolved"));
+            TearDown();
+            SetUp();
+            if (c.h > 0) facts().assertz(F("grid_pitch_is", {I(c.h), I(c.v)}));
+            shape(s, "internal_extent", c.extent);
+            const Term inner = node("S2", "submodel", s);
+            shape(inner, "bounding_box", c.inner_box);
+            shape(inner, "internal_extent", c.inner_extent);
+            if (deleting) {
+                {
+                    ScriptedFrontEnd fe({"result:0"});  // the deletion mode
+                    ASSERT_TRUE(do_colours(s, A("seln")));
+                }
+                // The deletion mode, then the window titles and menu entries.
+                std::vector<std::string> replies = ScriptedFrontEnd::results(60);
+                replies.front() = "result:0";
+                ScriptedFrontEnd fe(replies);
+                ASSERT_TRUE(delete_net(top));
+                EXPECT_FALSE(is_part_of(s, top));
+            } else {
+                ScriptedFrontEnd fe(ScriptedFrontEnd::results(40));  // the window titles asked for
+                ASSERT_TRUE(dissolve_component(s));
+            }
+            facts().retractall(term("grid_pitch_is(_, _)"));
+            EXPECT_TRUE(is_part_of(inner, top));
+            EXPECT_EQ(graphic(inner, "bounding_box"), c.box_after);
+            for (const char* key : {"bounding_box", "internal_extent"}) {
+                const Term x1 = V(), y1 = V(), x2 = V(), y2 = V();
+                ASSERT_TRUE(has_graphical_attribute(inner, of(key, Term::list({x1, y1, x2, y2})))) << key;
+                EXPECT_LT(x1.deref().as_int(), x2.deref().as_int()) << key << " " << graphic(inner, key);
+                EXPECT_LT(y1.deref().as_int(), y2.deref().as_int()) << key << " " << graphic(inner, key);
+            }
         }
     }
 }

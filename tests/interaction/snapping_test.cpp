@@ -132,5 +132,31 @@ TEST_F(Snapping, MoveBoxesMovesOneLevelOnly) {
               "X [25,35] Y [-15,15] S [103,47,207,153] [0,0,104,106] W [55,45] S2 [15,5,45,35] [0,0,60,60] U [5,5]");
 }
 
+// A box smaller than a grid step, whose sides would snap onto one grid
+// line, keeps one grid step along that axis; its drawing area keeps a
+// size under either resnap.
+TEST_F(Snapping, ABoxSmallerThanAGridStepKeepsOneStep) {
+    const struct {
+        const char* what;
+        int64_t which;
+        std::initializer_list<int64_t> box, area;
+        const char* after;
+    } cases[] = {
+        {"all, both axes", 0, {101, 101, 104, 104}, {0, 0, 3, 3}, "[100,100,110,110] [-1,-1,9,9]"},
+        {"the doomed, both axes", 1, {101, 101, 104, 104}, {0, 0, 3, 3}, "[100,100,110,110] [0,0,10,10]"},
+        {"all, a box of one unit in height only", 0, {101, 151, 149, 152}, {0, 0, 48, 1}, "[100,150,150,160] [-1,-1,49,9]"},
+        {"the doomed, a box of one unit in width only", 1, {151, 101, 152, 149}, {0, 0, 1, 48}, "[150,100,160,150] [0,0,10,50]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const Term small = framed("Small", top, c.box, c.area);
+        set_highlit_obj(I(0), small);
+        resnap(top, I(c.which));
+        EXPECT_EQ(value(small, "bounding_box") + " " + value(small, "internal_extent"), c.after);
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing
