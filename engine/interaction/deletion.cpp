@@ -204,9 +204,11 @@ bool delete_net(const Term& model) {
         return as_one_edit([&] { return delete_marked(model); });
     } catch (const EngineError&) {
         // The model is as it was before the deletion; the windows are drawn
-        // again from it, over what the deletion had erased or moved.
+        // again from it, over what the deletion had erased or moved, each as
+        // far as it can be: the deletion's own error is the one reported.
         if (top)
-            for (const Term& window : windows_within(*top)) redraw_window(window);
+            for (const Term& window : windows_within(*top))
+                on_exception(Term::var(), [&] { return redraw_window(window); }, [] { return false; });
         throw;
     }
 }

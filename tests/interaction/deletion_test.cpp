@@ -205,8 +205,22 @@ TEST_F(Deletion, ADeletionThatRaisesChangesNothingAndLeavesEarlierChangesPending
     select(s1, "0");
     drain_log();
     ASSERT_TRUE(change_shape(c2, A("centre"), Ints({20, 50})));
-    const std::string error = raised([&] { delete_in(top, "0"); });
+    create_window(A("w1"), top);
+    std::vector<std::string> sent;
+    const std::string error = raised([&] {
+        ScriptedFrontEnd fe(answers("0", 200));
+        try {
+            delete_net(top);
+        } catch (...) {
+            sent = fe.commands();
+            throw;
+        }
+    });
     EXPECT_TRUE(error.starts_with("error(evaluation_error(zero_divisor),")) << error;
+    // The window, where the deletion erased the link, is cleared and drawn
+    // again from the model as it was (in process nothing is drawn).
+    EXPECT_EQ(sent, (Strings{"PrefValue custom(deleteEndToEnd) deleteEndToEnd", "w1 delete " + show(p1),
+                             "ClearWindow w1", "update idletasks"}));
     EXPECT_EQ(gone(), Strings{});
     for (const Term& e : {x, xfn, m}) EXPECT_TRUE(is_part_of(e, s1)) << label(e);
     EXPECT_TRUE(is_connector(p1, ends(p, s1)));
