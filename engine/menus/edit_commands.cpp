@@ -116,10 +116,11 @@ bool edit_add_component(const Term& window, const Term& item) {
     if (!get_edit_model(window, Term::var(), point)) return false;
     facts().assertz(Term::compound("instant_link", {cls}));
     const Term x = Term::var(), y = Term::var();
-    const bool pressed = get_original_click(x, y) && (is_point(point) ? click(x, y, Term::integer(0))
-                                                                      : click_on(Term::list({x, y}), point, Term::integer(0)));
+    const bool pressed =
+        get_original_click(x, y) && (is_point(point) ? click(x, y, Term::integer(0))
+                                                     : click_on(Term::list({x, y}), point, Term::integer(0)));
     if (!pressed || !unclick()) {
-        // Nothing was added: no class is left pending for a later press to take.
+        // An entry that added nothing leaves no class for a later press to add.
         facts().retractall(Term::compound("instant_link", {Term::var()}));
         return false;
     }

@@ -144,8 +144,10 @@ TEST_F(Snapping, ABoxSmallerThanAGridStepKeepsOneStep) {
     } cases[] = {
         {"all, both axes", 0, {101, 101, 104, 104}, {0, 0, 3, 3}, "[100,100,110,110] [-1,-1,9,9]"},
         {"the doomed, both axes", 1, {101, 101, 104, 104}, {0, 0, 3, 3}, "[100,100,110,110] [0,0,10,10]"},
-        {"all, a box of one unit in height only", 0, {101, 151, 149, 152}, {0, 0, 48, 1}, "[100,150,150,160] [-1,-1,49,9]"},
-        {"the doomed, a box of one unit in width only", 1, {151, 101, 152, 149}, {0, 0, 1, 48}, "[150,100,160,150] [0,0,10,50]"},
+        {"all, a box of one unit in height only", 0, {101, 151, 149, 152}, {0, 0, 48, 1},
+         "[100,150,150,160] [-1,-1,49,9]"},
+        {"the doomed, a box of one unit in width only", 1, {151, 101, 152, 149}, {0, 0, 1, 48},
+         "[150,100,160,150] [0,0,10,50]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
