@@ -1,6 +1,6 @@
 #include "session/autosave_records.h"
 
-#include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,21 +37,25 @@ Term opposite(const Term& entry) {
 }
 
 // The entries of a record preceded by the changes Start: a change the
-// record undoes leaves both out.
+// record undoes leaves both out.  The changes in play are counted by fact
+// in standard order, so that each entry finds its opposite without a scan.
 Term after_start(std::vector<Term> start, const Term& entries) {
+    std::map<Term, std::size_t, TermLess> in_play;
+    for (const Term& s : start) ++in_play[s.deref()];
     std::vector<Term> record;
     list_to_vector(entries, record);
     for (const Term& entry : record) {
-        const Term undone = opposite(entry.deref());
-        const auto at = std::find_if(start.begin(), start.end(), [&](const Term& s) { return identical(s, undone); });
-        if (at != start.end()) {
-            start.erase(at);
+        const auto undone = in_play.find(opposite(entry.deref()));
+        if (undone != in_play.end()) {
+            if (--undone->second == 0) in_play.erase(undone);
         } else {
-            start.push_back(entry);
+            ++in_play[entry.deref()];
         }
     }
-    sort_terms(start, true);
-    return Term::list(start);
+    std::vector<Term> kept;
+    kept.reserve(in_play.size());
+    for (const auto& [entry, count] : in_play) kept.push_back(entry);
+    return Term::list(kept);
 }
 
 // The eleven model relations, by name and arity.
