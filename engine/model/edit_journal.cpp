@@ -1,8 +1,10 @@
 #include "model/edit_journal.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "model/database.h"
+#include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -23,7 +25,10 @@ const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
 
 struct Journal {
     std::vector<Step> steps;
-    std::size_t depth = 0;
+    std::vector<std::size_t> marks;  // of the open journals, innermost last
+    // The step that holds a parent's parts as they were before the first
+    // removal among them, by the parent's atom index.
+    std::unordered_map<uint32_t, std::size_t> parts_kept_at;
 };
 
 Journal& journal() {
@@ -70,20 +75,40 @@ void reverse(const Step& step) {
 }
 
 void record(Step step) {
-    if (journal().depth > 0) journal().steps.push_back(std::move(step));
+    if (!journal().marks.empty()) journal().steps.push_back(std::move(step));
 }
 
 void close_one() {
     Journal& j = journal();
-    if (j.depth > 0) --j.depth;
-    if (j.depth == 0) j.steps.clear();
+    if (!j.marks.empty()) j.marks.pop_back();
+    if (j.marks.empty()) {
+        j.steps.clear();
+        j.parts_kept_at.clear();
+    }
+}
+
+// Whether the innermost open journal already holds the parent's parts as
+// they were before its first removal among them.  Taking back reverses the
+// later removals first, each putting its part back anywhere, then that
+// step gives the parts their order: so one copy of them serves every
+// removal, and removing the parts of a parent one by one costs no more
+// than their number.
+bool parts_kept(const Term& parent) {
+    const Journal& j = journal();
+    const auto at = j.parts_kept_at.find(parent.as_atom().index());
+    if (at == j.parts_kept_at.end() || j.marks.empty()) return false;
+    const std::size_t i = at->second;
+    if (i < j.marks.back() || i >= j.steps.size()) return false;
+    const Step& step = j.steps[i];
+    return step.kind == Step::Kind::removed && !step.siblings.empty() &&
+           identical(step.siblings.front().arg(0), parent);
 }
 
 }  // namespace
 
 std::size_t open_edit_journal() {
     Journal& j = journal();
-    ++j.depth;
+    j.marks.push_back(j.steps.size());
     return j.steps.size();
 }
 
@@ -99,7 +124,7 @@ void take_back_edit_journal(std::size_t mark) {
     close_one();
 }
 
-bool edit_journal_open() { return journal().depth > 0; }
+bool edit_journal_open() { return !journal().marks.empty(); }
 
 void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
     Step step{Step::Kind::stored};
@@ -111,14 +136,24 @@ void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
 RemovalContext context_of_removal(const Term& fact) {
     const Term& f = fact.deref();
     if (f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1)) return {replaced_facts(f), {}};
-    if (f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom()) return {{}, parts_of(f.arg(0).deref())};
+    if (f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom() && !parts_kept(f.arg(0).deref()))
+        return {{}, parts_of(f.arg(0).deref())};
     return {};
 }
 
 void journal_store_removal(const Term& removed, const RemovalContext& context) {
+    Journal& j = journal();
+    if (j.marks.empty()) return;
     Step step{Step::Kind::removed};
     step.facts = context.record.empty() ? std::vector<Term>{copy_term(removed)} : context.record;
-    step.siblings = context.siblings;
+    // A pattern that removes several parts carries the parts to each.
+    if (!context.siblings.empty()) {
+        const Term& parent = context.siblings.front().arg(0);
+        if (!parts_kept(parent)) {
+            j.parts_kept_at[parent.deref().as_atom().index()] = j.steps.size();
+            step.siblings = context.siblings;
+        }
+    }
     record(std::move(step));
 }
 

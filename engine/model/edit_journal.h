@@ -45,7 +45,8 @@ void journal_store_addition(const Term& stored, std::vector<Term> replaced);
 // What a removal changes besides the fact itself, asked just before it:
 // for a node or arc record, the record with its class or type and geometry
 // (in the order they go back); for a part, the parts of its parent in their
-// order (a part put back goes first among them otherwise).
+// order (a part put back goes first among them otherwise), unless the
+// innermost journal holds them from an earlier removal among them.
 struct RemovalContext {
     std::vector<Term> record;
     std::vector<Term> siblings;
