@@ -18,7 +18,8 @@ struct Step {
     std::size_t slot = 0;
     Term fact;                   // stored: the fact added; cancelled: the entry
     std::vector<Term> facts;     // stored: what it replaced; removed: what went out
-    std::vector<Term> siblings;  // removed part: its parent's parts, in order
+    std::vector<Term> siblings;  // removed parts of a pattern: their parent's parts, in order
+    std::size_t place = 0;       // removed part: how many parts came before it
 };
 
 const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
@@ -59,6 +60,33 @@ void restore_parts(const std::vector<Term>& siblings) {
     for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) my_assert(*it);
 }
 
+// How many parts of the parent come before the part; the walk stops there.
+std::size_t place_among_parts(const Term& parent, const Term& part) {
+    std::size_t before = 0;
+    const Term each = Term::var();
+    query_model(Term::compound(subsystem_a, {parent, each}), [&] {
+        if (identical(each, part)) return true;
+        ++before;
+        return false;
+    });
+    return before;
+}
+
+// Puts a part back with `place` parts before it: those are taken out, the
+// part added (it goes first), and they are added again, the last first.
+void put_back_part(const Term& part, std::size_t place) {
+    std::vector<Term> before;
+    const Term each = Term::var();
+    query_model(Term::compound(subsystem_a, {part.arg(0), each}), [&] {
+        if (before.size() == place) return true;
+        before.push_back(Term::compound(subsystem_a, {part.arg(0), each.deref()}));
+        return false;
+    });
+    for (const Term& p : before) my_retract(p);
+    my_assert(part);
+    for (auto it = before.rbegin(); it != before.rend(); ++it) my_assert(*it);
+}
+
 void reverse(const Step& step) {
     switch (step.kind) {
     case Step::Kind::stored:
@@ -66,8 +94,9 @@ void reverse(const Step& step) {
         put_back(step.facts);
         break;
     case Step::Kind::removed:
-        if (step.siblings.empty()) put_back(step.facts);
-        else restore_parts(step.siblings);
+        if (!step.siblings.empty()) restore_parts(step.siblings);
+        else if (step.fact.is_compound(subsystem_a, 2)) put_back_part(step.fact, step.place);
+        else put_back(step.facts);
         break;
     case Step::Kind::entered: withdraw_log_entry(step.side, step.slot); break;
     case Step::Kind::cancelled: revive_log_entry(step.side, step.slot, step.fact); break;
@@ -136,9 +165,11 @@ void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
 RemovalContext context_of_removal(const Term& fact) {
     const Term& f = fact.deref();
     if (f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1)) return {replaced_facts(f), {}};
-    if (f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom() && !parts_kept(f.arg(0).deref()))
-        return {{}, parts_of(f.arg(0).deref())};
-    return {};
+    if (!f.is_compound(subsystem_a, 2)) return {};
+    const Term& parent = f.arg(0).deref();
+    if (!parent.is_atom() || parts_kept(parent)) return {};
+    if (f.arg(1).deref().is_atom()) return {{}, {}, place_among_parts(parent, f.arg(1).deref())};
+    return {{}, parts_of(parent)};
 }
 
 void journal_store_removal(const Term& removed, const RemovalContext& context) {
@@ -146,6 +177,12 @@ void journal_store_removal(const Term& removed, const RemovalContext& context) {
     if (j.marks.empty()) return;
     Step step{Step::Kind::removed};
     step.facts = context.record.empty() ? std::vector<Term>{copy_term(removed)} : context.record;
+    const Term& r = removed.deref();
+    if (context.siblings.empty() && r.is_compound(subsystem_a, 2) && r.arg(0).deref().is_atom() &&
+        r.arg(1).deref().is_atom() && !parts_kept(r.arg(0).deref())) {
+        step.fact = copy_term(r);
+        step.place = context.place;
+    }
     // A pattern that removes several parts carries the parts to each.
     if (!context.siblings.empty()) {
         const Term& parent = context.siblings.front().arg(0);
