@@ -1,6 +1,7 @@
 #include "session/autosave_records.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "frontend/messages.h"
 #include "frontend/native_files.h"
 #include "session/autosave_logs.h"
+#include "session/slot_entries.h"
 #include "session/undo_ring.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
@@ -36,26 +38,58 @@ Term opposite(const Term& entry) {
     return Term::compound(entry.is_compound(add_a, 1) ? remove_a : add_a, {entry.arg(0)});
 }
 
+struct EntryHash {
+    std::size_t operator()(const Term& t) const { return static_cast<std::size_t>(term_hash(t)); }
+};
+struct SameEntry {
+    bool operator()(const Term& a, const Term& b) const { return identical(a, b); }
+};
+
 // The entries of a record preceded by the changes Start: a change the
-// record undoes leaves both out.  The changes in play are counted by fact
-// in standard order, so that each entry finds its opposite without a scan.
-Term after_start(std::vector<Term> start, const Term& entries) {
-    std::map<Term, std::size_t, TermLess> in_play;
+// record undoes leaves both out.  The changes in play are counted by
+// entry, so that each entry finds its opposite without a scan.  A record
+// in standard order (as a slot's is written) keeps its order: what is
+// left of Start, sorted, is merged into it.
+Term after_start(const std::vector<Term>& start, const Term& entries) {
+    std::unordered_map<Term, std::size_t, EntryHash, SameEntry> in_play;
     for (const Term& s : start) ++in_play[s.deref()];
     std::vector<Term> record;
     list_to_vector(entries, record);
-    for (const Term& entry : record) {
-        const auto undone = in_play.find(opposite(entry.deref()));
+    for (Term& entry : record) {
+        entry = entry.deref();
+        const auto undone = in_play.find(opposite(entry));
         if (undone != in_play.end()) {
             if (--undone->second == 0) in_play.erase(undone);
         } else {
-            ++in_play[entry.deref()];
+            ++in_play[entry];
         }
     }
-    std::vector<Term> kept;
-    kept.reserve(in_play.size());
-    for (const auto& [entry, count] : in_play) kept.push_back(entry);
-    return Term::list(kept);
+    // Each entry still in play once, those of the record in its order.
+    std::vector<Term> kept, rest;
+    bool in_order = true;
+    for (const Term& entry : record) {
+        const auto at = in_play.find(entry);
+        if (at == in_play.end() || at->second == 0) continue;
+        at->second = 0;
+        if (!kept.empty() && compare(kept.back(), entry) >= 0) in_order = false;
+        kept.push_back(entry);
+    }
+    for (const Term& s : start) {
+        const auto at = in_play.find(s.deref());
+        if (at == in_play.end() || at->second == 0) continue;
+        at->second = 0;
+        rest.push_back(s.deref());
+    }
+    if (!in_order) {
+        kept.insert(kept.end(), rest.begin(), rest.end());
+        sort_terms(kept, true);
+        return Term::list(kept);
+    }
+    sort_terms(rest, true);
+    std::vector<Term> merged;
+    merged.reserve(kept.size() + rest.size());
+    std::merge(kept.begin(), kept.end(), rest.begin(), rest.end(), std::back_inserter(merged), TermLess());
+    return Term::list(merged);
 }
 
 // The eleven model relations, by name and arity.
@@ -141,12 +175,15 @@ bool point_act(const Term& model, const Term& slot, const Term& direction, const
 }
 
 void update_autosave(const Term& model, const Term& slot, const Term& direction) {
+    // What point_act/4 gives, taken from the slot at once.
     std::vector<Term> entries;
-    const Term entry = Term::var();
-    point_act(model, slot, direction, entry, [&] {
-        entries.push_back(entry.deref());
-        return false;
-    });
+    const Term& d = direction.deref();
+    const Term& s = slot.deref();
+    if ((d.is_atom(yes_a) || d.is_atom(no_a)) && s.is_int()) {
+        entries = slot_entries(model, static_cast<int>(s.as_int()));
+        if (d.is_atom(no_a))
+            for (Term& entry : entries) entry = opposite(entry);
+    }
     sort_terms(entries, true);
     into_save_file(model, Term::list(entries));
 }
@@ -170,7 +207,7 @@ void into_save_file(const Term& model, const Term& entries) {
     if (m.is_atom()) {
         const auto start = log_starts().find(m.as_atom().index());
         if (start != log_starts().end()) {
-            record = after_start(std::move(start->second), entries);
+            record = after_start(start->second, entries);
             log_starts().erase(start);
         }
     }
