@@ -507,6 +507,10 @@ bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test) {
     return change_log().any(test, every_entry);
 }
 
+bool some_pending_entry(Atom top, FunctionRef<bool(bool added, const Term& fact)> test) {
+    return change_log().any(test, model_scope(top));
+}
+
 bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k, every_entry); }
 
 bool fetch_update(Atom top, const Term& entry, Cont k) { return change_log().fetch(entry, k, model_scope(top)); }
