@@ -289,6 +289,10 @@ private:
     }
 
     void index_pending() {
+        if (indexed_ < facts_.size()) {
+            same_hash_next_.reserve(facts_.size());
+            chains_.reserve(chains_.size() + (facts_.size() - indexed_));
+        }
         for (; indexed_ < facts_.size(); ++indexed_) {
             const auto at = static_cast<uint32_t>(indexed_);
             same_hash_next_.push_back(no_entry);

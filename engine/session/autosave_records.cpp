@@ -92,6 +92,65 @@ Term after_start(const std::vector<Term>& start, const Term& entries) {
     return Term::list(merged);
 }
 
+// Sorts a record's entries in standard order without duplicates, as
+// sort_terms does.  Entries of the usual shape, a wrapper of one argument
+// around a fact whose first argument is an atom, are ordered first by a
+// key that agrees with the standard order on those parts (the wrapper's
+// name, the fact's arity and name, the first argument), each name ranked
+// once among the distinct names of the record; only entries of one key are
+// compared whole.  A record holding any other entry is sorted plainly.
+void sort_entries(std::vector<Term>& entries) {
+    struct Keyed {
+        uint64_t key;
+        Term entry;
+    };
+    std::vector<Atom> names, firsts;
+    for (Term& e : entries) {
+        e = e.deref();
+        if (!e.is_compound() || e.arity() != 1 || !e.arg(0).deref().is_compound() ||
+            !e.arg(0).deref().arg(0).deref().is_atom() || e.arg(0).deref().arity() > 255) {
+            sort_terms(entries, true);
+            return;
+        }
+        const Term& fact = e.arg(0).deref();
+        names.push_back(e.name());
+        names.push_back(fact.name());
+        firsts.push_back(fact.arg(0).deref().as_atom());
+    }
+    // Ranks of atoms by their text, as the standard order compares them.
+    const auto ranked = [](std::vector<Atom>& atoms) {
+        std::sort(atoms.begin(), atoms.end(), [](Atom a, Atom b) { return a.index() < b.index(); });
+        atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+        std::sort(atoms.begin(), atoms.end(), [](Atom a, Atom b) { return compare(Term(a), Term(b)) < 0; });
+        std::unordered_map<uint32_t, uint64_t> rank;
+        rank.reserve(atoms.size());
+        for (std::size_t i = 0; i < atoms.size(); ++i) rank.emplace(atoms[i].index(), i);
+        return rank;
+    };
+    const auto name_rank = ranked(names);
+    const auto first_rank = ranked(firsts);
+    if (name_rank.size() > 0xFF || first_rank.size() > 0xFFFFFFFF) {
+        sort_terms(entries, true);
+        return;
+    }
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (const Term& e : entries) {
+        const Term& fact = e.arg(0).deref();
+        const uint64_t key = name_rank.at(e.name().index()) << 56 | uint64_t{fact.arity()} << 48 |
+                             name_rank.at(fact.name().index()) << 32 |
+                             first_rank.at(fact.arg(0).deref().as_atom().index());
+        keyed.push_back({key, e});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return compare(a.entry, b.entry) < 0;
+    });
+    entries.clear();
+    for (const Keyed& k : keyed)
+        if (entries.empty() || !identical(entries.back(), k.entry)) entries.push_back(k.entry);
+}
+
 // The eleven model relations, by name and arity.
 bool model_fact(const Term& fact) {
     static const std::pair<Atom, unsigned> relations[] = {
@@ -184,7 +243,7 @@ void update_autosave(const Term& model, const Term& slot, const Term& direction)
         if (d.is_atom(no_a))
             for (Term& entry : entries) entry = opposite(entry);
     }
-    sort_terms(entries, true);
+    sort_entries(entries);
     into_save_file(model, Term::list(entries));
 }
 
@@ -224,8 +283,11 @@ bool append_to_log(const Term& model, const Term& record) {
     const std::vector<Term> logs = logs_of(model);
     if (logs.empty()) return true;
     const Term& m = model.deref();
-    std::string text = m.is_atom() ? held_records()[m.as_atom().index()] : std::string();
-    text += record_text(record);
+    std::string text = record_text(record);
+    if (m.is_atom()) {
+        const auto held = held_records().find(m.as_atom().index());
+        if (held != held_records().end()) text = held->second + text;
+    }
     for (const Term& file : logs) {
         if (write_to_log(model, file, text)) {
             forget_held_records(model);
