@@ -14,8 +14,8 @@
 // (bench/helpers/session_model.h) of about 1,000, 10,000 and 60,000 nodes:
 // units of two compartments joined by a flow with its valve and a variable
 // with an influence, with their function nodes, drawn in a window with a
-// new desktop window's display depths.  The pasted boxes land among the
-// units, whose links the paste's redrawing and snapping meet.
+// new desktop window's display depths, the units below the place the
+// material was written at.
 //
 // Copy is set beside ryn_save/5 of the same selection.  Paste is set
 // beside what any paste must do with the same material: the reader
@@ -66,6 +66,7 @@ using bench::node;
 using bench::place;
 
 constexpr int sources = 5000, selected = 1000, per_row = 100, pitch = 40, target_rows_down = 20;
+constexpr int session_rows_down = 5;  // of the session model's rows, 100 high
 constexpr int target_sizes[] = {1000, 10000, 60000};
 constexpr int runs = 7;
 constexpr double paste_aim = 2.0;
@@ -215,7 +216,9 @@ Term variables_target(int variables) {
 // compartments joined by flows, variables with influences, their function
 // nodes, the display depths of a new desktop window.
 Term session_target(int nodes) {
-    const bench::SessionModel model = bench::SessionModelBuilder().build(nodes);
+    // The units lie below the place the material was written at, as the
+    // bare variables do, so that the paste keeps it there.
+    const bench::SessionModel model = bench::SessionModelBuilder().build(nodes, session_rows_down);
     trail().forget_to(0);
     initialize_ring(model.top);
     facts().retractall(Term::compound("menu_submodel_is", {Term::var(), Term::var()}));
