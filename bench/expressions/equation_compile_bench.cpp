@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "expressions/final_assignment.h"
+#include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
 #include "model/node_vocabulary.h"
@@ -63,10 +64,19 @@ struct Level {
     std::vector<Term> targets;
 };
 
+// The level in a store emptied first, as each benchmark makes it anew: the
+// store's identifiers are spent for the run, so levels made one after
+// another in one store would soon use them up.
 Level make_level() {
     set_up_initial_state();
-    for (const char* fact : {"baseline(m, m)", "baseline(s, s)", "unit_definition(ha, 10000*m*m)"})
+    empty_tree(Term::atom("library"));
+    clear_database();
+    discard_updates();
+    facts().retractall(Term::compound("genint", {Term::var(), Term::var()}));
+    for (const char* fact : {"baseline(m, m)", "baseline(s, s)", "unit_definition(ha, 10000*m*m)"}) {
+        facts().retractall(read(fact));
         facts().assertz(read(fact));
+    }
     const Term top = Term::var();
     is_new_part_of(top, Term::atom("root"));
     has_new_class(top, Term::atom("submodel"));

@@ -63,9 +63,9 @@ class SessionModelBuilder {
 public:
     static constexpr int per_row = 50, unit_width = 300, unit_height = 100, nodes_per_unit = 7;
 
-    // About `nodes` nodes; the front end must answer at once while the
-    // window is drawn.
-    SessionModel build(int nodes) {
+    // About `nodes` nodes, the top level's units below `rows_above` empty
+    // rows; the front end must answer at once while the window is drawn.
+    SessionModel build(int nodes, int rows_above = 0) {
         empty_tree(Term::atom("library"));
         clear_database();
         kill_windows();
@@ -73,7 +73,7 @@ public:
         SessionModel model;
         model.window = Term::atom(".c1");
         const int units = nodes / nodes_per_unit, inner = units / 10, outer = units - inner;
-        const int rows = (outer + per_row - 1) / per_row + 4;
+        const int rows = (outer + per_row - 1) / per_row + 4 + rows_above;
         const Term area = corners(0, 0, 100 + per_row * unit_width, 100 + rows * unit_height);
         model.top = maker_.node("submodel", Term::atom("root"), "Desktop");
         shape(model.top, "internal_extent", area);
@@ -83,8 +83,8 @@ public:
         const int sub_y = 100 + (rows - 3) * unit_height;
         shape(model.submodel, "bounding_box", corners(50, sub_y, 650, sub_y + 200));
         shape(model.submodel, "internal_extent", corners(0, 0, 100 + per_row * unit_width, 400 + inner / per_row * unit_height));
-        for (int u = 0; u < outer; ++u) model.units.push_back(unit(model.top, u));
-        for (int u = 0; u < inner; ++u) unit(model.submodel, u);
+        for (int u = 0; u < outer; ++u) model.units.push_back(unit(model.top, u, rows_above));
+        for (int u = 0; u < inner; ++u) unit(model.submodel, u, 0);
         model.nodes = 2 + units * nodes_per_unit;
         show_in_desktop_window(model.window, model.top);
         // The change log is emptied as the end of a move does.
@@ -112,8 +112,8 @@ private:
         shape(n, "centre", Term::list({Term::integer(x), Term::integer(y)}));
         return n;
     }
-    SessionUnit unit(const Term& container, int u) {
-        const int x = 100 + (u % per_row) * unit_width, y = 100 + (u / per_row) * unit_height;
+    SessionUnit unit(const Term& container, int u, int rows_above) {
+        const int x = 100 + (u % per_row) * unit_width, y = 100 + (u / per_row + rows_above) * unit_height;
         SessionUnit s;
         s.first = placed("compartment", container, x, y);
         s.second = placed("compartment", container, x + 150, y);

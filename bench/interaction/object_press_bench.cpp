@@ -32,6 +32,7 @@
 #include "helpers/aim_ratio.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
+#include "helpers/model_text_caches.h"
 #include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
 #include "model/containment.h"
@@ -59,32 +60,6 @@ std::size_t pending_entries_count() {
     return n;
 }
 
-// The text with every completeness mark and first caption offset of its
-// records taken out.
-std::string without_caches(std::string text) {
-    for (const std::string item : {"complete=true", "complete=false", "caption_offset=[0,0]"}) {
-        std::string out;
-        std::size_t at = 0;
-        for (std::size_t found; (found = text.find(item, at)) != std::string::npos;) {
-            const std::size_t end = found + item.size();
-            const char before = found > 0 ? text[found - 1] : '\0';
-            if (before != '[' && before != ',') {
-                out.append(text, at, end - at);
-            } else if (end < text.size() && text[end] == ',') {
-                out.append(text, at, found - at);
-                at = end + 1;
-                continue;
-            } else {
-                out.append(text, at, found - at - (before == ',' ? 1 : 0));
-            }
-            at = end;
-        }
-        out.append(text, at, std::string::npos);
-        text = std::move(out);
-    }
-    return text;
-}
-
 // The drawn model saved without its caches and opened through File > open
 // into a fresh store's empty top-level model shown in the same window:
 // the store being empty, the file's identifiers are kept.
@@ -101,7 +76,7 @@ void reopen_without_caches(const bench::SessionModel& m) {
     ryn_save(path_term(file), m.top, Term::atom("d"), Term::atom("no"), Term::atom("yes"));
     std::stringstream text;
     text << std::ifstream(file, std::ios::binary).rdbuf();
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << without_caches(text.str());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bench::without_caches(text.str());
 
     empty_tree(Term::atom("library"));
     clear_database();

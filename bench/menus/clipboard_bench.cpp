@@ -10,6 +10,13 @@
 // chosen a target: the menu bar's Edit menu acts on the window's model.
 // Each paste is undone outside the timing.
 //
+// The paste is timed as well into targets as a session has them
+// (bench/helpers/session_model.h) of about 1,000, 10,000 and 60,000 nodes:
+// units of two compartments joined by a flow with its valve and a variable
+// with an influence, with their function nodes, drawn in a window with a
+// new desktop window's display depths, the units below the place the
+// material was written at.
+//
 // Copy is set beside ryn_save/5 of the same selection.  Paste is set
 // beside what any paste must do with the same material: the reader
 // (ryn_merge/5 of the clipboard text into the target), then each pasted
@@ -34,6 +41,7 @@
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/paired_timing.h"
+#include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
 #include "interaction/selection_colours.h"
 #include "model/change_log.h"
@@ -58,11 +66,11 @@ using bench::node;
 using bench::place;
 
 constexpr int sources = 5000, selected = 1000, per_row = 100, pitch = 40, target_rows_down = 20;
+constexpr int session_rows_down = 5;  // of the session model's rows, 100 high
 constexpr int target_sizes[] = {1000, 10000, 60000};
 constexpr int runs = 7;
 constexpr double paste_aim = 2.0;
 const Term source = Term::atom("node00000");
-const Term target = Term::atom("node00000");
 const Term window = Term::atom(".c1");
 
 // Variable k (from 0) captioned v<k>, at its grid place shifted down by
@@ -143,7 +151,7 @@ std::vector<Term> merged_elements(const LoadResult& merge) {
 
 // The reader, then every merged box selected and every merged element
 // drawn: what a paste of the material must do at the least.
-bool merged_selected_and_drawn(const Term& clip) {
+bool merged_selected_and_drawn(const Term& target, const Term& clip) {
     const std::optional<LoadResult> merge = ryn_merge(target, clip, Term::atom("no"));
     if (!merge) return false;
     const std::vector<Term> elements = merged_elements(*merge);
@@ -159,19 +167,20 @@ bench::Seconds seconds_of(const std::function<bool()>& work) {
     return once.runs.front();
 }
 
-// Edit > paste into a target of `variables` variables, the first 1,000
-// captioned as the copied ones, beside the reader and beside the reader
-// with the selecting and drawing of the pasted boxes.  The first paste
-// into the model is timed on its own; the runs then start, each, from the
-// target built afresh: an engine run never gives an identifier twice, even
-// one whose element an undo took away, so pastes undone would soon use up
-// the store's 65,535 nodes.
-void paste_into(int variables, const std::string& folder) {
-    const auto fresh_target = [&] {
-        only_model(target, variables, target_rows_down);
+// Edit > paste into a target that `fresh_target` makes (and gives the
+// top-level model of) beside the reader and beside the reader with the
+// selecting and drawing of the pasted boxes.  The first paste into the
+// model is timed on its own; the runs then start, each, from the target
+// built afresh: an engine run never gives an identifier twice, even one
+// whose element an undo took away, so pastes undone would soon use up the
+// store's 65,535 nodes.
+void paste_into(const char* what, const std::function<Term()>& fresh_target, const std::string& folder) {
+    Term target = fresh_target();
+    use_preferences_folder(folder);
+    const auto remade = [&] {
+        target = fresh_target();
         use_preferences_folder(folder);
     };
-    fresh_target();
     const Term clip = Term::atom_from_internal(engine_path(folder + "/clipboard.pl"));
     const std::size_t before = parts_of(target);
     const auto undone = [&] {
@@ -186,14 +195,34 @@ void paste_into(int variables, const std::string& folder) {
         forget_highlit_obj(Term::integer(0), Term::var());
     };
     const auto best = bench::best_seconds(
-        {{fresh_target, [] { return edit("paste"); }, undone},
-         {fresh_target, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, withdrawn},
-         {fresh_target, [&] { return merged_selected_and_drawn(clip); }, withdrawn}},
+        {{remade, [] { return edit("paste"); }, undone},
+         {remade, [&] { return ryn_merge(target, clip, Term::atom("no")).has_value(); }, withdrawn},
+         {remade, [&] { return merged_selected_and_drawn(target, clip); }, withdrawn}},
         runs);
-    std::printf("target of %zu nodes: first paste %.2f ms (processor time %.2f ms); reader %.2f ms, with "
+    std::printf("%s, %zu parts: first paste %.2f ms (processor time %.2f ms); reader %.2f ms, with "
                 "selecting and drawing the pasted boxes %.2f ms\n",
-                before + 1, first.elapsed * 1e3, first.processor * 1e3, best[1].elapsed * 1e3, best[2].elapsed * 1e3);
+                what, before, first.elapsed * 1e3, first.processor * 1e3, best[1].elapsed * 1e3,
+                best[2].elapsed * 1e3);
     bench::print_ratio("Edit > paste / reader + selecting + drawing", best[0], best[2], paste_aim);
+}
+
+// A target of bare variables, the first 1,000 captioned as the copied ones.
+Term variables_target(int variables) {
+    only_model(source, variables, target_rows_down);
+    return source;
+}
+
+// A target as a session has it (bench/helpers/session_model.h): units of
+// compartments joined by flows, variables with influences, their function
+// nodes, the display depths of a new desktop window.
+Term session_target(int nodes) {
+    // The units lie below the place the material was written at, as the
+    // bare variables do, so that the paste keeps it there.
+    const bench::SessionModel model = bench::SessionModelBuilder().build(nodes, session_rows_down);
+    trail().forget_to(0);
+    initialize_ring(model.top);
+    facts().retractall(Term::compound("menu_submodel_is", {Term::var(), Term::var()}));
+    return model.top;
 }
 
 int run() {
@@ -203,7 +232,12 @@ int run() {
         std::filesystem::temp_directory_path() / ("clipboard-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     copy_beside_writer(folder.string());
-    for (const int variables : target_sizes) paste_into(variables, folder.string());
+    for (const int variables : target_sizes)
+        paste_into(("variables target, " + std::to_string(variables) + " variables").c_str(),
+                   [&] { return variables_target(variables); }, folder.string());
+    for (const int nodes : target_sizes)
+        paste_into(("session target, " + std::to_string(nodes) + " nodes").c_str(),
+                   [&] { return session_target(nodes); }, folder.string());
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -7,16 +7,32 @@
 // the submodels' contents visible.  The model: 50,000 nodes in 100
 // submodels.  The front end answers at once: ChooseFile with the file to
 // open, LoadFile with "yes" (the benchmark fills the model folder
-// beforehand), every other command as the instant front end does.  An open
-// with a canvas description takes its drawing from the description instead
-// of a redraw.  The paths are timed in turn; the save's ratio is taken run
-// by run and given as the range its runs spread over, each open's as the
-// ratio of the best of a few runs.  The aim is a ratio of at most 1.2.
+// beforehand), the save question of File > new with "abandon", every other
+// command as the instant front end does.  An open with a canvas
+// description takes its drawing from the description instead of a redraw.
+// The paths are timed in turn; the save's ratio is taken run by run and
+// given as the range its runs spread over, each open's as the ratio of the
+// best of a few runs.  The aim is a ratio of at most 1.2.
+//
+// The save is timed twice: with nothing pending (the model made and its
+// making recorded), and as a session meets it right after File > open of
+// the model text without the drawing's caches, whose redraw leaves a
+// completeness mark and a caption offset pending for every element (the
+// save writes the model as its last recorded move left it, so it takes
+// them out for the write and puts them back after).
+//
+// File > new of the model that File > open brought, which empties it and
+// writes the emptying as the first record of a fresh autosave log, is
+// timed beside that File > open, at 50,000 and at 5,000 nodes: the aims
+// are File > new in at most the time of File > open, and ten times the
+// model in at most about ten times the time.
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +41,7 @@
 #include "helpers/drawing_window.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
+#include "helpers/model_text_caches.h"
 #include "helpers/paired_timing.h"
 #include "interaction/entry_goals.h"
 #include "model/change_log.h"
@@ -37,6 +54,7 @@
 #include "session/box_sizes.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "session/undo_ring.h"
 #include "terms/fact_store.h"
 
 namespace eng {
@@ -62,19 +80,23 @@ Term numbered(const char* prefix, int n) {
 Term of(const char* key, const Term& value) { return Term::compound("of", {Term::atom(key), value}); }
 Term path_term(const fs::path& path) { return Term::atom_from_internal(engine_path(path.string())); }
 
-// The top-level model m shown in the window that draws, empty or with its
-// contents.
-void make_model(bool filled) {
+// The top-level model m shown in the window that draws, with the given
+// number of submodels of 500 nodes each (none: the model empty).
+void make_model(int subs) {
     empty_tree(Term::atom("library"));
     clear_database();
     kill_windows();
     clear_model_file(top);
+    facts().retractall(Term::compound("genint", {Term::var(), Term::var()}));
     is_new_part_of(top, Term::atom("root"));
     has_new_class(top, Term::atom("submodel"));
     has_new_class_refinement(top, of("name", Term::atom("m")));
+    // A property a new model lacks: File > new's log starts by turning a
+    // new model's properties into the ones this model keeps.
+    has_new_class_refinement(top, of("eqn_units", Term::atom("Yes")));
     has_new_graphical_attribute(top, of("internal_extent", ints({0, 0, 4000, 3000})));
     set_initial_box_sizes(top);
-    for (int s = 0, node = 0; filled && s < submodels; ++s) {
+    for (int s = 0, node = 0; s < subs; ++s) {
         const Term sub = numbered("node", ++node);
         is_new_part_of(sub, top);
         has_new_class(sub, Term::atom("submodel"));
@@ -90,8 +112,10 @@ void make_model(bool filled) {
         }
     }
     bench::open_drawing_window(window, top);
-    // The model as a session has it: its making recorded, nothing pending.
+    // The model as a session has it: its making recorded, nothing pending,
+    // a fresh undo ring.
     fetch_update(Term::var(), [] { return false; });
+    initialize_ring(top);
 }
 
 std::size_t parts_below(const Term& node) {
@@ -103,6 +127,15 @@ std::size_t parts_below(const Term& node) {
     });
     std::size_t n = parts.size();
     for (const Term& p : parts) n += parts_below(p);
+    return n;
+}
+
+std::size_t pending_count() {
+    std::size_t n = 0;
+    some_pending_entry([&](bool, const Term&) {
+        ++n;
+        return false;
+    });
     return n;
 }
 
@@ -122,10 +155,15 @@ int run() {
     fe.answer = [&](const std::string& command) -> std::optional<std::string> {
         if (command.rfind("ChooseFile ", 0) == 0) return model_file.string();
         if (command.rfind("LoadFile ", 0) == 0) return std::string("yes");
+        if (command.rfind("Query {abandon ", 0) == 0) return std::string("abandon");
         return std::nullopt;
     };
     facts().retractall(Term::compound("use_temp_dir", {Term::var()}));
     facts().assertz(Term::compound("use_temp_dir", {path_term(temporary)}));
+    // Autosave logs go to the preferences folder.
+    fs::create_directories(scratch / "preferences");
+    facts().retractall(Term::compound("use_pref_dir", {Term::var()}));
+    facts().assertz(Term::compound("use_pref_dir", {path_term(scratch / "preferences")}));
 
     const auto saved_by_menu = [&] {
         return file_menu("save") && fs::exists(folder / "model.pl");
@@ -133,7 +171,7 @@ int run() {
     const auto saved_alone = [&] {
         return ryn_save(path_term(scratch / "alone.pl"), top, Term::atom("d"), Term::atom("no"), Term::atom("yes"));
     };
-    make_model(true);
+    make_model(submodels);
     std::printf("model: %zu nodes below the top-level model\n", parts_below(top));
     set_model_file(top, path_term(model_file));
     const std::vector<bench::Timed> saves = bench::timed_in_turn(
@@ -151,7 +189,7 @@ int run() {
             std::printf("  (a load did not bring the whole model)\n");
     };
     const auto empty_model_and_text = [&] {
-        make_model(false);
+        make_model(0);
         fs::copy_file(text, scratch / "in.pl", fs::copy_options::overwrite_existing);
     };
     const auto merged = [&] { return ryn_merge(top, path_term(scratch / "in.pl"), Term::atom("yes")).has_value(); };
@@ -164,7 +202,7 @@ int run() {
                               {}};
     for (const bool canvas : {false, true}) {
         const bench::Timed open{[&] {
-                                    make_model(false);
+                                    make_model(0);
                                     fs::copy_file(text, folder / "model.pl", fs::copy_options::overwrite_existing);
                                     if (canvas)
                                         fs::copy_file(scratch / "canvas.cnv", folder / "model.cnv",
@@ -177,6 +215,54 @@ int run() {
         bench::print_ratio(canvas ? "File > open, canvas / reader + redraw" : "File > open / reader + redraw",
                            best[0], best[1] + best[2], aim);
     }
+    fs::remove(folder / "model.cnv");
+
+    // File > save as a session meets it right after File > open of a model
+    // text without the drawing's caches: the redraw's caches are pending,
+    // and the save writes the model as its last recorded move left it.
+    make_model(0);
+    {
+        std::stringstream saved;
+        saved << std::ifstream(text, std::ios::binary).rdbuf();
+        std::ofstream(folder / "model.pl", std::ios::binary | std::ios::trunc) << bench::without_caches(saved.str());
+    }
+    file_menu("open");
+    const std::size_t pending = pending_count();
+    const std::vector<bench::Timed> pending_saves = bench::timed_in_turn(
+        {{[&] { fs::remove(folder / "model.pl"); }, saved_by_menu, {}}, {{}, saved_alone, {}}}, save_runs);
+    std::printf("entries pending after File > open of the text without caches: %zu before the saves, %zu after\n",
+                pending, pending_count());
+    bench::print_ratio_range("File > save, caches pending / ryn_save", pending_saves[0], pending_saves[1], aim);
+
+    // File > new of the model File > open brought, beside that File > open,
+    // at two sizes ten times apart.
+    const fs::path small_text = scratch / "small.pl";
+    make_model(submodels / 10);
+    redraw_window(window);
+    ryn_save(path_term(small_text), top, Term::atom("d"), Term::atom("no"), Term::atom("yes"));
+    std::vector<bench::Seconds> opens, news;
+    for (const fs::path& model_text : {text, small_text}) {
+        const auto model_in_folder = [&] {
+            make_model(0);
+            fs::copy_file(model_text, folder / "model.pl", fs::copy_options::overwrite_existing);
+        };
+        const bench::Timed open{model_in_folder, [&] { return file_menu("open"); }, {}};
+        const bench::Timed emptied{[&] {
+                                       model_in_folder();
+                                       file_menu("open");
+                                   },
+                                   [&] { return file_menu("new"); },
+                                   [&] {
+                                       if (parts_below(top) != 0) std::printf("  (File > new left parts)\n");
+                                   }};
+        const auto best = bench::best_seconds({emptied, open}, runs);
+        news.push_back(best[0]);
+        opens.push_back(best[1]);
+    }
+    bench::print_ratio("File > new / File > open, 50,000 nodes", news[0], opens[0], 1.0);
+    bench::print_ratio("File > new / File > open, 5,000 nodes", news[1], opens[1], 1.0);
+    bench::print_ratio("File > new, 50,000 / 5,000 nodes", news[0], news[1], 10.0);
+    bench::print_ratio("File > open, 50,000 / 5,000 nodes", opens[0], opens[1], 10.0);
     fs::remove_all(scratch);
     return 0;
 }

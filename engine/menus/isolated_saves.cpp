@@ -46,29 +46,37 @@ public:
     explicit AsLastRecorded(const Term& model) {
         const Term top = toplevel_holding(model);
         if (!top.deref().is_atom()) return;
-        const std::vector<Term> entries = pending_entries(top.deref().as_atom());
-        for (const bool records : {false, true})
-            for (const Term& e : entries)
-                if (e.is_compound(add_a, 1) && exist_pred(e.arg(0)) == records && my_retract(copy_term(e.arg(0))))
-                    reversed_.push_back(e);
-        for (const bool records : {true, false})
-            for (const Term& e : entries)
-                if (e.is_compound(remove_a, 1) && exist_pred(e.arg(0)) == records && my_assert(e.arg(0)))
-                    reversed_.push_back(e);
+        some_pending_entry(top.deref().as_atom(), [&](bool added, const Term& fact) {
+            pass(added, exist_pred(fact)).push_back(fact);
+            return false;
+        });
+        // Each pass keeps the facts it reversed.
+        const auto reverse = [](std::vector<Term>& facts, bool (*change)(const Term&)) {
+            std::size_t kept = 0;
+            for (Term& fact : facts)
+                if (change(fact)) facts[kept++] = std::move(fact);
+            facts.resize(kept);
+        };
+        for (const bool records : {false, true}) reverse(pass(true, records), take_out);
+        for (const bool records : {true, false}) reverse(pass(false, records), put_in);
     }
     ~AsLastRecorded() {
-        for (auto it = reversed_.rbegin(); it != reversed_.rend(); ++it) {
-            const Term& fact = it->arg(0);
-            if (it->is_compound(add_a, 1)) my_assert(fact);
-            else my_retract(copy_term(fact));
-        }
+        for (const bool records : {false, true})
+            for (auto it = pass(false, records).rbegin(); it != pass(false, records).rend(); ++it) take_out(*it);
+        for (const bool records : {true, false})
+            for (auto it = pass(true, records).rbegin(); it != pass(true, records).rend(); ++it) put_in(*it);
     }
     AsLastRecorded(const AsLastRecorded&) = delete;
     AsLastRecorded& operator=(const AsLastRecorded&) = delete;
 
 private:
-    const Atom add_a{"add"}, remove_a{"remove"};
-    std::vector<Term> reversed_;  // in the order reversed
+    static bool take_out(const Term& fact) { return my_retract(copy_term(fact)); }
+    static bool put_in(const Term& fact) { return my_assert(fact); }
+    std::vector<Term>& pass(bool added, bool records) { return passes_[added][records]; }
+
+    // The pending facts by kind (removed, added) and by whether they are
+    // records, each in the order of the log.
+    std::vector<Term> passes_[2][2];
 };
 
 }  // namespace

@@ -58,10 +58,11 @@ bool separately_built(const Term& level) {
 }
 
 std::vector<Term> direct_submodels(const Term& level) {
+    static const Term submodel = Term::atom("submodel");
     std::vector<Term> submodels;
     const Term part = Term::var();
     find_all_comps(level, part, [&] {
-        if (find_type(part, Term::atom("submodel"))) submodels.push_back(part.deref());
+        if (find_type(part, submodel)) submodels.push_back(part.deref());
         return false;
     });
     return submodels;

@@ -289,6 +289,10 @@ private:
     }
 
     void index_pending() {
+        if (indexed_ < facts_.size()) {
+            same_hash_next_.reserve(facts_.size());
+            chains_.reserve(chains_.size() + (facts_.size() - indexed_));
+        }
         for (; indexed_ < facts_.size(); ++indexed_) {
             const auto at = static_cast<uint32_t>(indexed_);
             same_hash_next_.push_back(no_entry);
@@ -505,6 +509,10 @@ std::size_t entries_to_record(Atom top) { return change_log().count(model_scope(
 
 bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test) {
     return change_log().any(test, every_entry);
+}
+
+bool some_pending_entry(Atom top, FunctionRef<bool(bool added, const Term& fact)> test) {
+    return change_log().any(test, model_scope(top));
 }
 
 bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k, every_entry); }

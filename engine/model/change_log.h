@@ -67,6 +67,9 @@ std::size_t entries_to_record(Atom top);
 // True when a pending entry passes the test, which hears whether the entry
 // is an addition and its fact.  The log is left as it is.
 bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test);
+// The same over the entries of one model: its removals oldest first, then
+// its additions oldest first.  The facts are the log's own, not copies.
+bool some_pending_entry(Atom top, FunctionRef<bool(bool added, const Term& fact)> test);
 
 // Takes entries out of the log, one per answer: every pending removal as
 // remove(Fact), oldest first, then every pending addition as add(Fact),

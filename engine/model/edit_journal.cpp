@@ -1,8 +1,10 @@
 #include "model/edit_journal.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "model/database.h"
+#include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -16,14 +18,18 @@ struct Step {
     std::size_t slot = 0;
     Term fact;                   // stored: the fact added; cancelled: the entry
     std::vector<Term> facts;     // stored: what it replaced; removed: what went out
-    std::vector<Term> siblings;  // removed part: its parent's parts, in order
+    std::vector<Term> siblings;  // removed parts of a pattern: their parent's parts, in order
+    std::size_t place = 0;       // removed part: how many parts came before it
 };
 
 const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
 
 struct Journal {
     std::vector<Step> steps;
-    std::size_t depth = 0;
+    std::vector<std::size_t> marks;  // of the open journals, innermost last
+    // The step that holds a parent's parts as they were before the first
+    // removal among them, by the parent's atom index.
+    std::unordered_map<uint32_t, std::size_t> parts_kept_at;
 };
 
 Journal& journal() {
@@ -54,6 +60,33 @@ void restore_parts(const std::vector<Term>& siblings) {
     for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) my_assert(*it);
 }
 
+// How many parts of the parent come before the part; the walk stops there.
+std::size_t place_among_parts(const Term& parent, const Term& part) {
+    std::size_t before = 0;
+    const Term each = Term::var();
+    query_model(Term::compound(subsystem_a, {parent, each}), [&] {
+        if (identical(each, part)) return true;
+        ++before;
+        return false;
+    });
+    return before;
+}
+
+// Puts a part back with `place` parts before it: those are taken out, the
+// part added (it goes first), and they are added again, the last first.
+void put_back_part(const Term& part, std::size_t place) {
+    std::vector<Term> before;
+    const Term each = Term::var();
+    query_model(Term::compound(subsystem_a, {part.arg(0), each}), [&] {
+        if (before.size() == place) return true;
+        before.push_back(Term::compound(subsystem_a, {part.arg(0), each.deref()}));
+        return false;
+    });
+    for (const Term& p : before) my_retract(p);
+    my_assert(part);
+    for (auto it = before.rbegin(); it != before.rend(); ++it) my_assert(*it);
+}
+
 void reverse(const Step& step) {
     switch (step.kind) {
     case Step::Kind::stored:
@@ -61,8 +94,9 @@ void reverse(const Step& step) {
         put_back(step.facts);
         break;
     case Step::Kind::removed:
-        if (step.siblings.empty()) put_back(step.facts);
-        else restore_parts(step.siblings);
+        if (!step.siblings.empty()) restore_parts(step.siblings);
+        else if (step.fact.is_compound(subsystem_a, 2)) put_back_part(step.fact, step.place);
+        else put_back(step.facts);
         break;
     case Step::Kind::entered: withdraw_log_entry(step.side, step.slot); break;
     case Step::Kind::cancelled: revive_log_entry(step.side, step.slot, step.fact); break;
@@ -70,20 +104,40 @@ void reverse(const Step& step) {
 }
 
 void record(Step step) {
-    if (journal().depth > 0) journal().steps.push_back(std::move(step));
+    if (!journal().marks.empty()) journal().steps.push_back(std::move(step));
 }
 
 void close_one() {
     Journal& j = journal();
-    if (j.depth > 0) --j.depth;
-    if (j.depth == 0) j.steps.clear();
+    if (!j.marks.empty()) j.marks.pop_back();
+    if (j.marks.empty()) {
+        j.steps.clear();
+        j.parts_kept_at.clear();
+    }
+}
+
+// Whether the innermost open journal already holds the parent's parts as
+// they were before its first removal among them.  Taking back reverses the
+// later removals first, each putting its part back anywhere, then that
+// step gives the parts their order: so one copy of them serves every
+// removal, and removing the parts of a parent one by one costs no more
+// than their number.
+bool parts_kept(const Term& parent) {
+    const Journal& j = journal();
+    const auto at = j.parts_kept_at.find(parent.as_atom().index());
+    if (at == j.parts_kept_at.end() || j.marks.empty()) return false;
+    const std::size_t i = at->second;
+    if (i < j.marks.back() || i >= j.steps.size()) return false;
+    const Step& step = j.steps[i];
+    return step.kind == Step::Kind::removed && !step.siblings.empty() &&
+           identical(step.siblings.front().arg(0), parent);
 }
 
 }  // namespace
 
 std::size_t open_edit_journal() {
     Journal& j = journal();
-    ++j.depth;
+    j.marks.push_back(j.steps.size());
     return j.steps.size();
 }
 
@@ -99,7 +153,7 @@ void take_back_edit_journal(std::size_t mark) {
     close_one();
 }
 
-bool edit_journal_open() { return journal().depth > 0; }
+bool edit_journal_open() { return !journal().marks.empty(); }
 
 void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
     Step step{Step::Kind::stored};
@@ -111,14 +165,32 @@ void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
 RemovalContext context_of_removal(const Term& fact) {
     const Term& f = fact.deref();
     if (f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1)) return {replaced_facts(f), {}};
-    if (f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom()) return {{}, parts_of(f.arg(0).deref())};
-    return {};
+    if (!f.is_compound(subsystem_a, 2)) return {};
+    const Term& parent = f.arg(0).deref();
+    if (!parent.is_atom() || parts_kept(parent)) return {};
+    if (f.arg(1).deref().is_atom()) return {{}, {}, place_among_parts(parent, f.arg(1).deref())};
+    return {{}, parts_of(parent)};
 }
 
 void journal_store_removal(const Term& removed, const RemovalContext& context) {
+    Journal& j = journal();
+    if (j.marks.empty()) return;
     Step step{Step::Kind::removed};
     step.facts = context.record.empty() ? std::vector<Term>{copy_term(removed)} : context.record;
-    step.siblings = context.siblings;
+    const Term& r = removed.deref();
+    if (context.siblings.empty() && r.is_compound(subsystem_a, 2) && r.arg(0).deref().is_atom() &&
+        r.arg(1).deref().is_atom() && !parts_kept(r.arg(0).deref())) {
+        step.fact = copy_term(r);
+        step.place = context.place;
+    }
+    // A pattern that removes several parts carries the parts to each.
+    if (!context.siblings.empty()) {
+        const Term& parent = context.siblings.front().arg(0);
+        if (!parts_kept(parent)) {
+            j.parts_kept_at[parent.deref().as_atom().index()] = j.steps.size();
+            step.siblings = context.siblings;
+        }
+    }
     record(std::move(step));
 }
 

@@ -44,11 +44,14 @@ bool edit_journal_open();
 void journal_store_addition(const Term& stored, std::vector<Term> replaced);
 // What a removal changes besides the fact itself, asked just before it:
 // for a node or arc record, the record with its class or type and geometry
-// (in the order they go back); for a part, the parts of its parent in their
-// order (a part put back goes first among them otherwise).
+// (in the order they go back); for a named part, its place among the parts
+// of its parent (a part put back goes first among them otherwise); for a
+// pattern of parts, the parts of the parent in their order.  Nothing of a
+// parent whose parts the innermost journal holds from an earlier removal.
 struct RemovalContext {
     std::vector<Term> record;
     std::vector<Term> siblings;
+    std::size_t place = 0;  // of a named part: how many parts come before it
 };
 RemovalContext context_of_removal(const Term& fact);
 // The fact a removal took out, with its context.

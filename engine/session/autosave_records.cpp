@@ -1,6 +1,7 @@
 #include "session/autosave_records.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "frontend/messages.h"
 #include "frontend/native_files.h"
 #include "session/autosave_logs.h"
+#include "session/slot_entries.h"
 #include "session/undo_ring.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
@@ -36,22 +38,117 @@ Term opposite(const Term& entry) {
     return Term::compound(entry.is_compound(add_a, 1) ? remove_a : add_a, {entry.arg(0)});
 }
 
+struct EntryHash {
+    std::size_t operator()(const Term& t) const { return static_cast<std::size_t>(term_hash(t)); }
+};
+struct SameEntry {
+    bool operator()(const Term& a, const Term& b) const { return identical(a, b); }
+};
+
 // The entries of a record preceded by the changes Start: a change the
-// record undoes leaves both out.
-Term after_start(std::vector<Term> start, const Term& entries) {
+// record undoes leaves both out.  The changes in play are counted by
+// entry, so that each entry finds its opposite without a scan.  A record
+// in standard order (as a slot's is written) keeps its order: what is
+// left of Start, sorted, is merged into it.
+Term after_start(const std::vector<Term>& start, const Term& entries) {
+    std::unordered_map<Term, std::size_t, EntryHash, SameEntry> in_play;
+    for (const Term& s : start) ++in_play[s.deref()];
     std::vector<Term> record;
     list_to_vector(entries, record);
-    for (const Term& entry : record) {
-        const Term undone = opposite(entry.deref());
-        const auto at = std::find_if(start.begin(), start.end(), [&](const Term& s) { return identical(s, undone); });
-        if (at != start.end()) {
-            start.erase(at);
+    for (Term& entry : record) {
+        entry = entry.deref();
+        const auto undone = in_play.find(opposite(entry));
+        if (undone != in_play.end()) {
+            if (--undone->second == 0) in_play.erase(undone);
         } else {
-            start.push_back(entry);
+            ++in_play[entry];
         }
     }
-    sort_terms(start, true);
-    return Term::list(start);
+    // Each entry still in play once, those of the record in its order.
+    std::vector<Term> kept, rest;
+    bool in_order = true;
+    for (const Term& entry : record) {
+        const auto at = in_play.find(entry);
+        if (at == in_play.end() || at->second == 0) continue;
+        at->second = 0;
+        if (!kept.empty() && compare(kept.back(), entry) >= 0) in_order = false;
+        kept.push_back(entry);
+    }
+    for (const Term& s : start) {
+        const auto at = in_play.find(s.deref());
+        if (at == in_play.end() || at->second == 0) continue;
+        at->second = 0;
+        rest.push_back(s.deref());
+    }
+    if (!in_order) {
+        kept.insert(kept.end(), rest.begin(), rest.end());
+        sort_terms(kept, true);
+        return Term::list(kept);
+    }
+    sort_terms(rest, true);
+    std::vector<Term> merged;
+    merged.reserve(kept.size() + rest.size());
+    std::merge(kept.begin(), kept.end(), rest.begin(), rest.end(), std::back_inserter(merged), TermLess());
+    return Term::list(merged);
+}
+
+// Sorts a record's entries in standard order without duplicates, as
+// sort_terms does.  Entries of the usual shape, a wrapper of one argument
+// around a fact whose first argument is an atom, are ordered first by a
+// key that agrees with the standard order on those parts (the wrapper's
+// name, the fact's arity and name, the first argument), each name ranked
+// once among the distinct names of the record; only entries of one key are
+// compared whole.  A record holding any other entry is sorted plainly.
+void sort_entries(std::vector<Term>& entries) {
+    struct Keyed {
+        uint64_t key;
+        Term entry;
+    };
+    std::vector<Atom> names, firsts;
+    for (Term& e : entries) {
+        e = e.deref();
+        if (!e.is_compound() || e.arity() != 1 || !e.arg(0).deref().is_compound() ||
+            !e.arg(0).deref().arg(0).deref().is_atom() || e.arg(0).deref().arity() > 255) {
+            sort_terms(entries, true);
+            return;
+        }
+        const Term& fact = e.arg(0).deref();
+        names.push_back(e.name());
+        names.push_back(fact.name());
+        firsts.push_back(fact.arg(0).deref().as_atom());
+    }
+    // Ranks of atoms by their text, as the standard order compares them.
+    const auto ranked = [](std::vector<Atom>& atoms) {
+        std::sort(atoms.begin(), atoms.end(), [](Atom a, Atom b) { return a.index() < b.index(); });
+        atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+        std::sort(atoms.begin(), atoms.end(), [](Atom a, Atom b) { return compare(Term(a), Term(b)) < 0; });
+        std::unordered_map<uint32_t, uint64_t> rank;
+        rank.reserve(atoms.size());
+        for (std::size_t i = 0; i < atoms.size(); ++i) rank.emplace(atoms[i].index(), i);
+        return rank;
+    };
+    const auto name_rank = ranked(names);
+    const auto first_rank = ranked(firsts);
+    if (name_rank.size() > 0xFF || first_rank.size() > 0xFFFFFFFF) {
+        sort_terms(entries, true);
+        return;
+    }
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (const Term& e : entries) {
+        const Term& fact = e.arg(0).deref();
+        const uint64_t key = name_rank.at(e.name().index()) << 56 | uint64_t{fact.arity()} << 48 |
+                             name_rank.at(fact.name().index()) << 32 |
+                             first_rank.at(fact.arg(0).deref().as_atom().index());
+        keyed.push_back({key, e});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return compare(a.entry, b.entry) < 0;
+    });
+    entries.clear();
+    for (const Keyed& k : keyed)
+        if (entries.empty() || !identical(entries.back(), k.entry)) entries.push_back(k.entry);
 }
 
 // The eleven model relations, by name and arity.
@@ -137,13 +234,16 @@ bool point_act(const Term& model, const Term& slot, const Term& direction, const
 }
 
 void update_autosave(const Term& model, const Term& slot, const Term& direction) {
+    // What point_act/4 gives, taken from the slot at once.
     std::vector<Term> entries;
-    const Term entry = Term::var();
-    point_act(model, slot, direction, entry, [&] {
-        entries.push_back(entry.deref());
-        return false;
-    });
-    sort_terms(entries, true);
+    const Term& d = direction.deref();
+    const Term& s = slot.deref();
+    if ((d.is_atom(yes_a) || d.is_atom(no_a)) && s.is_int()) {
+        entries = slot_entries(model, static_cast<int>(s.as_int()));
+        if (d.is_atom(no_a))
+            for (Term& entry : entries) entry = opposite(entry);
+    }
+    sort_entries(entries);
     into_save_file(model, Term::list(entries));
 }
 
@@ -166,7 +266,7 @@ void into_save_file(const Term& model, const Term& entries) {
     if (m.is_atom()) {
         const auto start = log_starts().find(m.as_atom().index());
         if (start != log_starts().end()) {
-            record = after_start(std::move(start->second), entries);
+            record = after_start(start->second, entries);
             log_starts().erase(start);
         }
     }
@@ -183,8 +283,11 @@ bool append_to_log(const Term& model, const Term& record) {
     const std::vector<Term> logs = logs_of(model);
     if (logs.empty()) return true;
     const Term& m = model.deref();
-    std::string text = m.is_atom() ? held_records()[m.as_atom().index()] : std::string();
-    text += record_text(record);
+    std::string text = record_text(record);
+    if (m.is_atom()) {
+        const auto held = held_records().find(m.as_atom().index());
+        if (held != held_records().end()) text = held->second + text;
+    }
     for (const Term& file : logs) {
         if (write_to_log(model, file, text)) {
             forget_held_records(model);

@@ -30,8 +30,9 @@ bool present_property(const Term& fact) {
 }  // namespace
 
 bool exist_pred(const Term& fact) {
+    static const Atom is_node_a("is_node"), is_arc_a("is_arc");
     const Term& f = fact.deref();
-    return f.is_compound(Atom("is_node"), 1) || f.is_compound(Atom("is_arc"), 1);
+    return f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1);
 }
 
 void enact_list(const std::vector<Term>& entries, const Term& direction) {

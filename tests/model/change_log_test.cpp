@@ -148,6 +148,42 @@ TEST_F(ChangeLogTest, DrainingOneSideKeepsTheOtherAndLaterJournalsWhole) {
     EXPECT_EQ(drained(), (Strings{"add(node_refinement(node00001,c,3))"}));
 }
 
+// Parts of one parent taken out one by one, some put back or joined by a
+// new part meanwhile, in journals nested two deep: each taking back gives
+// the parts the order they had when its journal was opened.
+TEST_F(ChangeLogTest, TakingBackRemovalsOfManyPartsGivesEachJournalItsPartsInOrder) {
+    const Term p = A("node00001");
+    const auto part = [&](const char* n) { return F("subsystem", {p, A(n)}); };
+    committed({F("is_node", {p}), F("subsystem", {A("root"), p})});
+    for (const char* n : {"node00002", "node00003", "node00004", "node00005", "node00006"}) {
+        ASSERT_TRUE(assert_model(F("is_node", {A(n)})));
+        ASSERT_TRUE(assert_model(part(n)));
+    }
+    drain_log();
+    const auto parts = [&] { return answers(F("subsystem", {p, V()})); };
+    const Strings at_start = parts();
+    ASSERT_EQ(at_start.size(), 5u);
+
+    const std::size_t outer = open_edit_journal();
+    ASSERT_TRUE(retract_model(part("node00004")));
+    ASSERT_TRUE(retract_model(part("node00002")));
+    ASSERT_TRUE(assert_model(part("node00002")));  // back, but first among the parts now
+    const Strings after_outer = parts();
+    const std::size_t inner = open_edit_journal();
+    ASSERT_TRUE(retract_model(part("node00005")));
+    ASSERT_TRUE(retract_model(part("node00003")));
+    ASSERT_TRUE(assert_model(F("is_node", {A("node00007")})));
+    ASSERT_TRUE(assert_model(part("node00007")));
+    retractall_model(part("node00006"));
+    take_back_edit_journal(inner);
+    EXPECT_EQ(parts(), after_outer);
+    ASSERT_TRUE(retract_model(part("node00003")));
+    ASSERT_TRUE(retract_model(part("node00006")));
+    take_back_edit_journal(outer);
+    EXPECT_EQ(parts(), at_start);
+    EXPECT_FALSE(anything_done());
+}
+
 // Refused changes: identifiers without a slot of the right table, values
 // of the wrong form.  Neither the store nor the log changes.
 TEST_F(ChangeLogTest, RefusedChangesLeaveStoreAndLogAsTheyWere) {

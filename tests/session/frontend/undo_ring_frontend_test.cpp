@@ -233,6 +233,24 @@ TEST(UndoRingFrontEnd, AnUndoRecordSwapsAddAndRemoveAndEachPendingHeaderGoesInto
               "  | [].\n");
 }
 
+// Identifiers met in an order other than that of their text, relations
+// of one arity and of two: the record is in standard order all the same.
+TEST(UndoRingFrontEnd, ARecordIsInStandardOrderWhateverOrderItsTermsWereMadeIn) {
+    EXPECT_EQ(run(R"TCL(
+        show {(is_new_part_of(node00090, node00000), has_new_class(node00090, variable),
+               has_new_class_refinement(node00090, name of zz), is_new_part_of(node00060, node00000),
+               has_new_class(node00060, compartment), has_new_class_refinement(node00060, name of aa),
+               no_longer_has_class_refinement(node00002, name of deep), finish_move(node00000, 0))}
+        log top.vrx
+    )TCL"),
+              "exit\n"
+              "  | [top_level_is(node00000),add(is_node(node00060)),add(is_node(node00090)),"
+              "add(node_class(node00060,compartment)),add(node_class(node00090,variable)),"
+              "add(subsystem(node00000,node00060)),add(subsystem(node00000,node00090)),"
+              "add(node_refinement(node00060,name,aa)),add(node_refinement(node00090,name,zz)),"
+              "remove(node_refinement(node00002,name,deep))].\n");
+}
+
 TEST(UndoRingFrontEnd, ASaveRestartsTheLogUnderTheFileNameWithTheOnlyHeaderItNeeds) {
     EXPECT_EQ(run(R"TCL(
         show {(has_new_class_refinement(node00001, name of mid), finish_move(node00001, 0))}
