@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -215,10 +216,8 @@ Term variables_target(int variables) {
 // A target as a session has it (bench/helpers/session_model.h): units of
 // compartments joined by flows, variables with influences, their function
 // nodes, the display depths of a new desktop window.
-Term session_target(int nodes) {
-    // The units lie below the place the material was written at, as the
-    // bare variables do, so that the paste keeps it there.
-    const bench::SessionModel model = bench::SessionModelBuilder().build(nodes, session_rows_down);
+Term session_target(int nodes, int rows_down) {
+    const bench::SessionModel model = bench::SessionModelBuilder().build(nodes, rows_down);
     trail().forget_to(0);
     initialize_ring(model.top);
     facts().retractall(Term::compound("menu_submodel_is", {Term::var(), Term::var()}));
@@ -235,9 +234,16 @@ int run() {
     for (const int variables : target_sizes)
         paste_into(("variables target, " + std::to_string(variables) + " variables").c_str(),
                    [&] { return variables_target(variables); }, folder.string());
+    // The units lie below the place the material was written at, as the
+    // bare variables do, so that the paste keeps it there; then, at the
+    // largest size, they fill that place, and the paste seeks free room
+    // among them.
     for (const int nodes : target_sizes)
         paste_into(("session target, " + std::to_string(nodes) + " nodes").c_str(),
-                   [&] { return session_target(nodes); }, folder.string());
+                   [&] { return session_target(nodes, session_rows_down); }, folder.string());
+    const int largest = target_sizes[std::size(target_sizes) - 1];
+    paste_into(("session target, " + std::to_string(largest) + " nodes, the place taken").c_str(),
+               [&] { return session_target(largest, 0); }, folder.string());
     std::filesystem::remove_all(folder);
     return 0;
 }

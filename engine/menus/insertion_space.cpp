@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "diagram/box_bounds.h"
+#include "diagram/coordinates.h"
 #include "diagram/canvas_growth.h"
 #include "diagram/component_boxes.h"
 #include "diagram/drawing_depths.h"
@@ -75,6 +77,76 @@ std::vector<Term> obstacles(const Term& model, const Term& material) {
     return forms;
 }
 
+// The obstacles' boxes filed by the cells of a coarse grid that they
+// cover, so that a candidate is tried against the obstacles near it, not
+// against every one the model draws: a search over a large model tries
+// many candidates.  A box overlaps another with positive area, as
+// interferes/2 has it; a form that is no box stands in nobody's way.
+class ObstacleIndex {
+public:
+    explicit ObstacleIndex(const std::vector<Term>& forms) {
+        for (const Term& form : forms) {
+            const std::optional<std::vector<Term>> c = geometry::coordinates(form, 4);
+            if (!c) continue;
+            Box b{};
+            for (std::size_t i = 0; i < 4; ++i) b[i] = value_of((*c)[i].deref());
+            const auto at = static_cast<uint32_t>(boxes_.size());
+            boxes_.push_back(b);
+            const Span s = span(b);
+            if (s.cells() > max_cells) {
+                wide_.push_back(at);
+                continue;
+            }
+            for (int64_t x = s.x1; x <= s.x2; ++x)
+                for (int64_t y = s.y1; y <= s.y2; ++y) cells_[key(x, y)].push_back(at);
+        }
+    }
+
+    // Whether some obstacle overlaps Box with positive area.
+    bool hit(const Box& b) const {
+        const auto overlaps = [&](uint32_t at) {
+            const Box& o = boxes_[at];
+            return b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3];
+        };
+        for (uint32_t at : wide_)
+            if (overlaps(at)) return true;
+        const Span s = span(b);
+        if (s.cells() > cells_.size()) {
+            for (const Box& o : boxes_)
+                if (b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]) return true;
+            return false;
+        }
+        for (int64_t x = s.x1; x <= s.x2; ++x)
+            for (int64_t y = s.y1; y <= s.y2; ++y)
+                if (const auto it = cells_.find(key(x, y)); it != cells_.end())
+                    for (uint32_t at : it->second)
+                        if (overlaps(at)) return true;
+        return false;
+    }
+
+private:
+    static constexpr double cell = 100;
+    static constexpr double max_cells = 4096;
+    struct Span {
+        int64_t x1, y1, x2, y2;
+        double cells() const { return (double(x2) - double(x1) + 1) * (double(y2) - double(y1) + 1); }
+    };
+    static int64_t cell_of(double v) {
+        return static_cast<int64_t>(std::floor(std::clamp(v / cell, -1.0e12, 1.0e12)));
+    }
+    static Span span(const Box& b) {
+        return {cell_of(std::min(b[0], b[2])), cell_of(std::min(b[1], b[3])), cell_of(std::max(b[0], b[2])),
+                cell_of(std::max(b[1], b[3]))};
+    }
+    static uint64_t key(int64_t x, int64_t y) {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+
+    std::vector<Box> boxes_;
+    std::vector<uint32_t> wide_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+};
+
 }  // namespace
 
 bool merge_box(const Term& box) {
@@ -123,12 +195,10 @@ bool find_space_for(const Term& box, const Term& model, const Term& material, co
     const double room_left = d0x - min_dx, room_right = max_dx - d0x;
     const double room_up = d0y - min_dy, room_down = max_dy - d0y;
     const double limit = std::max(std::max(room_left, room_right), std::max(room_up, room_down));
-    const std::vector<Term> blocks = obstacles(model, material);
+    const ObstacleIndex blocks(obstacles(model, material));
 
     auto try_offset = [&](double dx, double dy) {
-        const Term moved = box_term({x1 + dx, y1 + dy, x2 + dx, y2 + dy});
-        for (const Term& o : blocks)
-            if (interferes(moved, o)) return false;
+        if (blocks.hit({x1 + dx, y1 + dy, x2 + dx, y2 + dy})) return false;
         return offer([&] { return unify(offset, Term::list({number(dx), number(dy)})); }, k);
     };
     // One candidate: a move by `across` to the left (or right) and by

@@ -96,6 +96,27 @@ TEST_F(InsertionSpace, AModelFullOfObstaclesFindsNothing) {
     EXPECT_EQ(first(Ints({100, 100, 110, 110}), A("T")), "fails");
 }
 
+// In a large drawing area the obstacles are sought near each candidate
+// rather than among all of them: an obstacle wider than the search looks
+// at once, and a box far wider than the obstacles, still block.
+class InsertionSpaceInALargeArea : public InsertionSpace {
+public:
+    void SetUp() override {
+        InputLinkTest::SetUp();
+        shape(top, "internal_extent", Ints({0, 0, 20000, 20000}));
+    }
+};
+
+TEST_F(InsertionSpaceInALargeArea, ASubmodelFarLargerThanTheBoxBlocksIt) {
+    shape(named("wide", "submodel", top), "bounding_box", Ints({0, 0, 9000, 9000}));
+    EXPECT_EQ(first(Ints({100, 100, 110, 110}), A("T")), "[8900,0]");
+}
+
+TEST_F(InsertionSpaceInALargeArea, AVariableFarSmallerThanTheBoxBlocksIt) {
+    variable_at("v", 5000, 50);  // occupies [4992.5, 42.5, 5007.5, 57.5]
+    EXPECT_EQ(first(Ints({0, 0, 12000, 100}), A("T")), "[0,60]");
+}
+
 TEST_F(InsertionSpace, MergedBoxesCoverEveryBoxMerged) {
     EXPECT_TRUE(merge_box(Ints({0, 0, 10, 10})));
     EXPECT_TRUE(merge_box(Ints({5, -5, 20, 8})));
