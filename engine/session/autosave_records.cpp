@@ -195,6 +195,10 @@ bool append_to_log(const Term& model, const Term& record) {
     return true;
 }
 
+void hold_log_header(const Term& model, const Term& record) {
+    if (model.deref().is_atom()) held_records()[model.deref().as_atom().index()] = record_text(record);
+}
+
 void forget_held_records(const Term& model) {
     if (!model.deref().is_atom()) return;
     held_records().erase(model.deref().as_atom().index());
