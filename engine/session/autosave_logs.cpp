@@ -1,11 +1,14 @@
 #include "session/autosave_logs.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
+#include "frontend/frontend_wrappers.h"
 #include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
@@ -52,6 +55,30 @@ bool log_of_another_model(const Term& model, const Term& log) {
 
 Term numbered_log_name(const std::string& stem, int n) {
     return Term::atom_from_internal(n == 1 ? stem + ".vrx" : stem + "-" + std::to_string(n) + ".vrx");
+}
+
+std::vector<Term> numbered_logs(const std::string& stem) {
+    std::string pattern;
+    for (char c : stem) {
+        if (std::string_view("*?[]{}\\").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    std::vector<std::pair<long, Term>> found;
+    for (const Term& file : list_matching_files(Term::atom_from_internal(pattern + "-*.vrx")).value_or(std::vector<Term>{})) {
+        const std::string name = atomic_text(file).value_or("");
+        if (!name.starts_with(stem + "-") || !name.ends_with(".vrx") || name.size() < stem.size() + 6) continue;
+        const std::string_view digits =
+            std::string_view(name).substr(stem.size() + 1, name.size() - stem.size() - 1 - 4);
+        if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long n = std::stol(std::string(digits));
+        if (n >= 2) found.emplace_back(n, file);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Term> logs;
+    for (const auto& [n, file] : found) logs.push_back(file);
+    return logs;
 }
 
 Term free_log_name(const Term& model, const std::string& stem, FunctionRef<bool(const Term& log)> may_replace) {

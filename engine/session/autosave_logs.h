@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terms/function_ref.h"
 #include "terms/trail.h"
@@ -36,6 +37,10 @@ bool log_of_another_model(const Term& model, const Term& log);
 
 // The log names of a stem: Stem.vrx for N = 1, Stem-N.vrx after it.
 Term numbered_log_name(const std::string& stem, int n);
+
+// The files Stem-N.vrx (N from 2, written without leading zeros) that
+// exist, in order of N, gaps and all.
+std::vector<Term> numbered_logs(const std::string& stem);
 
 // The name a log of Model begins under: the first of Stem.vrx,
 // Stem-2.vrx, ... that no other model's log has and that names no file,

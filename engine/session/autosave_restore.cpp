@@ -147,9 +147,8 @@ struct LogsOfFile {
     std::vector<std::pair<Term, Term>> others;
 };
 
-// Looks at Stem.vrx, Stem-2.vrx, ... up to the first name that is neither
-// a file nor another model's log, passing over the logs other models of
-// this run write.  A log continues this file when its header names the
+// Looks at Stem.vrx and each Stem-N.vrx there is, passing over the logs
+// other models of this run write.  A log continues this file when its header names the
 // file as it is now (Continues); one of an earlier version, without a
 // header, when it has the unnumbered name.  The first such log is
 // offered, or Preferred when it is one.
@@ -157,12 +156,10 @@ LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& 
                         const std::optional<Term>& preferred) {
     LogsOfFile found;
     std::vector<Term> names;
-    for (int n = 1;; ++n) {
-        const Term log = numbered_log_name(stem, n);
-        if (log_of_another_model(model, log)) continue;
-        if (!my_file_exists(log)) break;
-        names.push_back(log);
-    }
+    const Term unnumbered = numbered_log_name(stem, 1);
+    if (my_file_exists(unnumbered)) names.push_back(unnumbered);
+    for (const Term& log : numbered_logs(stem)) names.push_back(log);
+    std::erase_if(names, [&](const Term& log) { return log_of_another_model(model, log); });
     if (preferred && std::none_of(names.begin(), names.end(), [&](const Term& t) { return identical(t, *preferred); }) &&
         my_file_exists(*preferred))
         names.push_back(preferred->deref());

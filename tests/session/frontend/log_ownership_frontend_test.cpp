@@ -222,6 +222,44 @@ TEST(LogOwnershipFrontEnd, AFileOpenOffersOnlyTheLogThatContinuesThatVeryFile) {
               "status 0\n");
 }
 
+// W saves a.vrl and W2 saves over it, so that W2's log is a-2.vrx; W's
+// File > new deletes a.vrx.  File > open of a.vrl still finds W2's log
+// behind the gap.
+TEST(LogOwnershipFrontEnd, AFileOpenFindsTheLogOfItsFileBehindAGapInTheNumbers) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose a.vrl
+        add compartment $W 300 300
+        g "tk_menu('$W', file, save_as)"
+        new_window
+        g "tk_menu('$W2', file, save_as)"
+        g "tk_menu('$W', file, new)"
+        add variable $W2 200 200
+        puts "  W writes [log_of $M], W2 [log_of $M2], a.vrx there: [file exists [prefs a.vrx]]"
+        set text2 [text_of $M2]
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  W2's model: [expr {[text_of $M] eq $text2}]"
+    )TCL"),
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu('W2', file, save_as): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  W writes PREFS/desktop1.vrx, W2 PREFS/a-2.vrx, a.vrx there: 0\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  W2's model: 1\n"
+              "status 0\n");
+}
+
 // Files whose names differ only in case share the log name a.vrx: each
 // model's log is offered for its own file alone.
 TEST(LogOwnershipFrontEnd, FilesWhoseNamesDifferOnlyInCaseEachGetTheirOwnLogBack) {

@@ -101,6 +101,7 @@ const std::string session_script = R"TCL(
     }
     proc after_save {model file} {
         set ::owner($file) $model
+        lappend ::goals "-- $model saved [file tail $file]"
         if {$model in $::tops} {
             set ::hist($model) [list $::slot($model,$::at($model))]
             set ::lead($model) 0
@@ -439,7 +440,10 @@ const std::string session_script = R"TCL(
     # restored through it.
     proc note_owner {m} {
         set file [string trim [binding "get_model_file($m, F)"] ']
-        if {$file ne ""} { set ::owner($file) $m }
+        if {$file ne ""} {
+            set ::owner($file) $m
+            lappend ::goals "-- $m opened [file tail $file]"
+        }
     }
     # The model's log and the bytes it holds.
     proc log_state {m} {
@@ -722,7 +726,17 @@ const std::string session_script = R"TCL(
             set logged [file exists $::was_log($old)]
             g "tk_menu('$from', file, open)"
             if {[warnings] ne ""} { fail "the restore of $file warned: [warnings]"; return }
-            if {$logged && ![offered]} { fail "no restore was offered for $file"; return }
+            if {$logged && ![offered]} {
+                set f [open $::was_log($old) rb]
+                set begins [gets $f]
+                close $f
+                set f [open $file rb]; set d [read $f]; close $f
+                set h 14695981039346656037
+                binary scan $d cu* bytes
+                foreach b $bytes { set h [expr {(($h ^ $b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF}] }
+                fail "no restore was offered for $file ([file size $file] bytes, [format %016llx $h]), whose log $::was_log($old) begins $begins\n$fe::calls"
+                return
+            }
             set m [model_of $from]
             compare_restored $m $old $own "the restore of $file"
             lappend ::tops $m
