@@ -63,6 +63,12 @@ const std::string session_script = R"TCL(
         puts "FAIL seed $::seed gesture $::gesture_count ($::kind): $message"
         puts "goals of the session:"
         foreach goal $::goals { puts "  $goal" }
+        puts "logs:"
+        foreach log [lsort [concat [glob -nocomplain -directory $fe::prefsdir *.vrx] [glob -nocomplain -directory $::S *.vrx]]] {
+            set f [open $log rb]
+            puts "  [file tail $log]: [string range [read $f] 0 160]"
+            close $f
+        }
     }
     set gestures {
         add add add add link_drag link_drag link_two_clicks link_two_clicks move move rubber_band caption
@@ -385,8 +391,14 @@ const std::string session_script = R"TCL(
         if {$m in $::tops && [fe::call "find_all_comps($m, _)"] ne "exit"} {
             set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]] [pairs_of [raw_text $m]]]
         }
+        lappend ::goals "-- File > open of [file tail $::choice]"
         g "tk_menu('$w', file, open)"
         if {$m ni $::tops && [set top [top_of $m]] ne ""} { lappend ::loose($top) $m }
+        # A file opened into the window's own model, even one that looks the
+        # same after, is continued by that model's log; the check of its
+        # log disables Save.
+        if {[winfo exists $w] && [set m [model_of $w]] in $::tops &&
+            [lsearch -exact $fe::calls [list UpdateAbility $w save file Save 0]] >= 0} { note_owner $m }
     }
     # File > new empties the window's model; a top-level model starts its
     # log afresh, with the emptying as its first record or after it.
