@@ -64,7 +64,9 @@ std::vector<Term> numbered_logs(const std::string& stem) {
         pattern += c;
     }
     std::vector<std::pair<long, Term>> found;
-    for (const Term& file : list_matching_files(Term::atom_from_internal(pattern + "-*.vrx")).value_or(std::vector<Term>{})) {
+    const std::vector<Term> files =
+        list_matching_files(Term::atom_from_internal(pattern + "-*.vrx")).value_or(std::vector<Term>{});
+    for (const Term& file : files) {
         const std::string name = atomic_text(file).value_or("");
         if (!name.starts_with(stem + "-") || !name.ends_with(".vrx") || name.size() < stem.size() + 6) continue;
         const std::string_view digits =

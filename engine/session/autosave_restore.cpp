@@ -148,10 +148,10 @@ struct LogsOfFile {
 };
 
 // Looks at Stem.vrx and each Stem-N.vrx there is, passing over the logs
-// other models of this run write.  A log continues this file when its header names the
-// file as it is now (Continues); one of an earlier version, without a
-// header, when it has the unnumbered name.  The first such log is
-// offered, or Preferred when it is one.
+// other models of this run write.  A log continues this file when its
+// header names the file as it is now (Continues); one of an earlier
+// version, without a header, when it has the unnumbered name.  The first
+// such log is offered, or Preferred when it is one.
 LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& continues,
                         const std::optional<Term>& preferred) {
     LogsOfFile found;
@@ -168,7 +168,6 @@ LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& 
         const bool ours = begins ? identical(*begins, continues) : identical(log, numbered_log_name(stem, 1));
         const bool first_choice = preferred ? identical(log, *preferred) : !found.offered;
         if (ours && first_choice) {
-            if (found.offered) found.others.emplace_back(*found.offered, continues);
             found.offered = log;
         } else {
             found.others.emplace_back(log, begins.value_or(Term::atom("unknown")));
@@ -376,28 +375,32 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
     const std::vector<Term> kept = kept_through_load(model);
     scrub_autosave(model);
     const Term header = file_header(file);
+    // A log of the model's own beside the file, its first record beginning
+    // with Entries.
+    const auto own_log = [&](std::vector<Term> entries) {
+        start_log(model, free_log_name(model, stem, no_file), header);
+        replace_pending_headers(model, first_header(model, id_mapping));
+        begin_log_with(model, std::move(entries));
+    };
     const LogsOfFile logs = logs_of_file(model, stem, header.arg(0), preferred);
     if (logs.offered && offer_restore()) {
         const std::optional<Term> stream = open_log(*logs.offered);
-        if (!stream) return false;
+        if (!stream) {
+            own_log(kept);
+            return false;
+        }
         std::vector<Term> applied;
         const RestoreEnd end = restore_log(model, *stream, id_mapping, &applied);
         tell_other_logs(logs.others);
-        if (end == RestoreEnd::kept) {
-            // The model goes on in a log of its own that begins with what
-            // the restore gave it.
-            start_log(model, free_log_name(model, stem, no_file), header);
-            replace_pending_headers(model, first_header(model, id_mapping));
-            begin_log_with(model, net_changes(applied));
-        }
+        // A restore stopped by this run: the model goes on in a log of its
+        // own that begins with what the restore gave it.
+        if (end == RestoreEnd::kept) own_log(net_changes(applied));
         return unify(restored, Term::integer(1));
     }
     // The modeller's answer `ignore` gives the log up.
     if (logs.offered) my_delete_file(*logs.offered);
     tell_other_logs(logs.others);
-    start_log(model, free_log_name(model, stem, no_file), header);
-    replace_pending_headers(model, first_header(model, id_mapping));
-    begin_log_with(model, kept);
+    own_log(kept);
     return true;
 }
 

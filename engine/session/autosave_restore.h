@@ -48,7 +48,7 @@ namespace eng {
 // (kept_through_load).  A restore stopped by this run (autosave_kept) has
 // the model go on in such a log, which begins with what the restore gave.
 // Fails for an IdMapping of another form and when the log cannot be
-// opened (bad_access is shown).
+// opened (bad_access is shown; the model goes on in a log of its own).
 bool check_autosave(const Term& model, const Term& file, const Term& id_mapping, const Term& restored);
 
 // The log the next check_autosave/4 offers when it continues the file:

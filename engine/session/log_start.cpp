@@ -74,9 +74,6 @@ std::vector<Term> start_from_new_model(const Term& model) {
     return entries;
 }
 
-}  // namespace eng
-
-namespace eng {
 
 void note_properties_before_load(const Term& model) {
     const Term& m = model.deref();

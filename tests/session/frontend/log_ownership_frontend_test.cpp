@@ -306,6 +306,32 @@ TEST(LogOwnershipFrontEnd, FilesWhoseNamesDifferOnlyInCaseEachGetTheirOwnLogBack
               "status 0\n");
 }
 
+// Logs an earlier version wrote have no header: the one under the
+// file's own log name is offered as before, one under a numbered name is
+// told of and left.
+TEST(LogOwnershipFrontEnd, AnEarlierVersionsLogIsOfferedUnderTheFilesLogNameAndToldOfUnderANumberedOne) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        fe::call "ryn_save('[prefs a.vrl]', $M, d, no, yes)"
+        kill
+        foreach {name value} {a.vrx old a-2.vrx other} {
+            set f [open [prefs $name] wb]
+            puts $f "\[top_level_is(node00000),add(node_refinement(node00000,description,$value))\]."
+            close $f
+        }
+        start
+        choose a.vrl
+        g "tk_menu('$W', file, open)"
+        puts "  [properties $M], a-2.vrx there: [file exists [prefs a-2.vrx]]"
+    )TCL"),
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  told: other_autosave PREFS/a-2.vrx unknown\n"
+              "tk_menu('W', file, open): exit\n"
+              "  description-old,fill_colour-'#e0e0e0',name-TOP, a-2.vrx there: 1\n"
+              "status 0\n");
+}
+
 // An engine whose node identifiers are spent cannot place the compartment
 // of the log: the restore stops, says so and leaves the log as it was;
 // the model goes on in a log of its own, and a fresh engine restores the
