@@ -18,8 +18,10 @@
 #include "session/log_start.h"
 #include "session/move_end.h"
 #include "session/save_status.h"
+#include "session/session_state.h"
 #include "session/session_windows.h"
 #include "terms/order.h"
+#include "terms/trail.h"
 
 namespace eng {
 
@@ -56,13 +58,19 @@ bool file_new(const Term& window) {
     if (!check_deletable(window, model)) return false;
     const bool toplevel = is_toplevel(model);
     const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
+    bool had_file = false;
+    {
+        TrailScope scope;
+        had_file = get_model_file(model, Term::var());
+    }
     if (!remove_model(window, model, !toplevel)) return false;
     // The emptied model goes on with a log of its own, its emptying the
     // first record, so that a crash loses none of its later moves.  An
-    // emptying that changed nothing keeps the log the model has.
+    // emptying that changed nothing, of a model that had no file, keeps
+    // the log the model has.
     if (toplevel) {
         take_new_model_properties(model);
-        if (!same_entries(pending, pending_entries(model.deref().as_atom()))) renew_autosave(model);
+        if (had_file || !same_entries(pending, pending_entries(model.deref().as_atom()))) renew_autosave(model);
     }
     finish_move(model, Term::integer(0));
     set_save_status(model, Term::atom("safe"));

@@ -53,6 +53,10 @@ void begin_log_with(const Term& model, std::vector<Term> entries);
 // for the model's earlier logs.
 void hold_log_header(const Term& model, const Term& record);
 
+// Writes what is held for Model (a log header, records that could not be
+// written) to its log now, as append_to_log would before its next record.
+void write_held_records(const Term& model);
+
 // Drops the records held for Model, and the entries its next record was
 // to begin with (its logs are gone).
 void forget_held_records(const Term& model);

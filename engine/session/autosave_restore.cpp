@@ -1,6 +1,7 @@
 #include "session/autosave_restore.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -103,18 +104,10 @@ bool stopped_by_this_run(const Term& reason) {
 // The net effect of entries applied one after the other: an entry and a
 // later opposite one leave both out.
 std::vector<Term> net_changes(const std::vector<Term>& applied) {
-    std::vector<Term> net;
-    for (const Term& entry : applied) {
-        const Term undone = opposite_entry(entry);
-        const auto at = std::find_if(net.begin(), net.end(), [&](const Term& e) { return identical(e, undone); });
-        if (at != net.end()) {
-            net.erase(at);
-        } else {
-            net.push_back(entry);
-        }
-    }
-    sort_terms(net, true);
-    return net;
+    std::set<Term, TermLess> net;
+    for (const Term& entry : applied)
+        if (!net.erase(opposite_entry(entry))) net.insert(entry.deref());
+    return {net.begin(), net.end()};
 }
 
 std::optional<Term>& preferred_log() {
@@ -302,7 +295,14 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
             const bool top = begins_with_top_level(read.term);
             if ((header && n > 1) || (top && began)) refuse_record(Term::atom("second_log_header"));
             began = began || top;
-            if (!header) obey_record(model, read.term, pairs, applied);
+            if (header) {
+                // What the model kept through its load is part of the load.
+                const std::optional<std::vector<Term>> kept = header_entries(read.term, model);
+                if (!kept) refuse_record(Term::atom("bad_log_header"));
+                enact_list(*kept, Term::atom("forward"));
+            } else {
+                obey_record(model, read.term, pairs, applied);
+            }
             record_obeyed(stream);
         } catch (const RecordFault& f) {
             fault = Term::compound("record", {Term::integer(n), f.reason});
@@ -382,11 +382,20 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
         replace_pending_headers(model, first_header(model, id_mapping));
         begin_log_with(model, std::move(entries));
     };
+    // Properties the model kept through the load go into the log's header,
+    // written at once: a restore gives them back with the file even when no
+    // move follows.
+    const auto own_log_keeping = [&](const std::vector<Term>& properties) {
+        own_log({});
+        if (properties.empty()) return;
+        hold_log_header(model, header_with(header, properties));
+        write_held_records(model);
+    };
     const LogsOfFile logs = logs_of_file(model, stem, header.arg(0), preferred);
     if (logs.offered && offer_restore()) {
         const std::optional<Term> stream = open_log(*logs.offered);
         if (!stream) {
-            own_log(kept);
+            own_log_keeping(kept);
             return false;
         }
         std::vector<Term> applied;
@@ -400,7 +409,7 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
     // The modeller's answer `ignore` gives the log up.
     if (logs.offered) my_delete_file(*logs.offered);
     tell_other_logs(logs.others);
-    own_log(kept);
+    own_log_keeping(kept);
     return true;
 }
 

@@ -43,9 +43,9 @@ namespace eng {
 // it lies.  Without a restore the model's only log is the first free name
 // there (free_log_name), headed by File's header; its first record's
 // header is top_level_is(Model), with translated([Model-Model |
-// IdMapping]) for a mapping that is not `copy`, and the record also
-// carries what keeps the properties the model had before the load
-// (kept_through_load).  A restore stopped by this run (autosave_kept) has
+// IdMapping]) for a mapping that is not `copy`; what keeps the properties
+// the model had before the load (kept_through_load) goes into the log's
+// header (header_with), written at once.  A restore stopped by this run (autosave_kept) has
 // the model go on in such a log, which begins with what the restore gave.
 // Fails for an IdMapping of another form and when the log cannot be
 // opened (bad_access is shown; the model goes on in a log of its own).

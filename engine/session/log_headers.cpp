@@ -8,6 +8,7 @@
 #include "frontend/native_files.h"
 #include "terms/error.h"
 #include "terms/order.h"
+#include "terms/unify.h"
 #include "text/reader.h"
 
 namespace eng {
@@ -58,7 +59,33 @@ Term file_header(const Term& file) {
     return Term::compound(continues_a, {Term::compound(file_a, {file.deref(), size, digest})});
 }
 
-bool is_log_header(const Term& record) { return record.deref().is_compound(continues_a, 1); }
+Term header_with(const Term& header, const std::vector<Term>& entries) {
+    if (entries.empty()) return header;
+    return Term::compound(continues_a, {header.deref().arg(0), Term::list(entries)});
+}
+
+bool is_log_header(const Term& record) {
+    const Term& r = record.deref();
+    return r.is_compound(continues_a, 1) || r.is_compound(continues_a, 2);
+}
+
+std::optional<std::vector<Term>> header_entries(const Term& record, const Term& model) {
+    const Term& r = record.deref();
+    if (!r.is_compound(continues_a, 2)) return std::vector<Term>{};
+    std::vector<Term> items;
+    if (!list_to_vector(r.arg(1), items)) return std::nullopt;
+    std::vector<Term> entries;
+    for (const Term& item : items) {
+        const Term& e = item.deref();
+        if (!(e.is_compound(Atom("add"), 1) || e.is_compound(Atom("remove"), 1))) return std::nullopt;
+        const Term& fact = e.arg(0).deref();
+        if (!(fact.is_compound(Atom("node_refinement"), 3) || fact.is_compound(Atom("node_attribute"), 3)) ||
+            !is_ground(fact))
+            return std::nullopt;
+        entries.push_back(Term::compound(e.name(), {Term::compound(fact.name(), {model.deref(), fact.arg(1), fact.arg(2)})}));
+    }
+    return entries;
+}
 
 std::optional<Term> log_continues(const Term& log) {
     std::optional<NativeStream> in = quietly_opened(log);
