@@ -410,43 +410,46 @@ TEST(LogOwnershipFrontEnd, AFileNewThatChangesNothingKeepsTheLog) {
 
 // The empty model saved, File > new, the model's dialog sets a
 // multiplication type, and the file opened into it again: the model keeps
-// the type, and so does its restore in a fresh engine.
+// the type, and so does its restore in a fresh engine, whether a move
+// followed the opening or not.
 TEST(LogOwnershipFrontEnd, PropertiesAModelHadBeforeFileOpenSurviveItsRestore) {
-    EXPECT_EQ(run(R"TCL(
-        start
-        choose m0.vrl
-        g "tk_menu('$W', file, save_as)"
-        g "tk_menu('$W', file, new)"
-        set reply {#e0e0e0 none none records none 1.0 {} Default note {} Default 0 0 none none {} {}}
-        g "tk_doubleclick('$W', 177, 394, 0)"
-        g "tk_unclick(0, 0)"
-        g "tk_menu('$W', file, open)"
-        add compartment $W 300 300
-        set text [text_of $M]
-        puts "  killed: [properties $M]"
-        kill
-        start
-        g "tk_menu('$W', file, open)"
-        puts "  restored: [properties $M]"
-        puts "  the same text: [expr {[text_of $M] eq $text}]"
-    )TCL"),
-              "tk_menu('W', file, save_as): exit\n"
-              "tk_menu('W', file, new): exit\n"
-              "tk_doubleclick('W', 177, 394, 0): exit\n"
-              "tk_unclick(0, 0): fail\n"
-              "tk_menu('W', file, open): exit\n"
-              "tk_menu_select(compartment, from_box): exit\n"
-              "tk_click('W', 300, 300, 0): exit\n"
-              "tk_unclick(0, 0): exit\n"
-              "  killed: description-note,enum_types-[],external_code-[procedure=none,include=none,libraries=[]],fill_colour-'#e0e0e0',"
-              "image_posn-none,multiplication_spec-[type=records],name-TOP,separate-0\n"
-              "killed: killed SIGKILL\n"
-              "  asked: offer_restore\n"
-              "tk_menu('W', file, open): exit\n"
-              "  restored: description-note,enum_types-[],external_code-[procedure=none,include=none,libraries=[]],fill_colour-'#e0e0e0',"
-              "image_posn-none,multiplication_spec-[type=records],name-TOP,separate-0\n"
-              "  the same text: 1\n"
-              "status 0\n");
+    for (const char* move : {"add compartment $W 300 300", ""}) {
+        SCOPED_TRACE(move);
+        EXPECT_EQ(run(std::string(R"TCL(
+            start
+            choose m0.vrl
+            g "tk_menu('$W', file, save_as)"
+            g "tk_menu('$W', file, new)"
+            set reply {#e0e0e0 none none records none 1.0 {} Default note {} Default 0 0 none none {} {}}
+            g "tk_doubleclick('$W', 177, 394, 0)"
+            g "tk_unclick(0, 0)"
+            g "tk_menu('$W', file, open)"
+            )TCL") + move + R"TCL(
+            set text [text_of $M]
+            puts "  killed: [properties $M]"
+            kill
+            start
+            g "tk_menu('$W', file, open)"
+            puts "  the same text: [expr {[text_of $M] eq $text}]"
+        )TCL"),
+                  std::string("tk_menu('W', file, save_as): exit\n"
+                              "tk_menu('W', file, new): exit\n"
+                              "tk_doubleclick('W', 177, 394, 0): exit\n"
+                              "tk_unclick(0, 0): fail\n"
+                              "tk_menu('W', file, open): exit\n") +
+                      (*move ? "tk_menu_select(compartment, from_box): exit\n"
+                               "tk_click('W', 300, 300, 0): exit\n"
+                               "tk_unclick(0, 0): exit\n"
+                             : "") +
+                      "  killed: description-note,enum_types-[],external_code-[procedure=none,include=none,"
+                      "libraries=[]],fill_colour-'#e0e0e0',image_posn-none,multiplication_spec-[type=records],"
+                      "name-TOP,separate-0\n"
+                      "killed: killed SIGKILL\n"
+                      "  asked: offer_restore\n"
+                      "tk_menu('W', file, open): exit\n"
+                      "  the same text: 1\n"
+                      "status 0\n");
+    }
 }
 
 }  // namespace
