@@ -431,10 +431,11 @@ const std::string session_script = R"TCL(
     # Undo, File > save (or save_as) while the Undo's redraw may have left
     # the drawing's caches pending, Undo past the save, a new component.
     proc gesture_undo_save {w} {
-        gesture_undo $w
-        gesture_save $w
-        gesture_undo $w
-        gesture_add $w
+        # An Undo may take away the submodel a window shows, and the window
+        # with it.
+        foreach step {undo save undo add} {
+            if {[winfo exists $w]} { gesture_$step $w }
+        }
     }
     # Closing a window; the last top-level window stays (closing it ends
     # the program).
