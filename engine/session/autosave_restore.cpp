@@ -316,7 +316,12 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
         warn(Term::compound("autosave_kept", {log_file(stream).value_or(Term::atom("")), *fault}));
         return RestoreEnd::kept;
     }
-    replace_pending_headers(model, Term::list({Term::compound(translated_a, {pairs.to_term()})}));
+    // A log that named no top-level model yet (a header alone, or empty)
+    // has its next record name this one, as a log begun at a load does.
+    std::vector<Term> header;
+    if (!began) header.push_back(Term::compound(top_level_is_a, {model}));
+    header.push_back(Term::compound(translated_a, {pairs.to_term()}));
+    replace_pending_headers(model, Term::list(header));
     return settle_log(stream, fault) ? RestoreEnd::usable : RestoreEnd::unusable;
 }
 

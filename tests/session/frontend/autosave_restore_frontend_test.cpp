@@ -413,7 +413,7 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 0\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
-              "exit S risky H _ L {[[translated([node00000-node00000,node00005-node00005])]]}\n"
+              "exit S risky H _ L {[[top_level_is(node00000),translated([node00000-node00000,node00005-node00005])]]}\n"
               "-- a submodel: its load is a move of its top-level model\n"
               "exit R _\n"
               "  > UpdateAbility w1 undo edit Undo 0\n"

@@ -452,5 +452,46 @@ TEST(LogOwnershipFrontEnd, PropertiesAModelHadBeforeFileOpenSurviveItsRestore) {
     }
 }
 
+// The log of the reopened file holds its header alone when the engine is
+// killed; restored, it goes on with the next move under the restoring
+// engine's numbering, and a third engine gets that move back too.
+TEST(LogOwnershipFrontEnd, ALogHoldingItsHeaderAloneGoesOnAfterItsRestore) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose m0.vrl
+        g "tk_menu('$W', file, save_as)"
+        g "tk_menu('$W', file, new)"
+        set reply {#e0e0e0 none none records none 1.0 {} Default note {} Default 0 0 none none {} {}}
+        g "tk_doubleclick('$W', 177, 394, 0)"
+        g "tk_menu('$W', file, open)"
+        kill
+        start
+        new_window
+        g "tk_menu('$W2', file, open)"
+        add compartment $W2 300 300
+        set text [text_of $M2]
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_doubleclick('W', 177, 394, 0): exit\n"
+              "tk_menu('W', file, open): exit\n"
+              "killed: killed SIGKILL\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W2', file, open): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W2', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  the same text: 1\n"
+              "status 0\n");
+}
+
 }  // namespace
 }  // namespace eng::testing

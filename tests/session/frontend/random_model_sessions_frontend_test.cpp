@@ -64,9 +64,9 @@ const std::string session_script = R"TCL(
         puts "goals of the session:"
         foreach goal $::goals { puts "  $goal" }
         puts "logs:"
-        foreach log [lsort [concat [glob -nocomplain -directory $fe::prefsdir *.vrx] [glob -nocomplain -directory $::S *.vrx]]] {
+        foreach log [lsort [concat [glob -nocomplain -directory $fe::prefsdir *.vrx *.bad] [glob -nocomplain -directory $::S *.vrx *.bad]]] {
             set f [open $log rb]
-            puts "  [file tail $log]: [string range [read $f] 0 160]"
+            puts "  [file tail $log]: [string range [read $f] 0 3000]"
             close $f
         }
     }
