@@ -282,7 +282,8 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vec
 RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs, std::vector<Term>* applied) {
     const ClosesLog closes{stream};
     std::optional<Term> fault;
-    bool began = false;
+    bool began = false;     // a record named the log's top-level model
+    bool recorded = false;  // a change record was read
     for (int64_t n = 1;; ++n) {
         const LogRead read = next_record(stream);
         if (read.kind == LogRead::Kind::end) break;
@@ -295,6 +296,7 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
             const bool top = begins_with_top_level(read.term);
             if ((header && n > 1) || (top && began)) refuse_record(Term::atom("second_log_header"));
             began = began || top;
+            recorded = recorded || (!header && (read.term.deref().is_cons() || read.term.deref().is_nil()));
             if (header) {
                 // What the model kept through its load is part of the load.
                 const std::optional<std::vector<Term>> kept = header_entries(read.term, model);
@@ -316,10 +318,10 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
         warn(Term::compound("autosave_kept", {log_file(stream).value_or(Term::atom("")), *fault}));
         return RestoreEnd::kept;
     }
-    // A log that named no top-level model yet (a header alone, or empty)
-    // has its next record name this one, as a log begun at a load does.
+    // A log without a change record yet (a header alone, or empty) has its
+    // next record name this model, as a log begun at a load does.
     std::vector<Term> header;
-    if (!began) header.push_back(Term::compound(top_level_is_a, {model}));
+    if (!began && !recorded) header.push_back(Term::compound(top_level_is_a, {model}));
     header.push_back(Term::compound(translated_a, {pairs.to_term()}));
     replace_pending_headers(model, Term::list(header));
     return settle_log(stream, fault) ? RestoreEnd::usable : RestoreEnd::unusable;

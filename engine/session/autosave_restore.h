@@ -69,8 +69,8 @@ std::optional<IdPairs> initial_id_pairs(const Term& model, const Term& id_mappin
 // restore_save_file/3 (Model, Stream, IdPairs): obeys every record of the
 // stream (see above for a log that cannot be read to its end), closes it
 // and makes translated(Pairs) of the pairs reached the model's only
-// pending header, after top_level_is(Model) when no record of the log
-// named its top-level model.  The header that begins the log is passed over; a
+// pending header, after top_level_is(Model) when the log held no change
+// record.  The header that begins the log is passed over; a
 // second one (another continues/1 record, or an older log's second
 // record headed by top_level_is) stops the restore as a bad record does,
 // with the reason second_log_header.  A record stopped by the state of
