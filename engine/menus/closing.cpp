@@ -141,9 +141,14 @@ bool certain_death_node(const Term& window) {
     return finish_progress_dialogue();
 }
 
-bool remove_model(const Term& window, const Term& model) {
+bool remove_model(const Term& window, const Term& model, bool scrub_log) {
     if (is_toplevel(model)) {
-        close_exec(model);
+        if (scrub_log) {
+            close_exec(model);
+        } else {
+            scrub_run(model, Term::integer(1));
+            kill_helpers(model);
+        }
         superfast_delete(model);
         for (const char* key : cleared_settings)
             add_parameter(model, Term::integer(0), Term::atom(key), Term::atom(""));

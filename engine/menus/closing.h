@@ -43,8 +43,9 @@ bool certain_death_node(const Term& window);
 
 // remove_model/2 (Window, Model): empties Model and has the front end
 // remove its folder under the temporary folder.  A top-level model keeps
-// its node and caption; a submodel's border links end on new ends outside.
-bool remove_model(const Term& window, const Term& model);
+// its node and caption, and its autosave logs are deleted unless ScrubLog
+// is false; a submodel's border links end on new ends outside.
+bool remove_model(const Term& window, const Term& model, bool scrub_log = true);
 
 // close_exec/1 (Model): ScrubRun, DestroyHelpers and the autosave log's
 // deletion.

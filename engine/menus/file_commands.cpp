@@ -1,5 +1,8 @@
 #include "menus/file_commands.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "diagram/window_titles.h"
 #include "dialog/file_choosers.h"
 #include "editing/desktop.h"
@@ -8,12 +11,17 @@
 #include "menus/model_loading.h"
 #include "menus/model_saving.h"
 #include "menus/select_all.h"
+#include "model/change_log.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "session/autosave_logs.h"
+#include "session/log_start.h"
 #include "session/move_end.h"
 #include "session/save_status.h"
+#include "session/session_state.h"
 #include "session/session_windows.h"
+#include "terms/order.h"
+#include "terms/trail.h"
 
 namespace eng {
 
@@ -38,15 +46,32 @@ Target target_of(const Term& window) {
 
 bool has_components(const Term& model) { return find_all_comps(model, Term::var()); }
 
+bool same_entries(const std::vector<Term>& a, const std::vector<Term>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Term& x, const Term& y) { return identical(x, y); });
+}
+
 }  // namespace
 
 bool file_new(const Term& window) {
     const Term model = Term::var();
     if (!shows_model(window, model)) return false;
-    if (!check_deletable(window, model) || !remove_model(window, model)) return false;
+    if (!check_deletable(window, model)) return false;
+    const bool toplevel = is_toplevel(model);
+    const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
+    bool had_file = false;
+    {
+        TrailScope scope;
+        had_file = get_model_file(model, Term::var());
+    }
+    if (!remove_model(window, model, !toplevel)) return false;
     // The emptied model goes on with a log of its own, its emptying the
-    // first record, so that a crash loses none of its later moves.
-    renew_autosave(model);
+    // first record, so that a crash loses none of its later moves.  An
+    // emptying that changed nothing, of a model that had no file, keeps
+    // the log the model has.
+    if (toplevel) {
+        take_new_model_properties(model);
+        if (had_file || !same_entries(pending, pending_entries(model.deref().as_atom()))) renew_autosave(model);
+    }
     finish_move(model, Term::integer(0));
     set_save_status(model, Term::atom("safe"));
     return update_captions(model);
@@ -84,6 +109,7 @@ bool file_open(const Term& window, const Term& item) {
     if (toplevel) {
         if (check_if_already_open(file)) return true;
         scrub_autosave(target.model);
+        note_properties_before_load(target.model);
     } else if (!check_deletable(target.window, target.model) || !remove_model(target.window, target.model)) {
         return false;
     }

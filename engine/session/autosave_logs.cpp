@@ -1,14 +1,18 @@
 #include "session/autosave_logs.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
+#include "frontend/frontend_wrappers.h"
 #include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
+#include "session/log_headers.h"
 #include "session/log_start.h"
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
@@ -39,19 +43,61 @@ Term only_header(const Term& model) {
     return Term::list({Term::compound("top_level_is", {model})});
 }
 
+bool no_file(const Term&) { return false; }
+
+}  // namespace
+
 bool log_of_another_model(const Term& model, const Term& log) {
     const Term other = Term::var();
     TrailScope undo;
     return autosave_file_is(other, log, [&] { return !identical(other, model); });
 }
 
-}  // namespace
+Term numbered_log_name(const std::string& stem, int n) {
+    return Term::atom_from_internal(n == 1 ? stem + ".vrx" : stem + "-" + std::to_string(n) + ".vrx");
+}
 
-Term unshared_log_name(const Term& model, const std::string& stem) {
-    Term log = Term::atom_from_internal(stem + ".vrx");
-    for (int n = 2; log_of_another_model(model, log); ++n)
-        log = Term::atom_from_internal(stem + "-" + std::to_string(n) + ".vrx");
-    return log;
+std::vector<Term> numbered_logs(const std::string& stem) {
+    std::string pattern;
+    for (char c : stem) {
+        if (std::string_view("*?[]{}\\").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    std::vector<std::pair<long, Term>> found;
+    const std::vector<Term> files =
+        list_matching_files(Term::atom_from_internal(pattern + "-*.vrx")).value_or(std::vector<Term>{});
+    for (const Term& file : files) {
+        const std::string name = atomic_text(file).value_or("");
+        if (!name.starts_with(stem + "-") || !name.ends_with(".vrx") || name.size() < stem.size() + 6) continue;
+        const std::string_view digits =
+            std::string_view(name).substr(stem.size() + 1, name.size() - stem.size() - 1 - 4);
+        if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long n = std::stol(std::string(digits));
+        if (n >= 2) found.emplace_back(n, file);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Term> logs;
+    for (const auto& [n, file] : found) logs.push_back(file);
+    return logs;
+}
+
+Term free_log_name(const Term& model, const std::string& stem, FunctionRef<bool(const Term& log)> may_replace) {
+    for (int n = 1;; ++n) {
+        const Term log = numbered_log_name(stem, n);
+        if (log_of_another_model(model, log)) continue;
+        if (!my_file_exists(log)) return log;
+        if (may_replace(log)) {
+            my_delete_file(log);
+            return log;
+        }
+    }
+}
+
+void start_log(const Term& model, const Term& log, const Term& header) {
+    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+    hold_log_header(model, header);
 }
 
 bool autosave_file_is(const Term& model, const Term& file, Cont k) {
@@ -84,38 +130,42 @@ bool make_auto_name(const Term& file, const Term& extension, const Term& log_nam
 
 void new_autosave(const Term& model, const Term& name) {
     initialize_ring(model);
-    const Term log = unshared_log_name(model, preferences_folder() + "/" + atomic_text(name).value_or(""));
-    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+    start_log(model, free_log_name(model, preferences_folder() + "/" + atomic_text(name).value_or(""), no_file),
+              new_model_header());
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }
 
 void clear_autosave(const Term& model, const Term& file) {
     if (!top_level(model)) return;
     scrub_autosave(model);
-    const std::optional<Term> stem = make_auto_name(file, Term::atom(""));
-    if (stem) {
-        const Term log = unshared_log_name(model, atomic_text(*stem).value_or(""));
-        // Recorded, scrubbed and recorded again: a file left at the new
-        // name is deleted, and the model ends with that one log.
-        facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
-        scrub_autosave(model);
-        facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
-    }
+    if (const std::optional<Term> stem = make_auto_name(file, Term::atom("")))
+        start_file_log(model, file, atomic_text(*stem).value_or(""));
     facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }
 
+void start_file_log(const Term& model, const Term& file, const std::string& stem) {
+    const Term path = file.deref();
+    // A log left at a name of this stem by a model of an earlier run, of
+    // this very file, is out of date once the file is saved again; a log
+    // of another file, or of a new model, is no business of this model.
+    const auto of_this_file = [&](const Term& log) {
+        const std::optional<Term> continues = log_continues(log);
+        if (!continues) return identical(log, numbered_log_name(stem, 1));
+        return continues->deref().is_compound(Atom("file"), 3) && identical(continues->deref().arg(0), path);
+    };
+    start_log(model, free_log_name(model, stem, of_this_file), file_header(file));
+}
+
 void renew_autosave(const Term& model) {
     if (!top_level(model)) return;
+    forget_properties_before_load(model);
     scrub_autosave(model);
     const Term caption = Term::var();
     TrailScope undo;
     if (!caption_for(model, caption)) return;
-    const Term log = unshared_log_name(model, preferences_folder() + "/" + atomic_text(caption).value_or(""));
-    // Recorded, scrubbed and recorded again: a file left at that name goes.
-    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
-    scrub_autosave(model);
-    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+    start_log(model, free_log_name(model, preferences_folder() + "/" + atomic_text(caption).value_or(""), no_file),
+              new_model_header());
     facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
     // Its restore starts from a new model, whose properties may differ

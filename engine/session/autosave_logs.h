@@ -11,7 +11,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "terms/function_ref.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -30,22 +32,40 @@ bool translation_info(const Term& model, const Term& items, Cont k);
 std::optional<Term> make_auto_name(const Term& file, const Term& extension);
 bool make_auto_name(const Term& file, const Term& extension, const Term& log_name);
 
-// The log Stem.vrx for Model, unless a log of another model has that name:
-// then the first of Stem-2.vrx, Stem-3.vrx, ... that none has.  Two models
-// never write one log, and the deletion of one model's log never takes
-// another's.  A file of the name left by an earlier run does not count.
-Term unshared_log_name(const Term& model, const std::string& stem);
+// True when a model other than Model writes the log Log.
+bool log_of_another_model(const Term& model, const Term& log);
+
+// The log names of a stem: Stem.vrx for N = 1, Stem-N.vrx after it.
+Term numbered_log_name(const std::string& stem, int n);
+
+// The files Stem-N.vrx (N from 2, written without leading zeros) that
+// exist, in order of N, gaps and all.
+std::vector<Term> numbered_logs(const std::string& stem);
+
+// The name a log of Model begins under: the first of Stem.vrx,
+// Stem-2.vrx, ... that no other model's log has and that names no file,
+// unless MayReplace says the file there may go (it is then deleted).  A
+// model starts its log only in a file that does not exist: a log left by
+// an earlier run is never appended to.
+Term free_log_name(const Term& model, const std::string& stem, FunctionRef<bool(const Term& log)> may_replace);
+
+// Makes Log a log of Model, the header Header its first record.
+void start_log(const Term& model, const Term& log, const Term& header);
+
+// Model's log beside File, whose name is Stem: a free name (a log that an
+// earlier run left for this very file, under that name, is deleted and
+// its name taken), headed by File's header (file_header).
+void start_file_log(const Term& model, const Term& file, const std::string& stem);
 
 // new_autosave/2 (Model, Name): starts the ring and the log of a new
 // top-level model: a fresh ring (initialize_ring/1), the log
-// PrefsDir/Name.vrx (unshared_log_name) after any log the model has, and
-// the pending header [top_level_is(Model)].  A file of that name is
-// appended to.
+// PrefsDir/Name.vrx (free_log_name) after any log the model has, headed by
+// continues(new_model), and the pending header [top_level_is(Model)].
 void new_autosave(const Term& model, const Term& name);
 
 // clear_autosave/2 (Model, File): after Model was saved to File, its logs
 // are deleted and its only log is File's name with .vrx (make_auto_name,
-// unshared_log_name), any file of that name deleted too.  The only
+// start_file_log).  The only
 // pending header is then [top_level_is(Model)]: the records after a save carry the identifier
 // their restore needs.  Nothing for a model that is not top-level.
 void clear_autosave(const Term& model, const Term& file);
@@ -53,8 +73,8 @@ void clear_autosave(const Term& model, const Term& file);
 // renew_autosave/1 (Model): a top-level model emptied in place (File >
 // new, or a load into it that failed) starts a fresh log at once, as a new
 // model has one: its logs are deleted and forgotten, its only log is the
-// preferences folder's one named after its caption (unshared_log_name; a
-// file left at that name deleted), and its only pending header
+// preferences folder's one named after its caption (free_log_name), and
+// its only pending header
 // [top_level_is(Model)].  Its ring is kept, so the moves it holds stay
 // undoable.  A restore replays the log into a new model: the log's first
 // change record also holds the changes from a new model's properties to

@@ -298,6 +298,24 @@ bool append_to_log(const Term& model, const Term& record) {
     return true;
 }
 
+void hold_log_header(const Term& model, const Term& record) {
+    if (model.deref().is_atom()) held_records()[model.deref().as_atom().index()] = record_text(record);
+}
+
+void write_held_records(const Term& model) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return;
+    const auto held = held_records().find(m.as_atom().index());
+    if (held == held_records().end() || held->second.empty()) return;
+    const std::string text = held->second;
+    for (const Term& file : logs_of(model)) {
+        if (write_to_log(model, file, text)) {
+            held_records().erase(m.as_atom().index());
+            return;
+        }
+    }
+}
+
 void forget_held_records(const Term& model) {
     if (!model.deref().is_atom()) return;
     held_records().erase(model.deref().as_atom().index());

@@ -48,6 +48,15 @@ bool append_to_log(const Term& model, const Term& record);
 // a model other than the one it was begun from.
 void begin_log_with(const Term& model, std::vector<Term> entries);
 
+// The log header Record goes into Model's log ahead of its next record,
+// as the first record of a log begun since; it replaces whatever was held
+// for the model's earlier logs.
+void hold_log_header(const Term& model, const Term& record);
+
+// Writes what is held for Model (a log header, records that could not be
+// written) to its log now, as append_to_log would before its next record.
+void write_held_records(const Term& model);
+
 // Drops the records held for Model, and the entries its next record was
 // to begin with (its logs are gone).
 void forget_held_records(const Term& model);

@@ -1,5 +1,8 @@
 #include "session/autosave_restore.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "diagram/window_titles.h"
@@ -7,9 +10,13 @@
 #include "frontend/messages.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
+#include "model/fresh_identifiers.h"
 #include "session/autosave_logs.h"
+#include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/identifier_remapping.h"
+#include "session/log_headers.h"
+#include "session/log_start.h"
 #include "session/log_streams.h"
 #include "session/move_end.h"
 #include "session/save_status.h"
@@ -78,6 +85,107 @@ bool valid_mapping(const Term& id_mapping) {
     return id_mapping.deref().is_atom(copy_a) || header_pairs(id_mapping).has_value();
 }
 
+Term opposite_entry(const Term& entry) {
+    const Term& e = entry.deref();
+    return Term::compound(e.is_compound(Atom("add"), 1) ? "remove" : "add", {e.arg(0)});
+}
+
+bool begins_with_top_level(const Term& record) {
+    const Term& r = record.deref();
+    return r.is_cons() && r.arg(0).deref().is_compound(top_level_is_a, 1);
+}
+
+// A fault that the state of this run, not the log, is to blame for.
+bool stopped_by_this_run(const Term& reason) {
+    const Term& r = reason.deref();
+    return r.is_compound(Atom("no_fresh_identifier"), 1) || is_identifiers_used_up(r);
+}
+
+// The net effect of entries applied one after the other: an entry and a
+// later opposite one leave both out.
+std::vector<Term> net_changes(const std::vector<Term>& applied) {
+    std::set<Term, TermLess> net;
+    for (const Term& entry : applied)
+        if (!net.erase(opposite_entry(entry))) net.insert(entry.deref());
+    return {net.begin(), net.end()};
+}
+
+std::optional<Term>& preferred_log() {
+    static std::optional<Term> log;
+    return log;
+}
+
+bool no_file(const Term&) { return false; }
+
+bool offer_restore() {
+    const Term buttons = Term::list({Term::atom("ignore"), Term::atom("apply")});
+    return query(Term::atom("offer_restore"), "question", "top", buttons, Term::atom("apply"));
+}
+
+// The header of the first record a log begun at a load writes:
+// top_level_is(Model), and for a mapping that is not `copy` translated of
+// Model-Model and the mapping's pairs.
+Term first_header(const Term& model, const Term& id_mapping) {
+    std::vector<Term> header{Term::compound(top_level_is_a, {model})};
+    if (!id_mapping.deref().is_atom(copy_a))
+        header.push_back(Term::compound(translated_a, {initial_id_pairs(model, id_mapping)->to_term()}));
+    return Term::list(header);
+}
+
+// The logs found beside a file: the one offered for restore, and the
+// others, each with what it continues (`unknown` for a log of an earlier
+// version), which are left as they are.
+struct LogsOfFile {
+    std::optional<Term> offered;
+    std::vector<std::pair<Term, Term>> others;
+};
+
+// Looks at Stem.vrx and each Stem-N.vrx there is, passing over the logs
+// other models of this run write.  A log continues this file when its
+// header names the file as it is now (Continues); one of an earlier
+// version, without a header, when it has the unnumbered name.  The first
+// such log is offered, or Preferred when it is one.
+LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& continues,
+                        const std::optional<Term>& preferred) {
+    LogsOfFile found;
+    std::vector<Term> names;
+    const Term unnumbered = numbered_log_name(stem, 1);
+    if (my_file_exists(unnumbered)) names.push_back(unnumbered);
+    for (const Term& log : numbered_logs(stem)) names.push_back(log);
+    std::erase_if(names, [&](const Term& log) { return log_of_another_model(model, log); });
+    if (preferred && std::none_of(names.begin(), names.end(), [&](const Term& t) { return identical(t, *preferred); }) &&
+        my_file_exists(*preferred))
+        names.push_back(preferred->deref());
+    for (const Term& log : names) {
+        const std::optional<Term> begins = log_continues(log);
+        const bool ours = begins ? identical(*begins, continues) : identical(log, numbered_log_name(stem, 1));
+        const bool first_choice = preferred ? identical(log, *preferred) : !found.offered;
+        if (ours && first_choice) {
+            found.offered = log;
+        } else {
+            found.others.emplace_back(log, begins.value_or(Term::atom("unknown")));
+        }
+    }
+    return found;
+}
+
+void tell_other_logs(const std::vector<std::pair<Term, Term>>& others) {
+    for (const auto& [log, continues] : others) warn(Term::compound("other_autosave", {log, continues}));
+}
+
+// Restores the log open on Stream into Model, whose load gave Mapping; on
+// a whole or cut restore the log becomes the model's only one.
+RestoreEnd restore_log(const Term& model, const Term& stream, const Term& id_mapping, std::vector<Term>* applied) {
+    const Term log = log_file(stream).value_or(Term::atom(""));
+    std::optional<IdPairs> pairs = initial_id_pairs(model, id_mapping);
+    const RestoreEnd end = restore_save_file(model, stream, *pairs, applied);
+    set_edit_abilities(model);
+    set_save_status(model, Term::atom("risky"));
+    facts().retractall(Term::compound("autosave_file_is", {model, Term::var()}));
+    if (end == RestoreEnd::usable) facts().assertz(Term::compound("autosave_file_is", {model, log}));
+    return end;
+}
+
 }  // namespace
 
 void replace_pending_headers(const Term& model, const Term& items) {
@@ -131,7 +239,9 @@ std::vector<Term> map_change_record(const Term& model, int slot, const Term& rec
     return mapped;
 }
 
-void obey_record(const Term& model, const Term& record, IdPairs& pairs) {
+void obey_record(const Term& model, const Term& record, IdPairs& pairs) { obey_record(model, record, pairs, nullptr); }
+
+void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vector<Term>* applied) {
     const Term& r = record.deref();
     if (r.is_atom(pause_a)) return;
     if (r.is_atom(undo_a) || r.is_atom(redo_a)) {
@@ -142,29 +252,59 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs) {
             const int slot = previous_slot(m->current);
             set_current_slot(model, slot);
             enact_changes(model, Term::integer(slot), Term::atom("reverse"));
+            if (applied)
+                for (const Term& e : slot_entries(model, slot)) applied->push_back(opposite_entry(e));
         } else if (r.is_atom(redo_a) && m->current != m->last) {
             enact_changes(model, Term::integer(m->current), Term::atom("forward"));
+            if (applied)
+                for (const Term& e : slot_entries(model, m->current)) applied->push_back(e);
             set_current_slot(model, next_slot(m->current));
         }
         return;
     }
     if (!r.is_cons() && !r.is_nil()) refuse_record(Term::compound("unknown_record", {indicator_of(r)}));
+    const std::optional<RingMarkers> before = ring_markers(model);
     const Term slot = Term::var();
-    if (!get_ring_point(model, slot)) refuse_record(Term::atom("no_ring"));
+    if (!before || !get_ring_point(model, slot)) refuse_record(Term::atom("no_ring"));
     const int s = static_cast<int>(slot.deref().as_int());
     clear_slot(model, s);
-    map_change_record(model, s, r, pairs, false);
+    try {
+        const std::vector<Term> mapped = map_change_record(model, s, r, pairs, false);
+        if (applied) applied->insert(applied->end(), mapped.begin(), mapped.end());
+    } catch (const RecordFault&) {
+        // Nothing of the record was applied: the ring gives its slot back.
+        clear_slot(model, s);
+        set_ring_markers(model, *before);
+        throw;
+    }
 }
 
-bool restore_save_file(const Term& model, const Term& stream, IdPairs& pairs) {
+RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs, std::vector<Term>* applied) {
     const ClosesLog closes{stream};
     std::optional<Term> fault;
+    bool began = false;     // a record named the log's top-level model
+    bool recorded = false;  // a change record was read
     for (int64_t n = 1;; ++n) {
         const LogRead read = next_record(stream);
         if (read.kind == LogRead::Kind::end) break;
         try {
             if (read.kind == LogRead::Kind::fault) refuse_record(read.term);
-            obey_record(model, read.term, pairs);
+            // The header that begins a log, or the first top_level_is of
+            // an older one, comes once: another is where a second model's
+            // records begin.
+            const bool header = is_log_header(read.term);
+            const bool top = begins_with_top_level(read.term);
+            if ((header && n > 1) || (top && began)) refuse_record(Term::atom("second_log_header"));
+            began = began || top;
+            recorded = recorded || (!header && (read.term.deref().is_cons() || read.term.deref().is_nil()));
+            if (header) {
+                // What the model kept through its load is part of the load.
+                const std::optional<std::vector<Term>> kept = header_entries(read.term, model);
+                if (!kept) refuse_record(Term::atom("bad_log_header"));
+                enact_list(*kept, Term::atom("forward"));
+            } else {
+                obey_record(model, read.term, pairs, applied);
+            }
             record_obeyed(stream);
         } catch (const RecordFault& f) {
             fault = Term::compound("record", {Term::integer(n), f.reason});
@@ -173,8 +313,18 @@ bool restore_save_file(const Term& model, const Term& stream, IdPairs& pairs) {
         }
         if (fault) break;
     }
-    replace_pending_headers(model, Term::list({Term::compound(translated_a, {pairs.to_term()})}));
-    return settle_log(stream, fault);
+    if (fault && stopped_by_this_run(fault->arg(1))) {
+        // The log is sound: a fresh engine can restore it whole.
+        warn(Term::compound("autosave_kept", {log_file(stream).value_or(Term::atom("")), *fault}));
+        return RestoreEnd::kept;
+    }
+    // A log without a change record yet (a header alone, or empty) has its
+    // next record name this model, as a log begun at a load does.
+    std::vector<Term> header;
+    if (!began && !recorded) header.push_back(Term::compound(top_level_is_a, {model}));
+    header.push_back(Term::compound(translated_a, {pairs.to_term()}));
+    replace_pending_headers(model, Term::list(header));
+    return settle_log(stream, fault) ? RestoreEnd::usable : RestoreEnd::unusable;
 }
 
 bool restore_save_file(const Term& model, const Term& stream, const Term& id_pairs) {
@@ -183,7 +333,7 @@ bool restore_save_file(const Term& model, const Term& stream, const Term& id_pai
         close_log(stream);
         return false;
     }
-    restore_save_file(model, stream, *pairs);
+    restore_save_file(model, stream, *pairs, nullptr);
     return true;
 }
 
@@ -212,7 +362,10 @@ bool enact_from_file(const Term& model, const Term& slot, const Term& id_pairs, 
     return unify(new_id_pairs, pairs->to_term());
 }
 
+void prefer_log(const std::optional<Term>& log) { preferred_log() = log; }
+
 bool check_autosave(const Term& model, const Term& file, const Term& id_mapping, const Term& restored) {
+    const std::optional<Term> preferred = std::exchange(preferred_log(), std::nullopt);
     if (!model.deref().is_atom() || !valid_mapping(id_mapping)) return false;
     set_save_status(model, Term::atom("safe"));
     disable_edit_items(model);
@@ -221,30 +374,71 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
         return true;
     }
     initialize_ring(model);
-    // A log that another model of this run writes is no left-over of a
-    // crash: this model takes a name of its own beside it.
-    const std::optional<Term> stem = make_auto_name(file, Term::atom(""));
-    if (!stem) return false;
-    const std::optional<Term> log = unshared_log_name(model, atomic_text(*stem).value_or(""));
-    facts().assertz(Term::compound("autosave_file_is", {model, *log}));
-    const Term buttons = Term::list({Term::atom("ignore"), Term::atom("apply")});
-    if (my_file_exists(*log) && query(Term::atom("offer_restore"), "question", "top", buttons, Term::atom("apply"))) {
-        const std::optional<Term> stream = open_log(*log);
-        if (!stream) return false;
-        std::optional<IdPairs> pairs = initial_id_pairs(model, id_mapping);
-        const bool usable = restore_save_file(model, *stream, *pairs);
-        set_edit_abilities(model);
-        set_save_status(model, Term::atom("risky"));
-        facts().retractall(Term::compound("autosave_file_is", {model, Term::var()}));
-        if (usable) facts().assertz(Term::compound("autosave_file_is", {model, *log}));
+    const std::optional<Term> stem_term = make_auto_name(file, Term::atom(""));
+    if (!stem_term) return false;
+    const std::string stem = atomic_text(*stem_term).value_or("");
+    // From here on the model's records continue the file: logs it began
+    // before go.
+    const std::vector<Term> kept = kept_through_load(model);
+    scrub_autosave(model);
+    const Term header = file_header(file);
+    // A log of the model's own beside the file, its first record beginning
+    // with Entries.
+    const auto own_log = [&](std::vector<Term> entries) {
+        start_log(model, free_log_name(model, stem, no_file), header);
+        replace_pending_headers(model, first_header(model, id_mapping));
+        begin_log_with(model, std::move(entries));
+    };
+    // Properties the model kept through the load go into the log's header,
+    // written at once: a restore gives them back with the file even when no
+    // move follows.
+    const auto own_log_keeping = [&](const std::vector<Term>& properties) {
+        own_log({});
+        if (properties.empty()) return;
+        hold_log_header(model, header_with(header, properties));
+        write_held_records(model);
+    };
+    const LogsOfFile logs = logs_of_file(model, stem, header.arg(0), preferred);
+    if (logs.offered && offer_restore()) {
+        const std::optional<Term> stream = open_log(*logs.offered);
+        if (!stream) {
+            own_log_keeping(kept);
+            return false;
+        }
+        std::vector<Term> applied;
+        const RestoreEnd end = restore_log(model, *stream, id_mapping, &applied);
+        tell_other_logs(logs.others);
+        // A restore stopped by this run: the model goes on in a log of its
+        // own that begins with what the restore gave it.
+        if (end == RestoreEnd::kept) own_log(net_changes(applied));
         return unify(restored, Term::integer(1));
     }
-    my_delete_file(*log);
-    std::vector<Term> header{Term::compound(top_level_is_a, {model})};
-    if (!id_mapping.deref().is_atom(copy_a))
-        header.push_back(Term::compound(translated_a, {initial_id_pairs(model, id_mapping)->to_term()}));
-    replace_pending_headers(model, Term::list(header));
+    // The modeller's answer `ignore` gives the log up.
+    if (logs.offered) my_delete_file(*logs.offered);
+    tell_other_logs(logs.others);
+    own_log_keeping(kept);
     return true;
+}
+
+bool restore_named_log(const Term& model, const Term& log, const Term& restored) {
+    if (!model.deref().is_atom() || !is_toplevel(model)) return false;
+    set_save_status(model, Term::atom("safe"));
+    disable_edit_items(model);
+    initialize_ring(model);
+    if (!my_file_exists(log) || !offer_restore()) {
+        my_delete_file(log);
+        return true;
+    }
+    const std::optional<Term> stream = open_log(log);
+    if (!stream) return false;
+    // The model's own log, never written, gives way to the restored one.
+    scrub_autosave(model);
+    std::vector<Term> applied;
+    if (restore_log(model, *stream, Term::atom("copy"), &applied) == RestoreEnd::kept) {
+        renew_autosave(model);
+        begin_log_with(model, net_changes(applied));
+    }
+    return unify(restored, Term::integer(1));
 }
 
 }  // namespace eng

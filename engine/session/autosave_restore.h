@@ -11,10 +11,16 @@
 // - any other record that cannot be read, obeyed or mapped stops the
 //   restore there: bad_autosave(File, record(N, Reason)) is shown, the
 //   file is copied to File.bad and cut back to its last good record, and
-//   the restore counts as done for the records before it.
+//   the restore counts as done for the records before it; a second log
+//   header (records of another model) is such a record;
+// - a record that this run cannot obey, however sound (no fresh
+//   identifier is left), stops the restore there and leaves the log as it
+//   was, for a fresh engine to restore: autosave_kept(File, record(N,
+//   Reason)) is shown.
 // The log is closed on every path.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "session/identifier_pairs.h"
@@ -25,19 +31,35 @@ namespace eng {
 // check_autosave/4 (Model, File, IdMapping, Restored): Model was just
 // opened from File, IdMapping `copy` or a list of OldId-NewId pairs.  For
 // a model that is not top-level, finish_move(Model, 0) and nothing else.
-// For a top-level model: a fresh ring, the log File.vrx (make_auto_name/3;
-// a numbered variant when another model writes that one, as
-// unshared_log_name gives it) added to the model's logs, and when that file exists and the user
-// answers `apply` to offer_restore, the log restored: Restored = 1, Save
-// enabled, Undo and Redo as the ring stands, status `risky`, and the
-// restored log the model's only one.  Otherwise the log is deleted and
-// Restored left unbound.  The record header that goes with the next record
-// (translated/1 of the pairs reached after a restore; otherwise
-// top_level_is(Model), with translated([Model-Model | IdMapping]) for a
-// mapping that is not `copy`) replaces every header still pending for the
-// model.  Fails for an IdMapping of another form and when the log cannot
-// be opened (bad_access is shown).
+// For a top-level model: a fresh ring, its earlier logs deleted, and the
+// logs beside File looked at (File.vrx, File-2.vrx, ... as make_auto_name/3
+// names them, those of other models of this run passed over).  The log
+// that continues this very file (its header names File as it is now; an
+// unnumbered log of an earlier version, without a header, as before) is
+// offered, and on `apply` restored: Restored = 1, Save enabled, Undo and
+// Redo as the ring stands, status `risky`, and the restored log the
+// model's only one.  On `ignore` that log is deleted.  Every other log
+// there is left as it is, and other_autosave(Log, Continues) tells where
+// it lies.  Without a restore the model's only log is the first free name
+// there (free_log_name), headed by File's header; its first record's
+// header is top_level_is(Model), with translated([Model-Model |
+// IdMapping]) for a mapping that is not `copy`; what keeps the properties
+// the model had before the load (kept_through_load) goes into the log's
+// header (header_with), written at once.  A restore stopped by this run (autosave_kept) has
+// the model go on in such a log, which begins with what the restore gave.
+// Fails for an IdMapping of another form and when the log cannot be
+// opened (bad_access is shown; the model goes on in a log of its own).
 bool check_autosave(const Term& model, const Term& file, const Term& id_mapping, const Term& restored);
+
+// The log the next check_autosave/4 offers when it continues the file:
+// one named at start.  Taken by that check, whatever it finds.
+void prefer_log(const std::optional<Term>& log);
+
+// Restores the log Log, named at start, into the new top-level model
+// Model as check_autosave/4 would with the mapping `copy`; on `ignore` the
+// log is deleted and Model keeps the log it has.  False when the log does
+// not open.
+bool restore_named_log(const Term& model, const Term& log, const Term& restored);
 
 // The identifier pairs a restore starts with: for `copy` a pair X-X for
 // Model and each element it contains, in the standard order; for a list
@@ -47,10 +69,23 @@ std::optional<IdPairs> initial_id_pairs(const Term& model, const Term& id_mappin
 // restore_save_file/3 (Model, Stream, IdPairs): obeys every record of the
 // stream (see above for a log that cannot be read to its end), closes it
 // and makes translated(Pairs) of the pairs reached the model's only
-// pending header.  False, the stream closed, for IdPairs that are no list
-// of pairs of atoms.  The C++ form gives whether the log may still be
-// appended to (false when cutting it back failed; no_autosave is shown).
-bool restore_save_file(const Term& model, const Term& stream, IdPairs& pairs);
+// pending header, after top_level_is(Model) when the log held no change
+// record.  The header that begins the log is passed over; a
+// second one (another continues/1 record, or an older log's second
+// record headed by top_level_is) stops the restore as a bad record does,
+// with the reason second_log_header.  A record stopped by the state of
+// this run (no fresh identifier left) leaves the log as it was, shows
+// autosave_kept(File, record(N, Reason)) and adds no header.  False, the
+// stream closed, for IdPairs that are no list of pairs of atoms.  The C++
+// form tells how the log ended up, and adds the entries it applied, in
+// order, to Applied when given.
+enum class RestoreEnd {
+    usable,    // read to its end, or cut back at a bad record
+    unusable,  // cutting it back failed (no_autosave is shown)
+    kept,      // stopped by this run, left as it was
+};
+RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs,
+                             std::vector<Term>* applied = nullptr);
 bool restore_save_file(const Term& model, const Term& stream, const Term& id_pairs);
 
 // repeat_action/4 (Model, Record, IdPairs, NewIdPairs): obeys one record:
@@ -60,8 +95,10 @@ bool restore_save_file(const Term& model, const Term& stream, const Term& id_pai
 // at its first or last state); `pause` does nothing.  Fails for any other
 // record and for one that cannot be mapped.
 bool repeat_action(const Term& model, const Term& record, const Term& id_pairs, const Term& new_id_pairs);
-// The C++ form throws RecordFault.
+// The C++ form throws RecordFault (a change record's slot given back to
+// the ring); the entries it applied are added to Applied when given.
 void obey_record(const Term& model, const Term& record, IdPairs& pairs);
+void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vector<Term>* applied);
 
 // enact_from_file/6 (Model, Slot, IdPairs, NewIdPairs, Record, Deferred):
 // maps a change record into Slot: a leading top_level_is(Top) renames the

@@ -21,4 +21,24 @@ namespace eng {
 // standard order.  The name is left out: a restore keeps its own model's.
 std::vector<Term> start_from_new_model(const Term& model);
 
+// The first part of start_from_new_model: Model takes each own property a
+// new top-level model starts with for which it holds no value.
+void take_new_model_properties(const Term& model);
+
+// Notes the own properties of Model (its name excepted) before a file is
+// opened into it: a load merges the file's properties into them.
+void note_properties_before_load(const Term& model);
+
+// Where the log of Model, just opened from a file, starts from.  A restore
+// opens the file into a new model, so the log's first record turns what
+// that gives into what this load left: add(Fact) and remove(Fact) for each
+// property the load left as it was noted and a new model lacks, and
+// remove(Fact) for each property of a new model that Model lacks where the
+// file set no value of that key; in standard order.  Takes the note; empty
+// without one.
+std::vector<Term> kept_through_load(const Term& model);
+
+// Drops the note of a load that did not happen.
+void forget_properties_before_load(const Term& model);
+
 }  // namespace eng

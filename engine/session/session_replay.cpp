@@ -5,6 +5,7 @@
 #include "frontend/messages.h"
 #include "session/autosave_restore.h"
 #include "session/identifier_remapping.h"
+#include "session/log_headers.h"
 #include "session/log_streams.h"
 #include "terms/error.h"
 #include "terms/unify.h"
@@ -28,6 +29,8 @@ std::optional<Term> read_step(const Term& model, const Term& stream, int slot, I
         }
         const Term& record = read.term.deref();
         if (record.is_atom(pause_a)) return pairs.to_term();
+        // The header a log begins with is no move.
+        if (is_log_header(record)) continue;
         if (!record.is_cons() && !record.is_nil()) return std::nullopt;
         try {
             map_change_record(model, slot, record, pairs, true);

@@ -6,12 +6,15 @@
 #include "equations/function_library.h"
 #include "frontend/command_door.h"
 #include "frontend/front_lists.h"
+#include "frontend/messages.h"
 #include "frontend/protocol.h"
 #include "session/autosave_restore.h"
 #include "session/interaction_phase.h"
+#include "session/log_headers.h"
 #include "session/session_start_services.h"
 #include "session/session_state.h"
 #include "terms/fact_store.h"
+#include "terms/order.h"
 #include "text/text_relations.h"
 
 namespace eng {
@@ -50,22 +53,40 @@ bool kickoff(const Term& runtime_name) {
     initialize_phase();
 
     // Only a lower-case .vrx names an autosave log; anything else is
-    // loaded into the first model as File > Open loads it.
-    std::optional<std::string> log_stem;
+    // loaded into the first model as File > Open loads it.  A log that
+    // continues a model file is restored onto that file, when the file is
+    // still as the log began with it; a log of a new model onto the first
+    // model as it stands.
+    std::optional<Term> log;
+    std::optional<Term> load;
     if (start_file.size() >= 4 && start_file.ends_with(".vrx")) {
-        log_stem = start_file.substr(0, start_file.size() - 4);
-    } else if (!start_file.empty() &&
-               hooks::stick_model_in(window, model, Term::atom_from_internal(start_file), Term::atom("open_toplevel"))) {
-        any_tcl_eval(Term::list({Term::atom("RunIfPackage")}), 1);
+        log = Term::atom_from_internal(start_file);
+        const std::optional<Term> continues = log_continues(*log);
+        if (continues && continues->deref().is_compound(Atom("file"), 3)) {
+            const Term file = continues->deref().arg(0);
+            if (identical(file_header(file).arg(0), *continues)) {
+                prefer_log(log);
+                load = file;
+            } else {
+                query(Term::compound("other_autosave", {*log, *continues}), "warning", "top",
+                      Term::list({Term::atom("ok")}));
+            }
+            log.reset();
+        }
+    } else if (!start_file.empty()) {
+        load = Term::atom_from_internal(start_file);
     }
+    if (load && hooks::stick_model_in(window, model, *load, Term::atom("open_toplevel")))
+        any_tcl_eval(Term::list({Term::atom("RunIfPackage")}), 1);
+    prefer_log(std::nullopt);
     const bool hidden = is_hidden_window(window);
     if (!hidden) any_tcl_eval(Term::list({Term::atom("FixSize"), window.deref()}), 1);
-    if (log_stem) {
+    if (log) {
         // A log that cannot be opened leaves the first model as it is: the
         // session starts all the same.
         const Term restored = Term::var();
-        if (check_autosave(model, Term::atom_from_internal(*log_stem + ".vrl"), Term::atom("copy"), restored) &&
-            restored.deref().is_int() && restored.deref().as_int() == 1 && !hidden)
+        if (restore_named_log(model, *log, restored) && restored.deref().is_int() &&
+            restored.deref().as_int() == 1 && !hidden)
             hooks::redraw_window(window.deref());
     }
     return true;

@@ -122,10 +122,14 @@ TEST_F(SessionWindows, InitialBoxSizesReplaceWhatTheModelHad) {
     EXPECT_EQ(facts_of("box_size_is(m2, K, S, A, O)"), Texts{"box_size_is(m2,flow,70,n,3)"});
 }
 
-TEST_F(SessionWindows, ANewAutosaveLogIsNamedInThePreferencesFolderWithItsHeader) {
+// A file an earlier run left under the model's name is never written
+// into: the log takes the next numbered name that names no file.
+TEST_F(SessionWindows, ANewAutosaveLogIsNamedInThePreferencesFolderPastAFileLeftThereWithItsHeader) {
     facts().assertz(term("use_pref_dir('/p')"));
+    ScriptedFrontEnd fe({"result:1", "result:0"});
     hooks::new_autosave(A("m1"), A("Model 1"));
-    EXPECT_EQ(facts_of("autosave_file_is(M, F)"), Texts{"autosave_file_is(m1,'/p/Model 1.vrx')"});
+    EXPECT_EQ(fe.commands(), (std::vector<std::string>{"file exists {/p/Model 1.vrx}", "file exists {/p/Model 1-2.vrx}"}));
+    EXPECT_EQ(facts_of("autosave_file_is(M, F)"), Texts{"autosave_file_is(m1,'/p/Model 1-2.vrx')"});
     EXPECT_EQ(facts_of("translation_info(M, H)"), Texts{"translation_info(m1,[top_level_is(m1)])"});
 }
 

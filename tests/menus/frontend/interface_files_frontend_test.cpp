@@ -500,7 +500,7 @@ puts "log: [names $log], [llength [split [string trim [bytes $log]] \n]] records
               "  ChooseFile untitled.ssn {Export to:} 1 node00000\n"
               "  file copy -force {PREFS/t.vrx} {D/t.ssn}\n"
               "a copy of the log: 1\n"
-              "log: PREFS/t.vrx, 2 records\n"
+              "log: PREFS/t.vrx, 3 records\n"
               "status 0\n");
 }
 
@@ -592,7 +592,7 @@ puts "old file kept: [bytes [file join $::dir s.ssn]], folder: [lsort [glob -tai
               "  Relativize /dev/full {D/m.vrl}\n"
               "  Query {bad_access error(io_error(write,/dev/full),context(write/2,No\\ space\\ left\\ on\\ device))} warning ok\n"
               "-- a log record that does not read\n"
-              "{error(syntax_error(PREFS/t.vrx:2 (char:10) unexpected end of clause),position(2,10))} calling menu_handle(w1, file, export_session).\n"
+              "{error(syntax_error(PREFS/t.vrx:3 (char:10) unexpected end of clause),position(3,10))} calling menu_handle(w1, file, export_session).\n"
               "  clock format\n"
               "  ChooseFile m.ssn {Export to:} 1 node00000\n"
               "  Relativize {D/s.ssn} {D/m.vrl}\n"

@@ -150,7 +150,7 @@ fe::call {pending_changes(node00000, L)}
 puts "pending as before: [expr {[lindex $fe::bindings 1] eq $before}]"
 show {pending_changes(node00005, L)}
 show {finish_move(node00000, 0)}
-set f [open [file join $out pond.vrx] rb]; puts [string trim [read $f]]; close $f
+set f [open [file join $out pond.vrx] rb]; puts [regsub {^continues\(file\('[^']*/} [string trim [read $f]] {continues(file('<out>/}]; close $f
 show {pending_changes(node00005, L)}
 puts [fe::finish]
 )TCL"),
@@ -164,6 +164,7 @@ puts [fe::finish]
               "  UpdateAbility w1 save file Save 1\n"
               "  UpdateAbility w1 undo edit Undo 1\n"
               "  UpdateAbility w1 redo edit Redo 0\n"
+              "continues(file('<out>/pond.vrl',176,'431f13ba729b938a')).\n"
               "[top_level_is(node00000),add(is_node(node00002)),add(node_class(node00002,variable)),"
               "add(subsystem(node00000,node00002)),add(graphical_info(node00000,internal_extent,[0,0,500,400])),"
               "add(node_refinement(node00001,complete,true)),"

@@ -39,7 +39,7 @@ const std::string prelude = R"TCL(
         set text [read_file [file join $fe::prefsdir $name]]
         set lines [split [string trimright $text \n] \n]
         set complete [expr {[string index $text end] eq "\n"}]
-        foreach line $lines { if {![string match {*].} $line]} { set complete 0 } }
+        foreach line $lines { if {![string match {*).} $line] && ![string match {*].} $line]} { set complete 0 } }
         puts "  [llength $lines] records, all complete: $complete"
         puts "  last: [prefs [lindex $lines end]]"
     }
@@ -186,11 +186,11 @@ TEST(AutosaveRestoreFrontEnd, ACutOffLastRecordIsToldAndCutAwayAndAThirdRunGetsB
               "  > UpdateAbility w2 undo edit Undo 1\n"
               "  > UpdateAbility w2 redo edit Redo 0\n"
               "same text: 1\n"
-              "  3 records, all complete: 1\n"
+              "  4 records, all complete: 1\n"
               "  last: [add(graphical_info(node00001,centre,[30,40])),add(node_refinement(node00001,name,moved)),"
               "remove(graphical_info(node00001,centre,[10,10])),remove(node_refinement(node00001,name,variable1))].\n"
               "-- the next move starts a line of its own\n"
-              "  4 records, all complete: 1\n"
+              "  5 records, all complete: 1\n"
               "  last: [translated([arc00001-arc00001,node00002-node00102,node00001-node00101,node00000-node00001]),"
               "add(node_refinement(node00102,name,second)),remove(node_refinement(node00102,name,variable2))].\n"
               "run 2: killed SIGKILL\n"
@@ -229,6 +229,8 @@ TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNe
             "an unpaired element" "$good1\n\[add(graphical_info(node00404,centre,\[1,2\]))\].\n$good3\n" \
             "undo past the first state" "$good1\nundo.\nundo.\n$good3\n" \
             "redo past the last state" "$good1\nredo.\n$good3\n" \
+            "a second model's records" "$good1\n\[top_level_is(node00042),add(node_refinement(node00042,second,2))\].\n$good3\n" \
+            "a log header after a record" "$good1\ncontinues(new_model).\n$good3\n" \
         ]
         set k 0
         foreach {name log} $cases {
@@ -327,6 +329,22 @@ TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNe
               "exit R 1\n"
               "exit K _ V _ L {[first-1,third-3]}\n"
               "  next goal: exit\n"
+              "-- a second model's records\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile11.vrx record(2,second_log_header)} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
+              "-- a log header after a record\n"
+              "exit R 1\n"
+              "  > Query {bad_autosave PREFS/hostile12.vrx record(2,second_log_header)} warning ok\n"
+              "exit K _ V _ L {[first-1]}\n"
+              "  copy kept whole: 1\n"
+              "  1 records, all complete: 1\n"
+              "  last: [top_level_is(node00099),add(node_refinement(node00099,first,1))].\n"
+              "  next goal: exit\n"
               "status 0\n");
 }
 
@@ -381,7 +399,7 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
               "  > Query offer_restore question {ignore apply}\n"
               "a.vrx: 0\n"
               "exit H _ L {[[top_level_is(node00000),translated([node00000-node00000,old7-node00005])]]}\n"
-              "exit F _ L {['PREFS/m.vrx','PREFS/a.vrx']}\n"
+              "exit F _ L {['PREFS/a.vrx']}\n"
               "exit R _\n"
               "  > UpdateAbility w1 undo edit Undo 0\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
@@ -395,7 +413,7 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 0\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
-              "exit S risky H _ L {[[translated([node00000-node00000,node00005-node00005])]]}\n"
+              "exit S risky H _ L {[[top_level_is(node00000),translated([node00000-node00000,node00005-node00005])]]}\n"
               "-- a submodel: its load is a move of its top-level model\n"
               "exit R _\n"
               "  > UpdateAbility w1 undo edit Undo 0\n"

@@ -63,12 +63,19 @@ const std::string session_script = R"TCL(
         puts "FAIL seed $::seed gesture $::gesture_count ($::kind): $message"
         puts "goals of the session:"
         foreach goal $::goals { puts "  $goal" }
+        puts "logs:"
+        foreach log [lsort [concat [glob -nocomplain -directory $fe::prefsdir *.vrx *.bad] [glob -nocomplain -directory $::S *.vrx *.bad]]] {
+            set f [open $log rb]
+            puts "  [file tail $log]: [string range [read $f] 0 3000]"
+            close $f
+        }
     }
     set gestures {
         add add add add link_drag link_drag link_two_clicks link_two_clicks move move rubber_band caption
         edit_menu undo undo redo double_click preferences save save redraw
         new_toplevel new_toplevel transfer transfer transfer insert file_new open_saved open_saved close
         undo_save
+        save_over save_over file_new_twice dialog_open
     }
 
     # --- The models the session follows ---
@@ -99,6 +106,8 @@ const std::string session_script = R"TCL(
         unset -nocomplain ::at($m) ::hist($m) ::own($m) ::lead($m) ::loose($m)
     }
     proc after_save {model file} {
+        set ::owner($file) $model
+        lappend ::goals "-- $model saved [file tail $file]"
         if {$model in $::tops} {
             set ::hist($model) [list $::slot($model,$::at($model))]
             set ::lead($model) 0
@@ -128,6 +137,7 @@ const std::string session_script = R"TCL(
             if {$m in $::tops} continue
             if {!$made} { fail "$goal made the top-level model $m" }
             follow $m
+            note_owner $m
         }
         # A file opened into an empty model gives it a fresh ring.
         if {$::reload ne ""} {
@@ -138,7 +148,7 @@ const std::string session_script = R"TCL(
                 if {[llength [lsort -unique $fresh]] == 1 &&
                     ($fresh ne $markers || [text_of $m] ne $::slot($m,$::at($m)))} {
                     follow $m
-                    reown $m $kept
+                    note_owner $m
                 }
             }
         }
@@ -381,8 +391,14 @@ const std::string session_script = R"TCL(
         if {$m in $::tops && [fe::call "find_all_comps($m, _)"] ne "exit"} {
             set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]] [pairs_of [raw_text $m]]]
         }
+        lappend ::goals "-- File > open of [file tail $::choice]"
         g "tk_menu('$w', file, open)"
         if {$m ni $::tops && [set top [top_of $m]] ne ""} { lappend ::loose($top) $m }
+        # A file opened into the window's own model, even one that looks the
+        # same after, is continued by that model's log; the check of its
+        # log disables Save.
+        if {[winfo exists $w] && [set m [model_of $w]] in $::tops &&
+            [lsearch -exact $fe::calls [list UpdateAbility $w save file Save 0]] >= 0} { note_owner $m }
     }
     # File > new empties the window's model; a top-level model starts its
     # log afresh, with the emptying as its first record or after it.
@@ -391,13 +407,19 @@ const std::string session_script = R"TCL(
         set fe::query_answer(abandon) $answer
         set m [model_of $w]
         set tracked [expr {$m in $::tops}]
-        if {$tracked} { set before $::slot($m,$::at($m)); set at $::at($m) }
+        if {$tracked} {
+            set before $::slot($m,$::at($m))
+            set at $::at($m)
+            set log_before [log_state $m]
+        }
         g "tk_menu('$w', file, new)"
         unset fe::query_answer(abandon)
         set asked 0
         foreach call $fe::calls { if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "abandon"} { set asked 1 } }
         if {!$tracked || ($asked && $answer eq "cancel") || $m ni $::tops} return
         if {$::at($m) eq $at} {
+            # An emptying that changed nothing keeps the log as it was.
+            if {[log_state $m] eq $log_before && [text_of $m] eq $before} return
             set ::hist($m) [list $before]
             set ::lead($m) 0
         } else {
@@ -409,10 +431,11 @@ const std::string session_script = R"TCL(
     # Undo, File > save (or save_as) while the Undo's redraw may have left
     # the drawing's caches pending, Undo past the save, a new component.
     proc gesture_undo_save {w} {
-        gesture_undo $w
-        gesture_save $w
-        gesture_undo $w
-        gesture_add $w
+        # An Undo may take away the submodel a window shows, and the window
+        # with it.
+        foreach step {undo save undo add} {
+            if {[winfo exists $w]} { gesture_$step $w }
+        }
     }
     # Closing a window; the last top-level window stays (closing it ends
     # the program).
@@ -422,6 +445,87 @@ const std::string session_script = R"TCL(
         set fe::query_answer(abandon) [pick {abandon abandon cancel}]
         g "tk_off_window('$w', 0)"
         unset fe::query_answer(abandon)
+    }
+
+    # --- Logs over several engines, files and File > new ---
+    # The model that saved or opened a file last (::owner) is the one whose
+    # log continues it: a model whose file another one replaced is not
+    # restored through it.
+    proc note_owner {m} {
+        set file [string trim [binding "get_model_file($m, F)"] ']
+        if {$file ne ""} {
+            set ::owner($file) $m
+            lappend ::goals "-- $m opened [file tail $file]"
+        }
+    }
+    # The model's log and the bytes it holds.
+    proc log_state {m} {
+        set log [string trim [binding "autosave_file_is($m, F)"] ']
+        if {$log eq "" || ![file exists $log]} { return [list $log] }
+        set f [open $log rb]
+        set text [read $f]
+        close $f
+        return [list $log $text]
+    }
+    # The user gives up the logs of the models not restored, or leaves them
+    # where they lie for the next engines.
+    proc give_up_logs {prefs_logs start} {
+        set keep [rnd 2]
+        foreach {m log} $prefs_logs {
+            if {$log eq $start} continue
+            if {$keep} { lappend ::goals "-- left over: $log" } else { file delete $log }
+        }
+    }
+    # No log holds records of two models: one header, first, and one
+    # top_level_is.
+    proc logs_apart {} {
+        foreach log [concat [glob -nocomplain -directory $fe::prefsdir *.vrx] [glob -nocomplain -directory $::S *.vrx]] {
+            set f [open $log rb]
+            set lines [split [string trimright [read $f] \n] \n]
+            close $f
+            set headers [lsearch -all -glob $lines {continues(*}]
+            set firsts [lsearch -all -glob $lines {\[top_level_is(*}]
+            if {[llength $headers] > 1 || ($headers ne "" && $headers ne "0") || [llength $firsts] > 1} {
+                fail "the log $log holds records of two models:\n[join $lines \n]"
+                return
+            }
+        }
+    }
+    # Save as over the file of another model of the session, or over that
+    # name with the extension in upper case.
+    proc gesture_save_over {w} {
+        set model [model_of $w]
+        set others {}
+        foreach m $::tops {
+            if {$m eq $model} continue
+            set file [string trim [binding "get_model_file($m, F)"] ']
+            if {$file ne "" && [file exists $file]} { lappend others $file }
+        }
+        if {$others eq ""} return
+        set ::choice [pick $others]
+        if {[rnd 2]} { set ::choice [file rootname $::choice].[pick {vrl VRL}] }
+        set ::saved_to ""
+        g "tk_menu('$w', file, save_as)"
+        if {$::saved_to eq "" || ![file exists $::saved_to]} return
+        dict set ::saved $::saved_to [file_text [model_text $model]]
+        after_save $model $::saved_to
+    }
+    proc gesture_file_new_twice {w} {
+        gesture_file_new $w
+        if {[winfo exists $w]} { gesture_file_new $w }
+    }
+    # The model's dialog of an empty top-level model, then File > open of
+    # a saved file into it.
+    proc gesture_dialog_open {w} {
+        set m [model_of $w]
+        if {$m ni $::tops || [fe::call "find_all_comps($m, _)"] eq "exit" || [saved_file] eq ""} return
+        g {tk_mode_select(select)}
+        lassign [point] x y
+        if {[FindObj [canvas_of $w] $x $y] eq ""} {
+            g "tk_doubleclick('$w', $x, $y, 0)"
+            g {tk_unclick(0, 0)}
+        }
+        gesture_open_saved $w
     }
 
     # --- The crash and the restore ---
@@ -476,7 +580,9 @@ const std::string session_script = R"TCL(
     proc warnings {} {
         set out {}
         foreach call $fe::calls {
-            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] ne "offer_restore"} { lappend out [lindex $call 1] }
+            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] ni {offer_restore other_autosave}} {
+                lappend out [lindex $call 1]
+            }
         }
         return $out
     }
@@ -575,7 +681,9 @@ const std::string session_script = R"TCL(
             set ::was_lognum($m) [dict create {*}[restore_pairs $m]]
             set file [string trim [binding "get_model_file($m, F)"] ']
             set log [string trim [binding "autosave_file_is($m, F)"] ']
+            set ::was_log($m) $log
             if {$file ne "" && [file exists $file]} {
+                if {![info exists ::owner($file)] || $::owner($file) ne $m} continue
                 lappend files $m $file
             } elseif {$log ne ""} {
                 lappend prefs_logs $m $log
@@ -593,7 +701,7 @@ const std::string session_script = R"TCL(
         if {$prefs_logs ne ""} {
             set k [rnd [expr {[llength $prefs_logs] / 2}]]
             lassign [lrange $prefs_logs [expr {2 * $k}] [expr {2 * $k + 1}]] start_model start
-            foreach {m log} $prefs_logs { if {$log ne $start} { file delete $log } }
+            give_up_logs $prefs_logs $start
         }
         set ::restoring 1
         array unset ::loose
@@ -628,16 +736,27 @@ const std::string session_script = R"TCL(
             set own [pairs_of [text_of [model_of $from]]]
             set ::choice $file
             set fe::calls {}
-            set log [file rootname $file].vrx
-            set logged [file exists $log]
+            set logged [file exists $::was_log($old)]
             g "tk_menu('$from', file, open)"
             if {[warnings] ne ""} { fail "the restore of $file warned: [warnings]"; return }
-            if {$logged && ![offered]} { fail "no restore was offered for $file"; return }
+            if {$logged && ![offered]} {
+                set f [open $::was_log($old) rb]
+                set begins [gets $f]
+                close $f
+                set f [open $file rb]; set d [read $f]; close $f
+                set h 14695981039346656037
+                binary scan $d cu* bytes
+                foreach b $bytes { set h [expr {(($h ^ $b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF}] }
+                fail "no restore was offered for $file ([file size $file] bytes, [format %016llx $h]), whose log $::was_log($old) begins $begins\n$fe::calls"
+                return
+            }
             set m [model_of $from]
             compare_restored $m $old $own "the restore of $file"
             lappend ::tops $m
+            set ::owner($file) $m
             incr ::restores
         }
+        logs_apart
         set ::restoring 0
         foreach m [tops] { if {$m ni $::tops} { follow $m } }
         apart
@@ -682,6 +801,7 @@ const std::string session_script = R"TCL(
         array unset ::home
         array unset ::slot
         array unset ::loose
+        array unset ::owner
         set fe::tmpdir ""
         set fe::prefsdir ""
         set fe::startfile ""
@@ -707,6 +827,7 @@ const std::string session_script = R"TCL(
             check
         }
         if {!$::failed} walk_rings
+        if {!$::failed} logs_apart
         fe::finish
         foreach w [winfo children .] { destroy $w }
         puts "seed $seed: $::gesture_count gestures, $::steps steps, [llength $::goals] goals, $::kills kills, $::restores models restored, [dict size $::saved] files"

@@ -194,7 +194,7 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
         puts "  log: [names $log], there: [file exists $log]"
         add compartment $W 300 300
         set records [split [string trim [read_file $log]] \n]
-        puts "  [llength $records] records, the first: [string range [lindex $records 0] 0 42]"
+        puts "  [llength $records] records: [lindex $records 0] and [string range [lindex $records 1] 0 42]"
         set text [text_of $M]
         puts $text
         puts "run 1: [fe::kill]"
@@ -213,7 +213,7 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "tk_menu_select(compartment, from_box): exit\n"
               "tk_click('W', 300, 300, 0): exit\n"
               "tk_unclick(0, 0): exit\n"
-              "  2 records, the first: [top_level_is(node00000),add(node_attribute\n"
+              "  3 records: continues(new_model). and [top_level_is(node00000),add(node_attribute\n"
               "source(program='RYN',version= 10.8,date=d).\n\n"
               "roots([<compartment1>,<function2>]).\n\n"
               "properties([fill_colour-'#e0e0e0',name-TOP]).\n\n"
@@ -230,10 +230,10 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "status 0\n");
 }
 
-// File > new of a model already emptied has nothing to record: the log it
-// begins waits for the next move, which must still find its model named
-// there after the goal that began it has ended.
-TEST(SeveralModelsFrontEnd, ALogBegunByFileNewOfAnEmptiedModelKeepsTheNextMoveForARestore) {
+// File > new of a model already emptied changes nothing: the log the
+// first File > new began goes on, its header, the emptying and the next
+// move, and is restored whole.
+TEST(SeveralModelsFrontEnd, AFileNewOfAnEmptiedModelKeepsItsLogForTheNextMoveAndARestore) {
     EXPECT_EQ(run(R"TCL(
         start
         add variable $W 200 200
@@ -258,7 +258,7 @@ TEST(SeveralModelsFrontEnd, ALogBegunByFileNewOfAnEmptiedModelKeepsTheNextMoveFo
               "tk_menu_select(compartment, from_box): exit\n"
               "tk_click('W', 300, 300, 0): exit\n"
               "tk_unclick(0, 0): exit\n"
-              "  1 records, the last: [top_level_is(node00000),add(\n"
+              "  3 records, the last: [add(is_arc(arc00002)),add(is\n"
               "run 1: killed SIGKILL\n"
               "  asked: offer_restore\n"
               "the same text: 1\n"

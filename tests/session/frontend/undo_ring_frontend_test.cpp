@@ -30,7 +30,9 @@ const std::string prelude = R"TCL(
         set f [open $path rb]
         set text [read $f]
         close $f
-        foreach line [split [string trimright $text \n] \n] { puts "  | $line" }
+        foreach line [split [string trimright $text \n] \n] {
+            puts "  | [regsub {^continues\(file\('[^']*/} $line {continues(file('.../}]"
+        }
     }
     proc GetSystemName {path} {
         if {[file tail $path] eq "full.vrx"} { return {"/dev/full".} }
@@ -103,6 +105,7 @@ TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfThe
               "1-add(subsystem(node00002,node00003)),1-add(node_class(node00003,variable)),"
               "1-add(node_attribute(node00002,c_new,0)),1-add(node_attribute(node00001,c_new,0)),"
               "1-add(node_attribute(node00000,c_new,0))]}\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(is_node(node00003)),add(node_class(node00003,variable)),"
               "add(subsystem(node00002,node00003)),add(node_attribute(node00000,c_new,0)),"
               "add(node_attribute(node00001,c_new,0)),add(node_attribute(node00002,c_new,0)),"
@@ -122,6 +125,7 @@ TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfThe
               "1-add(subsystem(node00002,node00003)),1-add(node_class(node00003,variable)),"
               "1-add(node_attribute(node00002,c_new,0)),1-add(node_attribute(node00001,c_new,0)),"
               "1-add(node_attribute(node00000,c_new,0)),2-add(graphical_info(node00003,centre,[10,20]))]}\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(is_node(node00003)),add(node_class(node00003,variable)),"
               "add(subsystem(node00002,node00003)),add(node_attribute(node00000,c_new,0)),"
               "add(node_attribute(node00001,c_new,0)),add(node_attribute(node00002,c_new,0)),"
@@ -131,6 +135,7 @@ TEST(UndoRingFrontEnd, AContentMoveTwoLevelsDownMarksEveryLevelAndIsOneStepOfThe
               "exit\n"
               "exit\n"
               "exit S safe\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(is_node(node00003)),add(node_class(node00003,variable)),"
               "add(subsystem(node00002,node00003)),add(node_attribute(node00000,c_new,0)),"
               "add(node_attribute(node00001,c_new,0)),add(node_attribute(node00002,c_new,0)),"
@@ -161,7 +166,7 @@ TEST(UndoRingFrontEnd, AFullRingKeepsThirtyOneMovesUndoableAndRedoStaysOnWhileAS
               "exit\n"
               "exit F 2 L 1 C 1\n"
               "exit E _ L {[add(node_refinement(node00000,s32,32))]}\n"
-              "records 32\n"
+              "records 33\n"
               "exit\n"
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
@@ -200,6 +205,7 @@ TEST(UndoRingFrontEnd, AMoveOutsideTheTreeStaysPendingForTheNextMoveEndOfItsOwnM
               "1-add(node_attribute(node00005,c_new,0))]}\n"
               "exit\n"
               "exit E _ L {[add(node_refinement(node00000,x,1))]}\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(node_refinement(node00000,x,1))].\n");
 }
 
@@ -224,6 +230,7 @@ TEST(UndoRingFrontEnd, AnUndoRecordSwapsAddAndRemoveAndEachPendingHeaderGoesInto
               "exit\n"
               "exit\n"
               "exit H _ L {[]}\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(node_refinement(node00001,name,mid)),"
               "remove(node_refinement(node00002,name,deep))].\n"
               "  | [translated([node00001-node00009]),add(node_refinement(node00002,name,deep)),"
@@ -283,6 +290,7 @@ TEST(UndoRingFrontEnd, ASaveRestartsTheLogUnderTheFileNameWithTheOnlyHeaderItNee
               "exit F _ L {['PREFS/d/n.vrx']}\n"
               "exit H _ L {[[top_level_is(node00000)]]}\n"
               "exit\n"
+              "  | continues(file('.../n.vrl',none,none)).\n"
               "  | [top_level_is(node00000),remove(node_refinement(node00001,name,mid))].\n"
               "-- a submodel is left alone\n"
               "exit\n"
@@ -329,6 +337,7 @@ TEST(UndoRingFrontEnd, ARecordALogCannotTakeIsHeldAndWrittenInOrderOnceItCan) {
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(node_refinement(node00001,name,a))].\n"
               "  | [add(node_refinement(node00002,note,b))].\n"
               "  | [add(node_refinement(node00000,note,c))].\n"
@@ -351,21 +360,24 @@ TEST(UndoRingFrontEnd, TheFrontEndsOwnRecordsAreWrittenAsTheyAreUnlessNoRestoreC
         show {append_to_log(node00000, [add(is_arc(arc00001))])}
         show {findall(H, translation_info(node00000, H), L)}
         log top.vrx
-        puts "-- a new log named as one left over is appended to"
+        puts "-- a log left over is never appended to: a new log takes the next free name"
         set f [open [file join $P again.vrx] w]; puts $f "left over."; close $f
         show {(scrub_autosave(node00000), new_autosave(node00000, again), append_to_log(node00000, redo))}
         log again.vrx
+        log again-2.vrx
     )TCL"),
               "fail\n"
               "  (none)\n"
               "exit\n"
               "exit\n"
               "exit H _ L {[[top_level_is(node00000)]]}\n"
+              "  | continues(new_model).\n"
               "  | pause.\n"
               "  | [add(is_arc(arc00001))].\n"
-              "-- a new log named as one left over is appended to\n"
+              "-- a log left over is never appended to: a new log takes the next free name\n"
               "exit\n"
               "  | left over.\n"
+              "  | continues(new_model).\n"
               "  | redo.\n");
 }
 

@@ -1,0 +1,106 @@
+#include "session/log_headers.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <string>
+
+#include "frontend/native_files.h"
+#include "terms/error.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+#include "text/reader.h"
+
+namespace eng {
+namespace {
+
+const Atom continues_a("continues"), new_model_a("new_model"), file_a("file"), none_a("none");
+
+// The file's stream under its native name, or nothing; no warning.
+std::optional<NativeStream> quietly_opened(const Term& file) {
+    try {
+        const std::optional<std::string> native = get_native_text(file);
+        if (!native) return std::nullopt;
+        return NativeStream(file.deref(), *native, OpenMode::read);
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+// FNV-1a over the bytes, as sixteen hexadecimal digits.
+std::string digest_of(std::istream& in, int64_t& size) {
+    uint64_t hash = 14695981039346656037ULL;
+    size = 0;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const std::streamsize n = in.gcount();
+        for (std::streamsize i = 0; i < n; ++i) {
+            hash ^= static_cast<unsigned char>(buffer[i]);
+            hash *= 1099511628211ULL;
+        }
+        size += n;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+}  // namespace
+
+Term new_model_header() { return Term::compound(continues_a, {Term(new_model_a)}); }
+
+Term file_header(const Term& file) {
+    Term size(none_a), digest(none_a);
+    if (std::optional<NativeStream> in = quietly_opened(file)) {
+        int64_t bytes = 0;
+        digest = Term::atom_from_internal(digest_of(in->input(), bytes));
+        size = Term::integer(bytes);
+    }
+    return Term::compound(continues_a, {Term::compound(file_a, {file.deref(), size, digest})});
+}
+
+Term header_with(const Term& header, const std::vector<Term>& entries) {
+    if (entries.empty()) return header;
+    return Term::compound(continues_a, {header.deref().arg(0), Term::list(entries)});
+}
+
+bool is_log_header(const Term& record) {
+    const Term& r = record.deref();
+    return r.is_compound(continues_a, 1) || r.is_compound(continues_a, 2);
+}
+
+std::optional<std::vector<Term>> header_entries(const Term& record, const Term& model) {
+    const Term& r = record.deref();
+    if (!r.is_compound(continues_a, 2)) return std::vector<Term>{};
+    std::vector<Term> items;
+    if (!list_to_vector(r.arg(1), items)) return std::nullopt;
+    std::vector<Term> entries;
+    for (const Term& item : items) {
+        const Term& e = item.deref();
+        if (!(e.is_compound(Atom("add"), 1) || e.is_compound(Atom("remove"), 1))) return std::nullopt;
+        const Term& fact = e.arg(0).deref();
+        if (!(fact.is_compound(Atom("node_refinement"), 3) || fact.is_compound(Atom("node_attribute"), 3)) ||
+            !is_ground(fact))
+            return std::nullopt;
+        entries.push_back(Term::compound(e.name(), {Term::compound(fact.name(), {model.deref(), fact.arg(1), fact.arg(2)})}));
+    }
+    return entries;
+}
+
+std::optional<Term> log_continues(const Term& log) {
+    std::optional<NativeStream> in = quietly_opened(log);
+    if (!in) return std::nullopt;
+    std::string line;
+    std::getline(in->input(), line);
+    CodeStream codes(line);
+    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
+    try {
+        const ReadTerm read = reader.read();
+        if (!is_log_header(read.term)) return std::nullopt;
+        return read.term.deref().arg(0);
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,497 @@
+// Autosave logs over several engines run one after another on the same
+// temporary and preferences folders, each killed: every log belongs to one
+// model and one file.  A new model never writes into a log a killed engine
+// left; File > open offers only the log that continues that very file
+// (two live models saved to one file, files whose names differ only in
+// case, a log named at start); a restore this run cannot finish leaves
+// the log whole; a File > new that changes nothing keeps the log; and a
+// restore gives back the properties a model had before File > open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+
+namespace eng::testing {
+namespace {
+
+// `g GOAL` sends a goal and prints it, with W and W2 for the windows and
+// PREFS for the preferences folder, and its answer.  `text_of MODEL` is
+// the model text ryn_save/5 writes, identifiers replaced by captions and
+// ends and the model's own name by TOP.  `kill` kills the engine,
+// `start` starts a fresh one (naming the log ::startfile names, if any).
+// Questions are answered with their first button (abandon to the save
+// question), offer_restore with apply; every other message is printed
+// as `told:`, a file's size and digest as `..`.  File > open and
+// save_as take the file ::choice names, in the preferences folder.
+const std::string prelude = R"TCL(
+    set fe::keep_start_model 1
+    proc probe_bindings {args} { set ::fe::bindings $args; return "" }
+    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
+    proc PrefValue {name key} { return $::pref($key) }
+    proc unknown {args} { return "" }
+    proc CanvasDefBG {} { return "#e0e0e0" }
+    proc GetText {w element} { return /no_caption/ }
+    proc Query {message icon parent extra buttons} {
+        if {[lindex $message 0] eq "offer_restore"} { puts "  asked: offer_restore"; return apply }
+        if {[lindex $message 0] ne "abandon"} {
+            set words [lmap word $message { names $word }]
+            puts "  told: [regsub -all {,[0-9]+,[0-9a-f]{16}\)} [join $words] {,..)}]"
+        }
+        return [lindex $buttons 0]
+    }
+    proc Disaggregate {args} { return $::reply }
+    rename clock fe::real_clock
+    proc clock {args} {
+        if {[lindex $args 0] eq "format"} { return "Mon Dec 14 12:00:00 GMT 2026" }
+        fe::real_clock {*}$args
+    }
+    proc read_file {path} { set f [open $path rb]; set t [read $f]; close $f; return $t }
+    proc names {text} {
+        set map [list $fe::prefsdir PREFS]
+        foreach {var name} {::W2 W2 ::W W} { if {[info exists $var]} { lappend map [set $var] $name } }
+        return [string map $map $text]
+    }
+    proc g {goal} { puts "[names $goal]: [fe::call $goal]" }
+    proc add {class window x y} {
+        g "tk_menu_select($class, from_box)"
+        g "tk_click('$window', $x, $y, 0)"
+        g "tk_unclick(0, 0)"
+    }
+    proc start {} {
+        set fe::startfile [expr {$::startfile eq "" ? "" : [file join $fe::prefsdir $::startfile]}]
+        fe::start $::ENGINE
+        lassign $::fromProlog ::M ::W
+        set ::startfile ""
+    }
+    set ::startfile ""
+    proc kill {} { puts "killed: [fe::kill]" }
+    proc log_of {model} {
+        fe::call "autosave_file_is($model, F)"
+        return [names [string trim [lindex $fe::bindings 1] ']]
+    }
+    proc prefs {name} { return [file join $fe::prefsdir $name] }
+    source [file join $fe::home model_file_stubs.tcl]
+    proc choose {name} { set ::choice [prefs $name] }
+    proc new_window {} {
+        g "tk_menu('$::W', file, new_toplevel)"
+        lassign $::fromProlog ::M2 ::W2
+    }
+    proc properties {model} { regexp {properties\(\[([^\n]*)\]\)\.} [text_of $model] -> p; return $p }
+    proc text_of {model} {
+        set path [file join $fe::prefsdir text.pl]
+        if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
+        set text [read_file $path]
+        file delete $path
+        set map {}
+        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
+            lappend map $id <$name>
+        }
+        set text [string map $map $text]
+        set map {}
+        foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
+            lappend map $id <$from-$to>
+        }
+        regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
+        return $text
+    }
+)TCL";
+
+std::string run(const std::string& script) {
+    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
+    const FrontEndRun result = run_front_end(prelude + script + end, true);
+    EXPECT_EQ(result.status, 0);
+    return result.output;
+}
+
+// Engine 1's second model and engine 2's both have the caption desktop2:
+// engine 2's model starts a log of its own beside the one engine 1 left,
+// and each log, named at start, gives back its own model alone.  A File >
+// open into a fresh engine's first window leaves the log of the first
+// model of a killed engine, which has its caption, as it was.
+TEST(LogOwnershipFrontEnd, ANewModelNeverWritesIntoALogAKilledEngineLeft) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        fe::call "ryn_save('[prefs empty.vrl]', $M, d, no, yes)"
+        choose empty.vrl
+        add variable $W 200 200
+        new_window
+        add variable $W2 200 200
+        puts "  engine 1 writes [log_of $M] and [log_of $M2]"
+        set first1 [text_of $M]
+        set text1 [text_of $M2]
+        kill
+        start
+        new_window
+        add compartment $W2 300 300
+        puts "  engine 2 writes [log_of $M2]"
+        set text2 [text_of $M2]
+        g "tk_menu('$W', file, open)"
+        puts "  engine 2's first model writes [log_of $M]"
+        kill
+        set startfile desktop2.vrx
+        start
+        puts "  engine 1's second model: [expr {[text_of $M] eq $text1}]"
+        kill
+        set startfile desktop2-2.vrx
+        start
+        puts "  engine 2's second model: [expr {[text_of $M] eq $text2}]"
+        kill
+        set startfile desktop1.vrx
+        start
+        puts "  engine 1's first model: [expr {[text_of $M] eq $first1}]"
+    )TCL"),
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  engine 1 writes PREFS/desktop1.vrx and PREFS/desktop2.vrx\n"
+              "killed: killed SIGKILL\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W2', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  engine 2 writes PREFS/desktop2-2.vrx\n"
+              "tk_menu('W', file, open): exit\n"
+              "  engine 2's first model writes PREFS/empty.vrx\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  engine 1's second model: 1\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  engine 2's second model: 1\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  engine 1's first model: 1\n"
+              "status 0\n");
+}
+
+// W and W2 are saved to one file in turn, W2's save replacing W's file;
+// a move in each, and the engine killed.  File > open of the file offers
+// W2's log, which continues the file as it is, and tells where W's lies;
+// named at start, W2's log is restored onto the file, W's is not applied.
+TEST(LogOwnershipFrontEnd, AFileOpenOffersOnlyTheLogThatContinuesThatVeryFile) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose a.vrl
+        g "tk_menu('$W', file, save_as)"
+        new_window
+        g "tk_menu('$W2', file, save_as)"
+        puts "  W writes [log_of $M], W2 [log_of $M2]"
+        add compartment $W 300 300
+        add variable $W2 200 200
+        set text2 [text_of $M2]
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  W2's model: [expr {[text_of $M] eq $text2}]"
+        kill
+        set startfile a-2.vrx
+        start
+        puts "  W2's model: [expr {[text_of $M] eq $text2}]"
+        kill
+        set startfile a.vrx
+        start
+        puts "  [file exists [prefs a.vrx]], the first model holds: [regexp {\nnode\(} [text_of $M]]"
+    )TCL"),
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu('W2', file, save_as): exit\n"
+              "  W writes PREFS/a.vrx, W2 PREFS/a-2.vrx\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  told: other_autosave PREFS/a.vrx file(PREFS/a.vrl,..)\n"
+              "tk_menu('W', file, open): exit\n"
+              "  W2's model: 1\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  told: other_autosave PREFS/a.vrx file(PREFS/a.vrl,..)\n"
+              "  W2's model: 1\n"
+              "killed: killed SIGKILL\n"
+              "  told: other_autosave PREFS/a.vrx file(PREFS/a.vrl,..)\n"
+              "  1, the first model holds: 0\n"
+              "status 0\n");
+}
+
+// W saves a.vrl and W2 saves over it, so that W2's log is a-2.vrx; W's
+// File > new deletes a.vrx.  File > open of a.vrl still finds W2's log
+// behind the gap.
+TEST(LogOwnershipFrontEnd, AFileOpenFindsTheLogOfItsFileBehindAGapInTheNumbers) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose a.vrl
+        add compartment $W 300 300
+        g "tk_menu('$W', file, save_as)"
+        new_window
+        g "tk_menu('$W2', file, save_as)"
+        g "tk_menu('$W', file, new)"
+        add variable $W2 200 200
+        puts "  W writes [log_of $M], W2 [log_of $M2], a.vrx there: [file exists [prefs a.vrx]]"
+        set text2 [text_of $M2]
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  W2's model: [expr {[text_of $M] eq $text2}]"
+    )TCL"),
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu('W2', file, save_as): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "  W writes PREFS/desktop1.vrx, W2 PREFS/a-2.vrx, a.vrx there: 0\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  W2's model: 1\n"
+              "status 0\n");
+}
+
+// Files whose names differ only in case share the log name a.vrx: each
+// model's log is offered for its own file alone.
+TEST(LogOwnershipFrontEnd, FilesWhoseNamesDifferOnlyInCaseEachGetTheirOwnLogBack) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose a.vrl
+        g "tk_menu('$W', file, save_as)"
+        new_window
+        choose a.VRL
+        g "tk_menu('$W2', file, save_as)"
+        puts "  W writes [log_of $M], W2 [log_of $M2]"
+        add compartment $W 300 300
+        add variable $W2 200 200
+        set text1 [text_of $M]
+        set text2 [text_of $M2]
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  W2's model: [expr {[text_of $M] eq $text2}]"
+        new_window
+        choose a.vrl
+        g "tk_menu('$W2', file, open)"
+        puts "  W's model: [expr {[text_of $M2] eq $text1}]"
+    )TCL"),
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "tk_menu('W2', file, save_as): exit\n"
+              "  W writes PREFS/a.vrx, W2 PREFS/a-2.vrx\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W2', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  told: other_autosave PREFS/a.vrx file(PREFS/a.vrl,..)\n"
+              "tk_menu('W', file, open): exit\n"
+              "  W2's model: 1\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W2', file, open): exit\n"
+              "  W's model: 1\n"
+              "status 0\n");
+}
+
+// Logs an earlier version wrote have no header: the one under the
+// file's own log name is offered as before, one under a numbered name is
+// told of and left.
+TEST(LogOwnershipFrontEnd, AnEarlierVersionsLogIsOfferedUnderTheFilesLogNameAndToldOfUnderANumberedOne) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        fe::call "ryn_save('[prefs a.vrl]', $M, d, no, yes)"
+        kill
+        foreach {name value} {a.vrx old a-2.vrx other} {
+            set f [open [prefs $name] wb]
+            puts $f "\[top_level_is(node00000),add(node_refinement(node00000,description,$value))\]."
+            close $f
+        }
+        start
+        choose a.vrl
+        g "tk_menu('$W', file, open)"
+        puts "  [properties $M], a-2.vrx there: [file exists [prefs a-2.vrx]]"
+    )TCL"),
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  told: other_autosave PREFS/a-2.vrx unknown\n"
+              "tk_menu('W', file, open): exit\n"
+              "  description-old,fill_colour-'#e0e0e0',name-TOP, a-2.vrx there: 1\n"
+              "status 0\n");
+}
+
+// An engine whose node identifiers are spent cannot place the compartment
+// of the log: the restore stops, says so and leaves the log as it was;
+// the model goes on in a log of its own, and a fresh engine restores the
+// first log whole.
+TEST(LogOwnershipFrontEnd, ARestoreThisRunCannotFinishLeavesTheLogWhole) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose a.vrl
+        g "tk_menu('$W', file, save_as)"
+        add compartment $W 300 300
+        set text [text_of $M]
+        set log [read_file [prefs a.vrx]]
+        kill
+        start
+        fe::call {(retractall(genint(node, _)), assertz(genint(node, 65534)))}
+        g "tk_menu('$W', file, open)"
+        puts "  the log as it was: [expr {[read_file [prefs a.vrx]] eq $log}], a copy: [file exists [prefs a.vrx.bad]]"
+        puts "  W writes [log_of $M]"
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  told: autosave_kept PREFS/a.vrx record(2,no_fresh_identifier(node))\n"
+              "tk_menu('W', file, open): exit\n"
+              "  the log as it was: 1, a copy: 0\n"
+              "  W writes PREFS/a-2.vrx\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  the same text: 1\n"
+              "status 0\n");
+}
+
+// Properties set in the model's dialog, File > new, and File > new again,
+// which changes nothing: the log of the first File > new stays, and its
+// restore gives back the kept properties and the step back to them.
+TEST(LogOwnershipFrontEnd, AFileNewThatChangesNothingKeepsTheLog) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        set reply {#e0e0e0 none none generated none 1.0 {} Default {} {} Default 0 1 none inc.h {} {}}
+        g "tk_doubleclick('$W', 500, 400, 0)"
+        set before [text_of $M]
+        g "tk_menu('$W', file, new)"
+        set log [log_of $M]
+        g "tk_menu('$W', file, new)"
+        puts "  W writes [log_of $M], there: [file exists [prefs [file tail $log]]]"
+        set text [text_of $M]
+        puts "  killed: [properties $M]"
+        kill
+        set startfile [file tail $log]
+        start
+        puts "  the same text: [expr {[text_of $M] eq $text}]"
+        g "tk_undo(0, \['$W'\])"
+        puts "  the text before File > new: [expr {[text_of $M] eq $before}]"
+    )TCL"),
+              "tk_doubleclick('W', 500, 400, 0): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "  W writes PREFS/desktop1.vrx, there: 1\n"
+              "  killed: external_code-[procedure=none,include='inc.h',libraries=[]],fill_colour-'#e0e0e0',"
+              "image_posn-none,name-TOP,separate-1\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "  the same text: 1\n"
+              "tk_undo(0, ['W']): exit\n"
+              "  the text before File > new: 1\n"
+              "status 0\n");
+}
+
+// The empty model saved, File > new, the model's dialog sets a
+// multiplication type, and the file opened into it again: the model keeps
+// the type, and so does its restore in a fresh engine, whether a move
+// followed the opening or not.
+TEST(LogOwnershipFrontEnd, PropertiesAModelHadBeforeFileOpenSurviveItsRestore) {
+    for (const char* move : {"add compartment $W 300 300", ""}) {
+        SCOPED_TRACE(move);
+        EXPECT_EQ(run(std::string(R"TCL(
+            start
+            choose m0.vrl
+            g "tk_menu('$W', file, save_as)"
+            g "tk_menu('$W', file, new)"
+            set reply {#e0e0e0 none none records none 1.0 {} Default note {} Default 0 0 none none {} {}}
+            g "tk_doubleclick('$W', 177, 394, 0)"
+            g "tk_unclick(0, 0)"
+            g "tk_menu('$W', file, open)"
+            )TCL") + move + R"TCL(
+            set text [text_of $M]
+            puts "  killed: [properties $M]"
+            kill
+            start
+            g "tk_menu('$W', file, open)"
+            puts "  the same text: [expr {[text_of $M] eq $text}]"
+        )TCL"),
+                  std::string("tk_menu('W', file, save_as): exit\n"
+                              "tk_menu('W', file, new): exit\n"
+                              "tk_doubleclick('W', 177, 394, 0): exit\n"
+                              "tk_unclick(0, 0): fail\n"
+                              "tk_menu('W', file, open): exit\n") +
+                      (*move ? "tk_menu_select(compartment, from_box): exit\n"
+                               "tk_click('W', 300, 300, 0): exit\n"
+                               "tk_unclick(0, 0): exit\n"
+                             : "") +
+                      "  killed: description-note,enum_types-[],external_code-[procedure=none,include=none,"
+                      "libraries=[]],fill_colour-'#e0e0e0',image_posn-none,multiplication_spec-[type=records],"
+                      "name-TOP,separate-0\n"
+                      "killed: killed SIGKILL\n"
+                      "  asked: offer_restore\n"
+                      "tk_menu('W', file, open): exit\n"
+                      "  the same text: 1\n"
+                      "status 0\n");
+    }
+}
+
+// The log of the reopened file holds its header alone when the engine is
+// killed; restored, it goes on with the next move under the restoring
+// engine's numbering, and a third engine gets that move back too.
+TEST(LogOwnershipFrontEnd, ALogHoldingItsHeaderAloneGoesOnAfterItsRestore) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        choose m0.vrl
+        g "tk_menu('$W', file, save_as)"
+        g "tk_menu('$W', file, new)"
+        set reply {#e0e0e0 none none records none 1.0 {} Default note {} Default 0 0 none none {} {}}
+        g "tk_doubleclick('$W', 177, 394, 0)"
+        g "tk_menu('$W', file, open)"
+        kill
+        start
+        new_window
+        g "tk_menu('$W2', file, open)"
+        add compartment $W2 300 300
+        set text [text_of $M2]
+        kill
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu('W', file, new): exit\n"
+              "tk_doubleclick('W', 177, 394, 0): exit\n"
+              "tk_menu('W', file, open): exit\n"
+              "killed: killed SIGKILL\n"
+              "tk_menu('W', file, new_toplevel): exit\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W2', file, open): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W2', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  the same text: 1\n"
+              "status 0\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
