@@ -251,6 +251,7 @@ TEST(UndoRingFrontEnd, ARecordIsInStandardOrderWhateverOrderItsTermsWereMadeIn) 
         log top.vrx
     )TCL"),
               "exit\n"
+              "  | continues(new_model).\n"
               "  | [top_level_is(node00000),add(is_node(node00060)),add(is_node(node00090)),"
               "add(node_class(node00060,compartment)),add(node_class(node00090,variable)),"
               "add(subsystem(node00000,node00060)),add(subsystem(node00000,node00090)),"
