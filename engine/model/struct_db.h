@@ -95,15 +95,23 @@ public:
     bool remove_continuation(Atom prev, Atom next);
     bool remove_curve(Atom arc);
 
-    // Whether a node (an arc) of the identifier's slot was ever made since
-    // the store was last emptied: the identifier has named an element, and
-    // the undo rings and autosave logs may still name it.
-    bool node_ever_made(Atom node) const;
-    bool arc_ever_made(Atom arc) const;
-    // Counts the identifier's slot as made without making an element: a
-    // ring slot or log restored into this run names it.  False for an
-    // identifier that names no slot.
+    // Whether the identifier's slot is marked as held: a node (an arc) of
+    // it was made, or it was reserved, since the marks were last renewed.
+    // A mark is set as an element is made, so the marks always cover every
+    // identifier an undo ring, a log or a restore may still name; only
+    // renew_marks takes marks off.
+    bool node_marked(Atom node) const;
+    bool arc_marked(Atom arc) const;
+    // Marks the identifier's slot without making an element: a ring slot
+    // or a restore names it.  False for an identifier that names no slot.
     bool reserve_identifier(Atom id);
+    // Puts the marks back to what is held now: the slots of the nodes that
+    // exist and the arcs in use, and those `nodes` and `arcs` (by slot)
+    // name.
+    void renew_marks(const std::vector<bool>& nodes, const std::vector<bool>& arcs);
+    // The first slot from `from` on whose node (arc) slot is unmarked.
+    std::optional<uint16_t> first_unmarked_node(uint32_t from) const;
+    std::optional<uint16_t> first_unmarked_arc(uint32_t from) const;
 
     // Reading: empty unless the node exists (the arc is in use) and the
     // field is set.
@@ -191,7 +199,7 @@ private:
 
     std::vector<NodeRecord> nodes_;
     std::vector<ArcRecord> arcs_;
-    // By slot: made at least once since the store was emptied.
+    // By slot: marked as held (node_marked).
     std::vector<bool> nodes_made_, arcs_made_;
     IdList roots_;
     Atom root_;

@@ -158,6 +158,7 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs) {
 
 bool restore_save_file(const Term& model, const Term& stream, IdPairs& pairs) {
     const ClosesLog closes{stream};
+    const PairsInUse in_use(pairs);
     std::optional<Term> fault;
     for (int64_t n = 1;; ++n) {
         const LogRead read = next_record(stream);
