@@ -11,7 +11,7 @@
 // every paste added the whole block, the highest node number in use at the
 // end, and the process's resident memory after the first steps and at the
 // end (the aim: memory that follows the live model, not the count of
-// identifiers given).  A smaller model or fewer openings may be named on
+// identifiers given), and what one renewal of the store's marks costs.  A smaller model or fewer openings may be named on
 // the command line: long_session_bench [Variables [Openings]].
 #include <unistd.h>
 
@@ -33,6 +33,7 @@
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
+#include "model/fresh_identifiers.h"
 #include "modelfiles/model_text_writer.h"
 #include "session/box_sizes.h"
 #include "session/highlight.h"
@@ -181,13 +182,13 @@ int run(int argc, char** argv) {
         menu("file", "new");
         menu("file", "open");
         if (parts_of(top) == static_cast<std::size_t>(variables) && highest_node(top) == variables) ++kept;
-        if (n == 5) first_mb = resident_mb();
+        if (n == std::min(5, openings)) first_mb = resident_mb();
     }
     const double open_seconds = seconds_since(start);
     std::printf("File > new + File > open, %d times: %.0f ms each; the file's identifiers kept %d times of %d; "
-                "refusals %d (aim 0); resident memory %.0f MB after 5, %.0f MB after %d\n",
-                openings, open_seconds / openings * 1e3, kept, openings, refusals, first_mb, resident_mb(),
-                openings);
+                "refusals %d (aim 0); resident memory %.0f MB after %d, %.0f MB after %d\n",
+                openings, open_seconds / openings * 1e3, kept, openings, refusals, first_mb, std::min(5, openings),
+                resident_mb(), openings);
 
     // Edit > paste of a block of 1,000 variables and Undo, again and again.
     refusals = 0;
@@ -205,12 +206,17 @@ int run(int argc, char** argv) {
         if (n == 10) first_mb = resident_mb();
     }
     const double paste_seconds = seconds_since(start);
+    // What renewing the marks costs with the model and a full ring.
+    start = std::chrono::steady_clock::now();
+    reclaim_identifiers();
+    const double renewal = seconds_since(start);
     menu("edit", "paste");
     std::printf("Edit > paste of %d variables + Undo, %d times: %.0f ms each; whole blocks %d of %d; refusals %d "
                 "(aim 0); the last paste's highest node number %ld; resident memory %.0f MB after 10, %.0f MB "
                 "after %d\n",
                 block, pastes, paste_seconds / pastes * 1e3, whole, pastes, refusals, highest_node(top), first_mb,
                 resident_mb(), pastes);
+    std::printf("renewing the store's marks from what holds identifiers: %.1f ms\n", renewal * 1e3);
     fs::remove_all(scratch);
     return 0;
 }
