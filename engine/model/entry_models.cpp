@@ -18,13 +18,14 @@ Owner EntryModels::of_element(Atom element, bool removed) const {
     const Atom root = vocabulary::names::root;
     Atom at = element;
     for (int steps = 0; steps < max_climb; ++steps) {
-        if (at == root || unplaced_.contains(at.index())) return no_model;
-        if (const std::optional<Atom> parent = structure::container(at)) {
+        if (at == root) return no_model;
+        const bool placed = structure::placement_order(at) != 0;
+        if (const std::optional<Atom> parent = structure::container(at); parent && placed) {
             if (*parent == root) return at.index();
             at = *parent;
             continue;
         }
-        if (const std::optional<structure::Ends> ends = structure::ends(at)) {
+        if (const std::optional<structure::Ends> ends = structure::ends(at); ends && placed) {
             at = ends->to;
             continue;
         }
@@ -59,18 +60,12 @@ void EntryModels::placement(const Term& fact, bool removed) {
     else if (f.is_compound(is_node, 1) || f.is_compound(is_arc, 1)) {
         if (!f.arg(0).is_atom()) return;
         const uint32_t e = f.arg(0).deref().as_atom().index();
-        if (removed) {
-            unplaced_.erase(e);
-        } else {
-            unplaced_.insert(e);
-            last_model_.erase(e);
-        }
+        if (!removed) last_model_.erase(e);
         return;
     }
     if (!element || !element->deref().is_atom()) return;
     const uint32_t e = element->deref().as_atom().index();
     if (!removed) {
-        unplaced_.erase(e);
         last_model_.erase(e);
         return;
     }

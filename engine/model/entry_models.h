@@ -7,12 +7,13 @@
 // line, a line with its to-node.  An element that a logged change took out
 // of the tree keeps the model it left, for the entries of its removal that
 // follow; an element not yet placed has no model, for the change log to
-// look again later.
+// look again later.  The store keeps the container and the ends of the
+// element an identifier named before: an element whose record was made
+// afresh and not placed since is not yet placed.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "terms/term.h"
 
@@ -33,17 +34,15 @@ public:
 
     // A logged placement (subsystem/2, connection/3): an element taken out
     // of its container or off its ends keeps the model it leaves; one
-    // placed again forgets it.  A logged is_node/1 or is_arc/1 added: the
-    // element is made afresh, and until it is placed it has no model, nor
-    // the one it left: the store keeps the container or ends of the element
-    // its identifier named before.  Other facts are passed over.
+    // placed again forgets it, and so does one made afresh (is_node/1 or
+    // is_arc/1 added): until it is placed it has no model, nor the one its
+    // identifier's former element left.  Other facts are passed over.
     void placement(const Term& fact, bool removed);
 
 private:
     Owner of_element(Atom element, bool removed) const;
 
     std::unordered_map<uint32_t, Owner> last_model_;  // by the element's atom index
-    std::unordered_set<uint32_t> unplaced_;          // made afresh, not placed since
 };
 
 }  // namespace eng

@@ -97,8 +97,9 @@ StructDb::IdList* StructDb::child_list(Atom parent) {
     return nullptr;
 }
 
-uint64_t StructDb::placed_at(Atom node) const {
-    const NodeRecord* r = node_at(node);
+uint64_t StructDb::placed_at(Atom element) const {
+    if (const auto a = arc_number(element)) return arcs_[*a].placed;
+    const NodeRecord* r = node_at(element);
     return r ? r->placed : 0;
 }
 
@@ -290,6 +291,7 @@ bool StructDb::create_node(Atom node) {
     clear(r->in);
     clear(r->out);
     r->flags = exists_flag;
+    r->placed = 0;
     r->bbox[3] = unset_marker;
     r->iext[3] = unset_marker;
     r->capt[1] = unset_marker;
@@ -481,6 +483,7 @@ bool StructDb::create_arc(Atom arc) {
     a->name = arc;
     a->type = none;
     a->prev = no_slot;
+    a->placed = 0;
     clear(a->children);
     clear(a->next);
     a->capt[1] = unset_marker;
@@ -498,6 +501,7 @@ bool StructDb::add_link(Atom to, Atom from, Atom arc) {
     r.from = *f;
     push(nodes_[*f].out, *a);
     r.linked = true;
+    r.placed = ++placements_;
     return true;
 }
 

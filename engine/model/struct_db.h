@@ -118,9 +118,11 @@ public:
     bool node_exists(Atom node) const;
     bool arc_exists(Atom arc) const;
     std::optional<Atom> find_parent(Atom node) const;
-    // The count of placements (add_to_tree) when the node was last placed;
-    // 0 for a node never placed.
-    uint64_t placed_at(Atom node) const;
+    // The count of placements (add_to_tree, add_link) when the node was
+    // last placed or the arc last linked; 0 for an element not placed or
+    // linked since its record was made (the parent and end slots may still
+    // hold those of the element its identifier named before).
+    uint64_t placed_at(Atom element) const;
     std::optional<Atom> get_class(Atom node) const;
     std::optional<Quad> find_bbox(Atom node) const;
     std::optional<Quad> find_iext(Atom node) const;
@@ -173,6 +175,7 @@ private:
         IdList children;
         uint16_t to = 0, from = 0, prev = 0;
         bool linked = false;  // add_link has set the end slots
+        uint64_t placed = 0;
         IdList next;
         Pair capt{}, curve{};
     };

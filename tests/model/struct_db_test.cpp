@@ -376,6 +376,32 @@ TEST_F(StructDbTest, AnElementOnceMadeStaysMarkedPastItsDeletionUntilTheMarksAre
     EXPECT_FALSE(db.arc_marked(at("arc00002")));
 }
 
+// A record made again keeps the parent or end slots of the element its
+// identifier named before, as the store always has; its placement count
+// says that it has not been placed or linked since, until it is.
+TEST_F(StructDbTest, AnElementMadeAgainCountsAsNeitherPlacedNorLinkedUntilItIs) {
+    for (const char* n : {"node00001", "node00002", "node00003"}) node(n);
+    arc("arc00001");
+    ASSERT_TRUE(db.add_to_tree(at("node00001"), at("node00002")));
+    ASSERT_TRUE(db.add_link(at("node00003"), at("node00002"), at("arc00001")));
+    EXPECT_NE(db.placed_at(at("node00002")), 0u);
+    EXPECT_NE(db.placed_at(at("arc00001")), 0u);
+    db.remove_from_tree(at("node00001"), at("node00002"));
+    db.remove_link(at("node00003"), at("node00002"), at("arc00001"));
+    db.delete_node(at("node00002"));
+    db.delete_arc(at("arc00001"));
+    node("node00002");
+    arc("arc00001");
+    EXPECT_EQ(db.find_parent(at("node00002")), std::optional<Atom>(at("node00001")));
+    EXPECT_TRUE(db.find_ends(at("arc00001")).has_value());
+    EXPECT_EQ(db.placed_at(at("node00002")), 0u);
+    EXPECT_EQ(db.placed_at(at("arc00001")), 0u);
+    ASSERT_TRUE(db.add_to_tree(at("node00003"), at("node00002")));
+    ASSERT_TRUE(db.add_link(at("node00001"), at("node00003"), at("arc00001")));
+    EXPECT_NE(db.placed_at(at("node00002")), 0u);
+    EXPECT_NE(db.placed_at(at("arc00001")), 0u);
+}
+
 // Renewing keeps the marks of the elements that exist and of the slots
 // named as held, and takes off every other: a deleted element that
 // nothing holds, and a reservation nothing holds any more.
