@@ -1,9 +1,9 @@
 // A long session on a large model, through tk_menu and tk_undo as the
 // front end sends them, the front end answering at once: the model of
 // 20,000 variables (20,001 node records with the top-level model) shown in
-// a window that draws is reverted to its saved file 50 times by File > new
-// and File > open, then a block of 1,000 of its variables is copied and
-// pasted and undone 200 times.  One run of the engine does it all, so the
+// a window that draws has a block of 1,000 of its variables copied and
+// pasted and undone 200 times, then is reverted to its saved file 50 times
+// by File > new and File > open.  One run of the engine does it all, so the
 // store's 65,535 node identifiers would be spent many times over if an
 // identifier that nothing can bring back were never given again.  Each
 // phase prints its time per step, the refusals for want of identifiers
@@ -12,7 +12,7 @@
 // end, and the process's resident memory after the first steps and at the
 // end (the aim: memory that follows the live model, not the count of
 // identifiers given), and what one renewal of the store's marks costs.  A smaller model or fewer openings may be named on
-// the command line: long_session_bench [Variables [Openings]].
+// the command line: long_session_bench [Variables [Openings [Pastes]]].
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,8 +52,8 @@ using bench::node;
 using bench::place;
 namespace fs = std::filesystem;
 
-constexpr int per_row = 200, pitch = 40, block = 1000, pastes = 200;
-int variables = 20000, openings = 50;
+constexpr int per_row = 200, pitch = 40, block = 1000;
+int variables = 20000, openings = 50, pastes = 200;
 const Term top = Term::atom("node00000");
 const Term window = Term::atom(".c1");
 
@@ -137,6 +137,7 @@ bool menu(const char* name, const char* item) {
 int run(int argc, char** argv) {
     if (argc > 1) variables = std::max(block, std::atoi(argv[1]));
     if (argc > 2) openings = std::max(1, std::atoi(argv[2]));
+    if (argc > 3) pastes = std::max(10, std::atoi(argv[3]));
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string pattern = (fs::temp_directory_path() / "long-session-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
@@ -174,10 +175,43 @@ int run(int argc, char** argv) {
     std::printf("model: %zu parts, model text %.1f MB\n", parts_of(top),
                 static_cast<double>(fs::file_size(saved)) / 1e6);
 
-    // File > new and File > open of the saved file, again and again.
-    int kept = 0;
+    // Edit > paste of a block of 1,000 variables and Undo, again and again.
+    for (int k = 0; k < block; ++k) set_highlit_obj(Term::integer(0), node(k + 1));
+    menu("edit", "copy");
+    const Term windows = Term::list({window});
     double first_mb = 0;
+    int whole = 0;
+    std::size_t added = 0;
+    long last_highest = 0;
     auto start = std::chrono::steady_clock::now();
+    for (int n = 1; n <= pastes; ++n) {
+        menu("edit", "paste");
+        // A pasted variable gets its function node, as the paste completes
+        // what it places: every paste adds what the first one added.
+        const std::size_t parts = parts_of(top);
+        if (n == 1) added = parts - variables;
+        if (parts == variables + added) ++whole;
+        if (n == pastes) last_highest = highest_node(top);
+        forget_highlit_obj(Term::integer(0), Term::var());
+        as_goal([&] { return tk_undo(Term::integer(0), windows); });
+        if (n == 10) first_mb = resident_mb();
+    }
+    const double paste_seconds = seconds_since(start);
+    // What renewing the marks costs with the model and a full ring.
+    start = std::chrono::steady_clock::now();
+    reclaim_identifiers();
+    const double renewal = seconds_since(start);
+    std::printf("Edit > paste of %d variables (%zu parts) + Undo, %d times: %.0f ms each; whole blocks %d of %d; "
+                "refusals %d (aim 0); the last paste's highest node number %ld; resident memory %.0f MB after 10, "
+                "%.0f MB after %d\n",
+                block, added, pastes, paste_seconds / pastes * 1e3, whole, pastes, refusals, last_highest, first_mb,
+                resident_mb(), pastes);
+    std::printf("renewing the store's marks from what holds identifiers: %.1f ms\n", renewal * 1e3);
+
+    // File > new and File > open of the saved file, again and again.
+    refusals = 0;
+    int kept = 0;
+    start = std::chrono::steady_clock::now();
     for (int n = 1; n <= openings; ++n) {
         menu("file", "new");
         menu("file", "open");
@@ -190,33 +224,6 @@ int run(int argc, char** argv) {
                 openings, open_seconds / openings * 1e3, kept, openings, refusals, first_mb, std::min(5, openings),
                 resident_mb(), openings);
 
-    // Edit > paste of a block of 1,000 variables and Undo, again and again.
-    refusals = 0;
-    forget_highlit_obj(Term::integer(0), Term::var());
-    for (int k = 0; k < block; ++k) set_highlit_obj(Term::integer(0), node(k + 1));
-    menu("edit", "copy");
-    const Term windows = Term::list({window});
-    int whole = 0;
-    start = std::chrono::steady_clock::now();
-    for (int n = 1; n <= pastes; ++n) {
-        menu("edit", "paste");
-        if (parts_of(top) == static_cast<std::size_t>(variables + block)) ++whole;
-        forget_highlit_obj(Term::integer(0), Term::var());
-        as_goal([&] { return tk_undo(Term::integer(0), windows); });
-        if (n == 10) first_mb = resident_mb();
-    }
-    const double paste_seconds = seconds_since(start);
-    // What renewing the marks costs with the model and a full ring.
-    start = std::chrono::steady_clock::now();
-    reclaim_identifiers();
-    const double renewal = seconds_since(start);
-    menu("edit", "paste");
-    std::printf("Edit > paste of %d variables + Undo, %d times: %.0f ms each; whole blocks %d of %d; refusals %d "
-                "(aim 0); the last paste's highest node number %ld; resident memory %.0f MB after 10, %.0f MB "
-                "after %d\n",
-                block, pastes, paste_seconds / pastes * 1e3, whole, pastes, refusals, highest_node(top), first_mb,
-                resident_mb(), pastes);
-    std::printf("renewing the store's marks from what holds identifiers: %.1f ms\n", renewal * 1e3);
     fs::remove_all(scratch);
     return 0;
 }
