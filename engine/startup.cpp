@@ -15,6 +15,7 @@
 #include "session/drawing_style.h"
 #include "session/highlight.h"
 #include "session/autosave_logs.h"
+#include "session/identifier_holders.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
 #include "session/session_state.h"
@@ -90,6 +91,7 @@ void register_engine_goals() {
     provide_box_sizes();
     provide_drawing_access();
     provide_autosave_logs();
+    provide_identifier_holders();
     provide_component_boxes();
     provide_outline_crossings();
     provide_window_drawing();

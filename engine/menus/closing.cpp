@@ -30,6 +30,7 @@
 #include "session/save_status.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "session/undo_ring.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 
@@ -134,10 +135,14 @@ bool certain_death_node(const Term& window) {
     // The changes the removal leaves pending are its model's, known by
     // it while it still stands; other models keep theirs.
     const Term top = toplevel_holding(*model);
+    const bool toplevel = identical(top, *model);
     start_progress_dialogue(window);
     remove_model(window, *model);
     fast_delete(*model);
     scrap_move(top);
+    // A closed model's steps can never be undone: its ring goes, and with
+    // it every identifier it held.
+    if (toplevel) forget_ring(top);
     return finish_progress_dialogue();
 }
 

@@ -26,6 +26,7 @@
 #include "menus/model_saving.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
+#include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/change_log.h"
 #include "model/edit_journal.h"
@@ -170,6 +171,9 @@ bool replay_session(const Term& window, const Term& model, const Term& file);
 std::optional<Merged> merge_file(const Term& window, const Term& model, const Term& file, const Term& mode,
                                  Load& load) {
     const bool open_toplevel = mode.deref().is_atom(open_toplevel_a);
+    // A top-level model opened from a file starts a fresh ring once the
+    // load stands (check_autosave), so its old ring keeps nothing from it.
+    const bool restarts_ring = open_toplevel && is_toplevel(model);
     std::string reply;
     try {
         reply = load_file(model, Term::atom_from_internal(load.folder()), file);
@@ -184,7 +188,7 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
     Merged merged{Term::var(), true};
     try {
         if (unpacked) {
-            const auto result = ryn_merge(model, Term::atom_from_internal(load.model_text()), reply_atom);
+            const auto result = ryn_merge(model, Term::atom_from_internal(load.model_text()), reply_atom, restarts_ring);
             if (!result) {
                 load.fail(true);
                 return std::nullopt;
@@ -219,7 +223,7 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
             load.fail(false);
             return std::nullopt;
         }
-        const auto result = ryn_merge(model, file, Term::atom("no"));
+        const auto result = ryn_merge(model, file, Term::atom("no"), restarts_ring);
         if (!result) {
             load.fail(false);
             return std::nullopt;
@@ -385,13 +389,26 @@ bool place_insertion(const Term& model, const Term& point, const Term& captions,
     return true;
 }
 
-}  // namespace
+// The file recorded for Model, when it has one.
+std::optional<Term> recorded_file(const Term& model) {
+    const Term file = Term::var();
+    TrailScope undo;
+    if (!get_model_file(model, file)) return std::nullopt;
+    return copy_term(file.deref());
+}
 
-bool stick_model_in(const Term& window, const Term& model, const Term& file, const Term& mode) {
-    const Term& how = mode.deref();
+// A File > open that failed leaves Model with the file it had before (none
+// after File > new), and its windows' titles say so: what the load left
+// behind is never saved over the file it could not read.
+void put_back_file(const Term& model, const std::optional<Term>& file) {
+    if (file) set_model_file(model, *file);
+    else clear_model_file(model);
+    reset_titles(model);
+}
+
+bool load_into(const Term& window, const Term& model, const Term& file, const Term& how) {
     const bool open_toplevel = how.is_atom(open_toplevel_a);
     const bool inserting = how.is_compound(insert_a, 1);
-    if (open_toplevel) set_model_file(model, file);
     // An open list; left unbound, it stands for the empty one.
     const Term captions = list_captions(model).value_or(Term::var());
     Load load(model_folder(model).value_or(std::string()), toplevel_holding(model));
@@ -408,6 +425,25 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     if (inserting && place_insertion(model, how.arg(0), captions, *merged, load)) return true;
     load.withdraw();
     return false;
+}
+
+}  // namespace
+
+bool stick_model_in(const Term& window, const Term& model, const Term& file, const Term& mode) {
+    const Term& how = mode.deref();
+    if (!how.is_atom(open_toplevel_a)) return load_into(window, model, file, how);
+    // The file is recorded first: the load and the autosave check name it.
+    const std::optional<Term> previous = recorded_file(model);
+    set_model_file(model, file);
+    bool loaded = false;
+    try {
+        loaded = load_into(window, model, file, how);
+    } catch (const EngineError&) {
+        put_back_file(model, previous);
+        throw;
+    }
+    if (!loaded) put_back_file(model, previous);
+    return loaded;
 }
 
 bool is_session(const Term& file) {

@@ -12,8 +12,11 @@
 namespace eng {
 
 // stick_model_in/4 (Window, Model, File, Mode), Mode `open_toplevel`
-// (File recorded as Model's file first, kept on failure; a canvas
-// description injected into Model's windows when the text is newer than
+// (File recorded as Model's file first; a load that fails or raises puts
+// back the file Model had before, none if it had none, and sends its
+// windows' titles again, so that File > save asks for a name rather than
+// write what the failed load left over the file; a canvas description
+// injected into Model's windows when the text is newer than
 // program version 4.05; then the autosave check and the redraw), `add`
 // (the same without the file and the description) or `insert(Point)` (the
 // new material placed clear of what Model draws, its captions made

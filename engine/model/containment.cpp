@@ -48,7 +48,7 @@ bool is_new_model_class(const Term& node) {
     TrailScope scope;
     if (node.is_var()) {
         std::optional<Term> name;
-        if (!placed(Term::var()) && !identifier_ever_used(first_node)) {
+        if (!placed(Term::var()) && !identifier_withheld(first_node)) {
             name = Term(first_node);
         } else {
             name = fresh_store_identifier(node_prefix, [](const Term& offer) { return !placed(offer); });

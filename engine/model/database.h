@@ -68,11 +68,11 @@ std::vector<Atom> arcs_into(Atom node);
 std::vector<Atom> arcs_from(Atom node);
 std::optional<Atom> predecessor(Atom arc);
 std::vector<Atom> successors(Atom arc);
-// A number that grows with each placement of a node in a container: the
-// later of two parts of a container has the larger, so that parts
-// (newest first) lists them by this number, largest first.  0 for a node
-// never placed.
-uint64_t placement_order(Atom node);
+// A number that grows with each placement of a node in a container (and
+// each linking of an arc): the later of two parts of a container has the
+// larger, so that parts (newest first) lists them by this number, largest
+// first.  0 for an element not placed (linked) since its record was made.
+uint64_t placement_order(Atom element);
 }  // namespace structure
 
 // A count that changes with every write to the node and arc store: what a

@@ -19,12 +19,13 @@ Owner EntryModels::of_element(Atom element, bool removed) const {
     Atom at = element;
     for (int steps = 0; steps < max_climb; ++steps) {
         if (at == root) return no_model;
-        if (const std::optional<Atom> parent = structure::container(at)) {
+        const bool placed = structure::placement_order(at) != 0;
+        if (const std::optional<Atom> parent = structure::container(at); parent && placed) {
             if (*parent == root) return at.index();
             at = *parent;
             continue;
         }
-        if (const std::optional<structure::Ends> ends = structure::ends(at)) {
+        if (const std::optional<structure::Ends> ends = structure::ends(at); ends && placed) {
             at = ends->to;
             continue;
         }
@@ -56,6 +57,12 @@ void EntryModels::placement(const Term& fact, bool removed) {
     const Term* element = nullptr;
     if (f.is_compound(subsystem, 2)) element = &f.arg(1);
     else if (f.is_compound(connection, 3)) element = &f.arg(2);
+    else if (f.is_compound(is_node, 1) || f.is_compound(is_arc, 1)) {
+        if (!f.arg(0).is_atom()) return;
+        const uint32_t e = f.arg(0).deref().as_atom().index();
+        if (!removed) last_model_.erase(e);
+        return;
+    }
     if (!element || !element->deref().is_atom()) return;
     const uint32_t e = element->deref().as_atom().index();
     if (!removed) {

@@ -7,7 +7,9 @@
 // line, a line with its to-node.  An element that a logged change took out
 // of the tree keeps the model it left, for the entries of its removal that
 // follow; an element not yet placed has no model, for the change log to
-// look again later.
+// look again later.  The store keeps the container and the ends of the
+// element an identifier named before: an element whose record was made
+// afresh and not placed since is not yet placed.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +34,9 @@ public:
 
     // A logged placement (subsystem/2, connection/3): an element taken out
     // of its container or off its ends keeps the model it leaves; one
-    // placed again forgets it.  Other facts are passed over.
+    // placed again forgets it, and so does one made afresh (is_node/1 or
+    // is_arc/1 added): until it is placed it has no model, nor the one its
+    // identifier's former element left.  Other facts are passed over.
     void placement(const Term& fact, bool removed);
 
 private:

@@ -97,19 +97,20 @@ StructDb::IdList* StructDb::child_list(Atom parent) {
     return nullptr;
 }
 
-uint64_t StructDb::placed_at(Atom node) const {
-    const NodeRecord* r = node_at(node);
+uint64_t StructDb::placed_at(Atom element) const {
+    if (const auto a = arc_number(element)) return arcs_[*a].placed;
+    const NodeRecord* r = node_at(element);
     return r ? r->placed : 0;
 }
 
 bool StructDb::node_exists(Atom node) const { return existing_node(node) != nullptr; }
 
-bool StructDb::node_ever_made(Atom node) const {
+bool StructDb::node_marked(Atom node) const {
     const auto n = node_number(node);
     return n && nodes_made_[*n];
 }
 
-bool StructDb::arc_ever_made(Atom arc) const {
+bool StructDb::arc_marked(Atom arc) const {
     const auto n = arc_number(arc);
     return n && arcs_made_[*n];
 }
@@ -119,6 +120,27 @@ bool StructDb::reserve_identifier(Atom id) {
     if (const auto n = arc_number(id)) return arcs_made_[*n] = true;
     return false;
 }
+
+void StructDb::renew_marks(const std::vector<bool>& nodes, const std::vector<bool>& arcs) {
+    for (uint32_t n = 0; n < slot_count; ++n) {
+        nodes_made_[n] = (nodes_[n].flags & exists_flag) || (n < nodes.size() && nodes[n]);
+        arcs_made_[n] = arcs_[n].name != none || (n < arcs.size() && arcs[n]);
+    }
+}
+
+namespace {
+
+std::optional<uint16_t> first_unmarked(const std::vector<bool>& marks, uint32_t from) {
+    for (uint32_t n = from; n < marks.size(); ++n)
+        if (!marks[n]) return static_cast<uint16_t>(n);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<uint16_t> StructDb::first_unmarked_node(uint32_t from) const { return first_unmarked(nodes_made_, from); }
+
+std::optional<uint16_t> StructDb::first_unmarked_arc(uint32_t from) const { return first_unmarked(arcs_made_, from); }
 
 bool StructDb::arc_exists(Atom arc) const { return existing_arc(arc) != nullptr; }
 
@@ -269,6 +291,7 @@ bool StructDb::create_node(Atom node) {
     clear(r->in);
     clear(r->out);
     r->flags = exists_flag;
+    r->placed = 0;
     r->bbox[3] = unset_marker;
     r->iext[3] = unset_marker;
     r->capt[1] = unset_marker;
@@ -460,6 +483,7 @@ bool StructDb::create_arc(Atom arc) {
     a->name = arc;
     a->type = none;
     a->prev = no_slot;
+    a->placed = 0;
     clear(a->children);
     clear(a->next);
     a->capt[1] = unset_marker;
@@ -477,6 +501,7 @@ bool StructDb::add_link(Atom to, Atom from, Atom arc) {
     r.from = *f;
     push(nodes_[*f].out, *a);
     r.linked = true;
+    r.placed = ++placements_;
     return true;
 }
 

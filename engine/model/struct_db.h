@@ -95,24 +95,34 @@ public:
     bool remove_continuation(Atom prev, Atom next);
     bool remove_curve(Atom arc);
 
-    // Whether a node (an arc) of the identifier's slot was ever made since
-    // the store was last emptied: the identifier has named an element, and
-    // the undo rings and autosave logs may still name it.
-    bool node_ever_made(Atom node) const;
-    bool arc_ever_made(Atom arc) const;
-    // Counts the identifier's slot as made without making an element: a
-    // ring slot or log restored into this run names it.  False for an
-    // identifier that names no slot.
+    // Whether the identifier's slot is marked as held: a node (an arc) of
+    // it was made, or it was reserved, since the marks were last renewed.
+    // A mark is set as an element is made, so the marks always cover every
+    // identifier an undo ring, a log or a restore may still name; only
+    // renew_marks takes marks off.
+    bool node_marked(Atom node) const;
+    bool arc_marked(Atom arc) const;
+    // Marks the identifier's slot without making an element: a ring slot
+    // or a restore names it.  False for an identifier that names no slot.
     bool reserve_identifier(Atom id);
+    // Puts the marks back to what is held now: the slots of the nodes that
+    // exist and the arcs in use, and those `nodes` and `arcs` (by slot)
+    // name.
+    void renew_marks(const std::vector<bool>& nodes, const std::vector<bool>& arcs);
+    // The first slot from `from` on whose node (arc) slot is unmarked.
+    std::optional<uint16_t> first_unmarked_node(uint32_t from) const;
+    std::optional<uint16_t> first_unmarked_arc(uint32_t from) const;
 
     // Reading: empty unless the node exists (the arc is in use) and the
     // field is set.
     bool node_exists(Atom node) const;
     bool arc_exists(Atom arc) const;
     std::optional<Atom> find_parent(Atom node) const;
-    // The count of placements (add_to_tree) when the node was last placed;
-    // 0 for a node never placed.
-    uint64_t placed_at(Atom node) const;
+    // The count of placements (add_to_tree, add_link) when the node was
+    // last placed or the arc last linked; 0 for an element not placed or
+    // linked since its record was made (the parent and end slots may still
+    // hold those of the element its identifier named before).
+    uint64_t placed_at(Atom element) const;
     std::optional<Atom> get_class(Atom node) const;
     std::optional<Quad> find_bbox(Atom node) const;
     std::optional<Quad> find_iext(Atom node) const;
@@ -165,6 +175,7 @@ private:
         IdList children;
         uint16_t to = 0, from = 0, prev = 0;
         bool linked = false;  // add_link has set the end slots
+        uint64_t placed = 0;
         IdList next;
         Pair capt{}, curve{};
     };
@@ -191,7 +202,7 @@ private:
 
     std::vector<NodeRecord> nodes_;
     std::vector<ArcRecord> arcs_;
-    // By slot: made at least once since the store was emptied.
+    // By slot: marked as held (node_marked).
     std::vector<bool> nodes_made_, arcs_made_;
     IdList roots_;
     Atom root_;

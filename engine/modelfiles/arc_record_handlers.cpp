@@ -103,10 +103,10 @@ bool arc(const Term& id, const Term& from, const Term& to, const Term& type, con
 
     // An identifier that a connected arc holds is not taken over: merge mode
     // draws a fresh one, copy mode refuses the record (an arc has one pair
-    // of ends).  Merge mode also draws a fresh one for an identifier that
-    // some arc of this run ever had: an undo ring or a log may name it.
+    // of ends).  Merge mode also draws a fresh one for a withheld
+    // identifier: an undo ring or a restore may bring its arc back.
     if (mode.is_copy() && has_ends(id)) return false;
-    const bool taken = has_ends(id) || identifier_ever_used(id.as_atom());
+    const bool taken = has_ends(id) || identifier_withheld(id.as_atom());
     const Term new_id = mode.is_copy() || !taken ? id.deref() : Term::var();
     if (has_ends(*new_from)) {
         const std::optional<Term> valve = valve_of(*new_from);

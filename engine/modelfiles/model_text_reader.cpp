@@ -106,7 +106,7 @@ bool check_version(const Term& target, const Term& program_version) {
 
 }  // namespace
 
-IdMapping starting_mapping(const Term& target, std::string_view text) {
+IdMapping starting_mapping(const Term& target, std::string_view text, bool restarts_ring) {
     if (!target.is_atom(node00000_atom)) return IdMapping::merge();
     bool other = false;
     const Term child = Term::var(), container = Term::var();
@@ -114,7 +114,9 @@ IdMapping starting_mapping(const Term& target, std::string_view text) {
         other = !child.is_atom(node00000_atom);
         return other;
     });
-    return other || names_used_identifier(text, node00000_atom) ? IdMapping::merge() : IdMapping::copy();
+    if (other) return IdMapping::merge();
+    const std::optional<Atom> restarting = restarts_ring ? std::optional<Atom>(node00000_atom) : std::nullopt;
+    return names_held_identifier(text, node00000_atom, restarting) ? IdMapping::merge() : IdMapping::copy();
 }
 
 bool dispatch_record(const Term& record, const Term& target, IdMapping& mode) {
@@ -187,7 +189,7 @@ std::optional<IdMapping> store_term(const Term& first, TermReader& reader, const
     return mode;
 }
 
-std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const Term&) {
+std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const Term&, bool restarts_ring) {
     clear_missing_arcs();
     std::optional<NativeStream> stream = open_native(file, OpenMode::read);
     if (!stream) return std::nullopt;
@@ -199,7 +201,7 @@ std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const 
         stream->close();
         return std::nullopt;
     }
-    IdMapping mode = starting_mapping(target, bytes);
+    IdMapping mode = starting_mapping(target, bytes, restarts_ring);
     CodeStream raw(std::move(bytes));
     const ReadOptions options{true, file_name_text(file)};
     TermReader raw_reader(raw, options);

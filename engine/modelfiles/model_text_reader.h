@@ -1,9 +1,9 @@
 // The model text reader: puts the records of a model text file into the
 // model store under a target node.  Into node00000 of an otherwise empty
-// store the file's identifiers are kept (copy mode) when no element of
-// this run ever had one of them; otherwise the records are merged and the
-// id mapping pairs the file's identifiers with the store's, keeping those
-// that no element of this run ever had.  Records that a handler refuses are retried after the last one,
+// store the file's identifiers are kept (copy mode) when nothing in the
+// engine holds one of them; otherwise the records are merged and the id
+// mapping pairs the file's identifiers with the store's, keeping those
+// that are not withheld.  Records that a handler refuses are retried after the last one,
 // in passes while their number falls; what no pass can place is reported
 // once.  Then the upgrade chain runs and the file's version is compared
 // with the running program's.
@@ -33,13 +33,17 @@ struct LoadResult {
 // is no number, of a record without handler and of the handlers pass on,
 // among them identifiers_used_up(Kind) when a record needs a fresh
 // identifier the run has no longer (fresh_identifiers.h).
-// The file's bytes are released on every path.
-std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const Term& flag);
+// The file's bytes are released on every path.  `restarts_ring`: the load
+// gives Target a fresh undo ring once it stands (File > open), so what
+// Target's ring names does not keep the file from its own identifiers.
+std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const Term& flag,
+                                    bool restarts_ring = false);
 
 // The mode a load of `text` starts in: copy when the target is node00000,
-// no other node is placed and the text names no identifier that an
-// element of this run ever had (names_used_identifier), else merge.
-IdMapping starting_mapping(const Term& target, std::string_view text);
+// no other node is placed and the text names no identifier held in the
+// engine (names_held_identifier, with the target's ring left out when the
+// load restarts it), else merge.
+IdMapping starting_mapping(const Term& target, std::string_view text, bool restarts_ring = false);
 
 // Hands one record to its handler through the fixed table of the eight
 // record forms.  Any other record F(A1..An) raises

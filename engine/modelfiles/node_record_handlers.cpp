@@ -69,9 +69,10 @@ bool place_new_node(const Term& child, const Term& container) {
 
 std::optional<Atom> gen_equiv_nodes(const Term& old, const Term& parent) {
     if (!old.is_atom()) return std::nullopt;
-    // An identifier some element of this run ever had may still be named
-    // by an undo ring or a log: the file's node takes a fresh one.
-    const bool taken = container_of(old.as_atom()) || identifier_ever_used(old.as_atom()) || is_root(old);
+    // An identifier held in the engine (an undo ring, a pending change or a
+    // restore may still bring its element back): the file's node takes a
+    // fresh one.
+    const bool taken = container_of(old.as_atom()) || identifier_withheld(old.as_atom()) || is_root(old);
     const Term fresh = taken ? Term::var() : old.deref();
     if (!is_new_part_of(fresh, parent)) return std::nullopt;
     return fresh.as_atom();

@@ -16,8 +16,8 @@ namespace eng {
 
 // gen_equiv_nodes/3: creates the store node for the file's node `old` and
 // places it directly inside `parent`: under `old` itself unless a node of
-// that identifier has a container or some element of this run ever had it
-// (identifier_ever_used), else under a fresh identifier.  Gives the new
+// that identifier has a container or the identifier is withheld
+// (identifier_withheld), else under a fresh identifier.  Gives the new
 // node; empty when the store refuses it.
 std::optional<Atom> gen_equiv_nodes(const Term& old, const Term& parent);
 

@@ -1,6 +1,7 @@
 #include "modelfiles/store_room.h"
 
 #include <string>
+#include <vector>
 
 #include "frontend/messages.h"
 #include "model/database.h"
@@ -47,7 +48,8 @@ bool room_for_records(const RecordCounts& text) {
     return false;
 }
 
-bool names_used_identifier(std::string_view text, Atom except) {
+bool names_held_identifier(std::string_view text, Atom except, const std::optional<Atom>& restarting) {
+    std::vector<Atom> marked;
     const auto word_char = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     };
@@ -60,9 +62,15 @@ bool names_used_identifier(std::string_view text, Atom except) {
         while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
         if (end == prefix || (end < rest.size() && word_char(rest[end]))) continue;
         const Atom id = Atom::from_internal(rest.substr(0, end));
-        if (id != except && identifier_ever_used(id)) return true;
+        if (id != except && identifier_withheld(id)) marked.push_back(id);
         at += end - 1;
     }
+    if (marked.empty()) return false;
+    const std::optional<HeldIdentifiers> held = identifiers_held(restarting);
+    if (!held) return true;
+    const StructDb& db = struct_db();
+    for (Atom id : marked)
+        if (held->holds(id) || db.node_exists(id) || db.arc_exists(id)) return true;
     return false;
 }
 

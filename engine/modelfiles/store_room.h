@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "terms/atom.h"
@@ -30,11 +31,14 @@ RecordCounts store_counts();
 bool room_for_records(const RecordCounts& text);
 
 // Whether the text names a node or arc identifier (a word "node" or "arc"
-// followed by digits) other than `except` that some element of this run
-// ever had (identifier_ever_used): keeping the text's identifiers could
-// then give one of them to a second element.  A caption that happens to
-// read like an identifier counts too, which only costs the text its own
-// numbering.
-bool names_used_identifier(std::string_view text, Atom except);
+// followed by digits) other than `except` that is held in the engine:
+// keeping the text's identifiers could then give one of them to a second
+// element.  An identifier whose slot is marked (identifier_withheld) is
+// looked up in what holds identifiers now (identifiers_held), the ring of
+// `restarting` left out: a load that starts that model's ring afresh
+// drops it, and a load that fails puts back no element under its
+// identifiers.  A caption that happens to read like an identifier counts
+// too, which only costs the text its own numbering.
+bool names_held_identifier(std::string_view text, Atom except, const std::optional<Atom>& restarting);
 
 }  // namespace eng

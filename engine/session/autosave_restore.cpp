@@ -281,6 +281,7 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vec
 
 RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs, std::vector<Term>* applied) {
     const ClosesLog closes{stream};
+    const PairsInUse in_use(pairs);
     std::optional<Term> fault;
     bool began = false;     // a record named the log's top-level model
     bool recorded = false;  // a change record was read

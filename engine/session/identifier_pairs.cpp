@@ -92,4 +92,25 @@ void IdPairs::remove_order(Orders& orders, int64_t order) {
     if (it != orders.end() && *it == order) orders.erase(it);
 }
 
+void IdPairs::each_new(FunctionRef<void(Atom)> visit) const {
+    for (const auto& [order, pair] : by_order_) visit(pair.fresh);
+}
+
+namespace {
+
+std::vector<const IdPairs*>& pairs_in_use() {
+    static std::vector<const IdPairs*> in_use;
+    return in_use;
+}
+
+}  // namespace
+
+PairsInUse::PairsInUse(const IdPairs& pairs) : pairs_(&pairs) { pairs_in_use().push_back(pairs_); }
+
+PairsInUse::~PairsInUse() { std::erase(pairs_in_use(), pairs_); }
+
+void PairsInUse::each_new(FunctionRef<void(Atom)> visit) {
+    for (const IdPairs* pairs : pairs_in_use()) pairs->each_new(visit);
+}
+
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "terms/function_ref.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -43,6 +44,9 @@ public:
     // given are then checked before anything is taken).
     bool merge(const std::vector<std::pair<Atom, Atom>>& translated);
 
+    // Calls `visit` with the New of every pair.
+    void each_new(FunctionRef<void(Atom)> visit) const;
+
 private:
     struct Pair {
         Atom old, fresh;
@@ -57,6 +61,23 @@ private:
     std::map<int64_t, Pair> by_order_;  // the list, by position key
     std::unordered_map<Atom, Orders> by_old_, by_new_;
     int64_t front_ = 0, back_ = 0;  // the list's keys lie in [front_, back_)
+};
+
+// A restore or a replay under way marks its pairs as in use while it
+// works through its records: a New may name an element that a record still
+// to come brings back, so its identifier stays withheld.
+class PairsInUse {
+public:
+    explicit PairsInUse(const IdPairs& pairs);
+    ~PairsInUse();
+    PairsInUse(const PairsInUse&) = delete;
+    PairsInUse& operator=(const PairsInUse&) = delete;
+
+    // Calls `visit` with the New of every pair in use.
+    static void each_new(FunctionRef<void(Atom)> visit);
+
+private:
+    const IdPairs* pairs_;
 };
 
 }  // namespace eng

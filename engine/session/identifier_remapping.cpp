@@ -10,6 +10,7 @@
 #include "model/link_vocabulary.h"
 #include "session/undo_ring.h"
 #include "support/unique_names.h"
+#include "terms/error.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -66,7 +67,7 @@ bool is_free_identifier(Atom kind, const Term& candidate) {
     const Term& c = candidate.deref();
     if (!c.is_atom()) return false;
     const bool has_slot = kind == node_a ? node_number(c.as_atom()).has_value() : arc_number(c.as_atom()).has_value();
-    return has_slot && !identifier_ever_used(c.as_atom()) && !is_part_of(c, Term::var()) &&
+    return has_slot && !identifier_withheld(c.as_atom()) && !is_part_of(c, Term::var()) &&
            !is_connector(c, Term::var());
 }
 
@@ -92,7 +93,8 @@ Term remap_arg(const Term& arg, ArgKind kind, IdPairs& pairs, const Term& fact) 
     const std::optional<Atom> fresh = fresh_identifier(prefix);
     if (!fresh) refuse_record(Term::compound("no_fresh_identifier", {Term(prefix)}));
     // The ring slot and the log may name it with no element made (a
-    // removal, say): no load or later fresh identifier may take it.
+    // removal, say): no load or later fresh identifier may take it while
+    // the ring or the pairs hold it.
     reserve_identifier(*fresh);
     pairs.push_front(a.as_atom(), *fresh);
     return Term(*fresh);
@@ -152,10 +154,14 @@ std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<T
 }
 
 std::optional<Atom> fresh_identifier(Atom kind) {
-    const std::optional<Term> name =
-        unique_name(Term(kind), Term::integer(5), [&](const Term& candidate) { return is_free_identifier(kind, candidate); });
-    if (!name) return std::nullopt;
-    return name->deref().as_atom();
+    try {
+        return fresh_store_identifier(kind, [&](const Term& candidate) { return is_free_identifier(kind, candidate); })
+            .deref()
+            .as_atom();
+    } catch (const EngineError& e) {
+        if (is_identifiers_used_up(e.term())) return std::nullopt;
+        throw;
+    }
 }
 
 bool swap_all_ids(const Term& model, const Term& slot, const Term& entries, const Term& pairs_in,

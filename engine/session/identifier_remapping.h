@@ -32,8 +32,9 @@ Term indicator_of(const Term& t);
 // not_an_identifier(Name/Arity) for an identifier argument that is no
 // atom, unpaired_element(Id) for a `both` argument without a pair, and
 // no_fresh_identifier(Kind) when no fresh identifier is left.  A `node` or
-// `arc` argument without a pair gets a fresh identifier, reserved for good
-// (reserve_identifier), its pair put in front of the pairs.
+// `arc` argument without a pair gets a fresh identifier, reserved
+// (reserve_identifier) until nothing holds it, its pair put in front of
+// the pairs.
 Term remap_fact(const Term& fact, IdPairs& pairs);
 
 // Remaps each entry (add(Fact) or remove(Fact); anything else throws
@@ -43,10 +44,9 @@ Term remap_fact(const Term& fact, IdPairs& pairs);
 // a fault stay stored.
 std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs);
 
-// The fresh identifier for a kind (`node` or `arc`): the first name
-// unique_name/2 offers with the kind as prefix that names a slot of the
-// store, that no element of this run ever had and that no model uses as a
-// part or a connector.
+// The fresh identifier for a kind (`node` or `arc`): the one
+// fresh_store_identifier gives that no model uses as a part or a
+// connector; empty when none is left.
 std::optional<Atom> fresh_identifier(Atom kind);
 
 // swap_all_ids/6 (Model, Slot, Entries, PairsIn, PairsOut, NewEntries).

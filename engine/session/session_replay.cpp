@@ -18,6 +18,7 @@ const Atom pause_a("pause");
 // Gives the pairs reached at a pause, `done` at the end of the file, and
 // nothing (the record refused) otherwise.
 std::optional<Term> read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) {
+    const PairsInUse in_use(pairs);
     for (;;) {
         const LogRead read = next_record(stream);
         if (read.kind == LogRead::Kind::fault) return std::nullopt;

@@ -65,6 +65,11 @@ bool SlotEntries::take(const Term& entry) {
     return false;
 }
 
+void SlotEntries::each(FunctionRef<void(const Term&)> visit) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!taken_[i]) visit(items_[i]);
+}
+
 std::vector<Term> SlotEntries::entries() const {
     std::vector<Term> out;
     out.reserve(live_);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "terms/function_ref.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -30,6 +31,8 @@ public:
     bool take(const Term& entry);
     // The entries, oldest first.
     std::vector<Term> entries() const;
+    // Calls `visit` with each entry, oldest first, copying none.
+    void each(FunctionRef<void(const Term&)> visit) const;
     bool empty() const { return live_ == 0; }
 
 private:

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "model/change_log.h"
+#include "model/containment.h"
 #include "session/abandoned_moves.h"
 #include "session/slot_entries.h"
 #include "terms/unify.h"
@@ -123,6 +124,21 @@ void record_changes(const Term& top, const Term& slot) {
     if (t.is_atom()) fetch_update(t.as_atom(), entry, take);
     else fetch_update(entry, take);
     if (ring && s) ring->slots[*s - 1].assign(std::move(entries));
+}
+
+void forget_ring(const Term& top) {
+    const Term& t = top.deref();
+    if (!t.is_atom() || rings().by_model.erase(t.as_atom().index()) == 0) return;
+    std::erase(rings().order, t.as_atom());
+}
+
+void each_reachable_entry(const std::optional<Atom>& except, FunctionRef<void(const Term&)> visit) {
+    for (const auto& [index, ring] : rings().by_model) {
+        const Atom model = Atom::from_index(index);
+        if ((except && *except == model) || !is_toplevel(Term(model))) continue;
+        for (int slot = ring.markers.first; slot != ring.markers.last; slot = next_slot(slot))
+            ring.slots[slot - 1].each(visit);
+    }
 }
 
 std::optional<RingMarkers> ring_markers(const Term& top) {

@@ -48,6 +48,14 @@ bool get_ring_point(const Term& top, const Term& slot);
 // entries are dropped.
 void record_changes(const Term& top, const Term& slot);
 
+// Forgets Top's ring and the entries it holds: the model is gone.
+void forget_ring(const Term& top);
+
+// Calls `visit` with each entry of every step that Undo or Redo can still
+// reach (the slots from `first` up to `last`) in the ring of each model
+// that is a top-level model now, the ring of `except` left out.
+void each_reachable_entry(const std::optional<Atom>& except, FunctionRef<void(const Term&)> visit);
+
 // The markers of Top's ring, when it has one.
 struct RingMarkers {
     int first, last, current;

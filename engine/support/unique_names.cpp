@@ -69,6 +69,12 @@ bool unique_name(const Term& prefix, const Term& name, const Term& width, Cont k
 
 bool unique_name(const Term& prefix, const Term& name, Cont k) { return unique_name(prefix, name, Term::integer(5), k); }
 
+void restart_name_counter(const Term& prefix, int64_t last) {
+    check_name_parts(prefix, Term::var());
+    facts().retractall(counter_fact(prefix.deref(), Term::var()));
+    facts().assertz(counter_fact(prefix.deref(), Term::integer(last)));
+}
+
 std::optional<Term> unique_name_where(const Term& prefix, const Term& width,
                                       FunctionRef<bool(const Term& name)> is_free) {
     const Term name = Term::var();

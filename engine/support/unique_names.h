@@ -1,7 +1,8 @@
 // Names made of a prefix and a number (node00001, arc00001, .mswindow00001,
 // comp7), numbered by one counter per prefix for the whole session.  The
 // counters are facts genint(Prefix, Last) in the fact store, Last being the
-// last number handed out; they are never saved, and nothing resets them.
+// last number handed out; they are never saved, and only
+// restart_name_counter sets one back.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,11 @@ template <class IsFree>
 std::optional<Term> unique_name(const Term& prefix, const Term& width, IsFree&& is_free) {
     return unique_name_where(prefix, width, is_free);
 }
+
+// Sets the counter of Prefix to Last, as if Last were the number handed
+// out last: the node and arc store numbers its identifiers again from a
+// free slot once the counter has passed its last one.
+void restart_name_counter(const Term& prefix, int64_t last);
 
 // wake/0: does nothing; the model compiler calls it between two steps.
 inline bool wake() { return true; }

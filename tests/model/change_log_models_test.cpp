@@ -105,6 +105,20 @@ TEST_F(ChangeLogModels, EachEntryBelongsToTheTopLevelModelOfTheElementItChanges)
          each({remove(F("connection", {A("node00008"), A("node00007"), A("arc00002")})),
                remove(F("arc_type", {A("arc00002"), A("flow")})), remove(F("is_arc", {A("arc00002")}))}),
          "node00001"},
+        // The store keeps the container and the ends that an identifier's
+        // former element had: they do not decide the new element's model.
+        {"a node made again, in another model, under the identifier of a deleted one",
+         each({remove(F("subsystem", {A("node00002"), A("node00011")})),
+               remove(F("node_class", {A("node00011"), A("variable")})), remove(F("is_node", {A("node00011")})),
+               [] { drain_log(); }, add(F("is_node", {A("node00011")})),
+               add(F("subsystem", {A("node00001"), A("node00011")}))}),
+         "node00001"},
+        {"an arc made again, in another model, under the identifier of a deleted one",
+         each({remove(F("connection", {A("node00008"), A("node00007"), A("arc00002")})),
+               remove(F("arc_type", {A("arc00002"), A("flow")})), remove(F("is_arc", {A("arc00002")})),
+               [] { drain_log(); }, add(F("is_arc", {A("arc00002")})),
+               add(F("connection", {A("node00004"), A("node00005"), A("arc00002")}))}),
+         "node00002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

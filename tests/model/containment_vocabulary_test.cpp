@@ -92,13 +92,40 @@ TEST_F(ContainmentTest, BoundIdentifierIsUsedWhateverTheStoreHolds) {
     EXPECT_EQ(shown(drain_log()), (Strings{"remove(node_class(node00007,variable))"}));
 }
 
-// Identifiers are never handed out twice in a run, so once the counter
-// has passed the last slot no node or arc can be made: the word raises
-// identifiers_used_up, makes nothing and leaves the counter where it was.
-TEST_F(ContainmentTest, AnIdentifierPastTheLastSlotIsRefusedWithNothingMade) {
+// The session's holders as a test sets them: the slots listed, of nodes
+// and arcs alike, or every slot.
+class Holders {
+public:
+    explicit Holders(std::vector<int> slots, bool every = false) {
+        hooks::identifier_holders.fill([slots, every](HeldIdentifiers& held, const std::optional<Atom>&) {
+            for (int n = every ? 0 : static_cast<int>(slot_count); n < static_cast<int>(slot_count); ++n) {
+                held.hold(A(numbered("node", n)).as_atom());
+                held.hold(A(numbered("arc", n)).as_atom());
+            }
+            for (int n : slots) {
+                held.hold(A(numbered("node", n)).as_atom());
+                held.hold(A(numbered("arc", n)).as_atom());
+            }
+            return true;
+        });
+    }
+    ~Holders() { hooks::identifier_holders.reset(); }
+};
+
+// Once the counter has passed the last slot, the marks are renewed from
+// what holds identifiers and the numbering starts again from the first
+// slot that no element and no holder has; the counter follows it.  A
+// deleted element that nothing holds gives its identifier back; the
+// store's own elements, a holder's slots and a placed node keep theirs.
+TEST_F(ContainmentTest, PastTheLastSlotTheNumberingStartsAgainFromTheFirstSlotNothingHolds) {
     make_node(N(0), "submodel", A("root"));
     make_node(N(1), "variable", N(0));
     make_node(N(2), "variable", N(0));
+    for (int n : {3, 4, 5, 6, 7, 8}) {
+        ASSERT_TRUE(struct_db().create_node(A(numbered("node", n)).as_atom()));
+        struct_db().delete_node(A(numbered("node", n)).as_atom());
+    }
+    const Holders holders({3, 4, 5, 7, 1, 2});
     struct Case {
         const char* kind;
         std::function<bool(const Term&)> make;
@@ -108,23 +135,58 @@ TEST_F(ContainmentTest, AnIdentifierPastTheLastSlotIsRefusedWithNothingMade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        set_counter(c.kind, 65533);
-        const Term last = V();
-        ASSERT_TRUE(c.make(last));
-        EXPECT_EQ(show(last), numbered(c.kind, 65534));
-        drain_log();
-        const Strings before = model_snapshot();
-        const Term refused = V();
-        try {
-            c.make(refused);
-            ADD_FAILURE() << "no refusal";
-        } catch (const EngineError& e) {
-            EXPECT_EQ(show(e.term()), std::string("identifiers_used_up(") + c.kind + ")");
+        set_counter(c.kind, 65534);
+        // Slot 6 is the first free one; after it, 7 is held and the offer
+        // 100 further on is taken.
+        for (int expected : {6, 107}) {
+            const Term made = V();
+            ASSERT_TRUE(c.make(made));
+            EXPECT_EQ(show(made), numbered(c.kind, expected));
         }
-        EXPECT_TRUE(refused.is_var());
-        EXPECT_EQ(model_snapshot(), before);
-        EXPECT_TRUE(drain_log().empty());
-        EXPECT_EQ(counter(c.kind), Strings{"65534"});
+        EXPECT_EQ(counter(c.kind), Strings{"107"});
+    }
+}
+
+// When every slot is held, no node or arc can be made: the word raises
+// identifiers_used_up, makes nothing and leaves the counter where it was.
+// Without a session that can tell what holds identifiers, the marks stand
+// as they are, and the same holds once the counter has passed the last
+// slot.
+TEST_F(ContainmentTest, AnIdentifierPastTheLastSlotIsRefusedWithNothingMadeWhenEverySlotIsHeld) {
+    struct Case {
+        const char* kind;
+        std::function<bool(const Term&)> make;
+    } cases[] = {
+        {"node", [](const Term& n) { return is_new_model_class(n); }},
+        {"arc", [](const Term& a) { return is_new_connector(a, ends(N(1), N(2))); }},
+    };
+    for (const bool session : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.kind) + (session ? ", every slot held" : ", no session"));
+            SetUp();
+            make_node(N(0), "submodel", A("root"));
+            make_node(N(1), "variable", N(0));
+            make_node(N(2), "variable", N(0));
+            std::optional<Holders> holders;
+            if (session) holders.emplace(std::vector<int>{}, true);
+            set_counter(c.kind, 65533);
+            const Term last = V();
+            ASSERT_TRUE(c.make(last));
+            EXPECT_EQ(show(last), numbered(c.kind, 65534));
+            drain_log();
+            const Strings before = model_snapshot();
+            const Term refused = V();
+            try {
+                c.make(refused);
+                ADD_FAILURE() << "no refusal";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(show(e.term()), std::string("identifiers_used_up(") + c.kind + ")");
+            }
+            EXPECT_TRUE(refused.is_var());
+            EXPECT_EQ(model_snapshot(), before);
+            EXPECT_TRUE(drain_log().empty());
+            EXPECT_EQ(counter(c.kind), Strings{"65534"});
+        }
     }
 }
 

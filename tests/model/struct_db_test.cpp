@@ -357,22 +357,74 @@ TEST_F(StructDbTest, EmptyTreeForgetsEverything) {
     EXPECT_FALSE(db.get_class(at("node00001")));
 }
 
-// Undo rings and logs name deleted elements: the store remembers every
-// slot that ever held a node or an arc until it is emptied.
-TEST_F(StructDbTest, AnElementOnceMadeIsRememberedPastItsDeletionUntilTheStoreIsEmptied) {
+// Undo rings and logs name deleted elements: the store marks every slot
+// that held a node or an arc past its deletion, until the marks are
+// renewed from what is held or the store is emptied.
+TEST_F(StructDbTest, AnElementOnceMadeStaysMarkedPastItsDeletionUntilTheMarksAreRenewed) {
     node("node00003");
     arc("arc00002");
     db.delete_node(at("node00003"));
     db.delete_arc(at("arc00002"));
-    EXPECT_TRUE(db.node_ever_made(at("node00003")));
-    EXPECT_TRUE(db.node_ever_made(at("node3"))) << "the same slot";
-    EXPECT_TRUE(db.arc_ever_made(at("arc00002")));
+    EXPECT_TRUE(db.node_marked(at("node00003")));
+    EXPECT_TRUE(db.node_marked(at("node3"))) << "the same slot";
+    EXPECT_TRUE(db.arc_marked(at("arc00002")));
     for (const char* never : {"node00002", "node00004", "node65535", "arc00002", "root"})
-        EXPECT_FALSE(db.node_ever_made(at(never))) << never;
-    for (const char* never : {"arc00001", "arc00003", "node00003"}) EXPECT_FALSE(db.arc_ever_made(at(never))) << never;
+        EXPECT_FALSE(db.node_marked(at(never))) << never;
+    for (const char* never : {"arc00001", "arc00003", "node00003"}) EXPECT_FALSE(db.arc_marked(at(never))) << never;
     db.empty_tree(at("root"));
-    EXPECT_FALSE(db.node_ever_made(at("node00003")));
-    EXPECT_FALSE(db.arc_ever_made(at("arc00002")));
+    EXPECT_FALSE(db.node_marked(at("node00003")));
+    EXPECT_FALSE(db.arc_marked(at("arc00002")));
+}
+
+// A record made again keeps the parent or end slots of the element its
+// identifier named before, as the store always has; its placement count
+// says that it has not been placed or linked since, until it is.
+TEST_F(StructDbTest, AnElementMadeAgainCountsAsNeitherPlacedNorLinkedUntilItIs) {
+    for (const char* n : {"node00001", "node00002", "node00003"}) node(n);
+    arc("arc00001");
+    ASSERT_TRUE(db.add_to_tree(at("node00001"), at("node00002")));
+    ASSERT_TRUE(db.add_link(at("node00003"), at("node00002"), at("arc00001")));
+    EXPECT_NE(db.placed_at(at("node00002")), 0u);
+    EXPECT_NE(db.placed_at(at("arc00001")), 0u);
+    db.remove_from_tree(at("node00001"), at("node00002"));
+    db.remove_link(at("node00003"), at("node00002"), at("arc00001"));
+    db.delete_node(at("node00002"));
+    db.delete_arc(at("arc00001"));
+    node("node00002");
+    arc("arc00001");
+    EXPECT_EQ(db.find_parent(at("node00002")), std::optional<Atom>(at("node00001")));
+    EXPECT_TRUE(db.find_ends(at("arc00001")).has_value());
+    EXPECT_EQ(db.placed_at(at("node00002")), 0u);
+    EXPECT_EQ(db.placed_at(at("arc00001")), 0u);
+    ASSERT_TRUE(db.add_to_tree(at("node00003"), at("node00002")));
+    ASSERT_TRUE(db.add_link(at("node00001"), at("node00003"), at("arc00001")));
+    EXPECT_NE(db.placed_at(at("node00002")), 0u);
+    EXPECT_NE(db.placed_at(at("arc00001")), 0u);
+}
+
+// Renewing keeps the marks of the elements that exist and of the slots
+// named as held, and takes off every other: a deleted element that
+// nothing holds, and a reservation nothing holds any more.
+TEST_F(StructDbTest, RenewedMarksAreTheLiveElementsAndTheHeldSlots) {
+    for (const char* n : {"node00001", "node00002", "node00003"}) node(n);
+    for (const char* a : {"arc00001", "arc00002"}) arc(a);
+    db.delete_node(at("node00002"));
+    db.delete_node(at("node00003"));
+    db.delete_arc(at("arc00002"));
+    db.reserve_identifier(at("node00009"));
+    db.reserve_identifier(at("arc00009"));
+    std::vector<bool> nodes(slot_count, false), arcs(slot_count, false);
+    nodes[3] = arcs[9] = true;
+    db.renew_marks(nodes, arcs);
+    const std::pair<const char*, bool> expected[] = {
+        {"node00001", true}, {"node00002", false}, {"node00003", true}, {"node00009", false},
+        {"arc00001", true},  {"arc00002", false},  {"arc00009", true},
+    };
+    for (const auto& [id, marked] : expected)
+        EXPECT_EQ(db.node_marked(at(id)) || db.arc_marked(at(id)), marked) << id;
+    EXPECT_EQ(db.first_unmarked_node(1), std::optional<uint16_t>(2));
+    EXPECT_EQ(db.first_unmarked_node(3), std::optional<uint16_t>(4));
+    EXPECT_EQ(db.first_unmarked_arc(1), std::optional<uint16_t>(2));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "model/change_log.h"
 #include "model_text_test_support.h"
 #include "terms/error.h"
 #include "text/internal_encoding.h"
@@ -91,34 +92,48 @@ TEST_F(ModelTextReader, ModeIsMergeUnlessTheTargetIsTheOnlyPlacedNode00000) {
     EXPECT_EQ(load(header + "roots([node00008]).\n").mapping(), "[node00008-node00008]");
 }
 
-// An identifier that an element of this run once had may still be named
-// by an undo ring or an autosave log (an Undo in another model brings that
-// element back under it), so no load keeps it: into an empty node00000
-// the file's own numbering is kept only while none of its identifiers was
-// ever had, and a merge gives each one that was a fresh identifier.
-TEST_F(ModelTextReader, AnIdentifierSomeElementOnceHadIsNeverKept) {
-    make_top_level();
-    ASSERT_TRUE(struct_db().create_node(A("node00003").as_atom()));
-    struct_db().delete_node(A("node00003").as_atom());
-    ASSERT_TRUE(struct_db().create_arc(A("arc00002").as_atom()));
-    struct_db().delete_arc(A("arc00002").as_atom());
-    const Load load = this->load(golden_text());
-    EXPECT_EQ(load.mapping(),
-              "[arc00004-arc00004,arc00003-arc00003,arc00002-arc00101,node00004-node00004,arc00001-arc00001,"
-              "node00006-node00006,node00005-node00005,node00003-node00101,node00002-node00002,"
-              "node00001-node00001]");
-    const Strings model = describe_model();
-    for (const char* line : {"node00101 in node00000 cloud [] [] [centre=[40,120]]",
-                             "arc00001 node00101->node00001 flow [name=inflow] [curve=[550,1000]] [node00004]",
-                             "arc00101 node00002->node00001 influence [] [] []"})
-        EXPECT_NE(std::find(model.begin(), model.end(), line), model.end()) << line;
+// An identifier that something in the engine still holds (here a
+// pending removal, which taking back the move would undo) may name an
+// element that comes back under it, so no load keeps it: into an empty
+// node00000 the file's own numbering is kept only while none of its
+// identifiers is held, and a merge gives each held one a fresh
+// identifier.  An identifier whose element was made and deleted with
+// nothing left to bring it back is kept.
+TEST_F(ModelTextReader, AnIdentifierSomethingStillHoldsIsNeverKept) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        SetUp();
+        make_top_level();
+        for (const char* id : {"node00003", "arc00002"}) {
+            const Atom a = A(id).as_atom();
+            const bool node = std::string(id).starts_with("node");
+            ASSERT_TRUE(node ? struct_db().create_node(a) : struct_db().create_arc(a));
+            if (node) struct_db().delete_node(a);
+            else struct_db().delete_arc(a);
+            if (held) retract_from_current(Term::compound(node ? "is_node" : "is_arc", {A(id)}));
+        }
+        const Load load = this->load(golden_text());
+        if (!held) {
+            EXPECT_EQ(load.mapping(), "copy");
+            continue;
+        }
+        EXPECT_EQ(load.mapping(),
+                  "[arc00004-arc00004,arc00003-arc00003,arc00002-arc00101,node00004-node00004,arc00001-arc00001,"
+                  "node00006-node00006,node00005-node00005,node00003-node00101,node00002-node00002,"
+                  "node00001-node00001]");
+        const Strings model = describe_model();
+        for (const char* line : {"node00101 in node00000 cloud [] [] [centre=[40,120]]",
+                                 "arc00001 node00101->node00001 flow [name=inflow] [curve=[550,1000]] [node00004]",
+                                 "arc00101 node00002->node00001 influence [] [] []"})
+            EXPECT_NE(std::find(model.begin(), model.end(), line), model.end()) << line;
+    }
 }
 
-// The copy test reads the text: a word that names an identifier once had
-// (a caption reading like one too) turns a load into a merge, the target's
+// The copy test reads the text: a word that names a held identifier (a
+// caption reading like one too) turns a load into a merge, the target's
 // own identifier does not, and neither does a word that only begins like
 // one.
-TEST_F(ModelTextReader, CopyModeNeedsEveryIdentifierTheTextNamesNeverHad) {
+TEST_F(ModelTextReader, CopyModeNeedsEveryIdentifierTheTextNamesUnheld) {
     struct Case {
         const char* records;
         const char* mapping;
@@ -136,8 +151,10 @@ TEST_F(ModelTextReader, CopyModeNeedsEveryIdentifierTheTextNamesNeverHad) {
         make_top_level();
         ASSERT_TRUE(struct_db().create_node(A("node00007").as_atom()));
         struct_db().delete_node(A("node00007").as_atom());
+        retract_from_current(Term::compound("is_node", {A("node00007")}));
         ASSERT_TRUE(struct_db().create_arc(A("arc00007").as_atom()));
         struct_db().delete_arc(A("arc00007").as_atom());
+        retract_from_current(Term::compound("is_arc", {A("arc00007")}));
         EXPECT_EQ(load(header + c.records).mapping(), c.mapping);
     }
 }

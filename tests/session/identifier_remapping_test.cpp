@@ -5,6 +5,8 @@
 // that cannot be remapped.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "helpers/parsed_terms.h"
 #include "model/vocabulary_test_support.h"
 #include "session/identifier_pairs.h"
@@ -163,9 +165,22 @@ TEST_F(IdentifierRemapping, ARecordThatCannotBeRemappedFailsKeepingWhatWasStored
         EXPECT_EQ(slot(1), Strings{"add(node_refinement(node00000,a,1))"}) << c.entries;
         EXPECT_EQ(swap(c.entries, "[node00000-node00000]"), "fails");
     }
-    // No fresh identifier is left once the counter has passed the last slot.
-    set_counter("node", 99999);
-    EXPECT_EQ(swap("[add(is_node(node00001))]", "[]"), "fails");
+    // No fresh identifier is left once the counter has passed the last slot
+    // and every slot is held (here by the pairs of a replay under way).
+    IdPairs every;
+    for (int n = 0; n < 65535; ++n) {
+        char id[16];
+        std::snprintf(id, sizeof id, "node%05d", n);
+        every.push_back(Atom("x"), Atom(id));
+    }
+    {
+        const PairsInUse in_use(every);
+        set_counter("node", 99999);
+        EXPECT_EQ(swap("[add(is_node(node00001))]", "[]"), "fails");
+    }
+    // Once the replay is over, the numbering starts again from the first
+    // slot nothing holds.
+    EXPECT_EQ(swap("[add(is_node(node00001))]", "[]"), "[node00001-node00001] => [add(is_node(node00001))]");
     set_counter("node", 65533);
     EXPECT_EQ(swap("[add(is_node(node00001))]", "[]"), "[node00001-node65534] => [add(is_node(node65534))]");
 }

@@ -179,16 +179,24 @@ TEST(PressReleaseFrontEnd, AddingSelectingAndDeletingEachTakeTheirUndoStepsAndUn
               "arc(arc00002,node00004,node00003,influence,[attached=[],name=influence2],[]).\n");
 }
 
-// One run hands out each node and arc identifier once, up to the store's
-// last slot (65,534); the counters are moved to the bound rather than
-// spent.  With one node identifier left the new compartment takes it and
-// its function node finds none; with none left for arcs its influence
-// finds none.  Either way the press changes nothing and says why, and once
-// identifiers are there again the same press adds, numbered past those the
-// refused press took.
+// Every node identifier, then every arc identifier, is held (by a session
+// file being replayed) and the counters are moved near the store's last slot
+// (65,534) rather than spent.  With one node identifier left unmarked the
+// new compartment takes it and its function node finds none; with none
+// left for arcs its influence finds none.  Either way the press changes
+// nothing and says why, and once the identifiers are free again the same
+// press adds, numbered on from the slots the refused presses took.
 TEST(PressReleaseFrontEnd, AnAdditionPastTheLastIdentifierChangesNothingAndSaysWhy) {
     const FrontEndRun run = run_front_end(prelude + R"TCL(
         proc counter {kind last} { fe::call "retractall(genint($kind, _)), assertz(genint($kind, $last))" }
+        # Every identifier of a kind held by a session file being replayed
+        # into a model no window shows: no fresh one is left.
+        proc hold_every_identifier {kind} {
+            fe::call "retractall(running_session(elsewhere, _, _))"
+            set pairs {}
+            for {set n 0} {$n < 65535} {incr n} { lappend pairs [format x-$kind%05d $n] }
+            fe::call "assertz(running_session(elsewhere, none, \[[join $pairs ,]\]))"
+        }
         proc model_text {} {
             fe::call "ryn_save('models/model.pl', $::top, d, no, yes)"
             return [bytes model.pl]
@@ -199,6 +207,7 @@ TEST(PressReleaseFrontEnd, AnAdditionPastTheLastIdentifierChangesNothingAndSaysW
         set before [model_text]
         foreach {kind last} {node 65533 arc 65534} {
             puts "-- the $kind counter at $last"
+            hold_every_identifier $kind
             counter $kind $last
             gesture "tk_click('$win', 300, 100, 0)"
             puts "  pending changes: [fe::call anything_done]"
@@ -208,6 +217,7 @@ TEST(PressReleaseFrontEnd, AnAdditionPastTheLastIdentifierChangesNothingAndSaysW
             counter $kind 100
         }
         puts "-- identifiers again"
+        fe::call "retractall(running_session(elsewhere, _, _))"
         gesture "tk_click('$win', 300, 100, 0)"
         gesture {tk_unclick(0, 0)}
         step
@@ -245,7 +255,7 @@ TEST(PressReleaseFrontEnd, AnAdditionPastTheLastIdentifierChangesNothingAndSaysW
               "  UpdateAbility W undo edit Undo 1\n"
               "  UpdateAbility W redo edit Redo 0\n"
               "step 3\n"
-              "nodes node00001,compartment node00002,function node00103,compartment node00104,function\n");
+              "nodes node00001,compartment node00002,function node00005,compartment node00006,function\n");
 }
 
 // Links drawn end to end: the press on the start, a drag over the target

@@ -385,13 +385,14 @@ TEST(FileMenuFrontEnd, InsertDeselectsTheModelAndInsertsAtTheOriginACancelKeepsT
               "status 0\n");
 }
 
-// One run hands out each node identifier once, up to the store's last
-// slot (65,534); the counter is moved to the bound rather than spent.
-// Paste (of x) and Model > Insert (of a variable whose identifier x holds
-// already) need fresh identifiers: with none left, or with one left that
-// node65534 has taken already, each is refused as a whole, the model and
-// nothing left in the change log to record, and the user is told why.  With
-// identifiers again the same commands place their material.
+// Every node identifier is held (by a session file being replayed) and
+// the counter is moved to the store's last slot (65,534) rather than
+// spent.  Paste (of x) and Model > Insert (of a variable whose identifier
+// x holds already) need fresh identifiers: with none left, or with one
+// left that node65534 has taken already, each is refused as a whole, the
+// model and nothing left in the change log to record, and the user is
+// told why.  With identifiers free again the same commands place their
+// material.
 TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy) {
     EXPECT_EQ(run(R"TCL(
         start
@@ -413,6 +414,14 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
         set before [model_text]
         steps
         proc counter {last} { fe::call "retractall(genint(node, _)), assertz(genint(node, $last))" }
+        # Every node and arc identifier held by a session file being
+        # replayed into a model no window shows: no fresh one is left.
+        proc hold_every_identifier {} {
+            set pairs {}
+            for {set n 0} {$n < 65535} {incr n} { lappend pairs [format x-node%05d $n] [format x-arc%05d $n] }
+            fe::call "assertz(running_session(elsewhere, none, \[[join $pairs ,]\]))"
+        }
+        hold_every_identifier
         foreach last {65534 65533} {
             puts "-- the node counter at $last"
             foreach item {{edit paste} {model insert}} {
@@ -426,6 +435,7 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
             }
         }
         puts "-- identifiers again"
+        fe::call "retractall(running_session(elsewhere, _, _))"
         counter 100
         set ::choices [list [file join $S taken.vrl]]
         foreach item {{edit paste} {model insert}} {
@@ -471,7 +481,7 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
               "  ChooseFile {untitled.vrl} {Open file:} 0 node00050\n"
               "  LoadFile node00050 {TMP/desktop1/s} {S/taken.vrl}\n"
               "exit C 3\n"
-              "parts: node00051-x node00101-x_0 node00102-w\n"
+              "parts: node00001-x_0 node00002-w node00051-x\n"
               "status 0\n");
 }
 

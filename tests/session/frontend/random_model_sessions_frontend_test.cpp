@@ -3,13 +3,17 @@
 // random_gestures.tcl), File > new_toplevel, cut or copy in one window and
 // paste in another, Model > Insert and File > open of a file saved earlier
 // in the session, File > new, closing windows, a save between two Undos,
-// and the engine killed at
+// what a long session does (File > new and File > open of the same file
+// again and again, paste and Undo or Model > Insert and Undo over and
+// over, all with the identifier counters near the store's last slot), and
+// the engine killed at
 // random moments (now and then in the middle of a gesture) and followed by
 // a fresh engine into which the user restores each model: File > open of
 // its file, or, for one model never saved, its autosave log named at
 // start, answering offer_restore with apply.  What holds over any such
 // session:
-//   - after every goal no element lies in two top-level models, each model
+//   - after every goal no element lies in two top-level models, nothing
+//     was refused for want of identifiers, each model
 //     writes an autosave log of its own, at most one model's undo ring
 //     moved, an Undo or Redo moved the ring of its own window's model
 //     only, a move's step holds changes of its own model only, and each
@@ -76,6 +80,7 @@ const std::string session_script = R"TCL(
         new_toplevel new_toplevel transfer transfer transfer insert file_new open_saved open_saved close
         undo_save
         save_over save_over file_new_twice dialog_open
+        revert paste_undo insert_undo
     }
 
     # --- The models the session follows ---
@@ -118,6 +123,7 @@ const std::string session_script = R"TCL(
     # goal may move them.
     proc after_goal {goal answer} {
         if {$::failed} return
+        no_refusal $goal
         # The model each window showed, and each element's model, before
         # the goal.
         set showed $::shown
@@ -491,6 +497,25 @@ const std::string session_script = R"TCL(
             }
         }
     }
+    # --- What a long session does ---
+    # The engine's identifier counters put near the store's last slot, as
+    # a run that has made some 65,000 elements leaves them: the numbering
+    # soon starts again from the slots nothing holds.
+    proc long_session_counters {} {
+        foreach kind {node arc} {
+            fe::call "retractall(genint($kind, _)), assertz(genint($kind, [expr {65534 - [rnd 400]}]))"
+        }
+    }
+    # No addition is refused for want of identifiers: the models hold far
+    # fewer elements than the store's bound.
+    proc no_refusal {goal} {
+        foreach call $fe::calls {
+            if {[lindex $call 0] eq "Query" && [lindex $call 1 0] eq "identifiers_used_up"} {
+                fail "$goal was refused for want of identifiers: [lindex $call 1]"
+                return
+            }
+        }
+    }
     # Save as over the file of another model of the session, or over that
     # name with the extension in upper case.
     proc gesture_save_over {w} {
@@ -526,6 +551,56 @@ const std::string session_script = R"TCL(
             g {tk_unclick(0, 0)}
         }
         gesture_open_saved $w
+    }
+    # File > open of a file the window's empty model or a new window then
+    # shows, as gesture_open_saved does with a file of its choice.
+    proc open_file {w file} {
+        set ::choice $file
+        set m [model_of $w]
+        if {$m in $::tops && [fe::call "find_all_comps($m, _)"] ne "exit"} {
+            set ::reload [list $m [list [ring $m first] [ring $m last] [ring $m current]] [pairs_of [raw_text $m]]]
+        }
+        g "tk_menu('$w', file, open)"
+        if {$m ni $::tops && [set top [top_of $m]] ne ""} { lappend ::loose($top) $m }
+    }
+    # Reverting to a saved file again and again: File > new, then File >
+    # open of the same file.
+    proc gesture_revert {w} {
+        set file [saved_file]
+        if {$file eq ""} return
+        for {set n [expr {1 + [rnd 4]}]} {$n > 0 && !$::failed} {incr n -1} {
+            gesture_file_new $w
+            if {![winfo exists $w]} return
+            open_file $w $file
+            check
+        }
+    }
+    # A block copied, then pasted and undone over and over (now and then
+    # redone and undone again), in the window it came from or another.
+    proc gesture_paste_undo {w} {
+        set to [pick [windows]]
+        if {[rnd 2]} { edit_command $w selall } else { gesture_rubber_band $w }
+        edit_command $w copy
+        for {set n [expr {2 + [rnd 5]}]} {$n > 0 && !$::failed} {incr n -1} {
+            edit_command $to paste
+            gesture_undo $to
+            if {[rnd 4] == 0} {
+                gesture_redo $to
+                gesture_undo $to
+            }
+            check
+        }
+    }
+    # Model > Insert of a saved file and Undo, over and over.
+    proc gesture_insert_undo {w} {
+        set file [saved_file]
+        if {$file eq ""} return
+        for {set n [expr {1 + [rnd 4]}]} {$n > 0 && !$::failed} {incr n -1} {
+            set ::choice $file
+            g "tk_menu('$w', model, insert)"
+            gesture_undo $w
+            check
+        }
     }
 
     # --- The crash and the restore ---
@@ -710,6 +785,7 @@ const std::string session_script = R"TCL(
         lappend ::goals "-- a fresh engine, the start file {$start}"
         fe::start $::ENGINE
         fe::record_bindings
+        long_session_counters
         set fe::startfile ""
         lassign $::fromProlog first first_window
         set ::tops {}
@@ -811,6 +887,7 @@ const std::string session_script = R"TCL(
         for {set k 0} {$k < $kills} {incr k} { lappend at_kill [expr {5 + [rnd [expr {$length - 5}]]}] }
         fe::start $::ENGINE
         fe::record_bindings
+        long_session_counters
         foreach m [tops] { follow $m }
         apart
         set ::shown [shown]

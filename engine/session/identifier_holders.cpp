@@ -1,0 +1,26 @@
+#include "session/identifier_holders.h"
+
+#include "session/identifier_pairs.h"
+#include "session/session_state.h"
+#include "session/undo_ring.h"
+
+namespace eng {
+
+void hold_session_identifiers(HeldIdentifiers& held, const std::optional<Atom>& restarting) {
+    each_reachable_entry(restarting, [&](const Term& entry) { held.hold_all_in(entry); });
+    const Term pairs = Term::var();
+    running_session(Term::var(), Term::var(), pairs, [&] {
+        held.hold_all_in(pairs);
+        return false;
+    });
+    PairsInUse::each_new([&](Atom fresh) { held.hold(fresh); });
+}
+
+void provide_identifier_holders() {
+    hooks::identifier_holders.fill([](HeldIdentifiers& held, const std::optional<Atom>& restarting) {
+        hold_session_identifiers(held, restarting);
+        return true;
+    });
+}
+
+}  // namespace eng
