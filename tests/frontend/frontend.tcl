@@ -256,6 +256,19 @@ proc fe::finish {} {
     return [fe::reap]
 }
 
+# Holds every node and arc identifier but those named through the pairs
+# of a session file being replayed into a model no window shows, so that
+# the engine has no fresh identifier left whatever its counters say.
+proc fe::hold_every_identifier {{free {}}} {
+    set pairs {}
+    for {set n 0} {$n < 65535} {incr n} {
+        foreach id [list [format node%05d $n] [format arc%05d $n]] {
+            if {$id ni $free} { lappend pairs x-$id }
+        }
+    }
+    fe::call "assertz(running_session(elsewhere, none, \[[join $pairs ,]\]))"
+}
+
 # Ends the engine with SIGKILL, as a crash would, and waits for it.  The
 # folders made for it stay, so that the next fe::start finds what it left
 # there; fe::finish or fe::reap of the last engine removes them.  Returns

@@ -83,13 +83,6 @@ const std::string prelude = R"TCL(
     proc counters {n} {
         foreach kind {node arc} { fe::call "retractall(genint($kind, _)), assertz(genint($kind, $n))" }
     }
-    # Every node and arc identifier held by a session file being replayed
-    # into a model no window shows, so that no fresh one is left.
-    proc hold_every_identifier {} {
-        set pairs {}
-        for {set n 0} {$n < 65535} {incr n} { lappend pairs [format x-node%05d $n] [format x-arc%05d $n] }
-        fe::call "assertz(running_session(elsewhere, none, \[[join $pairs ,]\]))"
-    }
 )TCL";
 
 std::string run(const std::string& script) {
@@ -126,7 +119,7 @@ TEST(FailedOpenFrontEnd, AFailedOpenLeavesTheFileTheModelHadAndSaveAsksForAName)
                 fe::call "tk_menu_select(variable, from_box)"
                 fe::call "tk_click('$w2', 100, 100, 0)"
                 fe::call "tk_unclick(0, 0)"
-                hold_every_identifier
+                fe::hold_every_identifier
                 counters 65534
                 set ::choices [list $good]
             } else {

@@ -414,14 +414,7 @@ TEST(FileMenuFrontEnd, PasteAndInsertPastTheLastIdentifierChangeNothingAndSayWhy
         set before [model_text]
         steps
         proc counter {last} { fe::call "retractall(genint(node, _)), assertz(genint(node, $last))" }
-        # Every node and arc identifier held by a session file being
-        # replayed into a model no window shows: no fresh one is left.
-        proc hold_every_identifier {} {
-            set pairs {}
-            for {set n 0} {$n < 65535} {incr n} { lappend pairs [format x-node%05d $n] [format x-arc%05d $n] }
-            fe::call "assertz(running_session(elsewhere, none, \[[join $pairs ,]\]))"
-        }
-        hold_every_identifier
+        fe::hold_every_identifier
         foreach last {65534 65533} {
             puts "-- the node counter at $last"
             foreach item {{edit paste} {model insert}} {

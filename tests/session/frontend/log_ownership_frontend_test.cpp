@@ -332,7 +332,7 @@ TEST(LogOwnershipFrontEnd, AnEarlierVersionsLogIsOfferedUnderTheFilesLogNameAndT
               "status 0\n");
 }
 
-// An engine whose node identifiers are spent cannot place the compartment
+// An engine whose node identifiers are all held cannot place the compartment
 // of the log: the restore stops, says so and leaves the log as it was;
 // the model goes on in a log of its own, and a fresh engine restores the
 // first log whole.
@@ -346,7 +346,7 @@ TEST(LogOwnershipFrontEnd, ARestoreThisRunCannotFinishLeavesTheLogWhole) {
         set log [read_file [prefs a.vrx]]
         kill
         start
-        fe::call {(retractall(genint(node, _)), assertz(genint(node, 65534)))}
+        fe::hold_every_identifier $M
         g "tk_menu('$W', file, open)"
         puts "  the log as it was: [expr {[read_file [prefs a.vrx]] eq $log}], a copy: [file exists [prefs a.vrx.bad]]"
         puts "  W writes [log_of $M]"
