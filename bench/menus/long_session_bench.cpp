@@ -151,7 +151,9 @@ int run(int argc, char** argv) {
     int refusals = 0;
     fe.answer = [&](const std::string& command) -> std::optional<std::string> {
         if (command.rfind("ChooseFile ", 0) == 0) return (scratch / "m.vrl").string();
-        if (command.rfind("LoadFile ", 0) == 0) {
+        // The model file is unpacked into the model's folder; any other
+        // file (the clipboard) the engine reads itself.
+        if (command.rfind("LoadFile ", 0) == 0 && command.find("m.vrl") != std::string::npos) {
             fs::copy_file(saved, folder / "model.pl", fs::copy_options::overwrite_existing);
             return std::string("yes");
         }
@@ -186,11 +188,9 @@ int run(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (int n = 1; n <= pastes; ++n) {
         menu("edit", "paste");
-        // A pasted variable gets its function node, as the paste completes
-        // what it places: every paste adds what the first one added.
         const std::size_t parts = parts_of(top);
         if (n == 1) added = parts - variables;
-        if (parts == variables + added) ++whole;
+        if (parts == variables + static_cast<std::size_t>(block)) ++whole;
         if (n == pastes) last_highest = highest_node(top);
         forget_highlit_obj(Term::integer(0), Term::var());
         as_goal([&] { return tk_undo(Term::integer(0), windows); });

@@ -347,6 +347,7 @@ TEST(LogOwnershipFrontEnd, ARestoreThisRunCannotFinishLeavesTheLogWhole) {
         kill
         start
         fe::hold_every_identifier $M
+        fe::call {(retractall(genint(node, _)), assertz(genint(node, 65534)))}
         g "tk_menu('$W', file, open)"
         puts "  the log as it was: [expr {[read_file [prefs a.vrx]] eq $log}], a copy: [file exists [prefs a.vrx.bad]]"
         puts "  W writes [log_of $M]"
