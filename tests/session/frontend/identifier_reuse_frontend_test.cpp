@@ -24,19 +24,8 @@ namespace {
 // the last call.  Questions are answered with their first button (abandon
 // to the save question).
 const std::string prelude = R"TCL(
-    set fe::keep_start_model 1
-    proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
-    proc PrefValue {name key} { return $::pref($key) }
-    proc unknown {args} { return "" }
-    proc CanvasDefBG {} { return "#e0e0e0" }
-    proc GetText {w element} { return /no_caption/ }
+    source [file join [file dirname $fe::home] session frontend model_session_stubs.tcl]
     proc Query {message icon parent extra buttons} { return [lindex $buttons 0] }
-    rename clock fe::real_clock
-    proc clock {args} {
-        if {[lindex $args 0] eq "format"} { return "Mon Dec 14 12:00:00 GMT 2026" }
-        fe::real_clock {*}$args
-    }
     proc names {text} {
         set map {}
         foreach {var name} {::W2 W2 ::W W} { if {[info exists $var]} { lappend map [set $var] $name } }
@@ -57,11 +46,6 @@ const std::string prelude = R"TCL(
         set b [expr {[info exists ::M2] ? [parts $::M2] : {}}]
         puts "  W draws {$a}, W2 draws {$b}, both draw {[lmap e $a { if {$e in $b} { set e } else continue }]}"
     }
-    proc add {class window x y} {
-        g "tk_menu_select($class, from_box)"
-        g "tk_click('$window', $x, $y, 0)"
-        g "tk_unclick(0, 0)"
-    }
     proc edit {window item} {
         fe::call "tk_bar_edit_menu('$window')"
         g "tk_menu('$window', edit, $item)"
@@ -71,11 +55,6 @@ const std::string prelude = R"TCL(
         set fe::prefsdir ""
         fe::start $::ENGINE
         lassign $::fromProlog ::M ::W
-    }
-    source [file join $fe::home model_file_stubs.tcl]
-    proc new_window {} {
-        g "tk_menu('$::W', file, new_toplevel)"
-        lassign $::fromProlog ::M2 ::W2
     }
     proc counters {n} {
         foreach kind {node arc} { fe::call "retractall(genint($kind, _)), assertz(genint($kind, $n))" }

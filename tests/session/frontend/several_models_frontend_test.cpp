@@ -24,23 +24,11 @@ namespace {
 // with their first button (abandon to the save question), offer_restore
 // with apply; the date of a cut or copy is fixed.
 const std::string prelude = R"TCL(
-    set fe::keep_start_model 1
-    proc probe_bindings {args} { set ::fe::bindings $args; return "" }
-    array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
-    proc PrefValue {name key} { return $::pref($key) }
-    proc unknown {args} { return "" }
-    proc CanvasDefBG {} { return "#e0e0e0" }
-    proc GetText {w element} { return /no_caption/ }
+    source [file join [file dirname $fe::home] session frontend model_session_stubs.tcl]
     proc Query {message icon parent extra buttons} {
         if {[lindex $message 0] eq "offer_restore"} { puts "  asked: offer_restore"; return apply }
         return [lindex $buttons 0]
     }
-    rename clock fe::real_clock
-    proc clock {args} {
-        if {[lindex $args 0] eq "format"} { return "Mon Dec 14 12:00:00 GMT 2026" }
-        fe::real_clock {*}$args
-    }
-    proc read_file {path} { set f [open $path rb]; set t [read $f]; close $f; return $t }
     proc names {text} {
         set map [list $fe::prefsdir PREFS]
         foreach {var name} {::W2 W2 ::W W} { if {[info exists $var]} { lappend map [set $var] $name } }
@@ -56,11 +44,6 @@ const std::string prelude = R"TCL(
         set b [parts $::M2]
         puts "  W draws {$a}, W2 draws {$b}, both draw {[lmap e $a { if {$e in $b} { set e } else continue }]}"
     }
-    proc add {class window x y} {
-        g "tk_menu_select($class, from_box)"
-        g "tk_click('$window', $x, $y, 0)"
-        g "tk_unclick(0, 0)"
-    }
     proc edit {window item} {
         fe::call "tk_bar_edit_menu('$window')"
         g "tk_menu('$window', edit, $item)"
@@ -73,32 +56,9 @@ const std::string prelude = R"TCL(
         fe::call "autosave_file_is($model, F)"
         return [string trim [lindex $fe::bindings 1] ']
     }
-    # File > open and File > save_as take the file ::choice names.
-    source [file join $fe::home model_file_stubs.tcl]
-    proc new_window {} {
-        g "tk_menu('$::W', file, new_toplevel)"
-        lassign $::fromProlog ::M2 ::W2
-    }
     # Model text without the drawing's caches (completeness marks), which
     # a move leaves for the next one to record.
     proc uncached {text} { return [regsub -all {complete=(true|false),?} $text {}] }
-    proc text_of {model} {
-        set path [file join $fe::prefsdir text.pl]
-        if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
-        set text [read_file $path]
-        file delete $path
-        set map {}
-        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
-            lappend map $id <$name>
-        }
-        set text [string map $map $text]
-        set map {}
-        foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
-            lappend map $id <$from-$to>
-        }
-        regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
-        return $text
-    }
 )TCL";
 
 std::string run(const std::string& script) {
