@@ -172,9 +172,7 @@ bench::Seconds seconds_of(const std::function<bool()>& work) {
 // top-level model of) beside the reader and beside the reader with the
 // selecting and drawing of the pasted boxes.  The first paste into the
 // model is timed on its own; the runs then start, each, from the target
-// built afresh: an engine run never gives an identifier twice, even one
-// whose element an undo took away, so pastes undone would soon use up the
-// store's 65,535 nodes.
+// built afresh, so that every paste meets the same model.
 void paste_into(const char* what, const std::function<Term()>& fresh_target, const std::string& folder) {
     Term target = fresh_target();
     use_preferences_folder(folder);
