@@ -45,6 +45,19 @@ Term only_header(const Term& model) {
 
 bool no_file(const Term&) { return false; }
 
+// A log of a new model under the first free name that Name gives in the
+// preferences folder.
+void start_new_model_log(const Term& model, const Term& name) {
+    start_log(model, free_log_name(model, preferences_folder() + "/" + atomic_text(name).value_or(""), no_file),
+              new_model_header());
+}
+
+// The model's translation info becomes that of a log with no record yet.
+void renew_translation_info(const Term& model) {
+    facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
+    facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+}
+
 }  // namespace
 
 bool log_of_another_model(const Term& model, const Term& log) {
@@ -130,8 +143,7 @@ bool make_auto_name(const Term& file, const Term& extension, const Term& log_nam
 
 void new_autosave(const Term& model, const Term& name) {
     initialize_ring(model);
-    start_log(model, free_log_name(model, preferences_folder() + "/" + atomic_text(name).value_or(""), no_file),
-              new_model_header());
+    start_new_model_log(model, name);
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }
 
@@ -140,8 +152,7 @@ void clear_autosave(const Term& model, const Term& file) {
     scrub_autosave(model);
     if (const std::optional<Term> stem = make_auto_name(file, Term::atom("")))
         start_file_log(model, file, atomic_text(*stem).value_or(""));
-    facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
-    facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+    renew_translation_info(model);
 }
 
 void start_file_log(const Term& model, const Term& file, const std::string& stem) {
@@ -164,10 +175,8 @@ void renew_autosave(const Term& model) {
     const Term caption = Term::var();
     TrailScope undo;
     if (!caption_for(model, caption)) return;
-    start_log(model, free_log_name(model, preferences_folder() + "/" + atomic_text(caption).value_or(""), no_file),
-              new_model_header());
-    facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
-    facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+    start_new_model_log(model, caption);
+    renew_translation_info(model);
     // Its restore starts from a new model, whose properties may differ
     // from those this model kept.
     begin_log_with(model, start_from_new_model(model));
