@@ -54,6 +54,10 @@ namespace eval fe {
     array set loaded {}
     variable made_install ""
     variable keep_start_model 0
+    variable launcher {}
+    variable engine_name main
+    variable engine_chans
+    array set engine_chans {}
 }
 
 proc fe::note {line} {
@@ -67,7 +71,13 @@ proc fe::note {line} {
 # commands until the first answer line, which is returned ("" at end of
 # output).
 proc fe::start {engine} {
-    variable chan
+    fe::prepare_folders $engine
+    fe::launch $engine
+    return [fe::serve_start $engine]
+}
+
+# The temporary, preferences and installation folders the engine is given.
+proc fe::prepare_folders {engine} {
     variable tmpdir
     variable prefsdir
     variable made_base
@@ -90,14 +100,57 @@ proc fe::start {engine} {
         file mkdir [file join $made_install Functions]
         set ::VORELA_PATH $made_install
     }
-    set chan [open |[list $engine 2>@stderr] r+]
-    fconfigure $chan -translation binary -buffering none -blocking 1
+}
+
+# Serves a launched engine's start-up until its first answer line.
+proc fe::serve_start {engine} {
     set answer [fe::serve]
     variable keep_start_model
     if {!$keep_start_model && [file tail $engine] eq "engine-probe" && $answer eq "exit"} {
         fe::forget_start_model
     }
     return $answer
+}
+
+# Starts the engine's process on pipes, through fe::launcher when it names
+# a command to run it with (a shell that limits the engine's files, say),
+# without serving anything yet.
+proc fe::launch {engine} {
+    variable chan
+    variable launcher
+    set chan [open |[list {*}$launcher $engine 2>@stderr] r+]
+    fconfigure $chan -translation binary -buffering none -blocking 1
+}
+
+# Two editors, or more, on the same folders: each engine has a name, and
+# every fe:: command works on the one fe::engine last chose (`main` until
+# a script chooses another).  A name not chosen before has no engine yet:
+# fe::start starts one, in the folders of the others.
+proc fe::engine {name} {
+    variable chan
+    variable engine_name
+    variable engine_chans
+    set engine_chans($engine_name) $chan
+    set engine_name $name
+    set chan [expr {[info exists engine_chans($name)] ? $engine_chans($name) : ""}]
+}
+
+# Starts an engine under each name at the same moment, the processes all
+# made before any start-up is served; then serves each one's start-up in
+# turn.  Returns each one's first answer line.  fe::engine then names the
+# last of them.
+proc fe::start_together {engine names} {
+    set answers {}
+    foreach name $names {
+        fe::engine $name
+        fe::prepare_folders $engine
+        fe::launch $engine
+    }
+    foreach name $names {
+        fe::engine $name
+        lappend answers [fe::serve_start $engine]
+    }
+    return $answers
 }
 
 # Scripts that build their own top-level models start, through the probe,
