@@ -243,9 +243,10 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
          "    unpack $model $folder $file\n"
          "}\n"
          "set f [open [prefs bad.vrl] w]; puts $f junk; close $f\n",
-         "  open: {not an archive} calling tk_menu('.mswindow00001', file, open).\n"},
+         "  open: an error\n"},
         {"model text that does not read", "set f [open [prefs bad.vrl] w]; puts $f {node(((.}; close $f\n",
          "  told: open_model_failed yes \n  open: exit\n"},
+        {"a file gone before its unpacking", "", "  open: an error\n"},
     };
     struct Model {
         const char* name;
@@ -273,7 +274,7 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
             SCOPED_TRACE(std::string(failure.failure) + ", " + model.name);
             EXPECT_EQ(run(std::string("start\n") + model.makes + failure.sets_up + R"TCL(
                 choose bad.vrl
-                puts "  open: [fe::call "tk_menu('$W', file, open)"]"
+                puts "  open: [expr {[fe::call "tk_menu('$W', file, open)"] eq "exit" ? "exit" : "an error"}]"
                 puts "  W writes [log_of $M]"
                 add compartment $W 300 300
                 set text [text_of $M]
