@@ -43,6 +43,16 @@ std::vector<Term> windows_showing(const Term& model) {
     return windows;
 }
 
+std::vector<Term> models_in_windows() {
+    std::vector<Term> models;
+    const Term model = Term::var();
+    facts().enumerate(Term::compound(model_in, {Term::var(), model}), [&] {
+        models.push_back(model.deref());
+        return false;
+    });
+    return models;
+}
+
 void set_display_depth(const Term& window, const Term& key, const Term& value) {
     set_keyed_fact(display_depth, 2, {window, key, value});
 }
