@@ -16,8 +16,8 @@ namespace eng {
 // showed; the pair goes after every other pair.
 void create_window(const Term& window, const Term& model);
 
-// destroy_window/1 (Window): forgets what Window shows; its display depths
-// stay.
+// destroy_window/1 (Window): forgets what Window shows, and that it is the
+// current window when it is; its display depths stay.
 void destroy_window(const Term& window);
 
 // kill_windows/0: forgets what every window shows.

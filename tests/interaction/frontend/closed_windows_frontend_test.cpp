@@ -4,7 +4,9 @@
 // for any command that names it afterwards.  A window left open on a
 // submodel that an Undo took away, the front end listing only the window
 // pressed, is closed with the step and never steers another model's ring,
-// even once the identifier counters have passed the store's last slot.
+// even once the identifier counters have passed the store's last slot; a
+// window closed while a caption is typed in it takes the caption editing
+// with it, so that the next tool choices ask it nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,15 +19,18 @@ namespace {
 // `g GOAL` sends a goal, `say GOAL` also prints it with its answer (W and
 // W2 for the top-level windows, WS for the submodel's); `new_window` makes
 // the second top-level model ::M2 in W2.  `parts M` lists the components M
-// draws, `added BEFORE M` those that BEFORE did not list; `counters N`
-// sets the node and arc counters to N.  `open_submodel` draws the
-// submodel ::S in W by a press and a drag and opens it in the window ::WS
-// by a double click.  GetText answers /no_caption/.  ::asked lists the
-// commands that named a closed window.
+// draws, `added BEFORE M` those that BEFORE did not list, `first_of_class
+// M CLASS` the first of them of a class; `counters N` sets the node and
+// arc counters to N.  `open_submodel` draws the submodel ::S in W by a
+// press and a drag and opens it in the window ::WS by a double click.
+// GetText answers ::typed(Window,Element), noting the window in ::read, or
+// /no_caption/ when nothing was typed there.  The save question is
+// answered abandon; ::asked lists the commands that named a closed window.
 const std::string prelude = R"TCL(
     source [file join [file dirname $fe::home] session frontend model_session_stubs.tcl]
     set ::closed {}
     set ::asked {}
+    set ::read {}
     proc names {text} {
         set map {}
         foreach var {::WS ::W2 ::W} {
@@ -47,7 +52,18 @@ const std::string prelude = R"TCL(
     proc unknown {args} { refuse_closed $args; return "" }
     proc GetText {w element} {
         refuse_closed [list GetText $w $element]
+        if {[info exists ::typed($w,$element)]} {
+            lappend ::read $w
+            return $::typed($w,$element)
+        }
         return /no_caption/
+    }
+    # Closing a top-level window: the front end has the engine remove the
+    # model before it closes the window.
+    proc CertainDeathNode {w} {
+        refuse_closed [list CertainDeathNode $w]
+        fe::call "tk_certain_death_node('$w')"
+        return ""
     }
     proc g {goal} { return [fe::call $goal] }
     proc say {goal} { puts "[names $goal]: [names [fe::call $goal]]" }
@@ -60,6 +76,9 @@ const std::string prelude = R"TCL(
         return [lsort [split [string trim [lindex $fe::bindings 3] {[]}] ,]]
     }
     proc added {before m} { return [lmap e [parts $m] { if {$e in $before} continue; set e }] }
+    proc first_of_class {m class} {
+        foreach e [parts $m] { if {[fe::call "find_type($e, $class)"] eq "exit"} { return $e } }
+    }
     proc counters {n} {
         foreach kind {node arc} { fe::call "retractall(genint($kind, _)), assertz(genint($kind, $n))" }
     }
@@ -126,6 +145,56 @@ TEST(ClosedWindowsFrontEnd, AWindowOnASubmodelAnUnlistedUndoTookAwayClosesAndSte
               "  W2's ring from slot 3 to 3, its compartment kept: 1\n"
               "  asked of closed windows: {}\n"
               "status 0\n");
+}
+
+// A compartment is added in a window and its caption typed there; the
+// window is closed: the submodel window WS, or the window W2 of a second
+// top-level model.  The close commits the caption; the tool choices after
+// it ask the closed window nothing and take effect.
+TEST(ClosedWindowsFrontEnd, AWindowClosedWhileACaptionIsTypedInItCommitsItAndIsAskedNothingMore) {
+    EXPECT_EQ(run(R"TCL(
+        foreach closing {WS W2} {
+            puts "-- $closing"
+            start
+            if {$closing eq "WS"} {
+                open_submodel
+                set model $S
+            } else {
+                new_window
+                set model $M2
+            }
+            set window [set $closing]
+            add compartment $window 100 100
+            set c [first_of_class $model compartment]
+            set ::typed($window,$c) stock
+            say "tk_off_window('$window', 0)"
+            puts "  typed caption read in: [names $::read], closed: [names $::closed]"
+            if {$closing eq "WS"} { puts "  the compartment's caption: [binding "caption_for($c, X)"]" }
+            say "tk_mode_select(select)"
+            say "tk_menu_select(variable, from_box)"
+            puts "  mode: [binding "get_mode(X)"], class to add: [binding "get_adding_object(X)"]"
+            puts "  asked of closed windows: {$::asked}"
+            fe::finish
+            set ::closed {}
+            set ::read {}
+            unset -nocomplain ::M2 ::W2 ::S ::WS ::typed
+        }
+    )TCL"),
+              "-- WS\n"
+              "tk_off_window('WS', 0): exit\n"
+              "  typed caption read in: WS, closed: WS\n"
+              "  the compartment's caption: stock\n"
+              "tk_mode_select(select): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "  mode: add, class to add: variable\n"
+              "  asked of closed windows: {}\n"
+              "-- W2\n"
+              "tk_off_window('W2', 0): exit\n"
+              "  typed caption read in: W2, closed: W2\n"
+              "tk_mode_select(select): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "  mode: add, class to add: variable\n"
+              "  asked of closed windows: {}\n");
 }
 
 }  // namespace
