@@ -19,6 +19,12 @@ bool give_focus(const Term& component) {
     return true;
 }
 
+void end_caption_editing() {
+    const Term focus = Term::var();
+    TrailScope undo;
+    if (has_focus(focus) && !focus.deref().is_atom(Atom("{}"))) give_focus(Term::atom("{}"));
+}
+
 bool has_focus(const Term& component, Cont k) {
     return facts().enumerate(Term::compound(has_focus_a, {component}), k);
 }

@@ -14,6 +14,10 @@ namespace eng {
 // succeeds.
 bool give_focus(const Term& component);
 
+// Ends the caption editing that a component's caption is in (give_focus
+// with {}); sends nothing when none is.
+void end_caption_editing();
+
 // has_focus/1 (Component): the focus record; fails when there is none.
 bool has_focus(const Term& component, Cont k);
 bool has_focus(const Term& component);  // the first answer, its bindings kept

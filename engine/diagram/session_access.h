@@ -26,7 +26,8 @@ extern Hook<bool(const Term& window, const Term& model, Cont k)> shows_model;
 // suspend_display/0 as a test: true while nothing is to be drawn.
 extern Hook<bool()> display_suspended;
 
-// destroy_window/1 (Window): forgets the window's window-to-model pair.
+// destroy_window/1 (Window): forgets the window's window-to-model pair,
+// and that it is the current window when it is.
 extern Hook<void(const Term& window)> destroy_window;
 
 // find_current/1 (Window): the current window.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diagram/caption_drawing.h"
+#include "diagram/caption_focus.h"
 #include "diagram/component_boxes.h"
 #include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
@@ -52,6 +53,11 @@ std::vector<std::pair<Term, Term>> shown_models(const Term& window) {
         return false;
     });
     return shown;
+}
+
+bool is_current(const Term& window) {
+    TrailScope undo;
+    return hooks::find_current(window);
 }
 
 bool display_text(const Term& window, const Term& component, const Term& depth, const Term& translation) {
@@ -167,8 +173,13 @@ bool redraw_window(const Term& window) {
 }
 
 bool delete_window(const Term& window) {
+    const bool typed_in = is_current(window);
     hooks::destroy_window(window);
-    return tk_kill_window(window);
+    const bool closed = tk_kill_window(window);
+    // The caption commit reads the typed text from the current window: one
+    // that is closed can no longer be asked, so the editing ends with it.
+    if (typed_in) end_caption_editing();
+    return closed;
 }
 
 bool get_group_from_gui(const Term& window, const Term& box, const Term& items) {

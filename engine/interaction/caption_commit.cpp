@@ -105,7 +105,10 @@ bool finish_old_edit(const Term& pressed) {
     const std::optional<Term> focus = first_of([](const Term& f, Cont k) { return has_focus(f, k); });
     if (!focus || focus->deref().is_atom(Atom("{}"))) return true;
     const Term base = Term::var(), window = Term::var();
-    if (!find_base(*focus, base) || !find_current(window)) return false;
+    if (!find_base(*focus, base)) return false;
+    // The text is read from the current window; none is current once that
+    // window was closed, and a closed window is asked for nothing.
+    if (!find_current(window)) return true;
     const Term text = get_text(window, base);
     if (identical(pressed, *focus) || text.is_atom(no_caption_a)) return true;
     const Term typed = text.is_atom(Atom("")) ? Term(blank_a) : text;

@@ -13,16 +13,19 @@ namespace eng {
 // is the component whose caption was just pressed, or `none`.  Succeeds at
 // once, sending nothing, while the display is suspended, before any
 // caption focus was given, or while the focus is {} (caption editing
-// ended, as every mode choice and the session start leave it).  Otherwise the focus component's base is asked
-// for its text in the current window (GetText), and the commit succeeds,
-// changing nothing, when Pressed is the focus component, when the reply is
-// "/no_caption/" or when the text (an empty one read as a blank) is the
-// caption already shown.  A text that is blank (`string is space`), the
-// name of another component drawn in the same model, or that holds a
-// backslash, full stop or slash (in that order; text boxes and clouds may)
-// is refused: one warning, the stored caption shown again, and failure.
-// Any other text becomes the name (change_name/2) and the move ends in
-// the base's model (finish_move(Model, 1)).  Front-end errors raise.
+// ended, as every mode choice and the session start leave it).  With no
+// window current (the one typed in was closed) nothing can be read, and
+// it succeeds too, sending nothing.  Otherwise the focus component's base
+// is asked for its text in the current window (GetText), and the commit
+// succeeds, changing nothing, when Pressed is the focus component, when
+// the reply is "/no_caption/" or when the text (an empty one read as a
+// blank) is the caption already shown.  A text that is blank (`string is
+// space`), the name of another component drawn in the same model, or
+// that holds a backslash, full stop or slash (in that order; text boxes
+// and clouds may) is refused: one warning, the stored caption shown
+// again, and failure.  Any other text becomes the name (change_name/2)
+// and the move ends in the base's model (finish_move(Model, 1)).
+// Front-end errors raise.
 bool finish_old_edit(const Term& pressed);
 
 // cannot_call_in/3 (Component, Model, Name): each element drawn in Model

@@ -40,6 +40,27 @@ bool check_listed(const Term& windows) {
     return true;
 }
 
+// The windows whose model lies in no top-level model any more, as a
+// snapshot: closing one changes the window records.
+std::vector<Term> windows_of_gone_models() {
+    std::vector<Term> gone;
+    const Term window = Term::var(), model = Term::var();
+    shows_model(window, model, [&] {
+        const std::optional<Atom> m = vocabulary::atom_of(model);
+        if (!m || !toplevel_model(*m)) gone.push_back(window.deref());
+        return false;
+    });
+    return gone;
+}
+
+// The front end lists the windows it wants checked, and may leave out one
+// that shows a submodel the step took away.  Such a window is closed all
+// the same, at once: it has no model left for a later Undo, Redo or press
+// to work in.
+void close_windows_of_gone_models() {
+    for (const Term& window : windows_of_gone_models()) delete_window(window);
+}
+
 enum class Direction { back, forward };
 
 bool step_and_check(const Term& window, const Term& windows, Direction direction) {
@@ -54,7 +75,9 @@ bool step_and_check(const Term& window, const Term& windows, Direction direction
         refused = ring && ring->current == ring->last && !replaying_into(*top);
         if (!go_forward(*top)) return false;
     }
-    return !refused && check_listed(windows);
+    const bool checked = !refused && check_listed(windows);
+    close_windows_of_gone_models();
+    return checked;
 }
 
 }  // namespace

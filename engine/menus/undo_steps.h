@@ -9,11 +9,13 @@ namespace eng {
 
 // undo_edit/2 (Window, Windows): go_back/1 on the top-level model of
 // Window's model, then check_exist/1 on each window of Windows in order,
-// stopping at the first that fails.  At the ring's first slot the step is
-// refused: go_back/1 still ends a waiting two-click operation (it steps
-// nothing there), then undo_edit fails with the model unchanged.  Fails
-// before any change when Window shows no model (also while the display is
-// suspended) or that model lies in no top-level model.
+// stopping at the first that fails; then every window, listed or not,
+// whose model no top-level model holds any more is closed, as check_exist
+// would close it.  At the ring's first slot the step is refused: go_back/1
+// still ends a waiting two-click operation (it steps nothing there), then
+// undo_edit fails with the model unchanged.  Fails before any change when
+// Window shows no model (also while the display is suspended) or that
+// model lies in no top-level model.
 bool undo_edit(const Term& window, const Term& windows);
 
 // redo_edit/2 (Window, Windows): the same with go_forward/1; refused at

@@ -1,7 +1,8 @@
 // Identifiers for new nodes and arcs.  An identifier is withheld from a new
 // element while something in the engine could still bring an element back
-// under it: an element of the store, a pending change, a step of an undo
-// ring, the pairs of a restore or replay under way.  The store marks an
+// under it, or take a new element for the old one: an element of the
+// store, a pending change, a step of an undo ring, the pairs of a restore
+// or replay under way, the model a window shows.  The store marks an
 // identifier's slot as its element is made (or a restore reserves it), so
 // its marks always cover what is held; when the unique-name counter has
 // run past the last slot, the marks are renewed from what really holds an
@@ -43,8 +44,9 @@ namespace eng::hooks {
 
 // identifier_holders (Held, Restarting): the session adds to Held every
 // identifier that its undo rings (of the top-level models open now), its
-// running replays and the restores under way name, leaving out the ring of
-// Restarting (a model whose load gives it a fresh ring) when it is given.
+// running replays, the restores under way and its windows' models name,
+// leaving out the ring of Restarting (a model whose load gives it a fresh
+// ring) when it is given.
 // False while no session can tell: the marks then stand as they are.
 extern Hook<bool(HeldIdentifiers& held, const std::optional<Atom>& restarting)> identifier_holders;
 

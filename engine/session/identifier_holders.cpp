@@ -2,6 +2,7 @@
 
 #include "session/identifier_pairs.h"
 #include "session/session_state.h"
+#include "session/session_windows.h"
 #include "session/undo_ring.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ void hold_session_identifiers(HeldIdentifiers& held, const std::optional<Atom>& 
         return false;
     });
     PairsInUse::each_new([&](Atom fresh) { held.hold(fresh); });
+    for (const Term& model : models_in_windows()) held.hold_all_in(model);
 }
 
 void provide_identifier_holders() {

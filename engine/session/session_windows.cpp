@@ -20,7 +20,12 @@ constexpr int64_t initial_width = 800, initial_height = 480;
 
 void create_window(const Term& window, const Term& model) { set_keyed_fact(model_in, 1, {window, model}); }
 
-void destroy_window(const Term& window) { facts().retractall(Term::compound(model_in, {window, Term::var()})); }
+void destroy_window(const Term& window) {
+    facts().retractall(Term::compound(model_in, {window, Term::var()}));
+    // A window that is gone is asked for nothing more, not even as the
+    // current one.
+    facts().retractall(Term::compound(current_window_is, {window}));
+}
 
 void kill_windows() { facts().retractall(Term::compound(model_in, {Term::var(), Term::var()})); }
 
@@ -41,6 +46,16 @@ std::vector<Term> windows_showing(const Term& model) {
         return false;
     });
     return windows;
+}
+
+std::vector<Term> models_in_windows() {
+    std::vector<Term> models;
+    const Term model = Term::var();
+    facts().enumerate(Term::compound(model_in, {Term::var(), model}), [&] {
+        models.push_back(model.deref());
+        return false;
+    });
+    return models;
 }
 
 void set_display_depth(const Term& window, const Term& key, const Term& value) {

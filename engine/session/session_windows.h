@@ -16,8 +16,8 @@ namespace eng {
 // showed; the pair goes after every other pair.
 void create_window(const Term& window, const Term& model);
 
-// destroy_window/1 (Window): forgets what Window shows; its display depths
-// stay.
+// destroy_window/1 (Window): forgets what Window shows, and that it is the
+// current window when it is; its display depths stay.
 void destroy_window(const Term& window);
 
 // kill_windows/0: forgets what every window shows.
@@ -30,6 +30,10 @@ bool shows_model(const Term& window, const Term& model);  // the first answer, i
 
 // The windows that show Model, as a snapshot (shows_model/2 in order).
 std::vector<Term> windows_showing(const Term& model);
+
+// The model of every window's pair, in order, as a snapshot: the pairs of
+// a suspended display too, and a model that is gone from the store.
+std::vector<Term> models_in_windows();
 
 // set_display_depth/3 (Window, Key, Value): replaces one display depth.
 void set_display_depth(const Term& window, const Term& key, const Term& value);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/caption_focus.h"
 #include "diagram/link_drawing.h"
 #include "diagram/node_drawing.h"
 #include "diagram/window_drawing.h"
@@ -47,6 +48,8 @@ public:
         kill_windows();
         facts().clear(Atom("display_depth"), 3);
         facts().clear(Atom("lit_obj_is"), 2);
+        facts().clear(Atom("has_focus"), 1);
+        facts().clear(Atom("current_window_is"), 1);
     }
     static Term node_of(const Term& host) {
         const Term fn = V();
@@ -236,6 +239,39 @@ TEST_F(WindowDrawing, DeletingAWindowForgetsItAndClosesItKeepingItsDepths) {
     EXPECT_FALSE(hooks::shows_model(A(".c1"), V(), [] { return true; }));
     EXPECT_TRUE(hooks::get_display_depth(A(".c1"), A("caption"), I(32)));
     EXPECT_EQ(sent([] { return redraw_window(A(".c1")); }), Commands{}) << "a window that shows nothing";
+}
+
+// The caption commit reads the typed text from the current window: closing
+// that window ends the caption editing (the windows left hear GoEdit with
+// {}) and leaves no window current.  Closing another window, or the
+// current one while no caption is edited, sends ZapWindow alone.
+TEST_F(WindowDrawing, ClosingTheCurrentWindowEndsItsCaptionEditingAndLeavesNoWindowCurrent) {
+    const Term sub = placed("S", "submodel", 150, 125);
+    const Term c = placed_in(sub, "c", "compartment", 100, 50);
+    struct Case {
+        const char* what;
+        const char* current;
+        bool editing;
+        Commands sent;
+        const char* current_after;  // "" for none
+        bool editing_after;
+    };
+    const Case cases[] = {
+        {"the current window, a caption edited", ".c2", true, {"ZapWindow .c2", "GoEdit .c1 {}"}, "", false},
+        {"the current window, no caption edited", ".c2", false, {"ZapWindow .c2"}, "", false},
+        {"another window, a caption edited", ".c1", true, {"ZapWindow .c2"}, ".c1", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        create_window(A(".c2"), sub);
+        make_current(A(k.current));
+        facts().clear(Atom("has_focus"), 1);
+        if (k.editing) sent([&] { return give_focus(c); });
+        EXPECT_EQ(sent([] { return delete_window(A(".c2")); }), k.sent);
+        const Term current = V();
+        EXPECT_EQ(find_current(current) ? show(current) : "", k.current_after);
+        EXPECT_EQ(has_focus(c), k.editing_after);
+    }
 }
 
 TEST_F(WindowDrawing, TheFrontEndsItemsInABoxComeBackAsAList) {

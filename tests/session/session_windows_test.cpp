@@ -55,6 +55,16 @@ TEST_F(SessionWindows, DestroyingAWindowForgetsItsPairAndKeepsItsDepths) {
     EXPECT_EQ(depths("get_display_depth(w1, flow, V)"), Texts{"5"});
 }
 
+TEST_F(SessionWindows, ADestroyedWindowIsNoLongerCurrentAndAnotherOnesDestructionLeavesTheCurrentOne) {
+    create_window(A("w1"), A("m1"));
+    create_window(A("w2"), A("m2"));
+    make_current(A("w1"));
+    destroy_window(A("w2"));
+    EXPECT_TRUE(find_current(A("w1")));
+    destroy_window(A("w1"));
+    EXPECT_FALSE(find_current(Term::var()));
+}
+
 TEST_F(SessionWindows, NothingIsShownWhileAnySuspensionHolds) {
     create_window(A("w1"), A("m1"));
     assert_suspend_display();  // a hidden model's, for the rest of the session

@@ -185,6 +185,22 @@ TEST(CaptionCommitFrontEnd, NothingIsFetchedWithoutAFocusNorWhileDrawingIsSuspen
               "exit C 1\n");
 }
 
+// Once the window typed in is closed no window is current (destroy_window/1
+// forgets it as the current one too): the commit asks nothing, succeeds
+// and changes nothing.
+TEST(CaptionCommitFrontEnd, WithNoWindowCurrentNothingIsFetchedAndNothingChanges) {
+    EXPECT_EQ(run(model_m + R"TCL(
+        show {destroy_window(w1)}
+        commit node00001 other
+        show {findall(N, has_class_refinement(node00001, name of N), L)}
+        show {saved_state(node00000, current, C)}
+    )TCL"),
+              "exit\n"
+              "exit\n"
+              "exit N _ L {[growth]}\n"
+              "exit C 1\n");
+}
+
 TEST(CaptionCommitFrontEnd, ARelationIsNamedOnItsNameHostAtLevelTwo) {
     EXPECT_EQ(run(model_m + R"TCL(
         commit arc00001 owns

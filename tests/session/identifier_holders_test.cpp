@@ -1,0 +1,65 @@
+// What the session holds against new elements, in process: the model a
+// window shows keeps its identifier, even once that model is gone from the
+// store, for as long as the window shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/vocabulary_test_support.h"
+#include "session/session_windows.h"
+
+namespace eng::testing {
+namespace {
+
+class IdentifierHolders : public VocabularyTest {
+public:
+    void SetUp() override {
+        VocabularyTest::SetUp();
+        forget_windows();
+    }
+    void TearDown() override {
+        forget_windows();
+        VocabularyTest::TearDown();
+    }
+
+    static void forget_windows() {
+        kill_windows();
+        while (suspend_display()) retract_suspend_display();
+    }
+    // A node made and taken away again: nothing in the store holds it.
+    static void gone(int n) {
+        ASSERT_TRUE(struct_db().create_node(N(n).as_atom()));
+        struct_db().delete_node(N(n).as_atom());
+    }
+    // The node identifier the store gives once its counter has passed the
+    // last slot, so that the marks are renewed from what holds identifiers.
+    static std::string next_past_the_last_slot() {
+        set_counter("node", 65534);
+        const Term made = V();
+        EXPECT_TRUE(is_new_model_class(made));
+        return show(made);
+    }
+};
+
+// Node 1 was a submodel of the model node 0, shown in the window w2, and
+// node 2 a component of it; nothing else holds either.  While w2 still shows node 1 (whether or not the display
+// is suspended), the renewal passes it over and gives node 2; once w2 is
+// closed node 1 comes back.
+TEST_F(IdentifierHolders, AWindowWithholdsItsModelsIdentifierUntilItIsClosed) {
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "display suspended" : "display shown");
+        SetUp();
+        make_node(N(0), "submodel", A("root"));
+        gone(1);
+        gone(2);
+        create_window(A("w2"), N(1));
+        if (suspended) assert_suspend_display();
+        EXPECT_EQ(next_past_the_last_slot(), "node00002");
+        destroy_window(A("w2"));
+        EXPECT_EQ(next_past_the_last_slot(), "node00001");
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace eng::testing
