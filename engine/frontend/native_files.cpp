@@ -81,19 +81,27 @@ std::optional<Term> get_native(const Term& path) {
     return name_to_term(*native);
 }
 
-std::optional<NativeStream> open_native(const Term& file, OpenMode mode) {
+bool on_native_file(const Term& file, FunctionRef<void(const std::string& native)> act) {
     const std::optional<std::string> native = get_native_text(file);
-    if (!native) return std::nullopt;
+    if (!native) return false;
     try {
-        return NativeStream(file.deref(), *native, mode);
+        act(*native);
+        return true;
     } catch (const EngineError& e) {
         const Term shown = with_callers_name(e.term(), name_to_term(*native), Atom::from_internal(*native), file.deref());
         // The answer `not` is never a button, so the question fails once the
         // user has seen it, and so does the opening.
         query(Term::compound("bad_access", {shown}), "warning", "top", Term::list({Term::atom("ok")}),
               Term::atom("not"));
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<NativeStream> open_native(const Term& file, OpenMode mode) {
+    std::optional<NativeStream> stream;
+    if (!on_native_file(file, [&](const std::string& native) { stream.emplace(file.deref(), native, mode); }))
+        return std::nullopt;
+    return stream;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "terms/function_ref.h"
 #include "text/file_streams.h"
 #include "terms/term.h"
 
@@ -57,6 +58,12 @@ std::string file_name_text(const Term& file);
 std::optional<Term> get_native(const Term& path);
 // The native name's text itself (a name such as 007 keeps its digits).
 std::optional<std::string> get_native_text(const Term& path);
+
+// Runs Act on File's native name: an error that Act raises becomes the
+// warning query(bad_access(E), warning, top, [ok]), E with the native name
+// replaced by File, and false.  A failed or raising native-name request
+// fails or raises as get_native does, with no warning.
+bool on_native_file(const Term& file, FunctionRef<void(const std::string& native)> act);
 
 // open_native/3: opens File under its native name.  When opening raises,
 // the warning query(bad_access(E), warning, top, [ok]) is asked, E with the

@@ -20,6 +20,7 @@
 #include "session/save_status.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "terms/error.h"
 #include "terms/order.h"
 #include "terms/trail.h"
 
@@ -82,10 +83,8 @@ bool open_in_new_toplevel(const Term& file, const Term& mode) {
     const Term model = Term::var();
     const Term window = Term::var();
     if (!make_desktop(model, window)) return false;
-    scrub_autosave(model);
-    if (stick_model_in(window, model, file, mode)) return true;
-    renew_autosave(model);
-    return false;
+    // A load that fails leaves the new model as it was, with its log.
+    return stick_model_in(window, model, file, mode);
 }
 
 bool file_open(const Term& window, const Term& item) {
@@ -108,16 +107,22 @@ bool file_open(const Term& window, const Term& item) {
         return menu_handle(target.window, mode, file);
     if (toplevel) {
         if (check_if_already_open(file)) return true;
-        scrub_autosave(target.model);
         note_properties_before_load(target.model);
     } else if (!check_deletable(target.window, target.model) || !remove_model(target.window, target.model)) {
         return false;
     }
-    if (stick_model_in(target.window, target.model, file, mode)) return true;
-    // A top-level model whose log went for a load that failed gets a
-    // fresh one.
-    if (toplevel) renew_autosave(target.model);
-    return false;
+    // The model's log goes only once the file is in (check_autosave): a
+    // load that fails or raises leaves the model as it was, its log with
+    // it, still continuing the file the model keeps.
+    bool loaded = false;
+    try {
+        loaded = stick_model_in(target.window, target.model, file, mode);
+    } catch (const EngineError&) {
+        forget_properties_before_load(target.model);
+        throw;
+    }
+    if (!loaded) forget_properties_before_load(target.model);
+    return loaded;
 }
 
 bool model_insert(const Term& window) {

@@ -406,7 +406,8 @@ void put_back_file(const Term& model, const std::optional<Term>& file) {
     reset_titles(model);
 }
 
-bool load_into(const Term& window, const Term& model, const Term& file, const Term& how) {
+// `stood` is set once the merge stands, before the model is settled.
+bool load_into(const Term& window, const Term& model, const Term& file, const Term& how, bool& stood) {
     const bool open_toplevel = how.is_atom(open_toplevel_a);
     const bool inserting = how.is_compound(insert_a, 1);
     // An open list; left unbound, it stands for the empty one.
@@ -419,6 +420,7 @@ bool load_into(const Term& window, const Term& model, const Term& file, const Te
     finish_progress_dialogue();
     if (open_toplevel || how.is_atom(add_a)) {
         load.keep();
+        stood = true;
         settle_loaded_model(window, model, file, *merged);
         return true;
     }
@@ -431,15 +433,20 @@ bool load_into(const Term& window, const Term& model, const Term& file, const Te
 
 bool stick_model_in(const Term& window, const Term& model, const Term& file, const Term& mode) {
     const Term& how = mode.deref();
-    if (!how.is_atom(open_toplevel_a)) return load_into(window, model, file, how);
+    bool stood = false;
+    if (!how.is_atom(open_toplevel_a)) return load_into(window, model, file, how, stood);
     // The file is recorded first: the load and the autosave check name it.
     const std::optional<Term> previous = recorded_file(model);
     set_model_file(model, file);
     bool loaded = false;
     try {
-        loaded = load_into(window, model, file, how);
+        loaded = load_into(window, model, file, how, stood);
     } catch (const EngineError&) {
-        put_back_file(model, previous);
+        // A model that holds the file's content keeps the file, and goes
+        // on with a log that continues it if its check raised before it
+        // had one.
+        if (!stood) put_back_file(model, previous);
+        else if (!has_autosave_log(model)) start_file_log(model, file);
         throw;
     }
     if (!loaded) put_back_file(model, previous);

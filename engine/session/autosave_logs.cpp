@@ -13,6 +13,7 @@
 #include "model/containment.h"
 #include "session/autosave_records.h"
 #include "session/log_headers.h"
+#include "session/log_holds.h"
 #include "session/log_start.h"
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
@@ -20,6 +21,7 @@
 #include "terms/order.h"
 #include "terms/unify.h"
 #include "text/code_lists.h"
+#include "text/record_writing.h"
 
 namespace eng {
 namespace {
@@ -43,19 +45,21 @@ Term only_header(const Term& model) {
     return Term::list({Term::compound("top_level_is", {model})});
 }
 
-bool no_file(const Term&) { return false; }
-
 // A log of a new model under the first free name that Name gives in the
 // preferences folder.
 void start_new_model_log(const Term& model, const Term& name) {
-    start_log(model, free_log_name(model, preferences_folder() + "/" + atomic_text(name).value_or(""), no_file),
-              new_model_header());
+    start_log(model, preferences_folder() + "/" + atomic_text(name).value_or(""), new_model_header(), log_is_bare);
 }
 
 // The model's translation info becomes that of a log with no record yet.
 void renew_translation_info(const Term& model) {
     facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
+}
+
+bool is_log_of(const Term& model, const Term& log) {
+    TrailScope undo;
+    return facts().first(Term::compound(autosave_file_is_a, {model, log}));
 }
 
 }  // namespace
@@ -96,21 +100,44 @@ std::vector<Term> numbered_logs(const std::string& stem) {
     return logs;
 }
 
-Term free_log_name(const Term& model, const std::string& stem, FunctionRef<bool(const Term& log)> may_replace) {
+Term start_log(const Term& model, const std::string& stem, const Term& header,
+               FunctionRef<bool(const Term& log)> may_replace) {
+    const std::string text = record_text(header);
+    const bool restorable = header.deref().arity() == 2;
     for (int n = 1;; ++n) {
         const Term log = numbered_log_name(stem, n);
         if (log_of_another_model(model, log)) continue;
-        if (!my_file_exists(log)) return log;
-        if (may_replace(log)) {
-            my_delete_file(log);
+        // A model begun again under the name of its own log goes on in it.
+        if (is_log_of(model, log)) {
+            facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
             return log;
         }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            switch (claim_log(log, text, restorable)) {
+            case LogClaim::claimed:
+                facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+                return log;
+            case LogClaim::failed:
+                // Written when the log can be made (append_to_log).
+                facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+                hold_log_header(model, header);
+                return log;
+            case LogClaim::taken:
+                break;
+            }
+            // A leftover may give way: held while it is looked at, so that
+            // no engine restores it meanwhile.  A log of this engine's own
+            // never does.
+            if (attempt > 0 || holds_log(log) || log_in_use_elsewhere(log) || !may_replace(log) ||
+                !take_leftover(log))
+                break;
+            if (!may_replace(log)) {
+                let_go_of_log(log);
+                break;
+            }
+            delete_log(log);
+        }
     }
-}
-
-void start_log(const Term& model, const Term& log, const Term& header) {
-    facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
-    hold_log_header(model, header);
 }
 
 bool autosave_file_is(const Term& model, const Term& file, Cont k) {
@@ -150,22 +177,30 @@ void new_autosave(const Term& model, const Term& name) {
 void clear_autosave(const Term& model, const Term& file) {
     if (!top_level(model)) return;
     scrub_autosave(model);
-    if (const std::optional<Term> stem = make_auto_name(file, Term::atom("")))
-        start_file_log(model, file, atomic_text(*stem).value_or(""));
+    start_file_log(model, file);
     renew_translation_info(model);
 }
 
-void start_file_log(const Term& model, const Term& file, const std::string& stem) {
+void start_file_log(const Term& model, const Term& file) {
+    const std::optional<Term> stem_term = make_auto_name(file, Term::atom(""));
+    if (!top_level(model) || !stem_term) return;
+    const std::string stem = atomic_text(*stem_term).value_or("");
     const Term path = file.deref();
     // A log left at a name of this stem by a model of an earlier run, of
     // this very file, is out of date once the file is saved again; a log
     // of another file, or of a new model, is no business of this model.
     const auto of_this_file = [&](const Term& log) {
+        if (log_is_bare(log)) return true;
         const std::optional<Term> continues = log_continues(log);
         if (!continues) return identical(log, numbered_log_name(stem, 1));
         return continues->deref().is_compound(Atom("file"), 3) && identical(continues->deref().arg(0), path);
     };
-    start_log(model, free_log_name(model, stem, of_this_file), file_header(file));
+    start_log(model, stem, file_header(file), of_this_file);
+}
+
+bool has_autosave_log(const Term& model) {
+    TrailScope undo;
+    return autosave_file_is(model, Term::var(), [] { return true; });
 }
 
 void renew_autosave(const Term& model) {
@@ -192,7 +227,7 @@ void scrub_autosave(const Term& model) {
     });
     for (const Term& log : logs) {
         facts().retract(Term::compound(autosave_file_is_a, {model, log}));
-        if (my_file_exists(log)) my_delete_file(log);
+        delete_log(log);
     }
     forget_held_records(model);
 }

@@ -42,24 +42,32 @@ Term numbered_log_name(const std::string& stem, int n);
 // exist, in order of N, gaps and all.
 std::vector<Term> numbered_logs(const std::string& stem);
 
-// The name a log of Model begins under: the first of Stem.vrx,
-// Stem-2.vrx, ... that no other model's log has and that names no file,
-// unless MayReplace says the file there may go (it is then deleted).  A
-// model starts its log only in a file that does not exist: a log left by
-// an earlier run is never appended to.
-Term free_log_name(const Term& model, const std::string& stem, FunctionRef<bool(const Term& log)> may_replace);
+// Makes the first free one of Stem.vrx, Stem-2.vrx, ... Model's log,
+// with Header written as its first record.  A name is free when no other
+// model of this run writes it and no file lies there; a file that no
+// running engine holds gives way when MayReplace allows (it is held while
+// MayReplace looks at it, then deleted); a log of Model's own goes on.
+// The name is claimed at once and
+// held for as long as Model writes it (log_holds.h): a log left by an
+// earlier run is never appended to, nor one another engine writes.  When
+// the log cannot be made (nothing is shown), Model keeps the first free
+// name, its header held until a record can be written.  Gives the log.
+Term start_log(const Term& model, const std::string& stem, const Term& header,
+               FunctionRef<bool(const Term& log)> may_replace);
 
-// Makes Log a log of Model, the header Header its first record.
-void start_log(const Term& model, const Term& log, const Term& header);
+// True when Model has a log.
+bool has_autosave_log(const Term& model);
 
-// Model's log beside File, whose name is Stem: a free name (a log that an
-// earlier run left for this very file, under that name, is deleted and
-// its name taken), headed by File's header (file_header).
-void start_file_log(const Term& model, const Term& file, const std::string& stem);
+// Model's log beside File, named after File as make_auto_name names it:
+// a free name (a log that an earlier run left for this very file, or one
+// that holds nothing but its header, gives way), headed by File's header
+// (file_header).  Nothing for a model that is not top-level.
+void start_file_log(const Term& model, const Term& file);
 
 // new_autosave/2 (Model, Name): starts the ring and the log of a new
 // top-level model: a fresh ring (initialize_ring/1), the log
-// PrefsDir/Name.vrx (free_log_name) after any log the model has, headed by
+// PrefsDir/Name.vrx (start_log; a leftover that holds nothing but its
+// header gives way) after any log the model has, headed by
 // continues(new_model), and the pending header [top_level_is(Model)].
 void new_autosave(const Term& model, const Term& name);
 
@@ -73,7 +81,7 @@ void clear_autosave(const Term& model, const Term& file);
 // renew_autosave/1 (Model): a top-level model emptied in place (File >
 // new, or a load into it that failed) starts a fresh log at once, as a new
 // model has one: its logs are deleted and forgotten, its only log is the
-// preferences folder's one named after its caption (free_log_name), and
+// preferences folder's one named after its caption (start_log), and
 // its only pending header
 // [top_level_is(Model)].  Its ring is kept, so the moves it holds stay
 // undoable.  A restore replays the log into a new model: the log's first
@@ -84,8 +92,8 @@ void clear_autosave(const Term& model, const Term& file);
 void renew_autosave(const Term& model);
 
 // scrub_autosave/1 (Model): forgets every log of Model, oldest first,
-// deleting each file the front end reports as existing, and drops the
-// records held for it.  Nothing for a model that is not top-level.
+// deleting each (delete_log: never one another running engine holds),
+// and drops the records held for it.  Nothing for a model that is not top-level.
 void scrub_autosave(const Term& model);
 
 // Start-up: model editing reaches new_autosave/2 through its hook.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontend/messages.h"
-#include "frontend/native_files.h"
 #include "session/autosave_logs.h"
+#include "session/log_holds.h"
 #include "session/slot_entries.h"
 #include "session/undo_ring.h"
 #include "terms/error.h"
@@ -201,18 +201,21 @@ std::vector<Term> logs_of(const Term& model) {
     return files;
 }
 
-// Writes the text to the log in one write and closes it.  False when the
-// log does not open (open_native has shown bad_access); an error while
-// writing or closing is shown as no_autosave and forgets the oldest log.
+// Writes the text to the log, which this engine holds from its claim, in
+// one write.  False when the log cannot be held (a running engine holds
+// it, or it does not open: bad_access is shown).  An error while writing
+// is shown as no_autosave and forgets the oldest log; a log that holds
+// nothing a restore gives back goes with it.
 bool write_to_log(const Term& model, const Term& file, const std::string& text) {
-    std::optional<NativeStream> stream = open_native(file, OpenMode::append);
-    if (!stream) return false;
+    if (!hold_log(file)) return false;
     try {
-        stream->write(text);
-        stream->close();
+        append_to_held_log(file, text, true);
     } catch (const EngineError& e) {
-        stream.reset();  // closes the file
         query(Term::compound("no_autosave", {file, e.term()}), "warning", "top", Term::list({Term::atom("ok")}));
+        if (held_log_restorable(file))
+            let_go_of_log(file);
+        else
+            delete_log(file);
         facts().retract(Term::compound("autosave_file_is", {model, Term::var()}));
     }
     return true;

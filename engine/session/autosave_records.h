@@ -1,9 +1,9 @@
 // Writing the autosave log of a top-level model: one record per finished
 // move, undo and redo, each a term written by write_with_breaks/2 (in the
-// internal encoding, then "." and a line feed).  The file is opened for
-// append, the record written in one write, and the file closed again
-// before the writer returns, so a finished move is on disk when its move
-// end returns.
+// internal encoding, then "." and a line feed).  The log is held open by
+// this engine from its claim (log_holds.h); each record goes to its end
+// in one write before the writer returns, so a finished move is in the
+// file when its move end returns, whatever becomes of the engine.
 //
 // A change record is a list: an optional header (top_level_is(Id), then
 // translated(IdPairs)) and the entries of one move, add(Fact) and
@@ -33,10 +33,12 @@ void update_autosave(const Term& model, const Term& slot, const Term& direction)
 void into_save_file(const Term& model, const Term& entries);
 
 // append_to_log/2 (Model, Record): appends Record to the oldest log of
-// Model that opens (each that does not shows bad_access); a model without
-// a log drops it.  When no log opens, the record is held and written, in
-// order, before the model's next record.  An error while writing shows
-// no_autosave(File, Error), forgets the oldest log of Model and drops the
+// Model that this engine holds or can hold (one that does not open shows
+// bad_access; one another running engine holds is passed over); a model
+// without a log drops it.  When no log can be held, the record is held
+// and written, in order, before the model's next record.  An error while
+// writing shows no_autosave(File, Error), forgets the oldest log of Model
+// (removed when it holds nothing a restore gives back) and drops the
 // records of that write.  Fails, writing nothing, for a record no restore
 // can obey: anything but pause, undo, redo or a list of header items then
 // ground add/remove entries of the model relations.

@@ -8,6 +8,7 @@
 #include "diagram/window_titles.h"
 #include "frontend/file_commands.h"
 #include "frontend/messages.h"
+#include "frontend/native_files.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/fresh_identifiers.h"
@@ -16,6 +17,7 @@
 #include "session/change_replay.h"
 #include "session/identifier_remapping.h"
 #include "session/log_headers.h"
+#include "session/log_holds.h"
 #include "session/log_start.h"
 #include "session/log_streams.h"
 #include "session/move_end.h"
@@ -26,6 +28,8 @@
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
+#include "text/code_stream.h"
+#include "text/record_writing.h"
 
 namespace eng {
 namespace {
@@ -115,8 +119,6 @@ std::optional<Term>& preferred_log() {
     return log;
 }
 
-bool no_file(const Term&) { return false; }
-
 bool offer_restore() {
     const Term buttons = Term::list({Term::atom("ignore"), Term::atom("apply")});
     return query(Term::atom("offer_restore"), "question", "top", buttons, Term::atom("apply"));
@@ -132,19 +134,22 @@ Term first_header(const Term& model, const Term& id_mapping) {
     return Term::list(header);
 }
 
-// The logs found beside a file: the one offered for restore, and the
-// others, each with what it continues (`unknown` for a log of an earlier
-// version), which are left as they are.
+// The logs found beside a file: the one offered for restore, held by
+// this engine while it is offered, and the others, each with what it
+// continues (`unknown` for a log of an earlier version), which are left
+// as they are.
 struct LogsOfFile {
     std::optional<Term> offered;
     std::vector<std::pair<Term, Term>> others;
 };
 
 // Looks at Stem.vrx and each Stem-N.vrx there is, passing over the logs
-// other models of this run write.  A log continues this file when its
-// header names the file as it is now (Continues); one of an earlier
-// version, without a header, when it has the unnumbered name.  The first
-// such log is offered, or Preferred when it is one.
+// that other models of this run write and those a running engine holds.
+// A log continues this file when its header names the file as it is now
+// (Continues); one of an earlier version, without a header, when it has
+// the unnumbered name.  The first such log is offered, or Preferred when
+// it is one.  Any other log that holds nothing but its header is deleted,
+// not told of: it gives nothing back.
 LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& continues,
                         const std::optional<Term>& preferred) {
     LogsOfFile found;
@@ -152,21 +157,60 @@ LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& 
     const Term unnumbered = numbered_log_name(stem, 1);
     if (my_file_exists(unnumbered)) names.push_back(unnumbered);
     for (const Term& log : numbered_logs(stem)) names.push_back(log);
-    std::erase_if(names, [&](const Term& log) { return log_of_another_model(model, log); });
     if (preferred && std::none_of(names.begin(), names.end(), [&](const Term& t) { return identical(t, *preferred); }) &&
         my_file_exists(*preferred))
         names.push_back(preferred->deref());
+    std::erase_if(names, [&](const Term& log) {
+        return log_of_another_model(model, log) || holds_log(log) || log_in_use_elsewhere(log);
+    });
     for (const Term& log : names) {
         const std::optional<Term> begins = log_continues(log);
         const bool ours = begins ? identical(*begins, continues) : identical(log, numbered_log_name(stem, 1));
         const bool first_choice = preferred ? identical(log, *preferred) : !found.offered;
+        // Held before it is offered, so that no other engine restores or
+        // deletes it meanwhile; one that another engine took first is
+        // passed over.
         if (ours && first_choice) {
-            found.offered = log;
+            // One that cannot be held, and that no engine holds, is offered
+            // all the same: its restore tells what keeps it from opening.
+            if (take_leftover(log) || !log_in_use_elsewhere(log)) found.offered = log;
+        } else if (log_is_bare(log)) {
+            delete_log(log);
         } else {
             found.others.emplace_back(log, begins.value_or(Term::atom("unknown")));
         }
     }
     return found;
+}
+
+// The entries of the header Log begins with, each fact given Model as its
+// element; empty for a log whose header has none, or has no header.
+std::vector<Term> header_entries_of(const Term& log, const Term& model) {
+    const std::optional<Term> header = log_header(log);
+    if (!header) return {};
+    return header_entries(*header, model).value_or(std::vector<Term>{});
+}
+
+// The restored log Log, which Model goes on writing, begins with the
+// properties Model kept through its load (Kept) before those its header
+// carried: a later restore gives back both.
+void keep_properties_in_log(const Term& log, const Term& file, const std::vector<Term>& kept,
+                            const std::vector<Term>& carried) {
+    if (kept.empty()) return;
+    std::optional<NativeStream> in = open_native(log, OpenMode::read);
+    if (!in) return;
+    std::string text = swallow_to_chars(in->input());
+    in->close();
+    const std::optional<Term> header = log_header(log);
+    if (header) text.erase(0, text.find('\n') == std::string::npos ? text.size() : text.find('\n') + 1);
+    std::vector<Term> entries = kept;
+    entries.insert(entries.end(), carried.begin(), carried.end());
+    const Term what = header ? header->deref().arg(0) : file_header(file).arg(0);
+    try {
+        rewrite_held_log(log, record_text(header_with(Term::compound("continues", {what}), entries)) + text, true);
+    } catch (const EngineError& e) {
+        warn(Term::compound("no_autosave", {log, e.term()}));
+    }
 }
 
 void tell_other_logs(const std::vector<std::pair<Term, Term>>& others) {
@@ -383,41 +427,43 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
     const std::vector<Term> kept = kept_through_load(model);
     scrub_autosave(model);
     const Term header = file_header(file);
-    // A log of the model's own beside the file, its first record beginning
-    // with Entries.
-    const auto own_log = [&](std::vector<Term> entries) {
-        start_log(model, free_log_name(model, stem, no_file), header);
+    // A log of the model's own beside the file, its header carrying the
+    // properties the model kept through the load (and Carried, those a
+    // restore's header gave it), its first record beginning with Entries.
+    const auto own_log = [&](std::vector<Term> carried, std::vector<Term> entries) {
+        std::vector<Term> properties = kept;
+        properties.insert(properties.end(), carried.begin(), carried.end());
+        start_log(model, stem, header_with(header, properties), log_is_bare);
         replace_pending_headers(model, first_header(model, id_mapping));
         begin_log_with(model, std::move(entries));
     };
-    // Properties the model kept through the load go into the log's header,
-    // written at once: a restore gives them back with the file even when no
-    // move follows.
-    const auto own_log_keeping = [&](const std::vector<Term>& properties) {
-        own_log({});
-        if (properties.empty()) return;
-        hold_log_header(model, header_with(header, properties));
-        write_held_records(model);
-    };
     const LogsOfFile logs = logs_of_file(model, stem, header.arg(0), preferred);
     if (logs.offered && offer_restore()) {
-        const std::optional<Term> stream = open_log(*logs.offered);
+        const Term log = *logs.offered;
+        const std::vector<Term> carried = header_entries_of(log, model);
+        const std::optional<Term> stream = open_log(log);
         if (!stream) {
-            own_log_keeping(kept);
+            let_go_of_log(log);
+            own_log({}, {});
             return false;
         }
         std::vector<Term> applied;
         const RestoreEnd end = restore_log(model, *stream, id_mapping, &applied);
         tell_other_logs(logs.others);
-        // A restore stopped by this run: the model goes on in a log of its
-        // own that begins with what the restore gave it.
-        if (end == RestoreEnd::kept) own_log(net_changes(applied));
+        if (end == RestoreEnd::usable) {
+            keep_properties_in_log(log, file, kept, carried);
+        } else {
+            let_go_of_log(log);
+            // A restore stopped by this run: the model goes on in a log of
+            // its own that begins with what the restore gave it.
+            if (end == RestoreEnd::kept) own_log(carried, net_changes(applied));
+        }
         return unify(restored, Term::integer(1));
     }
     // The modeller's answer `ignore` gives the log up.
-    if (logs.offered) my_delete_file(*logs.offered);
+    if (logs.offered) delete_log(*logs.offered);
     tell_other_logs(logs.others);
-    own_log_keeping(kept);
+    own_log({}, {});
     return true;
 }
 
@@ -426,16 +472,25 @@ bool restore_named_log(const Term& model, const Term& log, const Term& restored)
     set_save_status(model, Term::atom("safe"));
     disable_edit_items(model);
     initialize_ring(model);
-    if (!my_file_exists(log) || !offer_restore()) {
-        my_delete_file(log);
+    // Nothing to restore from a log that is missing, that a running engine
+    // holds, or that this engine's own new model took (it held nothing).
+    // One that cannot be held is offered all the same.
+    if (holds_log(log) || (!take_leftover(log) && (log_in_use_elsewhere(log) || !my_file_exists(log)))) return true;
+    if (!offer_restore()) {
+        delete_log(log);
         return true;
     }
     const std::optional<Term> stream = open_log(log);
-    if (!stream) return false;
+    if (!stream) {
+        let_go_of_log(log);
+        return false;
+    }
     // The model's own log, never written, gives way to the restored one.
     scrub_autosave(model);
     std::vector<Term> applied;
-    if (restore_log(model, *stream, Term::atom("copy"), &applied) == RestoreEnd::kept) {
+    const RestoreEnd end = restore_log(model, *stream, Term::atom("copy"), &applied);
+    if (end != RestoreEnd::usable) let_go_of_log(log);
+    if (end == RestoreEnd::kept) {
         renew_autosave(model);
         begin_log_with(model, net_changes(applied));
     }

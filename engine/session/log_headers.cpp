@@ -45,6 +45,19 @@ std::string digest_of(std::istream& in, int64_t& size) {
     return text;
 }
 
+// The header record the line holds, or nothing.
+std::optional<Term> header_in(const std::string& line) {
+    CodeStream codes(line);
+    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
+    try {
+        const ReadTerm read = reader.read();
+        if (!is_log_header(read.term)) return std::nullopt;
+        return read.term;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 Term new_model_header() { return Term::compound(continues_a, {Term(new_model_a)}); }
@@ -87,20 +100,31 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
     return entries;
 }
 
-std::optional<Term> log_continues(const Term& log) {
+std::optional<Term> log_header(const Term& log) {
     std::optional<NativeStream> in = quietly_opened(log);
     if (!in) return std::nullopt;
     std::string line;
     std::getline(in->input(), line);
-    CodeStream codes(line);
-    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
-    try {
-        const ReadTerm read = reader.read();
-        if (!is_log_header(read.term)) return std::nullopt;
-        return read.term.deref().arg(0);
-    } catch (const EngineError&) {
-        return std::nullopt;
-    }
+    return header_in(line);
+}
+
+std::optional<Term> log_continues(const Term& log) {
+    const std::optional<Term> header = log_header(log);
+    if (!header) return std::nullopt;
+    return header->deref().arg(0);
+}
+
+bool log_is_bare(const Term& log) {
+    std::optional<NativeStream> in = quietly_opened(log);
+    if (!in) return false;
+    std::string line;
+    std::getline(in->input(), line);
+    const std::optional<Term> header = header_in(line);
+    if (!header || header->deref().arity() != 1) return false;
+    char c = 0;
+    while (in->input().get(c))
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
 }
 
 }  // namespace eng

@@ -41,4 +41,12 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
 // nothing is shown.
 std::optional<Term> log_continues(const Term& log);
 
+// The header record the log file Log begins with, read as log_continues
+// reads it.
+std::optional<Term> log_header(const Term& log);
+
+// True when the log file Log holds nothing but a header without entries:
+// a restore of it gives nothing.
+bool log_is_bare(const Term& log);
+
 }  // namespace eng

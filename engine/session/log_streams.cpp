@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/native_files.h"
+#include "session/log_holds.h"
 #include "support/atom_helpers.h"
 #include "terms/error.h"
 #include "text/reader.h"
@@ -149,7 +150,12 @@ bool log_tail_cut_off(const Term& stream) {
 void cut_log_back(const Term& stream) {
     const LogStream* s = stream_of(stream);
     if (!s || s->good_end == s->text.size()) return;
-    write_whole(s->file, std::string_view(s->text).substr(0, s->good_end));
+    const std::string_view good = std::string_view(s->text).substr(0, s->good_end);
+    // A log this engine holds stays held through the rewriting.
+    if (holds_log(s->file))
+        rewrite_held_log(s->file, good, false);
+    else
+        write_whole(s->file, good);
 }
 
 void keep_bad_copy(const Term& stream) {

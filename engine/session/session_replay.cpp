@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "frontend/messages.h"
+#include "session/autosave_records.h"
 #include "session/autosave_restore.h"
+#include "session/change_replay.h"
 #include "session/identifier_remapping.h"
 #include "session/log_headers.h"
 #include "session/log_streams.h"
@@ -30,8 +32,16 @@ std::optional<Term> read_step(const Term& model, const Term& stream, int slot, I
         }
         const Term& record = read.term.deref();
         if (record.is_atom(pause_a)) return pairs.to_term();
-        // The header a log begins with is no move.
-        if (is_log_header(record)) continue;
+        // The header a log begins with is no move: the properties it
+        // carries, which its model kept through its load, are part of the
+        // load, as a restore has them, and begin the model's own log.
+        if (is_log_header(record)) {
+            const std::optional<std::vector<Term>> kept = header_entries(record, model);
+            if (!kept) return std::nullopt;
+            enact_list(*kept, Term::atom("forward"));
+            if (!kept->empty()) begin_log_with(model, *kept);
+            continue;
+        }
         if (!record.is_cons() && !record.is_nil()) return std::nullopt;
         try {
             map_change_record(model, slot, record, pairs, true);

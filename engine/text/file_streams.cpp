@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "terms/error.h"
+#include "text/file_system.h"
 #include "text/internal_encoding.h"
 
 namespace eng {
-namespace {
+namespace file_system {
 
 constexpr std::size_t buffer_limit = 1 << 16;
 
@@ -37,7 +38,7 @@ std::string os_path(std::string_view path, std::string_view predicate, int arity
     return bytes;
 }
 
-int open_retrying(const char* name, int flags, mode_t mode = 0) {
+int open_retrying(const char* name, int flags, mode_t mode) {
     for (;;) {
         const int fd = ::open(name, flags | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EINTR) return fd;
@@ -114,7 +115,9 @@ void sync_folder_of(const std::string& file) {
     ::close(fd);
 }
 
-}  // namespace
+}  // namespace file_system
+
+using namespace file_system;
 
 Term file_error(std::string_view action, std::string_view path, const Term& predicate, int error_number) {
     const Term name = Term::atom_from_internal(path);

@@ -415,8 +415,8 @@ proc MakeDesktopNode {} {
 
 # Runs SCRIPT with the commands the engine sends answered as a plain front
 # end answers them, whatever the test script defined: the front end's own
-# commands work as ever, the canvas colour is #e0e0e0 and anything else is
-# answered empty (the probe's reports of bindings included).  Nothing is
+# commands work as ever, the canvas colour is #e0e0e0, a native name is
+# the path itself, and anything else is answered empty (the probe's reports of bindings included).  Nothing is
 # recorded for the script's stubs.
 proc fe::quietly {script} {
     set hidden {}
@@ -429,7 +429,11 @@ proc fe::quietly {script} {
     }
     rename ::unknown ::fe::quiet_unknown
     proc ::unknown {args} {
-        return [expr {[lindex $args 0] eq "CanvasDefBG" ? "#e0e0e0" : ""}]
+        switch -- [lindex $args 0] {
+            CanvasDefBG { return "#e0e0e0" }
+            GetSystemName { return "\"[lindex $args 1]\"." }
+        }
+        return ""
     }
     try {
         uplevel 1 $script

@@ -66,7 +66,7 @@ TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
               "> send_tcl_cmd ClearWindow\n"
               "> send_tcl_cmd update\n"
               "> send_tcl_cmd update\n"
-              "> send_tcl_cmd file\n"
+              "> send_tcl_cmd GetSystemName\n"
               "> send_tcl_cmd AttackGlobalVariable\n"
               "> exit\n"
               "> send_tcl_cmd AttackGlobalVariable\n"

@@ -183,7 +183,6 @@ TEST(FileMenuFrontEnd, OpenIntoAnEmptyTopLevelModelDeletesItsLogAndLoadsThereACa
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
               "exit\n"
               "  ChooseFile {untitled.vrl} {Open file:} 0 M\n"
-              "  file delete -force {PREFS/desktop1.vrx}\n"
               "  LoadFile M {TMP/desktop1} {S/one.vrl}\n"
               "exit W _ M _ L {['W'-M]}\n"
               "exit F {'S/one.vrl'}\n"

@@ -397,7 +397,7 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
               "  > UpdateAbility w1 redo edit Redo 0\n"
               "  > UpdateAbility w1 save file Save 0\n"
               "  > Query offer_restore question {ignore apply}\n"
-              "a.vrx: 0\n"
+              "a.vrx: 1\n"
               "exit H _ L {[[top_level_is(node00000),translated([node00000-node00000,old7-node00005])]]}\n"
               "exit F _ L {['PREFS/a.vrx']}\n"
               "exit R _\n"

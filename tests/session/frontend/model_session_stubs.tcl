@@ -31,7 +31,7 @@ proc new_window {} {
     lassign $::fromProlog ::M2 ::W2
 }
 proc text_of {model} {
-    set path [file join $fe::prefsdir text.pl]
+    set path [file join $fe::prefsdir text-[pid].pl]
     if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
     set text [read_file $path]
     file delete $path

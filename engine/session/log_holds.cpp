@@ -1,0 +1,153 @@
+#include "session/log_holds.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "frontend/file_commands.h"
+#include "frontend/native_files.h"
+#include "session/log_headers.h"
+#include "terms/error.h"
+#include "text/held_files.h"
+
+namespace eng {
+namespace {
+
+struct Held {
+    HeldFile file;
+    bool restorable;
+};
+
+std::unordered_map<uint32_t, Held>& held_logs() {
+    static std::unordered_map<uint32_t, Held> held;
+    return held;
+}
+
+std::optional<uint32_t> key_of(const Term& log) {
+    const Term& l = log.deref();
+    if (!l.is_atom()) return std::nullopt;
+    return l.as_atom().index();
+}
+
+Held* held(const Term& log) {
+    const std::optional<uint32_t> key = key_of(log);
+    if (!key) return nullptr;
+    const auto it = held_logs().find(*key);
+    return it == held_logs().end() ? nullptr : &it->second;
+}
+
+void keep(const Term& log, HeldFile file, bool restorable) {
+    held_logs().erase(*key_of(log));
+    held_logs().emplace(*key_of(log), Held{std::move(file), restorable});
+}
+
+// Takes the file at Log's native name: held, in use, missing, or, when it
+// cannot be opened, nothing (bad_access is shown when Warn).  Restorable
+// tells whether what the file holds gives a restore something.
+std::optional<HeldFile::Outcome> take(const Term& log, bool make_missing, bool warn,
+                                      FunctionRef<bool(const HeldFile& file)> restorable) {
+    if (!key_of(log)) return std::nullopt;
+    std::optional<HeldFile> file;
+    std::optional<HeldFile::Outcome> outcome;
+    const auto act = [&](const std::string& native) { outcome = HeldFile::take(native, make_missing, file); };
+    if (warn) {
+        if (!on_native_file(log, act)) return std::nullopt;
+    } else {
+        try {
+            const std::optional<std::string> native = get_native_text(log);
+            if (!native) return std::nullopt;
+            act(*native);
+        } catch (const EngineError&) {
+            return std::nullopt;
+        }
+    }
+    if (outcome == HeldFile::Outcome::held) {
+        const bool gives = restorable(*file);
+        keep(log, std::move(*file), gives);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+LogClaim claim_log(const Term& log, std::string_view text, bool restorable) {
+    if (!key_of(log)) return LogClaim::failed;
+    if (held(log)) return LogClaim::taken;
+    std::optional<HeldFile> file;
+    HeldFile::Outcome outcome = HeldFile::Outcome::exists;
+    try {
+        const std::optional<std::string> native = get_native_text(log);
+        if (!native) return LogClaim::failed;
+        outcome = HeldFile::create(*native, text, file);
+    } catch (const EngineError&) {
+        return LogClaim::failed;
+    }
+    if (outcome != HeldFile::Outcome::held) return LogClaim::taken;
+    keep(log, std::move(*file), restorable);
+    return LogClaim::claimed;
+}
+
+bool holds_log(const Term& log) { return held(log) != nullptr; }
+
+bool log_in_use_elsewhere(const Term& log) {
+    if (held(log) || !key_of(log)) return false;
+    const std::optional<std::string> native = get_native_text(log);
+    return native && HeldFile::in_use(*native);
+}
+
+bool take_leftover(const Term& log) {
+    return held(log) ||
+           take(log, false, false, [&](const HeldFile&) { return !log_is_bare(log); }) == HeldFile::Outcome::held;
+}
+
+bool hold_log(const Term& log) {
+    // A file that holds nothing gives a restore nothing, until it is
+    // written.
+    return held(log) ||
+           take(log, true, true, [](const HeldFile& file) { return !file.empty(); }) == HeldFile::Outcome::held;
+}
+
+void append_to_held_log(const Term& log, std::string_view text, bool restorable) {
+    Held* h = held(log);
+    if (!h) return;
+    h->file.append(text);
+    h->restorable = h->restorable || restorable;
+}
+
+bool held_log_restorable(const Term& log) {
+    const Held* h = held(log);
+    return h && h->restorable;
+}
+
+void rewrite_held_log(const Term& log, std::string_view text, bool restorable) {
+    Held* h = held(log);
+    if (!h) return;
+    h->file.replace(text);
+    h->restorable = h->restorable || restorable;
+}
+
+void let_go_of_log(const Term& log) {
+    if (const std::optional<uint32_t> key = key_of(log)) held_logs().erase(*key);
+}
+
+void delete_log(const Term& log) {
+    if (!held(log)) {
+        if (log_in_use_elsewhere(log) || !my_file_exists(log)) return;
+        if (!take_leftover(log)) {
+            // A file this engine cannot open to hold, which no engine
+            // holds: deleted as any file is.
+            if (!log_in_use_elsewhere(log)) my_delete_file(log);
+            return;
+        }
+    }
+    held(log)->file.remove();
+    let_go_of_log(log);
+}
+
+void let_go_of_every_log() {
+    for (auto& [key, h] : held_logs())
+        if (!h.restorable) h.file.remove();
+    held_logs().clear();
+}
+
+}  // namespace eng

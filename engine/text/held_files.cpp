@@ -1,0 +1,175 @@
+#include "text/held_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "text/file_system.h"
+
+namespace eng {
+namespace {
+
+using namespace file_system;
+
+// How often a file is opened again when it was replaced or removed
+// between its opening and its lock.
+constexpr int take_attempts = 10;
+
+bool write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool lock_at_once(int fd, int how) {
+    for (;;) {
+        if (::flock(fd, how | LOCK_NB) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Whether the open file is the one the name gives now: a file replaced
+// or removed after it was opened is not.
+bool names_it(int fd, const std::string& os_name) {
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::stat(os_name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+[[noreturn]] void give_up(int fd, const std::string& temporary, std::string_view action, std::string_view path,
+                          std::string_view predicate, int arity, int cause) {
+    ::close(fd);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    raise_file_error(action, path, predicate, arity, cause);
+}
+
+// A new file beside os_name, held, with `text` written: its descriptor,
+// its name in `temporary`.
+int held_temporary(std::string_view path, const std::string& os_name, std::string_view text, std::string& temporary) {
+    const int fd = make_temporary(os_name, temporary);
+    if (fd < 0) raise_file_error("open", path, "open", 3, errno);
+    if (!lock_at_once(fd, LOCK_EX)) give_up(fd, temporary, "open", path, "open", 3, errno);
+    if (!write_all(fd, text)) give_up(fd, temporary, "write", path, "write", 2, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
+    return fd;
+}
+
+// Where no link can be made (a file system without them): the file made
+// exclusively, then held and written.
+HeldFile::Outcome create_in_place(std::string_view path, const std::string& os_name, std::string_view text, int& fd) {
+    fd = open_retrying(os_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0666);
+    if (fd < 0 && errno == EEXIST) return HeldFile::Outcome::exists;
+    if (fd < 0) raise_file_error("open", path, "open", 3, errno);
+    if (!lock_at_once(fd, LOCK_EX) || !write_all(fd, text)) {
+        const int cause = errno;
+        ::unlink(os_name.c_str());
+        give_up(fd, "", "write", path, "write", 2, cause);
+    }
+    return HeldFile::Outcome::held;
+}
+
+}  // namespace
+
+HeldFile::Outcome HeldFile::create(std::string_view path, std::string_view text, std::optional<HeldFile>& out) {
+    const std::string os_name = os_path(path, "open", 3);
+    std::string temporary;
+    int fd = held_temporary(path, os_name, text, temporary);
+    const bool linked = ::link(temporary.c_str(), os_name.c_str()) == 0;
+    const int cause = errno;
+    ::unlink(temporary.c_str());
+    if (!linked) {
+        ::close(fd);
+        if (cause == EEXIST) return Outcome::exists;
+        if (cause != EPERM && cause != EOPNOTSUPP && cause != ENOSYS && cause != EMLINK)
+            raise_file_error("open", path, "open", 3, cause);
+        if (create_in_place(path, os_name, text, fd) == Outcome::exists) return Outcome::exists;
+    }
+    sync_folder_of(os_name);
+    out.emplace(HeldFile(std::string(path), os_name, fd));
+    return Outcome::held;
+}
+
+HeldFile::Outcome HeldFile::take(std::string_view path, bool make_missing, std::optional<HeldFile>& out) {
+    const std::string os_name = os_path(path, "open", 3);
+    for (int attempt = 0; attempt < take_attempts; ++attempt) {
+        const int fd = open_retrying(os_name.c_str(), O_WRONLY | O_APPEND | (make_missing ? O_CREAT : 0), 0666);
+        if (fd < 0 && errno == ENOENT && !make_missing) return Outcome::missing;
+        if (fd < 0) raise_file_error("open", path, "open", 3, errno);
+        if (!lock_at_once(fd, LOCK_EX)) {
+            if (errno == EWOULDBLOCK) {
+                ::close(fd);
+                return Outcome::in_use;
+            }
+            give_up(fd, "", "open", path, "open", 3, errno);
+        }
+        if (names_it(fd, os_name)) {
+            out.emplace(HeldFile(std::string(path), os_name, fd));
+            return Outcome::held;
+        }
+        ::close(fd);
+    }
+    return Outcome::in_use;
+}
+
+bool HeldFile::in_use(std::string_view path) {
+    std::string os_name;
+    try {
+        os_name = os_path(path, "open", 3);
+    } catch (...) {
+        return false;
+    }
+    const int fd = open_retrying(os_name.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool free = lock_at_once(fd, LOCK_SH);
+    const bool held = !free && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept
+    : path_(std::move(other.path_)), os_name_(std::move(other.os_name_)), fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+HeldFile::~HeldFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void HeldFile::append(std::string_view bytes) {
+    if (!write_all(fd_, bytes)) raise_file_error("write", path_, "write", 2, errno);
+}
+
+void HeldFile::replace(std::string_view bytes) {
+    std::string temporary;
+    const int fd = held_temporary(path_, os_name_, bytes, temporary);
+    if (::fsync(fd) != 0 || ::rename(temporary.c_str(), os_name_.c_str()) != 0)
+        give_up(fd, temporary, "write", path_, "close", 1, errno);
+    ::close(fd_);
+    fd_ = fd;
+    sync_folder_of(os_name_);
+}
+
+bool HeldFile::empty() const {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && st.st_size == 0;
+}
+
+void HeldFile::remove() {
+    if (fd_ < 0) return;
+    if (names_it(fd_, os_name_)) ::unlink(os_name_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+// Files that a running engine holds while it writes them: each is kept
+// open under an exclusive advisory lock (flock) that the system lets go
+// when the process ends, however it ends.  A file that an open holds is
+// in use by a running engine; a file that none holds was left by one that
+// ended.  Paths are internal text; errors raise as file_streams.h tells.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class HeldFile {
+public:
+    // held: the file is held from now on.  exists: a file was there, which
+    // is left as it was.  in_use: another open holds the file.  missing:
+    // there is no file to take.
+    enum class Outcome { held, exists, in_use, missing };
+
+    // Makes the file at `path`, which must not exist, with `text` as its
+    // whole content, and holds it.  The file comes into being at its name
+    // complete and already held: it is written under a temporary name
+    // beside it and then linked to `path`, which fails when any file is
+    // there.  Raises when the file cannot be made or written, leaving
+    // nothing behind.
+    static Outcome create(std::string_view path, std::string_view text, std::optional<HeldFile>& out);
+
+    // Holds the file at `path` unless another open holds it.  A missing
+    // file is made empty when `make_missing`, or else given as missing.
+    // Raises when the file cannot be opened.
+    static Outcome take(std::string_view path, bool make_missing, std::optional<HeldFile>& out);
+
+    // True when some open holds the file at `path`, this process's own
+    // HeldFile objects included.  False for a file that is missing or
+    // cannot be opened.
+    static bool in_use(std::string_view path);
+
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&&) = delete;
+    HeldFile(const HeldFile&) = delete;
+    ~HeldFile();  // lets go of the file
+
+    // Writes `bytes` at the end of the file at once.  Raises
+    // io_error(write, Path) when they cannot all be written; the bytes
+    // written before the failure stay, and the file stays held.
+    void append(std::string_view bytes);
+
+    // Gives the file `bytes` as its whole content: a new file, made and
+    // held beside it, takes its name, so that a reader sees the old text
+    // or the new one whole.  Raises when that fails; the old file is then
+    // held and unchanged.
+    void replace(std::string_view bytes);
+
+    // Removes the file, when its name still names it, and lets go.
+    void remove();
+
+    const std::string& path() const { return path_; }
+
+    // True when the file holds no byte.
+    bool empty() const;
+
+private:
+    HeldFile(std::string path, std::string os_name, int fd) : path_(std::move(path)), os_name_(std::move(os_name)), fd_(fd) {}
+
+    std::string path_;     // as the caller named it (internal text)
+    std::string os_name_;  // the operating system's name
+    int fd_ = -1;
+};
+
+}  // namespace eng
