@@ -432,6 +432,25 @@ proc take_file {m file} {
 proc owns {m file} {
     return [expr {[info exists ::owner($file)] && $::owner($file) eq $m && [bytes_of $file] eq $::took($file)}]
 }
+# Whether the bytes of a log are its header alone, one that carries no
+# property: a restore gives nothing back from such a log, which a new log
+# may take the place of.
+proc bare {bytes} {
+    set end [string first \n $bytes]
+    if {$end < 0} { set end [string length $bytes] }
+    set header [string range $bytes 0 [expr {$end - 1}]]
+    if {![string match continues(*). $header] || [string trim [string range $bytes $end end]] ne ""} { return 0 }
+    set depth 0
+    set quoted 0
+    foreach ch [split $header ""] {
+        if {$ch eq "'"} { set quoted [expr {!$quoted}] }
+        if {$quoted} continue
+        if {$ch in {( [}} { incr depth }
+        if {$ch in {) ]}} { incr depth -1 }
+        if {$ch eq "," && $depth == 1} { return 0 }
+    }
+    return 1
+}
 # A file's bytes; "" for none.
 proc bytes_of {path} {
     if {![file exists $path]} { return "" }
@@ -852,7 +871,7 @@ proc restore_dead {dead start} {
     set restored {}
     if {$start ne ""} {
         if {[warnings] ne ""} { fail "the restore of $start warned: [warnings]"; return }
-        if {[file exists $start] && ![offered]} { fail "no restore was offered for $start"; return }
+        if {[file exists $start] && ![bare [bytes_of $start]] && ![offered]} { fail "no restore was offered for $start"; return }
         set key [writer_of $dead $start]
         compare_restored $first [dict get $dead $key] $::first_own "the restore of $start"
         lappend ::tops $first
@@ -879,7 +898,8 @@ proc restore_dead {dead start} {
         set unlogged {}
         dict for {key e} $dead {
             if {![restorable $e] || [dict get $e file] ne $file} continue
-            if {[file exists [dict get $e log]]} { lappend logged $key } else { lappend unlogged $key }
+            set log [dict get $e log]
+            if {[file exists $log] && ![bare [bytes_of $log]]} { lappend logged $key } else { lappend unlogged $key }
         }
         g "tk_menu('$from', file, open)"
         if {[warnings] ne ""} { fail "the restore of $file warned: [warnings]"; return }

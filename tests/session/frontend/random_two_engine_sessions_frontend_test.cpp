@@ -157,11 +157,13 @@ const std::string session_script = R"TCL(
     }
     # An engine restores a log a killed engine left, or deletes it, or
     # starts a log of its own under that name, but never appends to it.
+    # A log that holds its header alone gives nothing back: a new log may
+    # begin where it lies.
     proc not_appended {logs} {
         dict for {log left} $logs {
             lassign $left key before
             set now [file_state $log]
-            if {![dict exists $::leftovers $key] || $before eq "absent" || $now eq "absent"} continue
+            if {![dict exists $::leftovers $key] || $before eq "absent" || $now eq "absent" || [A eval [list bare [lindex $before 1]]]} continue
             if {$now ne $before && [string first [lindex $before 1] [lindex $now 1]] == 0} {
                 report main "[acting] appended to the log $log, which the killed engine's model $key left, without restoring it:\n[lindex $now 1]"
                 return
@@ -197,21 +199,26 @@ const std::string session_script = R"TCL(
         if {$::failed} { return $result }
         set ::leftovers [$e eval {set ::leftovers}]
         not_appended $left
-        prune_leftovers
         set answered [$e eval {expr {[offered] ? " (offered a restore, answered $fe::query_answer(offer_restore))" : ""}}]
         untouched $snap "[acting]$answered"
         if {!$::failed && [running $e]} { apart_engines $e }
+        prune_leftovers
         return $result
     }
 
     # --- Kills and restores ---
     # ::leftovers holds, as capture gives them, the models the killed
     # engines left that no engine has restored yet, for as long as their
-    # logs are there, their files bring them back, or a fresh engine is
-    # about to name their logs at start (::starts).
+    # logs are there and no running engine took their place, their files
+    # bring them back, or a fresh engine is about to name their logs at
+    # start (::starts).
     proc prune_leftovers {} {
+        set taken {}
+        foreach e [live] { foreach {m log} $::claims($e) { lappend taken $log } }
         dict for {key e} $::leftovers {
-            if {![file exists [dict get $e log]] && [dict get $e log] ni $::starts && ![A eval [list restorable $e]]} { dict unset ::leftovers $key }
+            set log [dict get $e log]
+            if {$log in $::starts} continue
+            if {$log in $taken || (![file exists $log] && ![A eval [list restorable $e]])} { dict unset ::leftovers $key }
         }
     }
     # A, B or both killed, now and then in the middle of a gesture; each
@@ -237,6 +244,11 @@ const std::string session_script = R"TCL(
             set ::claims($v) {}
         }
         incr ::kill_events
+        dict for {key e} $dead {
+            dict for {older left} $::leftovers {
+                if {[dict get $left log] eq [dict get $e log]} { dict unset ::leftovers $older }
+            }
+        }
         set ::leftovers [dict merge $::leftovers $dead]
         set fresh $victims
         if {$victims eq "A" && ![running B] && [rnd 3] == 0} { lappend fresh B }
