@@ -15,7 +15,6 @@
 #include "session/drawing_style.h"
 #include "session/highlight.h"
 #include "session/autosave_logs.h"
-#include "session/log_holds.h"
 #include "session/identifier_holders.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
@@ -134,8 +133,7 @@ bool main_relation() {
     }
     if (!started) return false;
     tk_main_loop();
-    // Logs that hold nothing a restore gives back go with the engine.
-    let_go_of_every_log();
+    at_wind_up();
     return true;
 }
 

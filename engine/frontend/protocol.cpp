@@ -238,7 +238,10 @@ void tk_main_loop() {
     }
 }
 
+Hook<void()> at_wind_up("at_wind_up", [] {});
+
 void wind_up() {
+    at_wind_up();
     std::fflush(output);
     std::_Exit(0);
 }

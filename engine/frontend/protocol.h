@@ -54,7 +54,11 @@ void tk_main_loop();
 // failure: there, nothing may wait on a front end that is not there.
 extern Hook<void()> end_of_input;
 
-// wind_up/0: ends the process at once with status 0.
+// Called as the engine winds up, however it ends: what the engine holds
+// that it would leave behind for nothing goes (the session fills it).
+extern Hook<void()> at_wind_up;
+
+// wind_up/0: ends the process at once with status 0, after at_wind_up.
 [[noreturn]] void wind_up();
 
 // Called after a goal from the front end succeeds, before its exit line is

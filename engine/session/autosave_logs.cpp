@@ -9,6 +9,7 @@
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
 #include "frontend/frontend_wrappers.h"
+#include "frontend/protocol.h"
 #include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
@@ -234,6 +235,8 @@ void scrub_autosave(const Term& model) {
 
 void provide_autosave_logs() {
     hooks::new_autosave.fill([](const Term& model, const Term& name) { new_autosave(model, name); });
+    // Logs that hold nothing a restore gives back go with the engine.
+    at_wind_up.fill([] { let_go_of_every_log(); });
 }
 
 }  // namespace eng

@@ -32,6 +32,11 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+bool regular(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool lock_at_once(int fd, int how) {
     for (;;) {
         if (::flock(fd, how | LOCK_NB) == 0) return true;
@@ -151,6 +156,12 @@ void HeldFile::append(std::string_view bytes) {
 }
 
 void HeldFile::replace(std::string_view bytes) {
+    // A file that is no regular file (a device) is written in place: no
+    // other file may take its name.
+    if (!regular(fd_)) {
+        append(bytes);
+        return;
+    }
     std::string temporary;
     const int fd = held_temporary(path_, os_name_, bytes, temporary);
     if (::fsync(fd) != 0 || ::rename(temporary.c_str(), os_name_.c_str()) != 0)
@@ -167,7 +178,7 @@ bool HeldFile::empty() const {
 
 void HeldFile::remove() {
     if (fd_ < 0) return;
-    if (names_it(fd_, os_name_)) ::unlink(os_name_.c_str());
+    if (regular(fd_) && names_it(fd_, os_name_)) ::unlink(os_name_.c_str());
     ::close(fd_);
     fd_ = -1;
 }

@@ -49,10 +49,12 @@ public:
     // Gives the file `bytes` as its whole content: a new file, made and
     // held beside it, takes its name, so that a reader sees the old text
     // or the new one whole.  Raises when that fails; the old file is then
-    // held and unchanged.
+    // held and unchanged.  A file that is no regular file (a device) is
+    // only written to.
     void replace(std::string_view bytes);
 
-    // Removes the file, when its name still names it, and lets go.
+    // Removes the file, when it is a regular file and its name still names
+    // it, and lets go.
     void remove();
 
     const std::string& path() const { return path_; }

@@ -4,7 +4,7 @@
 // identifiers of their choosing.  The store is emptied as the engine's
 // entry goal empties it, the window pairs and every name counter start
 // again, a hidden first window no longer holds the drawing back, and the
-// first model's session facts go.
+// first model's session facts and its autosave log go.
 //
 // load_start_files_through_front_end/0 has the file named at start loaded
 // by the front end, so that a script sees which file the session start
@@ -14,6 +14,7 @@
 #include "frontend/protocol.h"
 #include "model/database.h"
 #include "probe.h"
+#include "session/autosave_logs.h"
 #include "session/session_start_services.h"
 #include "session/session_windows.h"
 #include "terms/fact_store.h"
@@ -24,6 +25,8 @@ namespace {
 bool forget_start_model() {
     const Term any = Term::var();
     const Term first = Term::atom("node00000");
+    // Its log, which this engine holds from the model's making, goes too.
+    scrub_autosave(first);
     clear_database();
     empty_tree(Term::atom("dummy"));
     kill_windows();
@@ -34,7 +37,6 @@ bool forget_start_model() {
     facts().retractall(Term::compound("mode_is", {Term::var()}));
     facts().retractall(Term::compound("phase_is", {Term::var()}));
     facts().retractall(Term::compound("box_size_is", {first, Term::var(), Term::var(), Term::var(), Term::var()}));
-    facts().retractall(Term::compound("autosave_file_is", {first, Term::var()}));
     facts().retractall(Term::compound("translation_info", {first, Term::var()}));
     facts().retractall(Term::compound("save_status_of", {first, Term::var()}));
     return true;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "editing/session_services.h"
+#include <fstream>
+
+#include "helpers/engine_paths.h"
 #include "helpers/scripted_front_end.h"
+#include "text/file_streams.h"
 #include "session/autosave_logs.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
@@ -123,14 +127,28 @@ TEST_F(SessionWindows, InitialBoxSizesReplaceWhatTheModelHad) {
 }
 
 // A file an earlier run left under the model's name is never written
-// into: the log takes the next numbered name that names no file.
+// into: the log takes the next numbered name, made there with its header
+// at once, and the leftover keeps its text.
 TEST_F(SessionWindows, ANewAutosaveLogIsNamedInThePreferencesFolderPastAFileLeftThereWithItsHeader) {
-    facts().assertz(term("use_pref_dir('/p')"));
-    ScriptedFrontEnd fe({"result:1", "result:0"});
+    const ScratchFolder prefs("prefs");
+    const std::string folder = engine_path(prefs.path());
+    { std::ofstream(prefs / "Model 1.vrx") << "continues(new_model).\n[add(is_node(n1))].\n"; }
+    facts().assertz(Term::compound("use_pref_dir", {A(folder)}));
+    const auto native = [&](const char* name) { return "result:\"" + (prefs / name).string() + "\"."; };
+    ScriptedFrontEnd fe({native("Model 1.vrx"), native("Model 1.vrx"), native("Model 1.vrx"), native("Model 1-2.vrx")});
     hooks::new_autosave(A("m1"), A("Model 1"));
-    EXPECT_EQ(fe.commands(), (std::vector<std::string>{"file exists {/p/Model 1.vrx}", "file exists {/p/Model 1-2.vrx}"}));
-    EXPECT_EQ(facts_of("autosave_file_is(M, F)"), Texts{"autosave_file_is(m1,'/p/Model 1-2.vrx')"});
+    const std::string left = "GetSystemName {" + (prefs / "Model 1.vrx").string() + "}";
+    EXPECT_EQ(fe.commands(), (std::vector<std::string>{left, left, left,
+                                                       "GetSystemName {" + (prefs / "Model 1-2.vrx").string() + "}"}));
+    EXPECT_EQ(facts_of("autosave_file_is(M, F)").size(), 1u);
+    TrailScope undo;
+    const Term log = Term::var();
+    ASSERT_TRUE(autosave_file_is(A("m1"), log, [] { return true; }));
+    EXPECT_EQ(log.deref().as_atom().text(), folder + "/Model 1-2.vrx");
+    EXPECT_EQ(read_file_whole(engine_path(prefs / "Model 1-2.vrx")), "continues(new_model).\n");
+    EXPECT_EQ(read_file_whole(engine_path(prefs / "Model 1.vrx")), "continues(new_model).\n[add(is_node(n1))].\n");
     EXPECT_EQ(facts_of("translation_info(M, H)"), Texts{"translation_info(m1,[top_level_is(m1)])"});
+    scrub_autosave(A("m1"));
 }
 
 }  // namespace

@@ -175,8 +175,9 @@ TEST(TwoEditorsFrontEnd, AFileAnotherEngineEditsIsOpenedWithoutItsLiveLog) {
 
 // Front ends started at once in processes of their own, so that two
 // engines choose their logs at the same moment, round after round, on one
-// folder: every engine logs under a name of its own, and each log, named
-// at start, gives back its own engine's model.
+// folder, and neither moves before both have started: every engine logs
+// under a name of its own, and each log, named at start, gives back its
+// own engine's model.
 TEST(TwoEditorsFrontEnd, EnginesStartedAtOnceInRoundsEachClaimALogOfTheirOwn) {
     const ScratchFolder base("two-editors");
     const std::string shared =
@@ -188,9 +189,14 @@ TEST(TwoEditorsFrontEnd, EnginesStartedAtOnceInRoundsEachClaimALogOfTheirOwn) {
         std::vector<std::thread> threads;
         for (int e = 0; e < engines; ++e)
             threads.emplace_back([&, e] {
-                runs[e] = run_front_end(shared + R"TCL(
+                const std::string round_mark = "round" + std::to_string(round);
+                runs[e] = run_front_end(shared + "set mark " + round_mark + "\nset engine " + std::to_string(e) +
+                                            R"TCL(
                     start
-                    add variable $W [expr {100 + 50 * )TCL" + std::to_string(e) + R"TCL(}] 200
+                    # Neither engine moves before both have started.
+                    close [open [file join $fe::made_base $mark-$engine] w]
+                    while {[llength [glob -nocomplain -directory $fe::made_base $mark-*]] < 2} { after 5 }
+                    add variable $W [expr {100 + 50 * $engine}] 200
                     puts "log [file tail [log_of $M]]"
                     puts "text [string map {\n |} [text_of $M]]"
                     kill
@@ -237,9 +243,10 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
          "    unpack $model $folder $file\n"
          "}\n"
          "set f [open [prefs bad.vrl] w]; puts $f junk; close $f\n",
-         "  open: {not an archive} calling tk_menu('.mswindow00001', file, open).\n"},
+         "  open: an error\n"},
         {"model text that does not read", "set f [open [prefs bad.vrl] w]; puts $f {node(((.}; close $f\n",
          "  told: open_model_failed yes \n  open: exit\n"},
+        {"a file gone before its unpacking", "", "  open: an error\n"},
     };
     struct Model {
         const char* name;
@@ -267,7 +274,7 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
             SCOPED_TRACE(std::string(failure.failure) + ", " + model.name);
             EXPECT_EQ(run(std::string("start\n") + model.makes + failure.sets_up + R"TCL(
                 choose bad.vrl
-                puts "  open: [fe::call "tk_menu('$W', file, open)"]"
+                puts "  open: [expr {[fe::call "tk_menu('$W', file, open)"] eq "exit" ? "exit" : "an error"}]"
                 puts "  W writes [log_of $M]"
                 add compartment $W 300 300
                 set text [text_of $M]

@@ -277,17 +277,17 @@ TEST(UndoRingFrontEnd, ASaveRestartsTheLogUnderTheFileNameWithTheOnlyHeaderItNee
         show "(clear_autosave(node00001, '$P/x.vrl'), scrub_autosave(node00001))"
         show {findall(F, autosave_file_is(node00001, F), L)}
         log sub.vrx
-        puts "-- a log never written is only forgotten"
+        puts "-- a log that holds its header alone goes with the model's logs"
         show "(scrub_autosave(node00000), new_autosave(node00000, fresh), findall(F, autosave_file_is(node00000, F), L))"
-        set fe::transcript {}
+        puts "  fresh.vrx: [file exists [file join $P fresh.vrx]]"
         show {scrub_autosave(node00000)}
-        foreach line $fe::transcript { if {[string match "> send_tcl_cmd file*" $line]} { puts [prefs $line] } }
+        puts "  fresh.vrx: [file exists [file join $P fresh.vrx]]"
         show {findall(F, autosave_file_is(node00000, F), L)}
     )TCL"),
               "exit\n"
               "exit\n"
               "exit\n"
-              "top.vrx 0 d/n.vrx 0\n"
+              "top.vrx 0 d/n.vrx 1\n"
               "exit F _ L {['PREFS/d/n.vrx']}\n"
               "exit H _ L {[[top_level_is(node00000)]]}\n"
               "exit\n"
@@ -298,24 +298,25 @@ TEST(UndoRingFrontEnd, ASaveRestartsTheLogUnderTheFileNameWithTheOnlyHeaderItNee
               "exit\n"
               "exit F _ L {['PREFS/sub.vrx']}\n"
               "  | kept.\n"
-              "-- a log never written is only forgotten\n"
+              "-- a log that holds its header alone goes with the model's logs\n"
               "exit F _ L {['PREFS/fresh.vrx']}\n"
+              "  fresh.vrx: 1\n"
               "exit\n"
-              "> send_tcl_cmd file exists {PREFS/fresh.vrx}\n"
+              "  fresh.vrx: 0\n"
               "exit F _ L {[]}\n");
 }
 
 TEST(UndoRingFrontEnd, ARecordALogCannotTakeIsHeldAndWrittenInOrderOnceItCan) {
     EXPECT_EQ(run(R"TCL(
-        file mkdir [file join $P top.vrx]
+        show "(scrub_autosave(node00000), retractall(translation_info(node00000, _)), new_autosave(node00000, 'gone/top'))"
         show {(has_new_class_refinement(node00001, name of a), finish_move(node00001, 0))}
         sent
         show {(has_new_class_refinement(node00002, note of b), finish_move(node00002, 0))}
         sent
-        file delete [file join $P top.vrx]
+        file mkdir [file join $P gone]
         show {(has_new_class_refinement(node00000, note of c), finish_move(node00000, 0))}
         sent
-        log top.vrx
+        log gone/top.vrx
         puts "-- an error while writing stops the log"
         show "(scrub_autosave(node00000), assertz(autosave_file_is(node00000, '$P/full.vrx')))"
         show {(has_new_class_refinement(node00000, other of d), finish_move(node00000, 0))}
@@ -323,14 +324,15 @@ TEST(UndoRingFrontEnd, ARecordALogCannotTakeIsHeldAndWrittenInOrderOnceItCan) {
         show {findall(F, autosave_file_is(node00000, F), L)}
     )TCL"),
               "exit\n"
-              "  > Query {bad_access error(io_error(open,PREFS/top.vrx),context(open/3,Is\\ a\\ directory))} "
-              "warning top {} ok\n"
+              "exit\n"
+              "  > Query {bad_access error(existence_error(source_sink,PREFS/gone/top.vrx),"
+              "context(open/3,No\\ such\\ file\\ or\\ directory))} warning top {} ok\n"
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
               "exit\n"
-              "  > Query {bad_access error(io_error(open,PREFS/top.vrx),context(open/3,Is\\ a\\ directory))} "
-              "warning top {} ok\n"
+              "  > Query {bad_access error(existence_error(source_sink,PREFS/gone/top.vrx),"
+              "context(open/3,No\\ such\\ file\\ or\\ directory))} warning top {} ok\n"
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
@@ -368,7 +370,7 @@ TEST(UndoRingFrontEnd, TheFrontEndsOwnRecordsAreWrittenAsTheyAreUnlessNoRestoreC
         log again-2.vrx
     )TCL"),
               "fail\n"
-              "  (none)\n"
+              "  | continues(new_model).\n"
               "exit\n"
               "exit\n"
               "exit H _ L {[[top_level_is(node00000)]]}\n"
