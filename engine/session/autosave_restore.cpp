@@ -201,8 +201,9 @@ void keep_properties_in_log(const Term& log, const Term& file, const std::vector
     if (!in) return;
     std::string text = swallow_to_chars(in->input());
     in->close();
-    const std::optional<Term> header = log_header(log);
-    if (header) text.erase(0, text.find('\n') == std::string::npos ? text.size() : text.find('\n') + 1);
+    const std::size_t line_end = std::min(text.find('\n'), text.size());
+    const std::optional<Term> header = header_in(text.substr(0, line_end));
+    if (header) text.erase(0, std::min(line_end + 1, text.size()));
     std::vector<Term> entries = kept;
     entries.insert(entries.end(), carried.begin(), carried.end());
     const Term what = header ? header->deref().arg(0) : file_header(file).arg(0);

@@ -45,19 +45,6 @@ std::string digest_of(std::istream& in, int64_t& size) {
     return text;
 }
 
-// The header record the line holds, or nothing.
-std::optional<Term> header_in(const std::string& line) {
-    CodeStream codes(line);
-    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
-    try {
-        const ReadTerm read = reader.read();
-        if (!is_log_header(read.term)) return std::nullopt;
-        return read.term;
-    } catch (const EngineError&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 Term new_model_header() { return Term::compound(continues_a, {Term(new_model_a)}); }
@@ -98,6 +85,18 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
         entries.push_back(Term::compound(e.name(), {Term::compound(fact.name(), {model.deref(), fact.arg(1), fact.arg(2)})}));
     }
     return entries;
+}
+
+std::optional<Term> header_in(const std::string& line) {
+    CodeStream codes(line);
+    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
+    try {
+        const ReadTerm read = reader.read();
+        if (!is_log_header(read.term)) return std::nullopt;
+        return read.term;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<Term> log_header(const Term& log) {

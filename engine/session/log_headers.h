@@ -45,6 +45,9 @@ std::optional<Term> log_continues(const Term& log);
 // reads it.
 std::optional<Term> log_header(const Term& log);
 
+// The header record a log's first line holds, or nothing.
+std::optional<Term> header_in(const std::string& line);
+
 // True when the log file Log holds nothing but a header without entries:
 // a restore of it gives nothing.
 bool log_is_bare(const Term& log);

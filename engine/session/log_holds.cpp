@@ -41,6 +41,17 @@ void keep(const Term& log, HeldFile file, bool restorable) {
     held_logs().emplace(*key_of(log), Held{std::move(file), restorable});
 }
 
+// Log's native name, asked of the front end; nothing, and nothing shown,
+// when the front end gives none or answers with an error.
+std::optional<std::string> quiet_native(const Term& log) {
+    if (!key_of(log)) return std::nullopt;
+    try {
+        return get_native_text(log);
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
 // Takes the file at Log's native name: held, in use, missing, or, when it
 // cannot be opened, nothing (bad_access is shown when Warn).  Restorable
 // tells whether what the file holds gives a restore something.
@@ -53,9 +64,9 @@ std::optional<HeldFile::Outcome> take(const Term& log, bool make_missing, bool w
     if (warn) {
         if (!on_native_file(log, act)) return std::nullopt;
     } else {
+        const std::optional<std::string> native = quiet_native(log);
+        if (!native) return std::nullopt;
         try {
-            const std::optional<std::string> native = get_native_text(log);
-            if (!native) return std::nullopt;
             act(*native);
         } catch (const EngineError&) {
             return std::nullopt;
@@ -68,16 +79,21 @@ std::optional<HeldFile::Outcome> take(const Term& log, bool make_missing, bool w
     return outcome;
 }
 
+// Takes a leftover to remove it: what it holds does not matter.
+bool take_to_remove(const Term& log) {
+    return take(log, false, false, [](const HeldFile&) { return false; }) == HeldFile::Outcome::held;
+}
+
 }  // namespace
 
 LogClaim claim_log(const Term& log, std::string_view text, bool restorable) {
     if (!key_of(log)) return LogClaim::failed;
     if (held(log)) return LogClaim::taken;
+    const std::optional<std::string> native = quiet_native(log);
+    if (!native) return LogClaim::failed;
     std::optional<HeldFile> file;
     HeldFile::Outcome outcome = HeldFile::Outcome::exists;
     try {
-        const std::optional<std::string> native = get_native_text(log);
-        if (!native) return LogClaim::failed;
         outcome = HeldFile::create(*native, text, file);
     } catch (const EngineError&) {
         return LogClaim::failed;
@@ -90,8 +106,8 @@ LogClaim claim_log(const Term& log, std::string_view text, bool restorable) {
 bool holds_log(const Term& log) { return held(log) != nullptr; }
 
 bool log_in_use_elsewhere(const Term& log) {
-    if (held(log) || !key_of(log)) return false;
-    const std::optional<std::string> native = get_native_text(log);
+    if (held(log)) return false;
+    const std::optional<std::string> native = quiet_native(log);
     return native && HeldFile::in_use(*native);
 }
 
@@ -133,7 +149,7 @@ void let_go_of_log(const Term& log) {
 void delete_log(const Term& log) {
     if (!held(log)) {
         if (log_in_use_elsewhere(log) || !my_file_exists(log)) return;
-        if (!take_leftover(log)) {
+        if (!take_to_remove(log)) {
             // A file this engine cannot open to hold, which no engine
             // holds: deleted as any file is.
             if (!log_in_use_elsewhere(log)) my_delete_file(log);
