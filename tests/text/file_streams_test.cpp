@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "helpers/engine_paths.h"
+#include "helpers/folder_contents.h"
 #include "terms/error.h"
 #include "text/file_streams.h"
 #include "text/operators.h"
@@ -34,23 +35,13 @@ protected:
     std::string path(const std::string& name) const { return testing::engine_path(folder_ / name); }
     fs::path file(const std::string& name) const { return folder_ / name; }
 
-    static std::string contents(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    static std::string contents(const fs::path& file) { return testing::file_contents(file); }
     static void put(const fs::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
     // The names in the folder: a temporary file left behind shows here.
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const auto& entry : fs::directory_iterator(folder_.path())) all.push_back(entry.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
+    std::vector<std::string> names() const { return testing::names_in(folder_.path()); }
 
     // The text of the error a call raises ("" when it raises none).
     template <class F>

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "helpers/engine_paths.h"
+#include "helpers/folder_contents.h"
 #include "terms/error.h"
 #include "text/held_files.h"
 #include "text/operators.h"
@@ -28,18 +28,8 @@ protected:
     std::string path(const std::string& name) const { return testing::engine_path(folder_ / name); }
     fs::path file(const std::string& name) const { return folder_ / name; }
 
-    static std::string contents(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const auto& entry : fs::directory_iterator(folder_.path())) all.push_back(entry.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
+    static std::string contents(const fs::path& file) { return testing::file_contents(file); }
+    std::vector<std::string> names() const { return testing::names_in(folder_.path()); }
 
     const testing::ScratchFolder folder_{"held-files"};
 };

@@ -10,22 +10,11 @@
 
 #include <string>
 
+#include "engine_runs.h"
 #include "frontend_fixture.h"
 
 namespace eng::testing {
 namespace {
-
-// The commands of engine_runs.tcl.
-const std::string prelude = R"TCL(
-    source [file join [file dirname $fe::home] session frontend engine_runs.tcl]
-)TCL";
-
-std::string run(const std::string& script) {
-    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
-    const FrontEndRun result = run_front_end(prelude + script + end, true);
-    EXPECT_EQ(result.status, 0);
-    return result.output;
-}
 
 // Engine 1's second model and engine 2's both have the caption desktop2:
 // engine 2's model starts a log of its own beside the one engine 1 left,
@@ -33,7 +22,7 @@ std::string run(const std::string& script) {
 // open into a fresh engine's first window leaves the log of the first
 // model of a killed engine, which has its caption, as it was.
 TEST(LogOwnershipFrontEnd, ANewModelNeverWritesIntoALogAKilledEngineLeft) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         fe::call "ryn_save('[prefs empty.vrl]', $M, d, no, yes)"
         choose empty.vrl
@@ -97,7 +86,7 @@ TEST(LogOwnershipFrontEnd, ANewModelNeverWritesIntoALogAKilledEngineLeft) {
 // W2's log, which continues the file as it is, and tells where W's lies;
 // named at start, W2's log is restored onto the file, W's is not applied.
 TEST(LogOwnershipFrontEnd, AFileOpenOffersOnlyTheLogThatContinuesThatVeryFile) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose a.vrl
         g "tk_menu('$W', file, save_as)"
@@ -149,7 +138,7 @@ TEST(LogOwnershipFrontEnd, AFileOpenOffersOnlyTheLogThatContinuesThatVeryFile) {
 // File > new deletes a.vrx.  File > open of a.vrl still finds W2's log
 // behind the gap.
 TEST(LogOwnershipFrontEnd, AFileOpenFindsTheLogOfItsFileBehindAGapInTheNumbers) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose a.vrl
         add compartment $W 300 300
@@ -186,7 +175,7 @@ TEST(LogOwnershipFrontEnd, AFileOpenFindsTheLogOfItsFileBehindAGapInTheNumbers) 
 // Files whose names differ only in case share the log name a.vrx: each
 // model's log is offered for its own file alone.
 TEST(LogOwnershipFrontEnd, FilesWhoseNamesDifferOnlyInCaseEachGetTheirOwnLogBack) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose a.vrl
         g "tk_menu('$W', file, save_as)"
@@ -233,7 +222,7 @@ TEST(LogOwnershipFrontEnd, FilesWhoseNamesDifferOnlyInCaseEachGetTheirOwnLogBack
 // file's own log name is offered as before, one under a numbered name is
 // told of and left.
 TEST(LogOwnershipFrontEnd, AnEarlierVersionsLogIsOfferedUnderTheFilesLogNameAndToldOfUnderANumberedOne) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         fe::call "ryn_save('[prefs a.vrl]', $M, d, no, yes)"
         kill
@@ -260,7 +249,7 @@ TEST(LogOwnershipFrontEnd, AnEarlierVersionsLogIsOfferedUnderTheFilesLogNameAndT
 // the model goes on in a log of its own, and a fresh engine restores the
 // first log whole.
 TEST(LogOwnershipFrontEnd, ARestoreThisRunCannotFinishLeavesTheLogWhole) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose a.vrl
         g "tk_menu('$W', file, save_as)"
@@ -300,7 +289,7 @@ TEST(LogOwnershipFrontEnd, ARestoreThisRunCannotFinishLeavesTheLogWhole) {
 // which changes nothing: the log of the first File > new stays, and its
 // restore gives back the kept properties and the step back to them.
 TEST(LogOwnershipFrontEnd, AFileNewThatChangesNothingKeepsTheLog) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         set reply {#e0e0e0 none none generated none 1.0 {} Default {} {} Default 0 1 none inc.h {} {}}
         g "tk_doubleclick('$W', 500, 400, 0)"
@@ -339,7 +328,7 @@ TEST(LogOwnershipFrontEnd, AFileNewThatChangesNothingKeepsTheLog) {
 TEST(LogOwnershipFrontEnd, PropertiesAModelHadBeforeFileOpenSurviveItsRestore) {
     for (const char* move : {"add compartment $W 300 300", ""}) {
         SCOPED_TRACE(move);
-        EXPECT_EQ(run(std::string(R"TCL(
+        EXPECT_EQ(run_engines(std::string(R"TCL(
             start
             choose m0.vrl
             g "tk_menu('$W', file, save_as)"
@@ -380,7 +369,7 @@ TEST(LogOwnershipFrontEnd, PropertiesAModelHadBeforeFileOpenSurviveItsRestore) {
 // killed; restored, it goes on with the next move under the restoring
 // engine's numbering, and a third engine gets that move back too.
 TEST(LogOwnershipFrontEnd, ALogHoldingItsHeaderAloneGoesOnAfterItsRestore) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose m0.vrl
         g "tk_menu('$W', file, save_as)"

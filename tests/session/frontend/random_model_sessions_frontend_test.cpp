@@ -50,6 +50,7 @@
 #include <string>
 
 #include "frontend_fixture.h"
+#include "random_seeds.h"
 
 namespace eng::testing {
 namespace {
@@ -59,20 +60,6 @@ const std::string session_script = R"TCL(
     source [file join [file dirname $fe::home] session frontend random_model_sessions.tcl]
 )TCL";
 
-// The seeds an instance runs: count of them from the first.
-struct Sessions {
-    int first_seed;
-    int count;
-};
-
-// The first seed of the default runs; its instance also runs the seeds
-// the environment asks for.
-constexpr int first_default_seed = 1;
-
-void PrintTo(const Sessions& sessions, std::ostream* out) {
-    *out << "seeds " << sessions.first_seed << " to " << sessions.first_seed + sessions.count - 1;
-}
-
 class RandomModelSessions : public ::testing::TestWithParam<Sessions> {
 protected:
     void SetUp() override {
@@ -80,29 +67,11 @@ protected:
     }
 };
 
-std::string from_env(const char* name, const char* otherwise) {
-    const char* value = std::getenv(name);
-    return value ? value : otherwise;
-}
-
 TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEveryRestoreTheLastSlot) {
-    std::string sessions;
-    const std::string length = from_env("RANDOM_SESSION_LENGTH", "200");
-    const std::string kills = from_env("RANDOM_SESSION_KILLS", "4");
-    if (const char* seed = std::getenv("RANDOM_SESSION_SEED")) {
-        if (GetParam().first_seed != first_default_seed) GTEST_SKIP() << "one seed replayed";
-        sessions = "session " + std::string(seed) + " " + length + " " + kills + "\n";
-    } else {
-        const int count = std::stoi(from_env("RANDOM_SESSION_COUNT", "0"));
-        if (count > 0 && GetParam().first_seed != first_default_seed) GTEST_SKIP() << "the seeds asked for run in the first instance";
-        const int first = count > 0 ? 1 : GetParam().first_seed, last = count > 0 ? count : first + GetParam().count - 1;
-        for (int seed = first; seed <= last; ++seed)
-            sessions += "session " + std::to_string(seed) + " " + length + " " + kills + "\n";
-    }
-    const FrontEndRun run = run_visual_front_end(session_script + sessions + "file delete -force $S\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("gestures"), std::string::npos) << run.output;
+    const SeededCalls sessions = seeded_calls("session", GetParam(), "200", "4");
+    if (sessions.skipped) GTEST_SKIP() << sessions.skipped;
+    const FrontEndRun run = run_visual_front_end(session_script + sessions.calls + "file delete -force $S\n");
+    expect_sessions_held(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomModelSessions,

@@ -16,22 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine_runs.h"
 #include "frontend_fixture.h"
 #include "helpers/test_paths.h"
 
 namespace eng::testing {
 namespace {
-
-const std::string prelude = R"TCL(
-    source [file join [file dirname $fe::home] session frontend engine_runs.tcl]
-)TCL";
-
-std::string run(const std::string& script) {
-    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
-    const FrontEndRun result = run_front_end(prelude + script + end, true);
-    EXPECT_EQ(result.status, 0);
-    return result.output;
-}
 
 // Engines a and b on one folder, started as the case says.  b moves, a
 // opens a saved file into its empty first window and moves, b moves
@@ -48,7 +38,7 @@ TEST(TwoEditorsFrontEnd, TwoEnginesNeverShareALogAndEachModelComesBackFromItsOwn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(run(std::string(R"TCL(
+        EXPECT_EQ(run_engines(std::string(R"TCL(
             start
             fe::call "ryn_save('[prefs empty.vrl]', $M, d, no, yes)"
             kill
@@ -114,7 +104,7 @@ TEST(TwoEditorsFrontEnd, TwoEnginesNeverShareALogAndEachModelComesBackFromItsOwn
 // File > open of f.vrl offers a's log and tells of b's, which stays; b's,
 // named at start, gives back b's model.
 TEST(TwoEditorsFrontEnd, AFileAnotherEngineEditsIsOpenedWithoutItsLiveLog) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose f.vrl
         g "tk_menu('$W', file, save_as)"
@@ -181,7 +171,7 @@ TEST(TwoEditorsFrontEnd, AFileAnotherEngineEditsIsOpenedWithoutItsLiveLog) {
 TEST(TwoEditorsFrontEnd, EnginesStartedAtOnceInRoundsEachClaimALogOfTheirOwn) {
     const ScratchFolder base("two-editors");
     const std::string shared =
-        "set fe::made_base " + tcl_word(base.path().string()) + "\nfe::prepare_folders $ENGINE\n" + prelude;
+        "set fe::made_base " + tcl_word(base.path().string()) + "\nfe::prepare_folders $ENGINE\n" + engine_runs_prelude;
     constexpr int rounds = 5, engines = 2;
     std::vector<std::string> logs, texts;
     for (int round = 0; round < rounds; ++round) {
@@ -272,7 +262,7 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
     for (const Case& failure : failures) {
         for (const Model& model : models) {
             SCOPED_TRACE(std::string(failure.failure) + ", " + model.name);
-            EXPECT_EQ(run(std::string("start\n") + model.makes + failure.sets_up + R"TCL(
+            EXPECT_EQ(run_engines(std::string("start\n") + model.makes + failure.sets_up + R"TCL(
                 choose bad.vrl
                 puts "  open: [expr {[fe::call "tk_menu('$W', file, open)"] eq "exit" ? "exit" : "an error"}]"
                 puts "  W writes [log_of $M]"
@@ -300,7 +290,7 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
 // File > open replays them: the log's own file removed, File >
 // run_session in a fresh engine gives the model back whole.
 TEST(TwoEditorsFrontEnd, ASessionExportedFromALogReplaysThePropertiesItsHeaderCarries) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         proc Relativize {from to} { return [file tail $to] }
         proc Relate {from relative} { return [file join [file dirname $from] $relative] }
         start
@@ -346,7 +336,7 @@ TEST(TwoEditorsFrontEnd, ASessionExportedFromALogReplaysThePropertiesItsHeaderCa
 // model, opens m3.vrl with that log applied, moves and is killed; engine
 // 3's restore gives the properties engine 2 kept back with the rest.
 TEST(TwoEditorsFrontEnd, PropertiesKeptThroughALoadSurviveATakenOverLogsSecondCrash) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         add variable $W 200 200
         choose m3.vrl
@@ -393,7 +383,7 @@ TEST(TwoEditorsFrontEnd, PropertiesKeptThroughALoadSurviveATakenOverLogsSecondCr
 // record: the log, which holds nothing a restore gives back, goes, and a
 // later File > open of the file finds no log to offer or tell of.
 TEST(TwoEditorsFrontEnd, ALogCutBeforeItHeldARecordIsRemovedByItsWriter) {
-    EXPECT_EQ(run(R"TCL(
+    EXPECT_EQ(run_engines(R"TCL(
         start
         choose a.vrl
         g "tk_menu('$W', file, save_as)"
