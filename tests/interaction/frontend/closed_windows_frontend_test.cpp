@@ -19,13 +19,15 @@ namespace {
 // `g GOAL` sends a goal, `say GOAL` also prints it with its answer (W and
 // W2 for the top-level windows, WS for the submodel's); `new_window` makes
 // the second top-level model ::M2 in W2.  `parts M` lists the components M
-// draws, `added BEFORE M` those that BEFORE did not list, `first_of_class
-// M CLASS` the first of them of a class; `counters N` sets the node and
-// arc counters to N.  `open_submodel` draws the submodel ::S in W by a
-// press and a drag and opens it in the window ::WS by a double click.
-// GetText answers ::typed(Window,Element), noting the window in ::read, or
-// /no_caption/ when nothing was typed there.  The save question is
-// answered abandon; ::asked lists the commands that named a closed window.
+// draws, `added BEFORE M` those that BEFORE did not list; `counters N` sets
+// the node and arc counters to N.  The front end keeps the boxes the engine
+// draws in each window, and `drawn_at W X Y` gives the element drawn last
+// under a point, as a press there finds it.  `open_submodel` draws the
+// submodel ::S in W by a press and a drag and opens it in the window ::WS
+// by a double click on what is drawn there.  GetText answers
+// ::typed(Window,Element), noting the window in ::read, or /no_caption/
+// when nothing was typed there.  The save question is answered abandon;
+// ::asked lists the commands that named a closed window.
 const std::string prelude = R"TCL(
     source [file join [file dirname $fe::home] session frontend model_session_stubs.tcl]
     set ::closed {}
@@ -49,7 +51,28 @@ const std::string prelude = R"TCL(
             }
         }
     }
-    proc unknown {args} { refuse_closed $args; return "" }
+    proc unknown {args} {
+        refuse_closed $args
+        if {[string match Put* [lindex $args 0]]} { note_drawn $args }
+        return ""
+    }
+    # What the engine draws, as a canvas keeps it: each box by its corners
+    # and the element its tags name.
+    proc note_drawn {command} {
+        lassign $command kind w x1 y1 x2 y2
+        if {![string is double -strict $x1] || ![string is double -strict $y2]} return
+        set id [lindex [lindex $command end] 0]
+        if {[string match node* $id]} { lappend ::drawn($w) [list $x1 $y1 $x2 $y2 $id] }
+    }
+    # The element drawn last under a point of a window, as a press there
+    # finds it.
+    proc drawn_at {w x y} {
+        foreach item [lreverse $::drawn($w)] {
+            lassign $item x1 y1 x2 y2 id
+            if {$x >= $x1 && $x <= $x2 && $y >= $y1 && $y <= $y2} { return $id }
+        }
+        return ""
+    }
     proc GetText {w element} {
         refuse_closed [list GetText $w $element]
         if {[info exists ::typed($w,$element)]} {
@@ -76,9 +99,6 @@ const std::string prelude = R"TCL(
         return [lsort [split [string trim [lindex $fe::bindings 3] {[]}] ,]]
     }
     proc added {before m} { return [lmap e [parts $m] { if {$e in $before} continue; set e }] }
-    proc first_of_class {m class} {
-        foreach e [parts $m] { if {[fe::call "find_type($e, $class)"] eq "exit"} { return $e } }
-    }
     proc counters {n} {
         foreach kind {node arc} { fe::call "retractall(genint($kind, _)), assertz(genint($kind, $n))" }
     }
@@ -89,12 +109,11 @@ const std::string prelude = R"TCL(
         lassign $::fromProlog ::M ::W
     }
     proc open_submodel {} {
-        set before [parts $::M]
         g "tk_menu_select(submodel, from_box)"
         g "tk_click('$::W', 200, 200, 0)"
         g "tk_drag(500, 400)"
         g "tk_unclick(0, 0)"
-        set ::S [added $before $::M]
+        set ::S [drawn_at $::W 350 300]
         g "tk_mode_select(select)"
         g "tk_click_obj('$::W', doubleclick, 350, 300, $::S, 0)"
         g "tk_unclick(0, 0)"
@@ -165,7 +184,7 @@ TEST(ClosedWindowsFrontEnd, AWindowClosedWhileACaptionIsTypedInItCommitsItAndIsA
             }
             set window [set $closing]
             add compartment $window 100 100
-            set c [first_of_class $model compartment]
+            set c [drawn_at $window 100 100]
             set ::typed($window,$c) stock
             say "tk_off_window('$window', 0)"
             puts "  typed caption read in: [names $::read], closed: [names $::closed]"
@@ -177,7 +196,7 @@ TEST(ClosedWindowsFrontEnd, AWindowClosedWhileACaptionIsTypedInItCommitsItAndIsA
             fe::finish
             set ::closed {}
             set ::read {}
-            unset -nocomplain ::M2 ::W2 ::S ::WS ::typed
+            unset -nocomplain ::M2 ::W2 ::S ::WS ::typed ::drawn
         }
     )TCL"),
               "-- WS\n"
