@@ -100,6 +100,14 @@ std::optional<Term> crossing(const Term& model, const Term& from, const Term& to
 
 Term frame_of(const Zone& z) { return z.container ? *z.container : Term::var(); }
 
+// A component centred on a side of its submodel's drawing area meets that
+// side at its centre: the section between them has no length, and no line
+// by which to leave the component's outline.
+bool same_point(const Term& p, const Term& q) {
+    const auto a = coordinates(p, 2), b = coordinates(q, 2);
+    return a && b && same_value((*a)[0], (*b)[0]) && same_value((*a)[1], (*b)[1]);
+}
+
 std::optional<Term> shaped(const Term& type, const Term& start, const Term& finish) {
     return first_value([&](const Term& r) { return shape_route(type, start, finish, r); });
 }
@@ -236,8 +244,9 @@ bool route_part_link(const Term& type, const Term& direction, const Term& end_pa
     const std::optional<Zone> z = p ? zone_of(end_path) : std::nullopt;
     if (!z) return false;
     if (const std::optional<Term> r = straight_part_route(type, *in, *z, *p)) return unify(route, *r);
-    const Term target = point_term(*p);
-    const std::optional<Term> end = crossing(frame_of(*z), point_term(z->point), target, z->kind, box_term(z->box));
+    const Term target = point_term(*p), from = point_term(z->point);
+    const std::optional<Term> end =
+        same_point(from, target) ? target : crossing(frame_of(*z), from, target, z->kind, box_term(z->box));
     const std::optional<Term> r = !end ? std::nullopt : *in ? shaped(type, target, *end) : shaped(type, *end, target);
     return r && unify(route, *r);
 }
@@ -255,6 +264,7 @@ bool route_parent_child_link(const Term& type, const Term& direction, const Term
                             ? point(below(left, right) ? a[0] : a[2], z->point[1])
                             : point(z->point[0], below(top, bottom) ? a[1] : a[3]);
     const Term from = point_term(z->point);
+    if (same_point(from, target)) return side_section(type, *in, target, target, route);
     const std::optional<Term> end = crossing(submodel, from, target, z->kind, box_term(b));
     const std::optional<Term> side =
         end ? crossing(submodel, from, target, Term(submodel_a), box_term(a)) : std::nullopt;

@@ -52,7 +52,9 @@ bool route_link(const Term& type, const Term& start_path, const Term& finish_pat
 // squirt runs straight down or across to the point when the point lies
 // strictly within the zone box's width or height; otherwise the end is
 // where the line from the zone point to the point leaves the outline, and
-// the section takes its route shape.
+// the section takes its route shape.  A point that is the zone point
+// itself (a component centred on its submodel's border, met there) is
+// the end too: the section has no length.
 bool route_part_link(const Term& type, const Term& direction, const Term& end_path, const Term& point,
                      const Term& route);
 
@@ -61,6 +63,7 @@ bool route_part_link(const Term& type, const Term& direction, const Term& end_pa
 // (internal_extent) nearest the end's zone and that end.  Across when the
 // nearer of left and right is nearer than the nearer of top and bottom,
 // left only when nearer than right, top only when nearer than bottom.  A
+// zone point on that side is both ends: the section has no length.  A
 // flow or squirt is two points, an influence or relation three, the middle
 // one on its curve; any other type fails.
 bool route_parent_child_link(const Term& type, const Term& direction, const Term& submodel, const Term& end_path,

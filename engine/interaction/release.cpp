@@ -6,8 +6,10 @@
 #include "diagram/box_bounds.h"
 #include "diagram/component_boxes.h"
 #include "diagram/drawn_moves.h"
+#include "diagram/session_access.h"
 #include "diagram/unfinished_links.h"
 #include "diagram/view_translations.h"
+#include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "editing/model_lookups.h"
 #include "frontend/canvas_editing.h"
@@ -18,8 +20,10 @@
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"
 #include "model/class_catalogue.h"
+#include "model/drawing_containment.h"
 #include "model/graph_reading.h"
 #include "model/vocabulary_terms.h"
+#include "session/abandoned_moves.h"
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
@@ -78,6 +82,53 @@ std::optional<Term> in_frame_of(const Term& band, Atom sub, bool inward) {
     if (!add_to_translation(identity(), Term(sub), inner)) return std::nullopt;
     if (!(inward ? translate(band, inner, result) : untranslate(band, inner, result))) return std::nullopt;
     return copy_term(result);
+}
+
+// The release table, rows 1 and 2 here and the rest in unclick_obj.
+bool release() {
+    const std::optional<QuickDrag> quick = take_quick_drag();
+    forget_press_facts();
+    untag_all();
+    if (const std::optional<Term> model = shown_in_current()) {
+        if (get_mode(Term::atom("select")) && get_phase(Term::atom("rubberband"))) return complete_rubber_band(*model);
+        if (get_phase(Term::atom("action_choice"))) return complete_start_choice(*model);
+    }
+    return unclick_obj(quick);
+}
+
+// The top-level model of the current window, in which the gesture's press
+// was taken.
+std::optional<Term> gesture_top() {
+    const std::optional<Term> model = shown_in_current();
+    const std::optional<Atom> m = model ? vocabulary::atom_of(*model) : std::nullopt;
+    const std::optional<Atom> top = m ? toplevel_model(*m) : std::nullopt;
+    if (!top) return std::nullopt;
+    return Term(*top);
+}
+
+// Whether Window shows Top or a submodel inside it; any window that shows
+// a model when Top is not known.
+bool shows_within(const Term& window, const std::optional<Term>& top) {
+    if (!top) return true;
+    const Term model = Term::var();
+    TrailScope undo;
+    if (!shows_model(window, model) || !model.deref().is_atom()) return false;
+    const std::optional<Atom> shown_top = toplevel_model(model.deref().as_atom());
+    return shown_top && top->is_atom(*shown_top);
+}
+
+// A release that fails or raises ends no move, so the changes of its
+// gesture would be left outside every undo step, to be taken into the next
+// move's: they are withdrawn (those of every model when the gesture's is
+// not known), and the windows that show them are drawn again from the
+// model as it now stands.  The drawing's caches alone are left pending, as
+// a move end leaves them.
+void withdraw_gesture(const std::optional<Term>& top) {
+    if (top ? !move_to_record(*top) : !move_to_record()) return;
+    if (top) restart_move(*top);
+    else restart_move();
+    for (const Term& window : windows_showing_models())
+        if (shows_within(window, top)) redraw_window(window);
 }
 
 }  // namespace
@@ -149,14 +200,15 @@ bool complete_start_choice(const Term& model) {
 }
 
 bool unclick() {
-    const std::optional<QuickDrag> quick = take_quick_drag();
-    forget_press_facts();
-    untag_all();
-    if (const std::optional<Term> model = shown_in_current()) {
-        if (get_mode(Term::atom("select")) && get_phase(Term::atom("rubberband"))) return complete_rubber_band(*model);
-        if (get_phase(Term::atom("action_choice"))) return complete_start_choice(*model);
+    const std::optional<Term> top = gesture_top();
+    try {
+        if (release()) return true;
+    } catch (...) {
+        withdraw_gesture(top);
+        throw;
     }
-    return unclick_obj(quick);
+    withdraw_gesture(top);
+    return false;
 }
 
 }  // namespace eng

@@ -125,6 +125,8 @@ TEST_F(LinkTermination, ASectionToThePointerRunsStraightWhenThePointerFacesABoxS
         {"beyond a corner: the route shape", "flow", "out", "[200, 200]", "[[200,200],[115.0,115.0]]"},
         {"an influence: the curve", "influence", "in", "[100, 200]",
          "[[100.0,115.0],[100.0,157.5],[100,200]]"},
+        {"the component's own centre: no length", "influence", "out", "[100, 100]",
+         "[[100,100],[100.0,100.0],[100,100]]"},
         {"no direction", "flow", "up", "[100, 200]", fails},
     };
     for (const auto& k : cases)
@@ -150,6 +152,10 @@ TEST_F(LinkTermination, ASectionFromASubmodelsSideTakesTheNearestSideTiesAsState
         {"a relation: three points", "relation", "out", "[-100, 0, 300, 200]",
          "[[100.0,200.0],[100.0,157.5],[100.0,115.0]]"},
         {"no curve for another type", "compartment", "out", "[-100, 0, 300, 200]", fails},
+        {"the centre on the nearest side, the left: no length", "flow", "in", "[100, 0, 300, 200]",
+         "[[100,100.0],[100,100.0]]"},
+        {"the centre on the nearest side, the bottom: no length", "relation", "out", "[-100, 0, 300, 100]",
+         "[[100.0,100],[100.0,100.0],[100.0,100]]"},
     };
     for (const auto& k : cases) {
         const Term s = submodel_at(std::string("s") + k.what, "[200, 200, 400, 300]", k.extent);
