@@ -1,8 +1,10 @@
 #include "session/autosave_logs.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,12 +103,33 @@ std::vector<Term> numbered_logs(const std::string& stem) {
     return logs;
 }
 
-Term start_log(const Term& model, const std::string& stem, const Term& header,
-               FunctionRef<bool(const Term& log)> may_replace) {
-    const std::string text = record_text(header);
-    const bool restorable = header.deref().arity() == 2;
+namespace {
+
+// How a model's log is to be claimed: its stem, its header, and which
+// leftover may give way to it.  Kept while the claim fails, so that each
+// later record tries again.
+struct LogPlan {
+    std::string stem;
+    Term header;
+    std::function<bool(const Term& log)> may_replace;
+};
+
+std::unordered_map<uint32_t, LogPlan>& waiting_claims() {
+    static std::unordered_map<uint32_t, LogPlan> waiting;
+    return waiting;
+}
+
+// Claims the first free name of the plan for Model: a name is free when no
+// other model of this run writes it and nothing lies there; a regular file
+// that no running engine holds gives way when the plan allows (it is held
+// while it is looked at, then deleted); a log of Model's own goes on.
+// Nothing when the claim fails (bad_access is shown when Warn): the name
+// is then no business of Model's.
+std::optional<Term> claim_first_free(const Term& model, const LogPlan& plan, bool warn) {
+    const std::string text = record_text(plan.header);
+    const bool restorable = plan.header.deref().arity() == 2;
     for (int n = 1;; ++n) {
-        const Term log = numbered_log_name(stem, n);
+        const Term log = numbered_log_name(plan.stem, n);
         if (log_of_another_model(model, log)) continue;
         // A model begun again under the name of its own log goes on in it.
         if (is_log_of(model, log)) {
@@ -114,31 +137,59 @@ Term start_log(const Term& model, const std::string& stem, const Term& header,
             return log;
         }
         for (int attempt = 0; attempt < 2; ++attempt) {
-            switch (claim_log(log, text, restorable)) {
+            switch (claim_log(log, text, restorable, warn)) {
             case LogClaim::claimed:
                 facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
                 return log;
             case LogClaim::failed:
-                // Written when the log can be made (append_to_log).
-                facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
-                hold_log_header(model, header);
-                return log;
+                return std::nullopt;
             case LogClaim::taken:
                 break;
             }
             // A leftover may give way: held while it is looked at, so that
             // no engine restores it meanwhile.  A log of this engine's own
-            // never does.
-            if (attempt > 0 || holds_log(log) || log_in_use_elsewhere(log) || !may_replace(log) ||
+            // never does, nor anything but a regular file, which is never
+            // held.
+            if (attempt > 0 || holds_log(log) || log_in_use_elsewhere(log) || !plan.may_replace(log) ||
                 !take_leftover(log))
                 break;
-            if (!may_replace(log)) {
+            if (!plan.may_replace(log)) {
                 let_go_of_log(log);
                 break;
             }
             delete_log(log);
         }
     }
+}
+
+}  // namespace
+
+std::optional<Term> start_log(const Term& model, const std::string& stem, const Term& header,
+                              std::function<bool(const Term& log)> may_replace) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return std::nullopt;
+    LogPlan plan{stem, copy_term(header), std::move(may_replace)};
+    waiting_claims().erase(m.as_atom().index());
+    const std::optional<Term> log = claim_first_free(m, plan, false);
+    if (!log) waiting_claims().emplace(m.as_atom().index(), std::move(plan));
+    return log;
+}
+
+bool claim_waiting_log(const Term& model) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return false;
+    const auto waiting = waiting_claims().find(m.as_atom().index());
+    if (waiting == waiting_claims().end()) return false;
+    // A copy: the claim asks the front end, whose goals may change the
+    // waiting claims meanwhile.
+    const LogPlan plan = waiting->second;
+    if (!claim_first_free(m, plan, true)) return false;
+    waiting_claims().erase(m.as_atom().index());
+    return true;
+}
+
+void forget_waiting_claim(const Term& model) {
+    if (model.deref().is_atom()) waiting_claims().erase(model.deref().as_atom().index());
 }
 
 bool autosave_file_is(const Term& model, const Term& file, Cont k) {
@@ -190,7 +241,7 @@ void start_file_log(const Term& model, const Term& file) {
     // A log left at a name of this stem by a model of an earlier run, of
     // this very file, is out of date once the file is saved again; a log
     // of another file, or of a new model, is no business of this model.
-    const auto of_this_file = [&](const Term& log) {
+    const auto of_this_file = [stem, path](const Term& log) {
         if (log_is_bare(log)) return true;
         const std::optional<Term> continues = log_continues(log);
         if (!continues) return identical(log, numbered_log_name(stem, 1));
@@ -200,6 +251,8 @@ void start_file_log(const Term& model, const Term& file) {
 }
 
 bool has_autosave_log(const Term& model) {
+    const Term& m = model.deref();
+    if (m.is_atom() && waiting_claims().contains(m.as_atom().index())) return true;
     TrailScope undo;
     return autosave_file_is(model, Term::var(), [] { return true; });
 }
@@ -230,6 +283,7 @@ void scrub_autosave(const Term& model) {
         facts().retract(Term::compound(autosave_file_is_a, {model, log}));
         delete_log(log);
     }
+    forget_waiting_claim(model);
     forget_held_records(model);
 }
 

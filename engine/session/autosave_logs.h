@@ -9,11 +9,11 @@
 // record header, the oldest going in front of the next change record.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "terms/function_ref.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -44,18 +44,27 @@ std::vector<Term> numbered_logs(const std::string& stem);
 
 // Makes the first free one of Stem.vrx, Stem-2.vrx, ... Model's log,
 // with Header written as its first record.  A name is free when no other
-// model of this run writes it and no file lies there; a file that no
-// running engine holds gives way when MayReplace allows (it is held while
-// MayReplace looks at it, then deleted); a log of Model's own goes on.
-// The name is claimed at once and
-// held for as long as Model writes it (log_holds.h): a log left by an
-// earlier run is never appended to, nor one another engine writes.  When
-// the log cannot be made (nothing is shown), Model keeps the first free
-// name, its header held until a record can be written.  Gives the log.
-Term start_log(const Term& model, const std::string& stem, const Term& header,
-               FunctionRef<bool(const Term& log)> may_replace);
+// model of this run writes it and nothing lies there; a regular file that
+// no running engine holds gives way when MayReplace allows (it is held
+// while MayReplace looks at it, then deleted); a log of Model's own goes
+// on.  The name is claimed at once and held for as long as Model writes
+// it (log_holds.h): a log left by an earlier run is never appended to,
+// nor one another engine writes, nor anything but a regular file.  When
+// the claim fails (nothing is shown), Model has no log and no name: the
+// claim waits, and each record Model writes tries it again, under the
+// first free name then, until one succeeds (claim_waiting_log).  Gives
+// the log claimed.
+std::optional<Term> start_log(const Term& model, const std::string& stem, const Term& header,
+                              std::function<bool(const Term& log)> may_replace);
 
-// True when Model has a log.
+// Tries the claim that waits for Model, showing bad_access when it fails.
+// True when Model now has a log; false when no claim waits or it failed.
+bool claim_waiting_log(const Term& model);
+
+// Model's waiting claim, if any, is given up.
+void forget_waiting_claim(const Term& model);
+
+// True when Model has a log, or a claim of one waits.
 bool has_autosave_log(const Term& model);
 
 // Model's log beside File, named after File as make_auto_name names it:

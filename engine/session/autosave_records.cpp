@@ -204,19 +204,13 @@ std::vector<Term> logs_of(const Term& model) {
 // Writes the text to the log, which this engine holds from its claim, in
 // one write.  False when the log cannot be held (a running engine holds
 // it, or it does not open: bad_access is shown).  An error while writing
-// is shown as no_autosave and forgets the oldest log; a log that holds
-// nothing a restore gives back goes with it.
+// gives the log up (give_up_log).
 bool write_to_log(const Term& model, const Term& file, const std::string& text) {
     if (!hold_log(file)) return false;
     try {
         append_to_held_log(file, text, true);
     } catch (const EngineError& e) {
-        query(Term::compound("no_autosave", {file, e.term()}), "warning", "top", Term::list({Term::atom("ok")}));
-        if (held_log_restorable(file))
-            let_go_of_log(file);
-        else
-            delete_log(file);
-        facts().retract(Term::compound("autosave_file_is", {model, Term::var()}));
+        give_up_log(model, file, e.term());
     }
     return true;
 }
@@ -283,8 +277,11 @@ void into_save_file(const Term& model, const Term& entries) {
 
 bool append_to_log(const Term& model, const Term& record) {
     if (!loggable_record(record)) return false;
-    const std::vector<Term> logs = logs_of(model);
-    if (logs.empty()) return true;
+    std::vector<Term> logs = logs_of(model);
+    // A model whose log could not be claimed tries again; while it fails,
+    // the record waits with the others.
+    if (logs.empty() && claim_waiting_log(model)) logs = logs_of(model);
+    if (logs.empty() && !has_autosave_log(model)) return true;
     const Term& m = model.deref();
     std::string text = record_text(record);
     if (m.is_atom()) {
@@ -301,22 +298,14 @@ bool append_to_log(const Term& model, const Term& record) {
     return true;
 }
 
-void hold_log_header(const Term& model, const Term& record) {
-    if (model.deref().is_atom()) held_records()[model.deref().as_atom().index()] = record_text(record);
-}
-
-void write_held_records(const Term& model) {
-    const Term& m = model.deref();
-    if (!m.is_atom()) return;
-    const auto held = held_records().find(m.as_atom().index());
-    if (held == held_records().end() || held->second.empty()) return;
-    const std::string text = held->second;
-    for (const Term& file : logs_of(model)) {
-        if (write_to_log(model, file, text)) {
-            held_records().erase(m.as_atom().index());
-            return;
-        }
-    }
+void give_up_log(const Term& model, const Term& file, const Term& error) {
+    query(Term::compound("no_autosave", {file, error}), "warning", "top", Term::list({Term::atom("ok")}));
+    if (held_log_restorable(file))
+        let_go_of_log(file);
+    else
+        delete_log(file);
+    facts().retract(Term::compound("autosave_file_is", {model, file}));
+    forget_held_records(model);
 }
 
 void forget_held_records(const Term& model) {

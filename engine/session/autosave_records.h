@@ -34,14 +34,15 @@ void into_save_file(const Term& model, const Term& entries);
 
 // append_to_log/2 (Model, Record): appends Record to the oldest log of
 // Model that this engine holds or can hold (one that does not open shows
-// bad_access; one another running engine holds is passed over); a model
-// without a log drops it.  When no log can be held, the record is held
-// and written, in order, before the model's next record.  An error while
-// writing shows no_autosave(File, Error), forgets the oldest log of Model
-// (removed when it holds nothing a restore gives back) and drops the
-// records of that write.  Fails, writing nothing, for a record no restore
-// can obey: anything but pause, undo, redo or a list of header items then
-// ground add/remove entries of the model relations.
+// bad_access; one another running engine holds is passed over).  A model
+// whose log's claim failed tries the claim again first (bad_access is
+// shown when it fails again).  When no log can be held, the record is
+// held and written, in order, before the model's next record; a model
+// with neither a log nor a waiting claim drops it.  An error while
+// writing gives the log up (give_up_log) and drops the records of that
+// write.  Fails, writing nothing, for a record no restore can obey:
+// anything but pause, undo, redo or a list of header items then ground
+// add/remove entries of the model relations.
 bool append_to_log(const Term& model, const Term& record);
 
 // begin_log_with/2 (Model, Entries): Entries join the next change record
@@ -50,14 +51,12 @@ bool append_to_log(const Term& model, const Term& record);
 // a model other than the one it was begun from.
 void begin_log_with(const Term& model, std::vector<Term> entries);
 
-// The log header Record goes into Model's log ahead of its next record,
-// as the first record of a log begun since; it replaces whatever was held
-// for the model's earlier logs.
-void hold_log_header(const Term& model, const Term& record);
-
-// Writes what is held for Model (a log header, records that could not be
-// written) to its log now, as append_to_log would before its next record.
-void write_held_records(const Term& model);
+// Model's autosave stops with its log File, as no_autosave(File, Error)
+// tells the modeller: the message is shown, File is forgotten and the
+// records held for Model dropped; File stays on disk when it holds
+// something a restore gives back, and goes otherwise.  Model's later
+// records are written only once it has a log again (a save or an open).
+void give_up_log(const Term& model, const Term& file, const Term& error);
 
 // Drops the records held for Model, and the entries its next record was
 // to begin with (its logs are gone).

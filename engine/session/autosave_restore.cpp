@@ -68,8 +68,8 @@ bool settle_log(const Term& stream, const std::optional<Term>& fault) {
     const Term file = log_file(stream).value_or(Term::atom(""));
     if (!fault && !log_tail_cut_off(stream)) return true;
     bool usable = true;
+    if (fault) keep_bad_copy(stream);
     try {
-        if (fault) keep_bad_copy(stream);
         cut_log_back(stream);
     } catch (const EngineError& e) {
         warn(Term::compound("no_autosave", {file, e.term()}));
@@ -161,7 +161,8 @@ LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& 
         my_file_exists(*preferred))
         names.push_back(preferred->deref());
     std::erase_if(names, [&](const Term& log) {
-        return log_of_another_model(model, log) || holds_log(log) || log_in_use_elsewhere(log);
+        return !log_is_regular_file(log) || log_of_another_model(model, log) || holds_log(log) ||
+               log_in_use_elsewhere(log);
     });
     for (const Term& log : names) {
         const std::optional<Term> begins = log_continues(log);
@@ -193,24 +194,23 @@ std::vector<Term> header_entries_of(const Term& log, const Term& model) {
 
 // The restored log Log, which Model goes on writing, begins with the
 // properties Model kept through its load (Kept) before those its header
-// carried: a later restore gives back both.
-void keep_properties_in_log(const Term& log, const Term& file, const std::vector<Term>& kept,
+// carried: a later restore gives back both.  When the log cannot be
+// rewritten, Model's autosave stops with it (give_up_log), so that no
+// later record goes into a log whose restore would lose Kept.
+void keep_properties_in_log(const Term& model, const Term& log, const Term& file, const std::vector<Term>& kept,
                             const std::vector<Term>& carried) {
     if (kept.empty()) return;
-    std::optional<NativeStream> in = open_native(log, OpenMode::read);
-    if (!in) return;
-    std::string text = swallow_to_chars(in->input());
-    in->close();
-    const std::size_t line_end = std::min(text.find('\n'), text.size());
-    const std::optional<Term> header = header_in(text.substr(0, line_end));
-    if (header) text.erase(0, std::min(line_end + 1, text.size()));
-    std::vector<Term> entries = kept;
-    entries.insert(entries.end(), carried.begin(), carried.end());
-    const Term what = header ? header->deref().arg(0) : file_header(file).arg(0);
     try {
+        std::string text = held_log_text(log);
+        const std::size_t line_end = std::min(text.find('\n'), text.size());
+        const std::optional<Term> header = header_in(text.substr(0, line_end));
+        if (header) text.erase(0, std::min(line_end + 1, text.size()));
+        std::vector<Term> entries = kept;
+        entries.insert(entries.end(), carried.begin(), carried.end());
+        const Term what = header ? header->deref().arg(0) : file_header(file).arg(0);
         rewrite_held_log(log, record_text(header_with(Term::compound("continues", {what}), entries)) + text, true);
     } catch (const EngineError& e) {
-        warn(Term::compound("no_autosave", {log, e.term()}));
+        give_up_log(model, log, e.term());
     }
 }
 
@@ -452,7 +452,7 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
         const RestoreEnd end = restore_log(model, *stream, id_mapping, &applied);
         tell_other_logs(logs.others);
         if (end == RestoreEnd::usable) {
-            keep_properties_in_log(log, file, kept, carried);
+            keep_properties_in_log(model, log, file, kept, carried);
         } else {
             let_go_of_log(log);
             // A restore stopped by this run: the model goes on in a log of
@@ -473,10 +473,12 @@ bool restore_named_log(const Term& model, const Term& log, const Term& restored)
     set_save_status(model, Term::atom("safe"));
     disable_edit_items(model);
     initialize_ring(model);
-    // Nothing to restore from a log that is missing, that a running engine
-    // holds, or that this engine's own new model took (it held nothing).
-    // One that cannot be held is offered all the same.
-    if (holds_log(log) || (!take_leftover(log) && (log_in_use_elsewhere(log) || !my_file_exists(log)))) return true;
+    // Nothing to restore from a log that is missing or no regular file,
+    // that a running engine holds, or that this engine's own new model
+    // took (it held nothing).  One that cannot be held is offered all the
+    // same.
+    if (!log_is_regular_file(log) || holds_log(log) || (!take_leftover(log) && log_in_use_elsewhere(log)))
+        return true;
     if (!offer_restore()) {
         delete_log(log);
         return true;

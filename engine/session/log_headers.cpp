@@ -1,5 +1,6 @@
 #include "session/log_headers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -9,6 +10,7 @@
 #include "terms/error.h"
 #include "terms/order.h"
 #include "terms/unify.h"
+#include "text/file_streams.h"
 #include "text/reader.h"
 
 namespace eng {
@@ -43,6 +45,26 @@ std::string digest_of(std::istream& in, int64_t& size) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+// The first line of the log file Log and the rest of its text, quietly:
+// nothing for a name that gives no regular file (a link, a named pipe, a
+// device is never opened) or a file that cannot be read.
+struct LogText {
+    std::string first_line;
+    std::string rest;
+};
+std::optional<LogText> quietly_read_log(const Term& log) {
+    try {
+        const std::optional<std::string> native = get_native_text(log);
+        if (!native) return std::nullopt;
+        std::string text = read_regular_file(*native);
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        LogText read{text.substr(0, end), text.substr(std::min(end + 1, text.size()))};
+        return read;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -100,11 +122,9 @@ std::optional<Term> header_in(const std::string& line) {
 }
 
 std::optional<Term> log_header(const Term& log) {
-    std::optional<NativeStream> in = quietly_opened(log);
-    if (!in) return std::nullopt;
-    std::string line;
-    std::getline(in->input(), line);
-    return header_in(line);
+    const std::optional<LogText> text = quietly_read_log(log);
+    if (!text) return std::nullopt;
+    return header_in(text->first_line);
 }
 
 std::optional<Term> log_continues(const Term& log) {
@@ -114,16 +134,10 @@ std::optional<Term> log_continues(const Term& log) {
 }
 
 bool log_is_bare(const Term& log) {
-    std::optional<NativeStream> in = quietly_opened(log);
-    if (!in) return false;
-    std::string line;
-    std::getline(in->input(), line);
-    const std::optional<Term> header = header_in(line);
-    if (!header || header->deref().arity() != 1) return false;
-    char c = 0;
-    while (in->input().get(c))
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    return true;
+    const std::optional<LogText> text = quietly_read_log(log);
+    if (!text) return false;
+    const std::optional<Term> header = header_in(text->first_line);
+    return header && header->deref().arity() == 1 && text->rest.find_first_not_of(" \t\n\r") == std::string::npos;
 }
 
 }  // namespace eng

@@ -37,8 +37,8 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
 
 // How the log file Log begins: its header's argument (new_model or
 // file(...)), or nothing for a log without a header (also one that is
-// empty, missing or cannot be read).  Only its first line is read, and
-// nothing is shown.
+// empty, missing or cannot be read, and a name that gives no regular
+// file, which is never opened).  Nothing is shown.
 std::optional<Term> log_continues(const Term& log);
 
 // The header record the log file Log begins with, read as log_continues
@@ -48,8 +48,8 @@ std::optional<Term> log_header(const Term& log);
 // The header record a log's first line holds, or nothing.
 std::optional<Term> header_in(const std::string& line);
 
-// True when the log file Log holds nothing but a header without entries:
-// a restore of it gives nothing.
+// True when the log file Log, a regular file, holds nothing but a header
+// without entries: a restore of it gives nothing.
 bool log_is_bare(const Term& log);
 
 }  // namespace eng

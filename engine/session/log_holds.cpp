@@ -8,6 +8,7 @@
 #include "frontend/native_files.h"
 #include "session/log_headers.h"
 #include "terms/error.h"
+#include "text/file_system.h"
 #include "text/held_files.h"
 
 namespace eng {
@@ -52,15 +53,15 @@ std::optional<std::string> quiet_native(const Term& log) {
     }
 }
 
-// Takes the file at Log's native name: held, in use, missing, or, when it
-// cannot be opened, nothing (bad_access is shown when Warn).  Restorable
-// tells whether what the file holds gives a restore something.
-std::optional<HeldFile::Outcome> take(const Term& log, bool make_missing, bool warn,
-                                      FunctionRef<bool(const HeldFile& file)> restorable) {
+// Takes the file at Log's native name: held, in use, missing, no regular
+// file, or, when it cannot be opened, nothing (bad_access is shown when
+// Warn).  Restorable tells whether what the file holds gives a restore
+// something.
+std::optional<HeldFile::Outcome> take(const Term& log, bool warn, FunctionRef<bool(const HeldFile& file)> restorable) {
     if (!key_of(log)) return std::nullopt;
     std::optional<HeldFile> file;
     std::optional<HeldFile::Outcome> outcome;
-    const auto act = [&](const std::string& native) { outcome = HeldFile::take(native, make_missing, file); };
+    const auto act = [&](const std::string& native) { outcome = HeldFile::take(native, file); };
     if (warn) {
         if (!on_native_file(log, act)) return std::nullopt;
     } else {
@@ -81,26 +82,57 @@ std::optional<HeldFile::Outcome> take(const Term& log, bool make_missing, bool w
 
 // Takes a leftover to remove it: what it holds does not matter.
 bool take_to_remove(const Term& log) {
-    return take(log, false, false, [](const HeldFile&) { return false; }) == HeldFile::Outcome::held;
+    return take(log, false, [](const HeldFile&) { return false; }) == HeldFile::Outcome::held;
+}
+
+// Makes the file at Log's native name with Text, held: claimed, taken when
+// anything lies there, failed when it cannot be made (bad_access is shown
+// when Warn).
+LogClaim create(const Term& log, std::string_view text, bool warn, std::optional<HeldFile>& file) {
+    HeldFile::Outcome outcome = HeldFile::Outcome::exists;
+    const auto act = [&](const std::string& native) { outcome = HeldFile::create(native, text, file); };
+    if (warn) {
+        try {
+            if (!on_native_file(log, act)) return LogClaim::failed;
+        } catch (const EngineError&) {
+            return LogClaim::failed;
+        }
+    } else {
+        const std::optional<std::string> native = quiet_native(log);
+        if (!native) return LogClaim::failed;
+        try {
+            act(*native);
+        } catch (const EngineError&) {
+            return LogClaim::failed;
+        }
+    }
+    return outcome == HeldFile::Outcome::held ? LogClaim::claimed : LogClaim::taken;
 }
 
 }  // namespace
 
-LogClaim claim_log(const Term& log, std::string_view text, bool restorable) {
+LogClaim claim_log(const Term& log, std::string_view text, bool restorable, bool warn) {
     if (!key_of(log)) return LogClaim::failed;
     if (held(log)) return LogClaim::taken;
-    const std::optional<std::string> native = quiet_native(log);
-    if (!native) return LogClaim::failed;
     std::optional<HeldFile> file;
-    HeldFile::Outcome outcome = HeldFile::Outcome::exists;
+    const LogClaim claim = create(log, text, warn, file);
+    if (claim == LogClaim::claimed) keep(log, std::move(*file), restorable);
+    return claim;
+}
+
+bool log_is_regular_file(const Term& log) {
+    const std::optional<std::string> native = quiet_native(log);
+    if (!native) return false;
     try {
-        outcome = HeldFile::create(*native, text, file);
+        return file_system::name_kind(file_system::os_path(*native, "open", 3)) == file_system::NameKind::regular;
     } catch (const EngineError&) {
-        return LogClaim::failed;
+        return false;
     }
-    if (outcome != HeldFile::Outcome::held) return LogClaim::taken;
-    keep(log, std::move(*file), restorable);
-    return LogClaim::claimed;
+}
+
+LogClaim make_new_file(const Term& file, std::string_view text) {
+    std::optional<HeldFile> made;
+    return create(file, text, false, made);
 }
 
 bool holds_log(const Term& log) { return held(log) != nullptr; }
@@ -112,15 +144,13 @@ bool log_in_use_elsewhere(const Term& log) {
 }
 
 bool take_leftover(const Term& log) {
-    return held(log) ||
-           take(log, false, false, [&](const HeldFile&) { return !log_is_bare(log); }) == HeldFile::Outcome::held;
+    return held(log) || take(log, false, [&](const HeldFile&) { return !log_is_bare(log); }) == HeldFile::Outcome::held;
 }
 
 bool hold_log(const Term& log) {
     // A file that holds nothing gives a restore nothing, until it is
     // written.
-    return held(log) ||
-           take(log, true, true, [](const HeldFile& file) { return !file.empty(); }) == HeldFile::Outcome::held;
+    return held(log) || take(log, true, [](const HeldFile& file) { return !file.empty(); }) == HeldFile::Outcome::held;
 }
 
 void append_to_held_log(const Term& log, std::string_view text, bool restorable) {
@@ -133,6 +163,12 @@ void append_to_held_log(const Term& log, std::string_view text, bool restorable)
 bool held_log_restorable(const Term& log) {
     const Held* h = held(log);
     return h && h->restorable;
+}
+
+std::string held_log_text(const Term& log) {
+    const Held* h = held(log);
+    if (!h) throw EngineError(error_term(Term::compound("existence_error", {Term::atom("held_log"), log.deref()})));
+    return h->file.contents();
 }
 
 void rewrite_held_log(const Term& log, std::string_view text, bool restorable) {
@@ -148,7 +184,7 @@ void let_go_of_log(const Term& log) {
 
 void delete_log(const Term& log) {
     if (!held(log)) {
-        if (log_in_use_elsewhere(log) || !my_file_exists(log)) return;
+        if (!log_is_regular_file(log) || log_in_use_elsewhere(log)) return;
         if (!take_to_remove(log)) {
             // A file this engine cannot open to hold, which no engine
             // holds: deleted as any file is.

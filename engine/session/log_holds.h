@@ -16,14 +16,20 @@ namespace eng {
 
 enum class LogClaim {
     claimed,  // made and held
-    taken,    // a file is there, left as it was
-    failed,   // it cannot be made or written: nothing is shown, nothing is left
+    taken,    // something lies at the name (a file, a link, a pipe), left as it was
+    failed,   // it cannot be made or written: nothing is left
 };
 
 // Makes Log, which must not exist, with Text (its header) as its first
 // record, and holds it.  Restorable tells whether Text alone gives a
-// restore something.
-LogClaim claim_log(const Term& log, std::string_view text, bool restorable);
+// restore something.  A failure shows bad_access when Warn, nothing
+// otherwise.
+LogClaim claim_log(const Term& log, std::string_view text, bool restorable, bool warn);
+
+// True when Log's name gives a regular file (a symbolic link there is not
+// followed).  Nothing else lying at a log's name is ever read, written,
+// held or deleted as a log.
+bool log_is_regular_file(const Term& log);
 
 // True when this engine holds Log.
 bool holds_log(const Term& log);
@@ -37,9 +43,9 @@ bool log_in_use_elsewhere(const Term& log);
 // holds.
 bool take_leftover(const Term& log);
 
-// Holds Log to write into it, made when missing: the name of a log whose
-// claim failed, or one named to this engine some other way.  False when
-// a running engine holds it, or when it cannot be opened (bad_access is
+// Holds Log to write into it: a restored log this engine could not hold
+// when it was restored.  False when a running engine holds it, when it is
+// missing or no regular file, or when it cannot be opened (bad_access is
 // shown).  True for a log this engine holds.
 bool hold_log(const Term& log);
 
@@ -51,6 +57,10 @@ void append_to_held_log(const Term& log, std::string_view text, bool restorable)
 // True when Log, held here, has been given something a restore gives back.
 bool held_log_restorable(const Term& log);
 
+// What Log, held here, holds now.  Raises the read error; raises
+// existence_error(held_log, Log) for a log this engine does not hold.
+std::string held_log_text(const Term& log);
+
 // Gives Log, held here, Text as its whole content; it stays held.
 // Restorable as for append_to_held_log.  Raises the write error, the log
 // then left as it was.
@@ -60,8 +70,15 @@ void rewrite_held_log(const Term& log, std::string_view text, bool restorable);
 void let_go_of_log(const Term& log);
 
 // Deletes Log: one held here is removed, one that no running engine holds
-// is taken and removed; one that a running engine holds stays.
+// is taken and removed; one that a running engine holds stays, and so
+// does a name that gives no regular file.
 void delete_log(const Term& log);
+
+// Makes File, which must not exist, with Text as its content, never
+// through a link, and lets go of it: claimed when made, taken when
+// anything lies at the name, failed when it cannot be made whole; nothing
+// is shown.
+LogClaim make_new_file(const Term& file, std::string_view text);
 
 // Removes each held log that holds nothing a restore gives back, and lets
 // go of the others: for an engine that ends.

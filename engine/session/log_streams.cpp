@@ -6,6 +6,7 @@
 
 #include "frontend/native_files.h"
 #include "session/log_holds.h"
+#include "text/file_streams.h"
 #include "support/atom_helpers.h"
 #include "terms/error.h"
 #include "text/reader.h"
@@ -14,6 +15,9 @@ namespace eng {
 namespace {
 
 const Atom stream_a("$log_stream"), end_of_file_a("end_of_file");
+
+// How many names a faulty log's copy tries: File.bad, File-2.bad, ...
+constexpr int max_bad_copies = 100;
 
 struct LogStream {
     LogStream(Term f, std::string whole, std::size_t complete)
@@ -96,10 +100,9 @@ void write_whole(const Term& file, std::string_view bytes) {
 }  // namespace
 
 std::optional<Term> open_log(const Term& file) {
-    std::optional<NativeStream> in = open_native(file, OpenMode::read);
-    if (!in) return std::nullopt;
-    std::string text = swallow_to_chars(in->input());
-    in->close();
+    std::string text;
+    if (!on_native_file(file, [&](const std::string& native) { text = read_regular_file(native); }))
+        return std::nullopt;
     static int64_t last = 0;
     const std::size_t complete = complete_part(text);
     streams().emplace(++last, std::make_unique<LogStream>(file.deref(), std::move(text), complete));
@@ -161,7 +164,11 @@ void cut_log_back(const Term& stream) {
 void keep_bad_copy(const Term& stream) {
     const LogStream* s = stream_of(stream);
     if (!s) return;
-    write_whole(Term::atom_from_internal(atomic_text(s->file).value_or("") + ".bad"), s->text);
+    const std::string name = atomic_text(s->file).value_or("");
+    for (int n = 1; n <= max_bad_copies; ++n) {
+        const Term copy = Term::atom_from_internal(n == 1 ? name + ".bad" : name + "-" + std::to_string(n) + ".bad");
+        if (make_new_file(copy, s->text) != LogClaim::taken) return;
+    }
 }
 
 }  // namespace eng

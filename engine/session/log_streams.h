@@ -26,8 +26,10 @@ struct LogRead {
     Term term;  // the record, or the reason of the fault
 };
 
-// Opens File for reading (open_native/3, which shows bad_access and fails
-// when the file cannot be read).  Empty on failure.
+// Opens File for reading under its native name: bad_access is shown when
+// the file cannot be read, and when its name gives anything but a regular
+// file (a link, a named pipe, a device), which is never opened.  Empty on
+// failure.
 std::optional<Term> open_log(const Term& file);
 
 // The next record.  `end` at the end of the text (the cut-off tail not
@@ -56,8 +58,10 @@ bool log_tail_cut_off(const Term& stream);
 // file.  An error while writing passes on.
 void cut_log_back(const Term& stream);
 
-// Writes the file's whole text, as it was opened, to File.bad beside it.
-// An error while writing passes on.
+// Keeps the file's whole text, as it was opened, in a new file beside it:
+// File.bad, or File-N.bad when something lies there, made exclusively and
+// never through a link.  When none can be made there is no copy; nothing
+// is shown.
 void keep_bad_copy(const Term& stream);
 
 }  // namespace eng

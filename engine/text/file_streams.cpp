@@ -45,6 +45,43 @@ int open_retrying(const char* name, int flags, mode_t mode) {
     }
 }
 
+NameKind name_kind(const std::string& name) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0) return NameKind::none;
+    return S_ISREG(st.st_mode) ? NameKind::regular : NameKind::other;
+}
+
+int open_regular(const std::string& name, int flags, mode_t mode, bool& other) {
+    other = false;
+    // Looked at first, so that a device is never opened; looked at again
+    // once open, for a file put at the name in between.
+    if (name_kind(name) == NameKind::other) {
+        other = true;
+        return -1;
+    }
+    const int fd = open_retrying(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0) {
+        // A link at the name, or a named pipe that no one reads, put there
+        // since.
+        if (errno == ELOOP || errno == ENXIO) other = true;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        other = true;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+[[noreturn]] void raise_not_regular(std::string_view path, std::string_view predicate, int arity) {
+    throw EngineError(error_term(
+        Term::compound("permission_error", {Term::atom("open"), Term::atom("source_sink"), Term::atom_from_internal(path)}),
+        Term::compound("context", {indicator(predicate, arity), Term::atom("not a regular file")})));
+}
+
 // The file a whole write replaces: a symbolic link's file, not the link.
 std::string replaced_file(const std::string& name) {
     std::error_code ec;
@@ -68,14 +105,14 @@ std::string folder_of(const std::string& file) {
 
 // Makes a new temporary file beside `target`, readable and writable as a
 // new file would be; its name goes to `name`.
-int make_temporary(const std::string& target, std::string& name) {
+int make_temporary(const std::string& target, std::string& name, int access) {
     static unsigned counter = 0;
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = temporary_base(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        const int fd = open_retrying(name.c_str(), access | O_CREAT | O_EXCL, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -245,15 +282,10 @@ void write_file_whole(std::string_view path, std::string_view bytes) {
     file.close();
 }
 
-std::string read_file_whole(std::string_view path) {
-    const std::string name = os_path(path, "open", 3);
-    const int fd = open_retrying(name.c_str(), O_RDONLY);
-    if (fd < 0) raise_file_error("open", path, "open", 3, errno);
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        raise_file_error("open", path, "open", 3, EISDIR);
-    }
+namespace {
+
+// Every byte from the open file, which is then closed.
+std::string read_to_end(int fd, std::string_view path) {
     std::string bytes;
     char chunk[1 << 16];
     for (;;) {
@@ -269,6 +301,29 @@ std::string read_file_whole(std::string_view path) {
     }
     ::close(fd);
     return bytes;
+}
+
+}  // namespace
+
+std::string read_file_whole(std::string_view path) {
+    const std::string name = os_path(path, "open", 3);
+    const int fd = open_retrying(name.c_str(), O_RDONLY);
+    if (fd < 0) raise_file_error("open", path, "open", 3, errno);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        raise_file_error("open", path, "open", 3, EISDIR);
+    }
+    return read_to_end(fd, path);
+}
+
+std::string read_regular_file(std::string_view path) {
+    const std::string name = os_path(path, "open", 3);
+    bool other = false;
+    const int fd = open_regular(name, O_RDONLY, 0, other);
+    if (other) raise_not_regular(path, "open", 3);
+    if (fd < 0) raise_file_error("open", path, "open", 3, errno);
+    return read_to_end(fd, path);
 }
 
 void remove_stale_temporaries(std::string_view path, StaleTemporaries which) {

@@ -4,6 +4,7 @@
 // converted here; errors raise as file_streams.h tells.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <string>
@@ -23,10 +24,28 @@ std::string os_path(std::string_view path, std::string_view predicate, int arity
 // inherited by programs the engine starts.
 int open_retrying(const char* name, int flags, mode_t mode = 0);
 
+// What a name gives, looked at without following a symbolic link there:
+// nothing, a regular file, or something else (a link, a folder, a named
+// pipe, a device).
+enum class NameKind { none, regular, other };
+NameKind name_kind(const std::string& name);
+
+// open(2) of a regular file only.  A symbolic link at the name is not
+// followed, and the opening never waits for a peer or touches a device:
+// when the name gives anything but a regular file, nothing is opened,
+// `other` is set and -1 is given.  -1 with errno set on any other
+// failure.
+int open_regular(const std::string& name, int flags, mode_t mode, bool& other);
+
+// Raises the error of a name that gives no regular file:
+// permission_error(open, source_sink, Path), context 'not a regular file'.
+[[noreturn]] void raise_not_regular(std::string_view path, std::string_view predicate, int arity);
+
 // Makes a new temporary file beside `target` (an operating-system name),
 // readable and writable as a new file would be; its name goes to `name`.
-// -1, with errno set, when none can be made.
-int make_temporary(const std::string& target, std::string& name);
+// It is opened with `access` (O_WRONLY or O_RDWR).  -1, with errno set,
+// when none can be made.
+int make_temporary(const std::string& target, std::string& name, int access = O_WRONLY);
 
 // Makes a rename or a link in the folder of `file` lasting, as far as
 // the system allows.

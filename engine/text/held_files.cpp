@@ -32,11 +32,6 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-bool regular(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool lock_at_once(int fd, int how) {
     for (;;) {
         if (::flock(fd, how | LOCK_NB) == 0) return true;
@@ -45,10 +40,10 @@ bool lock_at_once(int fd, int how) {
 }
 
 // Whether the open file is the one the name gives now: a file replaced
-// or removed after it was opened is not.
+// or removed after it was opened is not, nor a link put in its place.
 bool names_it(int fd, const std::string& os_name) {
     struct stat opened, named;
-    return ::fstat(fd, &opened) == 0 && ::stat(os_name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+    return ::fstat(fd, &opened) == 0 && ::lstat(os_name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
 }
 
@@ -62,7 +57,7 @@ bool names_it(int fd, const std::string& os_name) {
 // A new file beside os_name, held, with `text` written: its descriptor,
 // its name in `temporary`.
 int held_temporary(std::string_view path, const std::string& os_name, std::string_view text, std::string& temporary) {
-    const int fd = make_temporary(os_name, temporary);
+    const int fd = make_temporary(os_name, temporary, O_RDWR);
     if (fd < 0) raise_file_error("open", path, "open", 3, errno);
     if (!lock_at_once(fd, LOCK_EX)) give_up(fd, temporary, "open", path, "open", 3, errno);
     if (!write_all(fd, text)) give_up(fd, temporary, "write", path, "write", 2, errno);
@@ -73,7 +68,7 @@ int held_temporary(std::string_view path, const std::string& os_name, std::strin
 // Where no link can be made (a file system without them): the file made
 // exclusively, then held and written.
 HeldFile::Outcome create_in_place(std::string_view path, const std::string& os_name, std::string_view text, int& fd) {
-    fd = open_retrying(os_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0666);
+    fd = open_retrying(os_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND, 0666);
     if (fd < 0 && errno == EEXIST) return HeldFile::Outcome::exists;
     if (fd < 0) raise_file_error("open", path, "open", 3, errno);
     if (!lock_at_once(fd, LOCK_EX) || !write_all(fd, text)) {
@@ -105,11 +100,13 @@ HeldFile::Outcome HeldFile::create(std::string_view path, std::string_view text,
     return Outcome::held;
 }
 
-HeldFile::Outcome HeldFile::take(std::string_view path, bool make_missing, std::optional<HeldFile>& out) {
+HeldFile::Outcome HeldFile::take(std::string_view path, std::optional<HeldFile>& out) {
     const std::string os_name = os_path(path, "open", 3);
     for (int attempt = 0; attempt < take_attempts; ++attempt) {
-        const int fd = open_retrying(os_name.c_str(), O_WRONLY | O_APPEND | (make_missing ? O_CREAT : 0), 0666);
-        if (fd < 0 && errno == ENOENT && !make_missing) return Outcome::missing;
+        bool other = false;
+        const int fd = open_regular(os_name, O_RDWR | O_APPEND, 0, other);
+        if (other) return Outcome::not_regular;
+        if (fd < 0 && errno == ENOENT) return Outcome::missing;
         if (fd < 0) raise_file_error("open", path, "open", 3, errno);
         if (!lock_at_once(fd, LOCK_EX)) {
             if (errno == EWOULDBLOCK) {
@@ -134,7 +131,8 @@ bool HeldFile::in_use(std::string_view path) {
     } catch (...) {
         return false;
     }
-    const int fd = open_retrying(os_name.c_str(), O_RDONLY | O_NONBLOCK);
+    bool other = false;
+    const int fd = open_regular(os_name, O_RDONLY, 0, other);
     if (fd < 0) return false;
     const bool free = lock_at_once(fd, LOCK_SH);
     const bool held = !free && errno == EWOULDBLOCK;
@@ -156,12 +154,6 @@ void HeldFile::append(std::string_view bytes) {
 }
 
 void HeldFile::replace(std::string_view bytes) {
-    // A file that is no regular file (a device) is written in place: no
-    // other file may take its name.
-    if (!regular(fd_)) {
-        append(bytes);
-        return;
-    }
     std::string temporary;
     const int fd = held_temporary(path_, os_name_, bytes, temporary);
     if (::fsync(fd) != 0 || ::rename(temporary.c_str(), os_name_.c_str()) != 0)
@@ -176,9 +168,22 @@ bool HeldFile::empty() const {
     return ::fstat(fd_, &st) == 0 && st.st_size == 0;
 }
 
+std::string HeldFile::contents() const {
+    std::string bytes;
+    char chunk[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd_, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) raise_file_error("read", path_, "read", 2, errno);
+        if (n == 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
 void HeldFile::remove() {
     if (fd_ < 0) return;
-    if (regular(fd_) && names_it(fd_, os_name_)) ::unlink(os_name_.c_str());
+    if (names_it(fd_, os_name_)) ::unlink(os_name_.c_str());
     ::close(fd_);
     fd_ = -1;
 }

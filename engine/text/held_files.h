@@ -15,8 +15,10 @@ class HeldFile {
 public:
     // held: the file is held from now on.  exists: a file was there, which
     // is left as it was.  in_use: another open holds the file.  missing:
-    // there is no file to take.
-    enum class Outcome { held, exists, in_use, missing };
+    // there is no file to take.  not_regular: the name gives something
+    // other than a regular file (a symbolic link, a named pipe, a device),
+    // which is left as it was and never opened.
+    enum class Outcome { held, exists, in_use, missing, not_regular };
 
     // Makes the file at `path`, which must not exist, with `text` as its
     // whole content, and holds it.  The file comes into being at its name
@@ -26,14 +28,13 @@ public:
     // nothing behind.
     static Outcome create(std::string_view path, std::string_view text, std::optional<HeldFile>& out);
 
-    // Holds the file at `path` unless another open holds it.  A missing
-    // file is made empty when `make_missing`, or else given as missing.
+    // Holds the regular file at `path` unless another open holds it.
     // Raises when the file cannot be opened.
-    static Outcome take(std::string_view path, bool make_missing, std::optional<HeldFile>& out);
+    static Outcome take(std::string_view path, std::optional<HeldFile>& out);
 
-    // True when some open holds the file at `path`, this process's own
-    // HeldFile objects included.  False for a file that is missing or
-    // cannot be opened.
+    // True when some open holds the regular file at `path`, this
+    // process's own HeldFile objects included.  False for a name that
+    // gives no regular file, or a file that cannot be opened.
     static bool in_use(std::string_view path);
 
     HeldFile(HeldFile&& other) noexcept;
@@ -49,12 +50,13 @@ public:
     // Gives the file `bytes` as its whole content: a new file, made and
     // held beside it, takes its name, so that a reader sees the old text
     // or the new one whole.  Raises when that fails; the old file is then
-    // held and unchanged.  A file that is no regular file (a device) is
-    // only written to.
+    // held and unchanged.
     void replace(std::string_view bytes);
 
-    // Removes the file, when it is a regular file and its name still names
-    // it, and lets go.
+    // Every byte the file holds.  Raises when it cannot be read.
+    std::string contents() const;
+
+    // Removes the file, when its name still names it, and lets go.
     void remove();
 
     const std::string& path() const { return path_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,19 +55,17 @@ TEST_F(HeldFiles, OnlyAFileNoOpenHoldsCanBeTaken) {
     std::optional<HeldFile> first;
     ASSERT_EQ(HeldFile::create(path("a.vrx"), "h.\n", first), Outcome::held);
     std::optional<HeldFile> second;
-    EXPECT_EQ(HeldFile::take(path("a.vrx"), false, second), Outcome::in_use);
+    EXPECT_EQ(HeldFile::take(path("a.vrx"), second), Outcome::in_use);
     first.reset();  // the holder ends
     EXPECT_FALSE(HeldFile::in_use(path("a.vrx")));
-    EXPECT_EQ(HeldFile::take(path("a.vrx"), false, second), Outcome::held);
+    EXPECT_EQ(HeldFile::take(path("a.vrx"), second), Outcome::held);
     EXPECT_TRUE(HeldFile::in_use(path("a.vrx")));
     EXPECT_FALSE(second->empty());
 
     std::optional<HeldFile> missing;
-    EXPECT_EQ(HeldFile::take(path("b.vrx"), false, missing), Outcome::missing);
+    EXPECT_EQ(HeldFile::take(path("b.vrx"), missing), Outcome::missing);
     EXPECT_FALSE(fs::exists(file("b.vrx")));
     EXPECT_FALSE(HeldFile::in_use(path("b.vrx")));
-    EXPECT_EQ(HeldFile::take(path("b.vrx"), true, missing), Outcome::held);
-    EXPECT_TRUE(missing->empty());
 }
 
 TEST_F(HeldFiles, AppendsGoToTheEndAtOnceAndARewrittenFileStaysHeld) {
@@ -78,8 +77,12 @@ TEST_F(HeldFiles, AppendsGoToTheEndAtOnceAndARewrittenFileStaysHeld) {
     EXPECT_EQ(contents(file("a.vrx")), "h2.\n");
     held->append("[r2].\n");
     EXPECT_EQ(contents(file("a.vrx")), "h2.\n[r2].\n");
+    // Read through its holder, whatever the name gives meanwhile.
+    fs::rename(file("a.vrx"), file("moved.vrx"));
+    EXPECT_EQ(held->contents(), "h2.\n[r2].\n");
+    fs::rename(file("moved.vrx"), file("a.vrx"));
     std::optional<HeldFile> other;
-    EXPECT_EQ(HeldFile::take(path("a.vrx"), false, other), Outcome::in_use);
+    EXPECT_EQ(HeldFile::take(path("a.vrx"), other), Outcome::in_use);
     EXPECT_EQ(names(), Strings{"a.vrx"});
 }
 
@@ -96,14 +99,36 @@ TEST_F(HeldFiles, RemovingTakesAwayOnlyTheRegularFileTheNameStillGives) {
     held->remove();
     EXPECT_EQ(contents(file("b.vrx")), "another.\n");
 
-    // A device is written to, never removed nor replaced.
-    std::optional<HeldFile> device;
-    ASSERT_EQ(HeldFile::take("/dev/full", false, device), Outcome::held);
-    EXPECT_THROW(device->replace("text.\n"), EngineError);
-    device->remove();
-    struct stat st;
-    ASSERT_EQ(::stat("/dev/full", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// Names that give no regular file, made in the scratch folder: a named
+// pipe (whose opening would wait for a peer), a device node where the
+// system lets this process make one, a link to a file of the person's
+// and a link to nowhere.  None is taken, counted as in use, or written
+// through; creating a file at such a name leaves what lies there.
+TEST_F(HeldFiles, ANameThatGivesNoRegularFileIsNeverOpenedOrWrittenThrough) {
+    std::ofstream(file("person.txt")) << "mine.\n";
+    ASSERT_EQ(::mkfifo(file("pipe.vrx").c_str(), 0666), 0);
+    fs::create_symlink(file("person.txt"), file("link.vrx"));
+    fs::create_symlink(file("nowhere.txt"), file("dangling.vrx"));
+    std::vector<std::string> names{"pipe.vrx", "link.vrx", "dangling.vrx"};
+    // A node like the system's null device, made here: writing to it
+    // would lose the text, reading it would give nothing.
+    if (::mknod(file("device.vrx").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) names.push_back("device.vrx");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::optional<HeldFile> held;
+        EXPECT_EQ(HeldFile::take(path(name), held), Outcome::not_regular);
+        EXPECT_FALSE(held.has_value());
+        EXPECT_FALSE(HeldFile::in_use(path(name)));
+        EXPECT_EQ(HeldFile::create(path(name), "h.\n", held), Outcome::exists);
+        EXPECT_FALSE(held.has_value());
+        struct stat st;
+        ASSERT_EQ(::lstat(file(name).c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
+    EXPECT_EQ(contents(file("person.txt")), "mine.\n");
+    EXPECT_FALSE(fs::exists(file("nowhere.txt")));
 }
 
 }  // namespace

@@ -382,7 +382,7 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
         sent
         show {(saved_state(node00000, current, C), get_save_status(node00005, S))}
         puts "c.vrx: [file exists [file join $P c.vrx]]"
-        puts "-- a log that cannot be read"
+        puts "-- a folder at the log's name: passed over"
         file mkdir [file join $P d.vrx]
         show "check_autosave(node00000, '$P/d.vrl', copy, R)"
         foreach c $fe::calls { if {[string match "Query *" $c]} { puts "  > [prefs $c]" } }
@@ -424,10 +424,8 @@ TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASu
               "  > UpdateAbility w1 redo edit Redo 0\n"
               "exit C 2 S risky\n"
               "c.vrx: 1\n"
-              "-- a log that cannot be read\n"
-              "fail\n"
-              "  > Query offer_restore question {ignore apply}\n"
-              "  > Query {bad_access error(io_error(open,PREFS/d.vrx),context(open/3,Is\\ a\\ directory))} warning ok\n"
+              "-- a folder at the log's name: passed over\n"
+              "exit R _\n"
               "-- a mapping of another form\n"
               "fail\n"
               "status 0\n");

@@ -154,14 +154,14 @@ TEST(SessionStartFrontEnd, EachKindOfStartFileIsLoadedOrCheckedForALogAndTheEngi
             "a log that is not there" x.vrx {} apply \
             "a log, applied" x.vrx x.vrx apply \
             "a log, ignored" x.vrx x.vrx ignore \
-            "a log that cannot be opened" x.vrx {} apply \
+            "a folder at the log's name" x.vrx {} apply \
             "a hidden first window and a log, applied" x.vrx x.vrx apply \
         ]
         foreach {name file logs answer} $cases {
             puts "-- $name"
             file delete -force {*}[glob -nocomplain [file join $S *]]
             foreach log $logs { write_file [file join $S $log] $record }
-            if {$name eq "a log that cannot be opened"} { file mkdir [file join $S x.vrx] }
+            if {$name eq "a folder at the log's name"} { file mkdir [file join $S x.vrx] }
             if {[string match "a hidden*" $name]} {
                 proc MakeDesktopNode {} { fe::quietly { fe::call "tk_make_desktop_node(1)" }; return $::fromProlog }
             }
@@ -199,7 +199,6 @@ TEST(SessionStartFrontEnd, EachKindOfStartFileIsLoadedOrCheckedForALogAndTheEngi
               "  status 0\n"
               "-- a log that is not there\n"
               "  FixSize W\n"
-              "  file exists {S/x.vrx}\n"
               "  window: 0\n"
               "exit K _ V _ M _ Pairs {[name-desktop1,fill_colour-'#e0e0e0']} F _ Logs {['PREFS/desktop1.vrx']}\n"
               "exit Mode select Phase peruse\n"
@@ -221,11 +220,8 @@ TEST(SessionStartFrontEnd, EachKindOfStartFileIsLoadedOrCheckedForALogAndTheEngi
               "exit Mode select Phase peruse\n"
               "  x.vrx there: 0\n"
               "  status 0\n"
-              "-- a log that cannot be opened\n"
+              "-- a folder at the log's name\n"
               "  FixSize W\n"
-              "  file exists {S/x.vrx}\n"
-              "  Query {offer_restore} question top {} {ignore apply}\n"
-              "  Query {bad_access error(io_error(open,S/x.vrx),context(open/3,Is\\ a\\ directory))} warning top {} {ok}\n"
               "  window: 0\n"
               "exit K _ V _ M _ Pairs {[name-desktop1,fill_colour-'#e0e0e0']} F _ Logs {['PREFS/desktop1.vrx']}\n"
               "exit Mode select Phase peruse\n"
@@ -268,7 +264,6 @@ TEST(SessionStartFrontEnd, TheLoaderGetsTheFirstWindowAndModelAndRunIfPackageFol
               "-- a.vrx, loading: 1\n"
               "  exit\n"
               "  FixSize W\n"
-              "  file exists {S/a.vrx}\n"
               "status 0\n");
 }
 

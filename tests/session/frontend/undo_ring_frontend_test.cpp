@@ -17,8 +17,10 @@ namespace {
 // answer and its bindings; `sent` prints and
 // forgets the front end's recorded calls; `log NAME` prints the records of
 // a log in the preferences folder, each line after "  | ", or "  (none)".
-// GetSystemName gives every path as it is, but full.vrx is /dev/full.
-// Printed paths have the preferences folder as PREFS.
+// GetSystemName gives every path as it is.  `file_size_limit N` sets
+// the running engine's own limit on the size of a file it writes (the
+// engine ignores the signal a write past it sends), `unlimited` lifting
+// it.  Printed paths have the preferences folder as PREFS.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     proc prefs {text} { return [fe::name_paths $text $fe::prefsdir PREFS] }
@@ -34,12 +36,11 @@ const std::string prelude = R"TCL(
             puts "  | [regsub {^continues\(file\('[^']*/} $line {continues(file('.../}]"
         }
     }
-    proc GetSystemName {path} {
-        if {[file tail $path] eq "full.vrx"} { return {"/dev/full".} }
-        return "\"$path\"."
-    }
+    proc GetSystemName {path} { return "\"$path\"." }
+    proc file_size_limit {n} { exec prlimit --pid [lindex [pid $fe::chan] 0] --fsize=$n: }
     fe::stub AlterModel ""
     fe::stub UpdateAbility ""
+    set fe::launcher [list sh -c {trap '' XFSZ; exec "$0"}]
     fe::start $ENGINE
     set P $fe::prefsdir
     set fixture {
@@ -318,10 +319,13 @@ TEST(UndoRingFrontEnd, ARecordALogCannotTakeIsHeldAndWrittenInOrderOnceItCan) {
         sent
         log gone/top.vrx
         puts "-- an error while writing stops the log"
-        show "(scrub_autosave(node00000), assertz(autosave_file_is(node00000, '$P/full.vrx')))"
+        show {(scrub_autosave(node00000), new_autosave(node00000, full))}
+        file_size_limit 0
         show {(has_new_class_refinement(node00000, other of d), finish_move(node00000, 0))}
+        file_size_limit unlimited
         sent
         show {findall(F, autosave_file_is(node00000, F), L)}
+        puts "  full.vrx: [file exists [file join $P full.vrx]]"
     )TCL"),
               "exit\n"
               "exit\n"
@@ -347,12 +351,13 @@ TEST(UndoRingFrontEnd, ARecordALogCannotTakeIsHeldAndWrittenInOrderOnceItCan) {
               "-- an error while writing stops the log\n"
               "exit\n"
               "exit\n"
-              "  > Query {no_autosave PREFS/full.vrx error(io_error(write,/dev/full),"
-              "context(write/2,No\\ space\\ left\\ on\\ device))} warning top {} ok\n"
+              "  > Query {no_autosave PREFS/full.vrx error(io_error(write,PREFS/full.vrx),"
+              "context(write/2,File\\ too\\ large))} warning top {} ok\n"
               "  > UpdateAbility w1 save file Save 1\n"
               "  > UpdateAbility w1 undo edit Undo 1\n"
               "  > UpdateAbility w1 redo edit Redo 0\n"
-              "exit F _ L {[]}\n");
+              "exit F _ L {[]}\n"
+              "  full.vrx: 0\n");
 }
 
 TEST(UndoRingFrontEnd, TheFrontEndsOwnRecordsAreWrittenAsTheyAreUnlessNoRestoreCouldObeyThem) {
