@@ -269,7 +269,7 @@ Term replay_pairs(const Term& model) {
 }
 
 bool replay_session(const Term& window, const Term& model, const Term& file) {
-    auto stream = open_log(file);
+    auto stream = open_session_file(file);
     if (!stream) return false;
     const LogRead first = next_record(*stream);
     const bool names_file =
@@ -290,7 +290,7 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
         // start_with record is no move, and stays read.
         if (!names_file) {
             close_log(*stream);
-            stream = open_log(file);
+            stream = open_session_file(file);
             if (!stream) return false;
         }
         clear_model_file(model);

@@ -53,26 +53,30 @@ std::optional<std::string> quiet_native(const Term& log) {
     }
 }
 
+// Runs Act on Log's native name: false when there is none or Act raises
+// (bad_access is then shown when Warn, nothing otherwise).
+bool on_native(const Term& log, bool warn, FunctionRef<void(const std::string& native)> act) {
+    if (!key_of(log)) return false;
+    try {
+        if (warn) return on_native_file(log, act);
+        const std::optional<std::string> native = quiet_native(log);
+        if (!native) return false;
+        act(*native);
+        return true;
+    } catch (const EngineError&) {
+        return false;
+    }
+}
+
 // Takes the file at Log's native name: held, in use, missing, no regular
 // file, or, when it cannot be opened, nothing (bad_access is shown when
 // Warn).  Restorable tells whether what the file holds gives a restore
 // something.
 std::optional<HeldFile::Outcome> take(const Term& log, bool warn, FunctionRef<bool(const HeldFile& file)> restorable) {
-    if (!key_of(log)) return std::nullopt;
     std::optional<HeldFile> file;
     std::optional<HeldFile::Outcome> outcome;
-    const auto act = [&](const std::string& native) { outcome = HeldFile::take(native, file); };
-    if (warn) {
-        if (!on_native_file(log, act)) return std::nullopt;
-    } else {
-        const std::optional<std::string> native = quiet_native(log);
-        if (!native) return std::nullopt;
-        try {
-            act(*native);
-        } catch (const EngineError&) {
-            return std::nullopt;
-        }
-    }
+    if (!on_native(log, warn, [&](const std::string& native) { outcome = HeldFile::take(native, file); }))
+        return std::nullopt;
     if (outcome == HeldFile::Outcome::held) {
         const bool gives = restorable(*file);
         keep(log, std::move(*file), gives);
@@ -90,22 +94,8 @@ bool take_to_remove(const Term& log) {
 // when Warn).
 LogClaim create(const Term& log, std::string_view text, bool warn, std::optional<HeldFile>& file) {
     HeldFile::Outcome outcome = HeldFile::Outcome::exists;
-    const auto act = [&](const std::string& native) { outcome = HeldFile::create(native, text, file); };
-    if (warn) {
-        try {
-            if (!on_native_file(log, act)) return LogClaim::failed;
-        } catch (const EngineError&) {
-            return LogClaim::failed;
-        }
-    } else {
-        const std::optional<std::string> native = quiet_native(log);
-        if (!native) return LogClaim::failed;
-        try {
-            act(*native);
-        } catch (const EngineError&) {
-            return LogClaim::failed;
-        }
-    }
+    if (!on_native(log, warn, [&](const std::string& native) { outcome = HeldFile::create(native, text, file); }))
+        return LogClaim::failed;
     return outcome == HeldFile::Outcome::held ? LogClaim::claimed : LogClaim::taken;
 }
 

@@ -97,17 +97,23 @@ void write_whole(const Term& file, std::string_view bytes) {
     out->close();
 }
 
-}  // namespace
-
-std::optional<Term> open_log(const Term& file) {
+// Opens File's records, read whole: bad_access is shown when it cannot be
+// read or its name gives no regular file.
+std::optional<Term> open_records(const Term& file, file_system::Links links) {
     std::string text;
-    if (!on_native_file(file, [&](const std::string& native) { text = read_regular_file(native); }))
+    if (!on_native_file(file, [&](const std::string& native) { text = read_regular_file(native, links); }))
         return std::nullopt;
     static int64_t last = 0;
     const std::size_t complete = complete_part(text);
     streams().emplace(++last, std::make_unique<LogStream>(file.deref(), std::move(text), complete));
     return Term::compound(stream_a, {Term::integer(last)});
 }
+
+}  // namespace
+
+std::optional<Term> open_log(const Term& file) { return open_records(file, file_system::Links::not_followed); }
+
+std::optional<Term> open_session_file(const Term& file) { return open_records(file, file_system::Links::followed); }
 
 LogRead next_record(const Term& stream) {
     LogStream* s = stream_of(stream);

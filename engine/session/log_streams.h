@@ -32,6 +32,10 @@ struct LogRead {
 // failure.
 std::optional<Term> open_log(const Term& file);
 
+// Opens a session file the modeller chose as open_log opens a log, but a
+// symbolic link at its name is followed to the regular file it leads to.
+std::optional<Term> open_session_file(const Term& file);
+
 // The next record.  `end` at the end of the text (the cut-off tail not
 // included); `fault` for a record the reader cannot read (its syntax
 // error), one nested too deep (too_deep(Limit)), the atom end_of_file

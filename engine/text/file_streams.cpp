@@ -51,22 +51,23 @@ NameKind name_kind(const std::string& name) {
     return S_ISREG(st.st_mode) ? NameKind::regular : NameKind::other;
 }
 
-int open_regular(const std::string& name, int flags, mode_t mode, bool& other) {
+int open_regular(const std::string& name, int flags, mode_t mode, bool& other, Links links) {
     other = false;
     // Looked at first, so that a device is never opened; looked at again
     // once open, for a file put at the name in between.
-    if (name_kind(name) == NameKind::other) {
+    struct stat st;
+    const bool follow = links == Links::followed;
+    if ((follow ? ::stat(name.c_str(), &st) : ::lstat(name.c_str(), &st)) == 0 && !S_ISREG(st.st_mode)) {
         other = true;
         return -1;
     }
-    const int fd = open_retrying(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    const int fd = open_retrying(name.c_str(), flags | (follow ? 0 : O_NOFOLLOW) | O_NONBLOCK, mode);
     if (fd < 0) {
         // A link at the name, or a named pipe that no one reads, put there
         // since.
         if (errno == ELOOP || errno == ENXIO) other = true;
         return -1;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         other = true;
@@ -317,10 +318,10 @@ std::string read_file_whole(std::string_view path) {
     return read_to_end(fd, path);
 }
 
-std::string read_regular_file(std::string_view path) {
+std::string read_regular_file(std::string_view path, Links links) {
     const std::string name = os_path(path, "open", 3);
     bool other = false;
-    const int fd = open_regular(name, O_RDONLY, 0, other);
+    const int fd = open_regular(name, O_RDONLY, 0, other, links);
     if (other) raise_not_regular(path, "open", 3);
     if (fd < 0) raise_file_error("open", path, "open", 3, errno);
     return read_to_end(fd, path);

@@ -30,12 +30,15 @@ int open_retrying(const char* name, int flags, mode_t mode = 0);
 enum class NameKind { none, regular, other };
 NameKind name_kind(const std::string& name);
 
-// open(2) of a regular file only.  A symbolic link at the name is not
-// followed, and the opening never waits for a peer or touches a device:
-// when the name gives anything but a regular file, nothing is opened,
-// `other` is set and -1 is given.  -1 with errno set on any other
-// failure.
-int open_regular(const std::string& name, int flags, mode_t mode, bool& other);
+// Whether a symbolic link at a name is followed to the file it leads to.
+enum class Links { not_followed, followed };
+
+// open(2) of a regular file only.  A symbolic link at the name is
+// followed only when `links` says so, and the opening never waits for a
+// peer or touches a device: when the name gives anything but a regular
+// file, nothing is opened, `other` is set and -1 is given.  -1 with errno
+// set on any other failure.
+int open_regular(const std::string& name, int flags, mode_t mode, bool& other, Links links = Links::not_followed);
 
 // Raises the error of a name that gives no regular file:
 // permission_error(open, source_sink, Path), context 'not a regular file'.

@@ -318,6 +318,45 @@ TEST(ClaimedLogsFrontEnd, ANameThatGivesNoRegularFileIsPassedOverAsANameLyingThe
     }
 }
 
+// A session file the modeller chooses may be a link to one, which is
+// followed; a named pipe is no session file: File > run_session tells so
+// at once instead of waiting for a writer.
+TEST(ClaimedLogsFrontEnd, ASessionFileIsReadThroughALinkButNeverFromAPipe) {
+    EXPECT_EQ(run_claims(R"TCL(
+        proc Relativize {from to} { return [file tail $to] }
+        proc Relate {from relative} { return [file join [file dirname $from] $relative] }
+        start
+        choose m0.vrl
+        g "tk_menu('$W', file, save_as)"
+        add compartment $W 300 300
+        choose m0.ssn
+        g "tk_menu('$W', file, export_session)"
+        set text [text_of $M]
+        kill
+        file delete [prefs m0.vrx]
+        exec mkfifo [prefs pipe.ssn]
+        exec ln -s [prefs m0.ssn] [prefs link.ssn]
+        start_within_a_minute
+        choose pipe.ssn
+        within_a_minute { g "tk_menu('$W', file, run_session)" }
+        choose link.ssn
+        g "tk_menu('$W', file, run_session)"
+        puts "  the same text: [expr {[text_of $M] eq $text}]"
+    )TCL"),
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, export_session): exit\n"
+              "killed: killed SIGKILL\n"
+              "  told: bad_access error(permission_error(open,source_sink,PREFS/pipe.ssn),"
+              "context(open/3,not a regular file))\n"
+              "tk_menu('W', file, run_session): exit\n"
+              "tk_menu('W', file, run_session): exit\n"
+              "  the same text: 1\n"
+              "status 0\n");
+}
+
 // A restore that stops at a faulty record keeps the log's text in a new
 // file: where a link lies at m0.vrx.bad, to a person's file or to a device
 // node the test makes, the copy goes to m0.vrx-2.bad and the link and its
