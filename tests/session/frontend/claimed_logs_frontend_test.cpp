@@ -323,8 +323,6 @@ TEST(ClaimedLogsFrontEnd, ANameThatGivesNoRegularFileIsPassedOverAsANameLyingThe
 // at once instead of waiting for a writer.
 TEST(ClaimedLogsFrontEnd, ASessionFileIsReadThroughALinkButNeverFromAPipe) {
     EXPECT_EQ(run_claims(R"TCL(
-        proc Relativize {from to} { return [file tail $to] }
-        proc Relate {from relative} { return [file join [file dirname $from] $relative] }
         start
         choose m0.vrl
         g "tk_menu('$W', file, save_as)"

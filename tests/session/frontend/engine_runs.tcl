@@ -9,7 +9,8 @@
 # button (abandon to the save question), offer_restore with apply; every
 # other message is printed as `told:`, a file's size and digest as `..`.
 # File > open and save_as take the file ::choice names, in the
-# preferences folder.  `as NAME` chooses the engine the next commands
+# preferences folder; a session file names its model file by its name
+# alone, beside it.  `as NAME` chooses the engine the next commands
 # talk to (`main` first), each with its own M, W, M2 and W2;
 # `start_together NAMES` starts an engine under each name at the same
 # moment.
@@ -42,6 +43,8 @@ proc log_of {model} {
     return [names [string trim [lindex $fe::bindings 1] ']]
 }
 proc prefs {name} { return [file join $fe::prefsdir $name] }
+proc Relativize {from to} { return [file tail $to] }
+proc Relate {from relative} { return [file join [file dirname $from] $relative] }
 proc choose {name} { set ::choice [prefs $name] }
 proc properties {model} { regexp {properties\(\[([^\n]*)\]\)\.} [text_of $model] -> p; return $p }
 proc as {name} {

@@ -291,8 +291,6 @@ TEST(TwoEditorsFrontEnd, EveryFailedFileOpenLeavesTheModelALogOfTheFileItKeeps) 
 // run_session in a fresh engine gives the model back whole.
 TEST(TwoEditorsFrontEnd, ASessionExportedFromALogReplaysThePropertiesItsHeaderCarries) {
     EXPECT_EQ(run_engines(R"TCL(
-        proc Relativize {from to} { return [file tail $to] }
-        proc Relate {from relative} { return [file join [file dirname $from] $relative] }
         start
         choose m0.vrl
         g "tk_menu('$W', file, save_as)"
