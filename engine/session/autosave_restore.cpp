@@ -201,14 +201,12 @@ void keep_properties_in_log(const Term& model, const Term& log, const Term& file
                             const std::vector<Term>& carried) {
     if (kept.empty()) return;
     try {
-        std::string text = held_log_text(log);
-        const std::size_t line_end = std::min(text.find('\n'), text.size());
-        const std::optional<Term> header = header_in(text.substr(0, line_end));
-        if (header) text.erase(0, std::min(line_end + 1, text.size()));
+        const LogBeginning text = split_log_header(held_log_text(log));
         std::vector<Term> entries = kept;
         entries.insert(entries.end(), carried.begin(), carried.end());
-        const Term what = header ? header->deref().arg(0) : file_header(file).arg(0);
-        rewrite_held_log(log, record_text(header_with(Term::compound("continues", {what}), entries)) + text, true);
+        const Term what = text.header ? text.header->deref().arg(0) : file_header(file).arg(0);
+        rewrite_held_log(log, record_text(header_with(Term::compound("continues", {what}), entries)) + text.rest,
+                         true);
     } catch (const EngineError& e) {
         give_up_log(model, log, e.term());
     }

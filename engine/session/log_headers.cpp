@@ -47,21 +47,27 @@ std::string digest_of(std::istream& in, int64_t& size) {
     return text;
 }
 
-// The first line of the log file Log and the rest of its text, quietly:
-// nothing for a name that gives no regular file (a link, a named pipe, a
-// device is never opened) or a file that cannot be read.
-struct LogText {
-    std::string first_line;
-    std::string rest;
-};
-std::optional<LogText> quietly_read_log(const Term& log) {
+// The header record a log's first line holds, or nothing.
+std::optional<Term> header_in(const std::string& line) {
+    CodeStream codes(line);
+    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
+    try {
+        const ReadTerm read = reader.read();
+        if (!is_log_header(read.term)) return std::nullopt;
+        return read.term;
+    } catch (const EngineError&) {
+        return std::nullopt;
+    }
+}
+
+// The log file Log split after its header, quietly: nothing for a name
+// that gives no regular file (a link, a named pipe, a device is never
+// opened) or a file that cannot be read.
+std::optional<LogBeginning> quietly_read_log(const Term& log) {
     try {
         const std::optional<std::string> native = get_native_text(log);
         if (!native) return std::nullopt;
-        std::string text = read_regular_file(*native);
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        LogText read{text.substr(0, end), text.substr(std::min(end + 1, text.size()))};
-        return read;
+        return split_log_header(read_regular_file(*native));
     } catch (const EngineError&) {
         return std::nullopt;
     }
@@ -109,22 +115,17 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
     return entries;
 }
 
-std::optional<Term> header_in(const std::string& line) {
-    CodeStream codes(line);
-    TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
-    try {
-        const ReadTerm read = reader.read();
-        if (!is_log_header(read.term)) return std::nullopt;
-        return read.term;
-    } catch (const EngineError&) {
-        return std::nullopt;
-    }
+
+LogBeginning split_log_header(const std::string& text) {
+    const std::size_t line_end = std::min(text.find('\n'), text.size());
+    std::optional<Term> header = header_in(text.substr(0, line_end));
+    if (!header) return {std::nullopt, text};
+    return {std::move(header), text.substr(std::min(line_end + 1, text.size()))};
 }
 
 std::optional<Term> log_header(const Term& log) {
-    const std::optional<LogText> text = quietly_read_log(log);
-    if (!text) return std::nullopt;
-    return header_in(text->first_line);
+    const std::optional<LogBeginning> read = quietly_read_log(log);
+    return read ? read->header : std::nullopt;
 }
 
 std::optional<Term> log_continues(const Term& log) {
@@ -134,10 +135,9 @@ std::optional<Term> log_continues(const Term& log) {
 }
 
 bool log_is_bare(const Term& log) {
-    const std::optional<LogText> text = quietly_read_log(log);
-    if (!text) return false;
-    const std::optional<Term> header = header_in(text->first_line);
-    return header && header->deref().arity() == 1 && text->rest.find_first_not_of(" \t\n\r") == std::string::npos;
+    const std::optional<LogBeginning> read = quietly_read_log(log);
+    return read && read->header && read->header->deref().arity() == 1 &&
+           read->rest.find_first_not_of(" \t\n\r") == std::string::npos;
 }
 
 }  // namespace eng

@@ -45,8 +45,14 @@ std::optional<Term> log_continues(const Term& log);
 // reads it.
 std::optional<Term> log_header(const Term& log);
 
-// The header record a log's first line holds, or nothing.
-std::optional<Term> header_in(const std::string& line);
+// A log's text as its header and what follows: the header record its
+// first line holds (nothing when it holds none), and the text after that
+// line (the whole text when there is no header).
+struct LogBeginning {
+    std::optional<Term> header;
+    std::string rest;
+};
+LogBeginning split_log_header(const std::string& text);
 
 // True when the log file Log, a regular file, holds nothing but a header
 // without entries: a restore of it gives nothing.

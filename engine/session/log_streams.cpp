@@ -6,9 +6,9 @@
 
 #include "frontend/native_files.h"
 #include "session/log_holds.h"
-#include "text/file_streams.h"
 #include "support/atom_helpers.h"
 #include "terms/error.h"
+#include "text/file_streams.h"
 #include "text/reader.h"
 
 namespace eng {

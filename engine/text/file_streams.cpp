@@ -77,6 +77,18 @@ int open_regular(const std::string& name, int flags, mode_t mode, bool& other, L
     return fd;
 }
 
+std::string read_rest(int fd, std::string_view path) {
+    std::string bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) raise_file_error("read", path, "read", 2, errno);
+        if (n == 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
 [[noreturn]] void raise_not_regular(std::string_view path, std::string_view predicate, int arity) {
     throw EngineError(error_term(
         Term::compound("permission_error", {Term::atom("open"), Term::atom("source_sink"), Term::atom_from_internal(path)}),
@@ -287,21 +299,11 @@ namespace {
 
 // Every byte from the open file, which is then closed.
 std::string read_to_end(int fd, std::string_view path) {
-    std::string bytes;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int cause = errno;
-            ::close(fd);
-            raise_file_error("read", path, "read", 2, cause);
-        }
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
+    struct Closes {
+        int fd;
+        ~Closes() { ::close(fd); }
+    } closes{fd};
+    return read_rest(fd, path);
 }
 
 }  // namespace

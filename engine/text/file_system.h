@@ -40,6 +40,10 @@ enum class Links { not_followed, followed };
 // set on any other failure.
 int open_regular(const std::string& name, int flags, mode_t mode, bool& other, Links links = Links::not_followed);
 
+// Every byte from the open file's present offset to its end; the file
+// stays open.  A read error raises io_error(read, Path).
+std::string read_rest(int fd, std::string_view path);
+
 // Raises the error of a name that gives no regular file:
 // permission_error(open, source_sink, Path), context 'not a regular file'.
 [[noreturn]] void raise_not_regular(std::string_view path, std::string_view predicate, int arity);

@@ -169,16 +169,10 @@ bool HeldFile::empty() const {
 }
 
 std::string HeldFile::contents() const {
-    std::string bytes;
-    char chunk[1 << 16];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd_, chunk, sizeof chunk, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) raise_file_error("read", path_, "read", 2, errno);
-        if (n == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-        at += n;
-    }
+    // Appends go to the end whatever the offset, so reading from the start
+    // moves nothing a writer relies on.
+    if (::lseek(fd_, 0, SEEK_SET) < 0) raise_file_error("read", path_, "read", 2, errno);
+    return read_rest(fd_, path_);
 }
 
 void HeldFile::remove() {

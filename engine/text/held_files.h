@@ -14,8 +14,9 @@ namespace eng {
 class HeldFile {
 public:
     // held: the file is held from now on.  exists: something lay at the
-    // name (a file, a link, a named pipe), which is left as it was.  in_use: another open holds the file.  missing:
-    // there is no file to take.  not_regular: the name gives something
+    // name (a file, a link, a named pipe), which is left as it was.
+    // in_use: another open holds the file.  missing: there is no file to
+    // take.  not_regular: the name gives something
     // other than a regular file (a symbolic link, a named pipe, a device),
     // which is left as it was and never opened.
     enum class Outcome { held, exists, in_use, missing, not_regular };

@@ -257,8 +257,9 @@ proc person::shown {w m {depth 0} {t {[0, 0, 1, 1]}}} {
         }
         set form [person::ask "get_link_route($e, R)"]
         if {$form ne {}} {
-            set type [dict get [person::ask "find_type($e, T)"] T]
-            set style [dict get [person::ask "use_style_for($type, S)"] S]
+            # A ghost's link has a style of its own, drawn at the depths
+            # the window's detail setting gives it.
+            set style [dict get [person::ask "draw_style_for($e, S)"] S]
             if {[fe::call "draws_at('$w', $style, $depth)"] ne "exit"} continue
             # A chain shows its caption once, at the section with the bow tie.
             if {[dict get [person::ask "find_base($e, B)"] B] ne $e} { set caption "" }
