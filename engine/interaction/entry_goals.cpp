@@ -8,6 +8,7 @@
 #include "interaction/context_search.h"
 #include "interaction/double_clicks.h"
 #include "interaction/edit_menu.h"
+#include "interaction/gesture_changes.h"
 #include "interaction/gesture_completion.h"
 #include "interaction/info_queries.h"
 #include "interaction/menu_hooks.h"
@@ -99,8 +100,8 @@ std::optional<Term> working_model(const Term& window) {
 
 // A gesture or command that needs a node or arc identifier the run has
 // no longer is refused whole: when nothing to record was pending for its
-// model as it began (the drawing's caches aside, which are worked out
-// again when missing), every change it made is withdrawn (an edit that
+// model as it began (the marks the engine derives aside, which it works
+// out again when they are wanted), every change it made is withdrawn (an edit that
 // raises takes its own changes back in any case), and the user is told
 // why.  It fails, as a press refused for want of room does.  What other
 // models left pending stays.  The question is answered from the change
@@ -143,6 +144,7 @@ bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
+    begin_gesture();
     return refusing_spent_identifiers(window, [&] { return snapping_press([&] { return click(x, y, code); }); });
 }
 
@@ -151,6 +153,7 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
+    begin_gesture();
     const Term& k = kind.deref();
     return refusing_spent_identifiers(window, [&] {
         if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
@@ -163,6 +166,7 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
 bool tk_doubleclick(const Term&, const Term& x, const Term& y, const Term&) {
     if (!numbers(x, y)) return false;
     finish_window_resize();
+    begin_gesture();
     return refusing_spent_identifiers([&] { return logged([&] { return doubleclick(x, y); }); });
 }
 
@@ -173,6 +177,7 @@ bool tk_drag(const Term& x, const Term& y) {
 bool tk_unclick(const Term&, const Term&) { return refusing_spent_identifiers([] { return unclick(); }); }
 
 bool tk_menu(const Term& window, const Term& menu, const Term& item) {
+    const OutsideGesture outside;
     if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
     if (!commit()) return false;
     abandon_link();
@@ -219,6 +224,7 @@ bool tk_abandon_eqn() {
 }
 
 bool tk_resize_top_win(const Term& window, const Term& width, const Term& height) {
+    const OutsideGesture outside;
     return resize_top_win(window, width, height);
 }
 

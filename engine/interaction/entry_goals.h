@@ -19,8 +19,9 @@ namespace eng {
 // Pointer events.  tk_click/4 and tk_click_obj/6 make the window current
 // and finish the resizes; tk_click_obj/6 hands on by Kind (click,
 // clicktext, doubleclick; any other fails); tk_doubleclick/4 finishes the
-// resizes only.  Both double clicks keep log_interaction/0 around the
-// handler.
+// resizes only.  Each press then begins a gesture, whose changes a failed
+// release takes back (gesture_changes.h).  Both double clicks keep
+// log_interaction/0 around the handler.
 bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code);
 bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Term& y, const Term& element,
                   const Term& code);

@@ -15,6 +15,7 @@
 #include "frontend/canvas_editing.h"
 #include "frontend/frontend_wrappers.h"
 #include "interaction/drawn_parts.h"
+#include "interaction/gesture_changes.h"
 #include "interaction/gesture_completion.h"
 #include "interaction/pointer_drag.h"
 #include "interaction/selection_abilities.h"
@@ -23,7 +24,6 @@
 #include "model/drawing_containment.h"
 #include "model/graph_reading.h"
 #include "model/vocabulary_terms.h"
-#include "session/abandoned_moves.h"
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/interaction_phase.h"
@@ -119,14 +119,11 @@ bool shows_within(const Term& window, const std::optional<Term>& top) {
 
 // A release that fails or raises ends no move, so the changes of its
 // gesture would be left outside every undo step, to be taken into the next
-// move's: they are withdrawn (those of every model when the gesture's is
-// not known), and the windows that show them are drawn again from the
-// model as it now stands.  The drawing's caches alone are left pending, as
-// a move end leaves them.
-void withdraw_gesture(const std::optional<Term>& top) {
-    if (top ? !move_to_record(*top) : !move_to_record()) return;
-    if (top) restart_move(*top);
-    else restart_move();
+// move's: they are taken back, and the windows that show them (those of
+// every model when the gesture's is not known) are drawn again from the
+// model as it now stands.  What was pending before the press stays.
+void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top) {
+    if (!gesture.take_back()) return;
     for (const Term& window : windows_showing_models())
         if (shows_within(window, top)) redraw_window(window);
 }
@@ -201,13 +198,17 @@ bool complete_start_choice(const Term& model) {
 
 bool unclick() {
     const std::optional<Term> top = gesture_top();
+    GestureRelease gesture;
     try {
-        if (release()) return true;
+        if (release()) {
+            gesture.keep();
+            return true;
+        }
     } catch (...) {
-        withdraw_gesture(top);
+        withdraw_gesture(gesture, top);
         throw;
     }
-    withdraw_gesture(top);
+    withdraw_gesture(gesture, top);
     return false;
 }
 

@@ -16,12 +16,13 @@ namespace eng {
 // model, mode select in phase rubberband completes the band and phase
 // action_choice the start choice; any other release goes to
 // unclick_obj/0.  Fails when no row applies or a completion fails.  A
-// release that fails or raises first withdraws the unfinished move of the
-// current window's top-level model (restart_move/1; of every model when
-// no window shows one) and draws the windows that show that model again,
-// so that the gesture leaves the model, its undo ring and its autosave
-// log as they were; a change log holding only the drawing's caches is
-// left as it is.
+// release that fails or raises first takes back what its gesture changed
+// since its press (gesture_changes.h; since the release began when no
+// press began the gesture) and, when that was anything, draws the windows
+// that show the current window's top-level model again (every window that
+// shows a model when no window shows one), so that the gesture leaves the
+// model, its undo ring and its autosave log as they were; what was
+// pending before the press stays pending for the next move end.
 bool unclick();
 
 // The rubber-band completion: the pending outline, normalised, is the

@@ -13,6 +13,7 @@
 #include "frontend/frontend_wrappers.h"
 #include "interaction/caption_commit.h"
 #include "interaction/collected_answers.h"
+#include "interaction/gesture_changes.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
@@ -65,6 +66,7 @@ void finish_window_resize() {
 }
 
 bool tk_visible(const Term& window, const Term& x1, const Term& y1, const Term& x2, const Term& y2) {
+    const OutsideGesture outside;
     note_resizing_window(window);
     return adjust_display_area(window, Term::list({x1, y1, x2, y2}));
 }

@@ -17,7 +17,8 @@ namespace {
 
 const Atom add_a("add"), remove_a("remove");
 const Atom graphical_info_a("graphical_info"), hide_contents_a("hide_contents"), node_refinement_a("node_refinement"),
-    arc_info_a("arc_info"), complete_a("complete"), caption_offset_a("caption_offset");
+    arc_info_a("arc_info"), complete_a("complete"), caption_offset_a("caption_offset"),
+    node_attribute_a("node_attribute"), c_new_a("c_new");
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -61,7 +62,7 @@ constexpr Scope every_entry{};
 Scope model_scope(Atom top) { return Scope{false, top.index()}; }
 
 // The pending entries by model: how many, and how many of them are no
-// drawing caches.
+// derived marks.
 class Tally {
 public:
     struct Count {
@@ -112,7 +113,7 @@ private:
 };
 
 // The pending entries of one kind, oldest first, each with its model and
-// whether it is a drawing cache.  Ground facts are found through a hash of
+// whether it is a derived mark.  Ground facts are found through a hash of
 // the fact, so cancelling a change does not scan the log.  The index is
 // brought up to date only when the side is searched: a move that only adds
 // never pays for indexing its additions.
@@ -366,6 +367,9 @@ public:
 
     bool fetch(const Term& entry, Cont k, Scope scope) {
         if (!scope.every) place_unowned();
+        // A fetch of every entry is a drain; one of a given fact (a node
+        // withdrawn by its own move) leaves the journal's steps in reach.
+        if (entry.deref().is_var()) journal_log_drained();
         bool answered;
         {
             ++fetching_;  // a side is not reset under a running fetch
@@ -394,6 +398,7 @@ public:
     // Under a running fetch or an open edit journal the slots must stay
     // put, so the entries are taken one by one instead.
     void discard(Scope scope) {
+        journal_log_drained();
         if (scope.every && fetching_ == 0 && !edit_journal_open()) {
             adds_.clear();
             removes_.clear();
@@ -417,7 +422,7 @@ private:
         }
         const Owner owner = models_.of_fact(fact, removed);
         const std::size_t slot =
-            own.enter(fact, owner, is_drawing_cache(!removed, fact), fetching_ == 0 && !journal);
+            own.enter(fact, owner, is_derived_mark(!removed, fact), fetching_ == 0 && !journal);
         if (journal) journal_log_entered(own_side, slot);
     }
     static LogSide other(LogSide s) { return s == LogSide::additions ? LogSide::removals : LogSide::additions; }
@@ -494,10 +499,14 @@ bool anything_done() { return !change_log().empty(); }
 
 bool anything_done(Atom top) { return change_log().count(model_scope(top)).entries > 0; }
 
-bool is_drawing_cache(bool added, const Term& fact) {
+bool is_derived_mark(bool added, const Term& fact) {
     const Term& f = fact.deref();
     if ((f.is_compound(node_refinement_a, 3) || f.is_compound(arc_info_a, 3)) && f.arg(1).deref().is_atom(complete_a))
         return true;
+    if (f.is_compound(node_attribute_a, 3) && f.arg(1).deref().is_atom(c_new_a)) {
+        const Term& number = f.arg(2).deref();
+        return !added || (number.is_int() && number.as_int() == 0);
+    }
     if (!added || !f.is_compound(graphical_info_a, 3) || !f.arg(1).deref().is_atom(caption_offset_a)) return false;
     const Term zero = Term::integer(0);
     return identical(f.arg(2), Term::list({zero, zero}));

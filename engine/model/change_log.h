@@ -53,13 +53,16 @@ void retract_from_current(const Term& fact);
 bool anything_done();
 bool anything_done(Atom top);
 
-// A cache the drawing keeps in the model: a completeness mark, stored or
-// cleared, or the caption offset [0, 0] that a first drawing stores.
-// Those alone make no undo step; they wait for the next move that records
-// something.
-bool is_drawing_cache(bool added, const Term& fact);
+// A mark the engine derives and keeps in the model, which no person's
+// change made: a cache of the drawing (a completeness mark, stored or
+// cleared, or the caption offset [0, 0] that a first drawing stores), or
+// a level's generated program marked out of date (its program number
+// c_new taken away, or set to 0).  Those alone make no undo step; they
+// wait for the next move that records something.  A program number
+// stored by a build is no mark.
+bool is_derived_mark(bool added, const Term& fact);
 
-// How many pending entries are no drawing caches: of every model, or of
+// How many pending entries are no derived marks: of every model, or of
 // one.
 std::size_t entries_to_record();
 std::size_t entries_to_record(Atom top);

@@ -1,5 +1,6 @@
 #include "model/edit_journal.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -145,6 +146,8 @@ void close_edit_journal() { close_one(); }
 
 void take_back_edit_journal(std::size_t mark) {
     Journal& j = journal();
+    // A drain since the open has put the steps before it out of reach.
+    if (!j.marks.empty()) mark = std::min(mark, j.marks.back());
     while (j.steps.size() > mark) {
         const Step step = std::move(j.steps.back());
         j.steps.pop_back();
@@ -154,6 +157,29 @@ void take_back_edit_journal(std::size_t mark) {
 }
 
 bool edit_journal_open() { return !journal().marks.empty(); }
+
+bool edit_journal_holds_changes(std::size_t mark) {
+    const Journal& j = journal();
+    if (j.marks.empty()) return false;
+    return j.steps.size() > std::min(mark, j.marks.back());
+}
+
+std::size_t edit_journal_place() { return journal().steps.size(); }
+
+void keep_edit_journal_since(std::size_t place) {
+    Journal& j = journal();
+    if (place >= j.steps.size()) return;
+    j.steps.erase(j.steps.begin() + static_cast<std::ptrdiff_t>(place), j.steps.end());
+    std::erase_if(j.parts_kept_at, [&](const auto& kept) { return kept.second >= place; });
+    for (std::size_t& mark : j.marks) mark = std::min(mark, place);
+}
+
+void journal_log_drained() {
+    Journal& j = journal();
+    j.steps.clear();
+    j.parts_kept_at.clear();
+    for (std::size_t& mark : j.marks) mark = 0;
+}
 
 void journal_store_addition(const Term& stored, std::vector<Term> replaced) {
     Step step{Step::Kind::stored};

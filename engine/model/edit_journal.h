@@ -13,8 +13,11 @@
 // Journals nest: each open gives a mark, and closing or taking back
 // concerns only what was recorded after it.  Unique-name counters and
 // commands already sent to the front end are not model changes and stay.
-// Draining the log (fetch_update) inside an open journal is not supported:
-// the editing verbs never do it.
+// A journal may stay open across several goals (a pointer gesture keeps
+// one from its press to its release).  Entries that leave the log for good
+// (a move end, a move abandoned or forgotten) put everything recorded
+// before out of reach: the open journals hold only what came after.  The
+// editing verbs never drain the log themselves.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,21 @@ void take_back_edit_journal(std::size_t mark);
 
 // True while a journal is open.
 bool edit_journal_open();
+
+// True when the innermost open journal, opened at mark, holds a change to
+// take back.
+bool edit_journal_holds_changes(std::size_t mark);
+
+// Where the journals stand now, and what was recorded since such a place
+// put out of reach of taking back: it stands, as if it had been made
+// before the journals opened, while they stay open.
+std::size_t edit_journal_place();
+void keep_edit_journal_since(std::size_t place);
+
+// Told by the change log when every pending entry in some scope leaves it
+// (drained into an undo step, reversed or forgotten): what the open
+// journals recorded so far can no longer be taken back, and is kept.
+void journal_log_drained();
 
 // Recorded by the change log while a journal is open.
 // The fact now stored, and the facts it replaced (in the order in which

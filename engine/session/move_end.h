@@ -11,10 +11,10 @@
 namespace eng {
 
 // Whether the change log holds a change that a move end records: any but
-// the caches the drawing keeps in the model (completeness marks, stored or
-// cleared, and the caption offset [0, 0] of a first drawing).  Those alone
-// make no undo step and leave Redo as it was; they stay pending and go
-// with the next move that records something.  Without a model, of any
+// the marks the engine derives (change_log.h: the drawing's caches, a
+// generated program marked out of date).  Those alone make no undo step
+// and leave Redo as it was; they stay pending and go with the next move
+// that records something.  Without a model, of any
 // model; with the top-level model Top, of Top (change_log.h).  Counts kept
 // by the change log answer: nothing is walked.
 bool move_to_record();

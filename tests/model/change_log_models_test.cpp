@@ -204,6 +204,28 @@ TEST_F(ChangeLogModels, CountsFollowEntriesAsTheyComeAndGoAndLeaveTheDrawingsCac
     EXPECT_EQ(counts("node00002"), "1 1");
 }
 
+// A level's generated program marked out of date (its program number set
+// to 0, where it had none or had one) is a mark the engine derives, as
+// the drawing's caches are: an entry, but no change to record.  A program
+// number that a build stores is a change to record.
+TEST_F(ChangeLogModels, AProgramMarkedOutOfDateIsNoChangeToRecordAndAStoredProgramNumberIs) {
+    const auto program = [](int n) { return F("node_attribute", {A("node00003"), A("c_new"), I(n)}); };
+    const auto counts = [] {
+        return std::to_string(anything_done(Atom("node00002"))) + " " + std::to_string(entries_to_record(Atom("node00002")));
+    };
+    ASSERT_TRUE(assert_model(program(0)));
+    EXPECT_EQ(counts(), "1 0");
+    drain_log();
+    ASSERT_TRUE(retract_model(program(0)));
+    ASSERT_TRUE(assert_model(program(7)));
+    EXPECT_EQ(counts(), "1 1");
+    drain_log();
+    ASSERT_TRUE(retract_model(program(7)));
+    ASSERT_TRUE(assert_model(program(0)));
+    EXPECT_EQ(counts(), "1 0");
+    EXPECT_EQ(entries_to_record(), std::size_t{0});
+}
+
 // A model whose entries wait while another ends thousands of moves: its
 // entries keep their order and still cancel, and the slots the other
 // model's moves used are let go.

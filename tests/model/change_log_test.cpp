@@ -148,6 +148,34 @@ TEST_F(ChangeLogTest, DrainingOneSideKeepsTheOtherAndLaterJournalsWhole) {
     EXPECT_EQ(drained(), (Strings{"add(node_refinement(node00001,c,3))"}));
 }
 
+// A journal may stay open across move ends (a pointer gesture keeps one
+// from its press to its release).  A drain of the log puts what it held
+// out of reach, so that taking back gives back only what followed the
+// drain; a fetch of given facts alone leaves what it held in reach.
+TEST_F(ChangeLogTest, ADrainKeepsWhatAnOpenJournalHeldAndTakingBackReversesOnlyWhatFollowed) {
+    const Term a = refinement("node00001", "a", I(1)), b = refinement("node00001", "b", I(2));
+    const Term c = refinement("node00001", "c", I(3)), d = refinement("node00001", "d", I(4));
+    committed({b});
+    const std::size_t mark = open_edit_journal();
+    ASSERT_TRUE(assert_model(a));
+    EXPECT_EQ(drained(), (Strings{"add(node_refinement(node00001,a,1))"}));
+    ASSERT_TRUE(assert_model(c));
+    ASSERT_TRUE(retract_model(b));
+    take_back_edit_journal(mark);
+    EXPECT_FALSE(edit_journal_open());
+    EXPECT_EQ(answers(F("node_refinement", {A("node00001"), V(), V()})),
+              (Strings{"node_refinement(node00001,b,2)", "node_refinement(node00001,a,1)"}));
+    EXPECT_FALSE(anything_done());
+
+    const std::size_t again = open_edit_journal();
+    ASSERT_TRUE(assert_model(d));
+    ASSERT_TRUE(fetch_update(F("add", {d}), [] { return true; }));
+    EXPECT_TRUE(edit_journal_holds_changes(again));
+    take_back_edit_journal(again);
+    EXPECT_EQ(answers(d), Strings{});
+    EXPECT_FALSE(anything_done());
+}
+
 // Parts of one parent taken out one by one, some put back or joined by a
 // new part meanwhile, in journals nested two deep: each taking back gives
 // the parts the order they had when its journal was opened.

@@ -5,6 +5,7 @@
 // what the undo ring and the change log hold.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "frontend_fixture.h"
@@ -324,6 +325,193 @@ TEST(MoveStepsFrontEnd, UndoDuringATwoClickLinkFromAnExistingCloudKeepsTheCloudD
               "  UpdateAbility W redo edit Redo 0\n"
               "step 2\n"
               "  node(node00001,cloud,[],[name=cloud1],[centre=[300,300]]).\n");
+}
+
+// A change that waits on purpose for a later move end, made before a
+// gesture's press or while the gesture goes on, then the gesture's release
+// fails: the change stays pending through it, a later move takes it into
+// an undo step and the autosave log (the next press makes a grown visible
+// area a step of its own), and Undo back to the step before gives back
+// the value it replaced.
+struct WaitingChange {
+    const char* name;
+    const char* wait;     // the goal whose change waits (W the window)
+    const char* press;    // the failed gesture's press, if it has one
+    bool during;          // whether the change comes after the press
+    const char* shape;    // the model's shape the change sets
+    const char* changed;  // its value once changed
+    const char* before;   // its value before
+    int recorded_at;      // the ring's slot after the next addition
+};
+
+void PrintTo(const WaitingChange& k, std::ostream* out) { *out << k.name; }
+
+class ChangesWaitingForTheNextMove : public ::testing::TestWithParam<WaitingChange> {};
+
+TEST_P(ChangesWaitingForTheNextMove, AreLeftPendingByAFailedReleaseAndRecordedByALaterMove) {
+    const WaitingChange& k = GetParam();
+    const auto shown = [](std::string goal) {
+        const std::size_t at = goal.find('W');
+        return at == std::string::npos ? goal : goal.replace(at, 1, "'.mswindow00001'");
+    };
+    const std::string shape = std::string("  ") + k.shape + " ";
+    const std::string waited = shown(k.wait) + ": exit\n" + shape + k.changed + "\nstep 2 pending\n";
+    const std::string pressed = *k.press ? shown(k.press) + ": fail\n" : std::string();
+    EXPECT_EQ(run("set wait {" + std::string(k.wait) + "}\nset press {" + k.press + "}\nset during " +
+                  std::to_string(k.during) + "\nset shape " + k.shape + R"TCL(
+        proc shape {} {
+            set fe::bindings {}
+            fe::call "get_shape($::top, $::shape, S)"
+            puts "  $::shape [lindex $fe::bindings 1]"
+        }
+        proc wait {} {
+            gesture [string map [list W '$::win'] $::wait]
+            shape
+            step
+        }
+        add compartment 100 100
+        step
+        gesture {tk_mode_select(move)}
+        if {!$during} wait
+        if {$press ne ""} { gesture [string map [list W '$win'] $press] }
+        if {$during} wait
+        gesture {tk_unclick(0, 0)}
+        shape
+        step
+        add compartment 300 100
+        step
+        set f [open [lindex [glob -directory $dir *.vrx] 0] rb]
+        set log [read $f]
+        close $f
+        set entry "(?:add|remove)\\(graphical_info\\($top,$shape,\[^\]\]*\\\]\\)\\)"
+        puts "  logged [join [regexp -all -inline $entry $log]]"
+        for {set undos 0} {$undos < 5 && [fe::call "saved_state($top, current, 2)"] ne "exit"} {incr undos} {
+            fe::call "tk_undo(0, \['$win'\])"
+        }
+        shape
+        step
+    )TCL"),
+              "step 2\ntk_mode_select(move): exit\n" + (k.during ? pressed + waited : waited + pressed) +
+                  "tk_unclick(0, 0): fail\n" + shape + k.changed +
+                  "\n"
+                  "step 2 pending\n"
+                  "step " +
+                  std::to_string(k.recorded_at) + "\n  logged add(graphical_info(node00000," + k.shape + "," +
+                  k.changed + ")) remove(graphical_info(node00000," + k.shape + "," + k.before + "))\n" + shape +
+                  k.before + "\nstep 2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowAreas, ChangesWaitingForTheNextMove,
+    ::testing::Values(WaitingChange{"TopWindowResizedBeforeThePress", "tk_resize_top_win(W, 1000, 700)",
+                                    "tk_click(W, 500, 300, 0)", false, "bounding_box", "[0,0,1000,700]",
+                                    "[0,0,800,480]", 3},
+                      WaitingChange{"VisibleAreaGrownThenAReleaseWithoutPress", "tk_visible(W, -50, -40, 1200, 900)",
+                                    "", false, "internal_extent", "[-50,-40,1200,900]", "[0,0,800,480]", 4},
+                      WaitingChange{"CanvasScrolledWhileTheGestureGoesOn", "tk_visible(W, -50, -40, 1200, 900)",
+                                    "tk_click(W, 500, 300, 0)", true, "internal_extent", "[-50,-40,1200,900]",
+                                    "[0,0,800,480]", 4},
+                      WaitingChange{"TopWindowResizedWhileTheGestureGoesOn", "tk_resize_top_win(W, 1000, 700)",
+                                    "tk_click(W, 500, 300, 0)", true, "bounding_box", "[0,0,1000,700]",
+                                    "[0,0,800,480]", 3}),
+    [](const ::testing::TestParamInfo<WaitingChange>& info) { return std::string(info.param.name); });
+
+// After an Undo, an equation dialog on a variable of a submodel that Model
+// > Insert merged (the submodel has no program number yet, and the
+// variable's equation no units, so the dialog carries dimensions on to
+// the variable that uses it) is closed without a change: with an empty
+// reply, or with one that is refused and then an empty one.  What the
+// engine derived on the way (the submodel's program marked out of date)
+// waits for the next move; no undo step is made, so Redo is still offered
+// and gives back the undone step.
+TEST(MoveStepsFrontEnd, ADialogClosedWithoutAChangeKeepsRedoAndLeavesWhatTheEngineDerivedPending) {
+    for (const std::string replies : {"{}", "{{7 +} 1 0 {} {} {} {}} {}"}) {
+        SCOPED_TRACE(replies);
+        EXPECT_EQ(run("set replies [list " + replies + R"TCL(]
+        foreach command {create_equation fill_equation fill_table destroy_equation fill_inputs} { fe::stub $command "" }
+        proc interact_equation {} {
+            set reply [lindex $::replies 0]
+            set ::replies [lrange $::replies 1 end]
+            return $reply
+        }
+        proc ring {} {
+            set slots {}
+            foreach k {current last} {
+                set fe::bindings {}
+                fe::call "saved_state($::top, $k, C)"
+                lappend slots $k [lindex $fe::bindings 1]
+            }
+            puts "  ring $slots"
+        }
+        proc pending {} {
+            set fe::bindings {}
+            fe::call {pending_changes(L)}
+            puts "  pending [lindex $fe::bindings 1]"
+        }
+        set f [open [file join $dir inserted.pl] wb]
+        puts $f {roots([node00010]).
+node(node00010,submodel,[node00011,node00012,node00013,node00014],[complete=true,fill_colour=ivory,name=sub1],[bounding_box=[300,250,700,450],caption_offset=[0,0],internal_extent=[0,0,400,200]]).
+node(node00011,variable,[],[complete=true,name=v1],[caption_offset=[0,0],centre=[50,100]]).
+node(node00012,function,[],[complete=false,name=fv1],[]).
+node(node00013,variable,[],[complete=true,name=v2],[caption_offset=[0,0],centre=[300,100]]).
+node(node00014,function,[],[complete=false,name=fv2,units=1],[]).
+arc(arc00011,node00012,node00011,influence,[attached=[],name=i1],[]).
+arc(arc00012,node00014,node00013,influence,[attached=[],name=i2],[]).
+arc(arc00013,node00011,node00014,influence,[attached=[],name=i3],[]).}
+        close $f
+        fe::call "ryn_merge($top, '[file join $dir inserted.pl]', _, no, _)"
+        fe::call "redraw_window('$win')"
+        add compartment 100 100
+        add compartment 100 300
+        gesture "tk_undo(0, \['$win'\])"
+        ring
+        gesture {tk_mode_select(select)}
+        gesture "tk_click_obj('$win', click, 350, 350, node00011, 0)"
+        gesture {tk_unclick(0, 0)}
+        gesture "tk_click_obj('$win', doubleclick, 350, 350, node00011, 0)"
+        gesture "tk_doubleclick('$win', 350, 350, 0)"
+        gesture {tk_unclick(0, 0)}
+        ring
+        pending
+        gesture "tk_redo(0, \['$win'\])"
+        ring
+        pending
+        nodes
+    )TCL"),
+                  "tk_undo(0, ['.mswindow00001']): exit\n"
+                  "  W delete node00003\n"
+                  "  UpdateAbility W undo edit Undo 1\n"
+                  "  UpdateAbility W redo edit Redo 1\n"
+                  "  ring current 2 last 3\n"
+                  "tk_mode_select(select): exit\n"
+                  "tk_click_obj('.mswindow00001', click, 350, 350, node00011, 0): exit\n"
+                  "tk_unclick(0, 0): exit\n"
+                  "tk_click_obj('.mswindow00001', doubleclick, 350, 350, node00011, 0): exit\n"
+                  "  W delete node00011\n"
+                  "  W delete arc00013\n"
+                  "tk_doubleclick('.mswindow00001', 350, 350, 0): exit\n"
+                  "tk_unclick(0, 0): exit\n"
+                  "  ring current 2 last 3\n"
+                  "  pending [remove(node_refinement(node00011,complete,true)),"
+                  "remove(node_refinement(node00012,complete,false)),add(node_attribute(node00010,c_new,0))]\n"
+                  "tk_redo(0, ['.mswindow00001']): exit\n"
+                  "  W delete node00003\n"
+                  "  W delete node00004\n"
+                  "  UpdateAbility W undo edit Undo 1\n"
+                  "  UpdateAbility W redo edit Redo 0\n"
+                  "  ring current 3 last 3\n"
+                  "  pending []\n"
+                  "  node(node00001,compartment,[],[name=compartment1],[centre=[100,100]]).\n"
+                  "  node(node00002,function,[],[name=function1,units=1],[]).\n"
+                  "  node(node00003,compartment,[],[name=compartment2],[centre=[100,300]]).\n"
+                  "  node(node00004,function,[],[name=function2,units=1],[]).\n"
+                  "  node(node00010,submodel,[node00011,node00012,node00013,node00014],[fill_colour=ivory,name=sub1],"
+                  "[bounding_box=[300,250,700,450],internal_extent=[0,0,400,200]]).\n"
+                  "  node(node00011,variable,[],[name=v1],[centre=[50,100]]).\n"
+                  "  node(node00012,function,[],[name=fv1],[]).\n"
+                  "  node(node00013,variable,[],[name=v2],[centre=[300,100]]).\n"
+                  "  node(node00014,function,[],[name=fv2,units=1],[]).\n");
+    }
 }
 
 }  // namespace
