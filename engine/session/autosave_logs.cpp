@@ -49,9 +49,9 @@ Term only_header(const Term& model) {
 }
 
 // A log of a new model under the first free name that Name gives in the
-// preferences folder.
-void start_new_model_log(const Term& model, const Term& name) {
-    start_log(model, preferences_folder() + "/" + atomic_text(name).value_or(""), new_model_header(), log_is_bare);
+// preferences folder, headed by Header.
+void start_new_model_log(const Term& model, const Term& name, const Term& header = new_model_header()) {
+    start_log(model, preferences_folder() + "/" + atomic_text(name).value_or(""), header, log_is_bare);
 }
 
 // The model's translation info becomes that of a log with no record yet.
@@ -264,11 +264,11 @@ void renew_autosave(const Term& model) {
     const Term caption = Term::var();
     TrailScope undo;
     if (!caption_for(model, caption)) return;
-    start_new_model_log(model, caption);
-    renew_translation_info(model);
     // Its restore starts from a new model, whose properties may differ
-    // from those this model kept.
-    begin_log_with(model, start_from_new_model(model));
+    // from those this model kept: the header carries the difference, so
+    // that the log gives the kept ones back even when no record follows.
+    start_new_model_log(model, caption, header_with(new_model_header(), start_from_new_model(model)));
+    renew_translation_info(model);
 }
 
 void scrub_autosave(const Term& model) {

@@ -93,11 +93,12 @@ void clear_autosave(const Term& model, const Term& file);
 // preferences folder's one named after its caption (start_log), and
 // its only pending header
 // [top_level_is(Model)].  Its ring is kept, so the moves it holds stay
-// undoable.  A restore replays the log into a new model: the log's first
-// change record also holds the changes from a new model's properties to
-// the ones Model kept (begin_log_with/2), so that the restore gives back
-// Model as each record left it.  Nothing for a model that is not
-// top-level.
+// undoable.  A restore replays the log into a new model: the log's header
+// carries the changes from a new model's properties to the ones Model
+// kept (start_from_new_model, as continues(new_model, Entries)), so that
+// the restore gives back Model as each record left it, and the kept
+// properties even when no record follows.  Nothing for a model that is
+// not top-level.
 void renew_autosave(const Term& model);
 
 // scrub_autosave/1 (Model): forgets every log of Model, oldest first,

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "frontend/native_files.h"
 #include "terms/error.h"
 #include "terms/order.h"
 #include "terms/unify.h"
-#include "text/file_streams.h"
+#include "text/file_pieces.h"
 #include "text/reader.h"
 
 namespace eng {
@@ -47,9 +48,23 @@ std::string digest_of(std::istream& in, int64_t& size) {
     return text;
 }
 
+// The longest first line read as a log's header.  The engine writes a
+// header as one line: continues(new_model), or a model file's path (a few
+// kilobytes at most) with its size and digest, followed by the own
+// properties a model kept (its settings, and the texts the modeller typed
+// into its dialog).  Such a line is some kilobytes long at most: sixteen
+// megabytes is a thousand times that, and still a small part of what an
+// engine may take at its start.  A longer first line holds no header and
+// is never read whole, so that a leftover is looked at in bounded memory
+// whatever lies at its name.
+constexpr std::size_t longest_header = std::size_t{16} << 20;
+
+bool only_layout(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
+
 // The header record a log's first line holds, or nothing.
-std::optional<Term> header_in(const std::string& line) {
-    CodeStream codes(line);
+std::optional<Term> header_in(std::string_view line) {
+    if (line.size() > longest_header) return std::nullopt;
+    CodeStream codes{std::string(line)};
     TermReader reader(codes, ReadOptions{.full_stop = true, .source = "log"});
     try {
         const ReadTerm read = reader.read();
@@ -60,14 +75,44 @@ std::optional<Term> header_in(const std::string& line) {
     }
 }
 
-// The log file Log split after its header, quietly: nothing for a name
-// that gives no regular file (a link, a named pipe, a device is never
-// opened) or a file that cannot be read.
-std::optional<LogBeginning> quietly_read_log(const Term& log) {
+// How a log file begins: the header its first line holds, and whether
+// anything but layout follows that line.
+struct LogStart {
+    std::optional<Term> header;
+    bool more = false;
+};
+
+// How the log file Log begins, read piece by piece and quietly: nothing
+// for a name that gives no regular file (a link, a named pipe, a device
+// is never opened) or a file that cannot be read.  Only the first line is
+// kept, up to longest_header; what follows a bare header (one without
+// entries) is looked at when LookPast asks, and only until something but
+// layout shows, so that the memory taken does not grow with the file.
+std::optional<LogStart> quietly_read_start(const Term& log, bool look_past) {
     try {
         const std::optional<std::string> native = get_native_text(log);
         if (!native) return std::nullopt;
-        return split_log_header(read_regular_file(*native));
+        std::string line;
+        bool line_read = false, too_long = false;
+        LogStart start;
+        read_regular_file_in_pieces(*native, [&](std::string_view piece) {
+            if (!line_read) {
+                const std::size_t end = piece.find('\n');
+                too_long = line.size() + std::min(end, piece.size()) > longest_header;
+                if (too_long) return false;
+                line.append(piece.substr(0, end));
+                if (end == std::string_view::npos) return true;
+                line_read = true;
+                start.header = header_in(line);
+                if (!look_past || !start.header || start.header->deref().arity() != 1) return false;
+                piece.remove_prefix(end + 1);
+            }
+            start.more = !only_layout(piece);
+            return !start.more;
+        });
+        // A file that ends within its first line.
+        if (!line_read && !too_long) start.header = header_in(line);
+        return start;
     } catch (const EngineError&) {
         return std::nullopt;
     }
@@ -118,14 +163,14 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
 
 LogBeginning split_log_header(const std::string& text) {
     const std::size_t line_end = std::min(text.find('\n'), text.size());
-    std::optional<Term> header = header_in(text.substr(0, line_end));
+    std::optional<Term> header = header_in(std::string_view(text).substr(0, line_end));
     if (!header) return {std::nullopt, text};
     return {std::move(header), text.substr(std::min(line_end + 1, text.size()))};
 }
 
 std::optional<Term> log_header(const Term& log) {
-    const std::optional<LogBeginning> read = quietly_read_log(log);
-    return read ? read->header : std::nullopt;
+    const std::optional<LogStart> start = quietly_read_start(log, false);
+    return start ? start->header : std::nullopt;
 }
 
 std::optional<Term> log_continues(const Term& log) {
@@ -135,9 +180,8 @@ std::optional<Term> log_continues(const Term& log) {
 }
 
 bool log_is_bare(const Term& log) {
-    const std::optional<LogBeginning> read = quietly_read_log(log);
-    return read && read->header && read->header->deref().arity() == 1 &&
-           read->rest.find_first_not_of(" \t\n\r") == std::string::npos;
+    const std::optional<LogStart> start = quietly_read_start(log, true);
+    return start && start->header && start->header->deref().arity() == 1 && !start->more;
 }
 
 }  // namespace eng

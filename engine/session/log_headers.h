@@ -37,8 +37,10 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
 
 // How the log file Log begins: its header's argument (new_model or
 // file(...)), or nothing for a log without a header (also one that is
-// empty, missing or cannot be read, and a name that gives no regular
-// file, which is never opened).  Nothing is shown.
+// empty, missing or cannot be read, one whose first line is longer than
+// any header, and a name that gives no regular file, which is never
+// opened).  Only the first line is read, and no more than 16 MiB of it:
+// the memory this takes does not grow with the file.  Nothing is shown.
 std::optional<Term> log_continues(const Term& log);
 
 // The header record the log file Log begins with, read as log_continues
@@ -46,8 +48,9 @@ std::optional<Term> log_continues(const Term& log);
 std::optional<Term> log_header(const Term& log);
 
 // A log's text as its header and what follows: the header record its
-// first line holds (nothing when it holds none), and the text after that
-// line (the whole text when there is no header).
+// first line holds (nothing when it holds none, or is longer than any
+// header), and the text after that line (the whole text when there is no
+// header).
 struct LogBeginning {
     std::optional<Term> header;
     std::string rest;
@@ -55,7 +58,9 @@ struct LogBeginning {
 LogBeginning split_log_header(const std::string& text);
 
 // True when the log file Log, a regular file, holds nothing but a header
-// without entries: a restore of it gives nothing.
+// without entries: a restore of it gives nothing.  The header is read as
+// log_continues reads it; what follows is looked at in pieces, none kept,
+// until something but blanks shows.
 bool log_is_bare(const Term& log);
 
 }  // namespace eng

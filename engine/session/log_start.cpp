@@ -61,10 +61,9 @@ std::vector<Term> start_from_new_model(const Term& model) {
     std::vector<Term> entries;
     for (const Term& fact : fresh)
         if (!holds(own, fact)) entries.push_back(Term::compound("remove", {fact}));
-    // A property Model has and a new model lacks is added and removed: a
-    // restore, which removes before it adds, ends with it, and the ring
-    // slot the restore makes holds neither, so its Undo keeps it as the
-    // model had it before this log began.
+    // A property Model has and a new model lacks is added and removed, as
+    // kept_through_load has it: a restore, which removes before it adds,
+    // ends with it.
     for (const Term& fact : own) {
         if (holds(fresh, fact)) continue;
         entries.push_back(Term::compound("add", {fact}));

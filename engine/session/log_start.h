@@ -30,7 +30,7 @@ void take_new_model_properties(const Term& model);
 void note_properties_before_load(const Term& model);
 
 // Where the log of Model, just opened from a file, starts from.  A restore
-// opens the file into a new model, so the log's first record turns what
+// opens the file into a new model, so the log's header turns what
 // that gives into what this load left: add(Fact) and remove(Fact) for each
 // property the load left as it was noted and a new model lacks, and
 // remove(Fact) for each property of a new model that Model lacks where the

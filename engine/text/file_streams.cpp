@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "terms/error.h"
+#include "text/file_pieces.h"
 #include "text/file_system.h"
 #include "text/internal_encoding.h"
 
@@ -77,16 +78,23 @@ int open_regular(const std::string& name, int flags, mode_t mode, bool& other, L
     return fd;
 }
 
-std::string read_rest(int fd, std::string_view path) {
-    std::string bytes;
+void read_pieces(int fd, std::string_view path, FunctionRef<bool(std::string_view piece)> take) {
     char chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) raise_file_error("read", path, "read", 2, errno);
-        if (n == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (n == 0 || !take(std::string_view(chunk, static_cast<std::size_t>(n)))) return;
     }
+}
+
+std::string read_rest(int fd, std::string_view path) {
+    std::string bytes;
+    read_pieces(fd, path, [&](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
 }
 
 [[noreturn]] void raise_not_regular(std::string_view path, std::string_view predicate, int arity) {
@@ -297,12 +305,15 @@ void write_file_whole(std::string_view path, std::string_view bytes) {
 
 namespace {
 
+// Closes the file however the reading ends.
+struct Closes {
+    int fd;
+    ~Closes() { ::close(fd); }
+};
+
 // Every byte from the open file, which is then closed.
 std::string read_to_end(int fd, std::string_view path) {
-    struct Closes {
-        int fd;
-        ~Closes() { ::close(fd); }
-    } closes{fd};
+    const Closes closes{fd};
     return read_rest(fd, path);
 }
 
@@ -320,13 +331,26 @@ std::string read_file_whole(std::string_view path) {
     return read_to_end(fd, path);
 }
 
-std::string read_regular_file(std::string_view path, Links links) {
+void read_regular_file_in_pieces(std::string_view path, FunctionRef<bool(std::string_view piece)> take, Links links) {
     const std::string name = os_path(path, "open", 3);
     bool other = false;
     const int fd = open_regular(name, O_RDONLY, 0, other, links);
     if (other) raise_not_regular(path, "open", 3);
     if (fd < 0) raise_file_error("open", path, "open", 3, errno);
-    return read_to_end(fd, path);
+    const Closes closes{fd};
+    read_pieces(fd, path, take);
+}
+
+std::string read_regular_file(std::string_view path, Links links) {
+    std::string bytes;
+    read_regular_file_in_pieces(
+        path,
+        [&](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        },
+        links);
+    return bytes;
 }
 
 void remove_stale_temporaries(std::string_view path, StaleTemporaries which) {

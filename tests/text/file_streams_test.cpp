@@ -17,6 +17,7 @@
 #include "helpers/engine_paths.h"
 #include "helpers/folder_contents.h"
 #include "terms/error.h"
+#include "text/file_pieces.h"
 #include "text/file_streams.h"
 #include "text/operators.h"
 #include "text/writer.h"
@@ -239,6 +240,41 @@ TEST_F(FileStreams, ReadWholeGivesEveryByteOrNamesTheFile) {
     const std::string folder = testing::engine_path(folder_.path());
     EXPECT_EQ(error_of([&] { read_file_whole(folder); }),
               "error(io_error(open,'" + folder + "'),context(open/3,'Is a directory'))");
+}
+
+// A reader that looks at a file without keeping it gets it in pieces of
+// at most 64 KiB, in order, and no piece after it says it has seen
+// enough; a name that gives no regular file is never opened.
+TEST_F(FileStreams, ReadingInPiecesStopsWhereTheReaderHasSeenEnoughAndOpensOnlyARegularFile) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>('a' + i % 26);
+    put(file("data"), bytes);
+    const auto pieces_taken = [&](std::size_t wanted) {
+        std::vector<std::size_t> sizes;
+        std::string seen;
+        read_regular_file_in_pieces(path("data"), [&](std::string_view piece) {
+            sizes.push_back(piece.size());
+            seen += piece;
+            return seen.size() < wanted;
+        });
+        EXPECT_EQ(seen, bytes.substr(0, seen.size()));
+        for (std::size_t size : sizes) EXPECT_LE(size, std::size_t{1} << 16);
+        return std::make_pair(sizes.size(), seen.size());
+    };
+    EXPECT_EQ(pieces_taken(bytes.size() + 1), std::make_pair(std::size_t{4}, bytes.size()));
+    EXPECT_EQ(pieces_taken(1), std::make_pair(std::size_t{1}, std::size_t{1} << 16));
+
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    fs::create_symlink(file("data"), file("link"));
+    for (const char* name : {"pipe", "link"}) {
+        bool taken = false;
+        EXPECT_EQ(error_of([&] {
+                      read_regular_file_in_pieces(path(name), [&](std::string_view) { return taken = true; });
+                  }),
+                  "error(permission_error(open,source_sink,'" + path(name) + "'),context(open/3,'not a regular file'))")
+            << name;
+        EXPECT_FALSE(taken) << name;
+    }
 }
 
 TEST_F(FileStreams, NonAsciiNamesAreTheirUtf8Form) {

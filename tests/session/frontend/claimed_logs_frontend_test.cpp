@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine_runs.h"
 #include "frontend_fixture.h"
@@ -315,6 +316,94 @@ TEST(ClaimedLogsFrontEnd, ANameThatGivesNoRegularFileIsPassedOverAsANameLyingThe
                                                 "link to device-m0.vrx: characterSpecial") +
                               "\n"
                               "status 0\n");
+    }
+}
+
+// What lies at a log's name is looked at without being read whole: a
+// leftover of three gigabytes (a hole the test makes, which takes no
+// disk) meets the same fate as one of a thousand bytes, in an engine
+// whose memory is limited to a third of that.  At the first model's log
+// name at start it is passed over, beside a file File > open opens it is
+// told of or offered as a log without a header, and named at start it is
+// offered; the offers are ignored, so that no restore reads it.  A first
+// line longer than any header holds none, whatever it begins with.
+TEST(ClaimedLogsFrontEnd, AHugeLeftoverIsJudgedByItsFirstLineInTheMemoryAStartTakes) {
+    struct Leftover {
+        const char* kind;
+        const char* head;  // its first bytes; the rest up to its size is a hole, zero bytes
+        std::vector<const char*> sizes;
+        const char* outcome;
+    };
+    const char* unread_log_offered =
+        "  W writes PREFS/desktop1-2.vrx\n"
+        "  asked: offer_restore\n"
+        "tk_menu('W', file, open): exit\n"
+        "  W writes PREFS/m0.vrx\n"
+        "  desktop1.vrx as it was: 1, m0.vrx as it was: 0\n"
+        "killed: killed SIGKILL\n"
+        "  asked: offer_restore\n"
+        "  desktop1.vrx: none\n";
+    const Leftover leftovers[] = {
+        {"bytes without a line feed", "", {"1000", "3G"}, unread_log_offered},
+        {"a header, then a first line longer than any header", "continues(new_model).", {"3G"}, unread_log_offered},
+        {"a header line, then bytes", "continues(new_model).\n", {"1000", "3G"},
+         "  W writes PREFS/desktop1-2.vrx\n"
+         "  told: other_autosave PREFS/m0.vrx new_model\n"
+         "tk_menu('W', file, open): exit\n"
+         "  W writes PREFS/m0-2.vrx\n"
+         "  desktop1.vrx as it was: 1, m0.vrx as it was: 1\n"
+         "killed: killed SIGKILL\n"
+         "  asked: offer_restore\n"
+         "  desktop1.vrx: none\n"},
+    };
+    for (const Leftover& leftover : leftovers) {
+        for (const char* size : leftover.sizes) {
+            SCOPED_TRACE(std::string(leftover.kind) + ", " + size + " bytes");
+            EXPECT_EQ(run_claims(std::string(R"TCL(
+                proc Query {message icon parent extra buttons} {
+                    if {[lindex $message 0] ne "offer_restore"} {
+                        puts "  told: [names [join $message]]"
+                        return [lindex $buttons 0]
+                    }
+                    puts "  asked: offer_restore"
+                    return ignore
+                }
+                proc leave {name} {
+                    set f [open [prefs $name] wb]; puts -nonewline $f $::head; close $f
+                    exec truncate -s $::size [prefs $name]
+                }
+                proc signature {name} {
+                    if {![file exists [prefs $name]]} { return none }
+                    set f [open [prefs $name] rb]; set head [read $f 64]; close $f
+                    return [list [file size [prefs $name]] $head]
+                }
+                set head ")TCL") + leftover.head + R"TCL("
+                set size )TCL" + size + R"TCL(
+                start
+                choose m0.vrl
+                g "tk_menu('$W', file, save_as)"
+                kill
+                file delete [prefs m0.vrx]
+                leave desktop1.vrx
+                leave m0.vrx
+                set before(desktop1.vrx) [signature desktop1.vrx]
+                set before(m0.vrx) [signature m0.vrx]
+                set fe::launcher [list sh -c {ulimit -v 1000000; exec "$0"}]
+                start
+                puts "  W writes [logs_of $M]"
+                g "tk_menu('$W', file, open)"
+                puts "  W writes [logs_of $M]"
+                puts "  desktop1.vrx as it was: [expr {[signature desktop1.vrx] eq $before(desktop1.vrx)}],\
+                        m0.vrx as it was: [expr {[signature m0.vrx] eq $before(m0.vrx)}]"
+                kill
+                set startfile desktop1.vrx
+                start
+                puts "  desktop1.vrx: [signature desktop1.vrx]"
+            )TCL"),
+                      std::string("tk_menu('W', file, save_as): exit\n"
+                                  "killed: killed SIGKILL\n") +
+                          leftover.outcome + "status 0\n");
+        }
     }
 }
 

@@ -138,8 +138,9 @@ TEST(SeveralModelsFrontEnd, ACopyPastedIntoAnotherModelThenRedoneLeavesNoElement
               "status 0\n");
 }
 
-// File > new empties W and its log starts afresh with the emptying; a
-// compartment is added and the engine killed.  A fresh engine named the
+// File > new empties W and its log starts afresh: its header carries what
+// W keeps and a new model lacks (here its program number), its first
+// record the emptying.  A compartment is added and the engine killed.  A fresh engine named the
 // log at start restores it: the model text of the last move comes back,
 // and Undo steps back through the compartment and the emptying to the
 // variable.
@@ -173,7 +174,8 @@ TEST(SeveralModelsFrontEnd, AModelEmptiedByFileNewLosesNoMoveToACrash) {
               "tk_menu_select(compartment, from_box): exit\n"
               "tk_click('W', 300, 300, 0): exit\n"
               "tk_unclick(0, 0): exit\n"
-              "  3 records: continues(new_model). and [top_level_is(node00000),add(node_attribute\n"
+              "  3 records: continues(new_model,[add(node_attribute(node00000,c_new,0)),"
+              "remove(node_attribute(node00000,c_new,0))]). and [top_level_is(node00000),remove(is_arc(arc0\n"
               "source(program='RYN',version= 10.8,date=d).\n\n"
               "roots([<compartment1>,<function2>]).\n\n"
               "properties([fill_colour-'#e0e0e0',name-TOP]).\n\n"
@@ -282,6 +284,75 @@ TEST(SeveralModelsFrontEnd, ARestoreOfALogBegunByFileNewGivesEachPropertyOneValu
               "libraries=[]],fill_colour-red,image_posn-none,multiplication_spec-[count=[]],name-TOP,separate-1\n"
               "the text before File > new: 1\n"
               "status 0\n");
+}
+
+// The model's property dialog gives the empty model properties of its
+// own that File > new keeps; File > new, File > save_as and File > new
+// again make no move, so the last log begins with no record.  Its header
+// carries the kept properties at once: killed then, or after a move whose
+// record carries them no more, the restore gives the model back with
+// each of them once.
+TEST(SeveralModelsFrontEnd, TheLogOfFileNewCarriesTheKeptPropertiesWhetherOrNotAMoveFollows) {
+    struct After {
+        const char* name;
+        const char* moves;   // after the second File > new
+        const char* played;  // what they print
+    };
+    const After afters[] = {
+        {"no move", "", ""},
+        {"a move", "add variable $W 200 200\n",
+         "tk_menu_select(variable, from_box): exit\n"
+         "tk_click('W', 200, 200, 0): exit\n"
+         "tk_unclick(0, 0): exit\n"},
+    };
+    const std::string header =
+        "continues(new_model,[add(node_attribute(node00000,c_new,0)),add(node_refinement(node00000,external_code,"
+        "[procedure=step_all,include='extra.h',libraries=[m]])),add(node_refinement(node00000,image_posn,tiled)),"
+        "add(node_refinement(node00000,separate,0)),remove(node_attribute(node00000,c_new,0)),"
+        "remove(node_refinement(node00000,external_code,[procedure=step_all,include='extra.h',libraries=[m]])),"
+        "remove(node_refinement(node00000,image_posn,tiled)),remove(node_refinement(node00000,separate,0))]).";
+    for (const After& after : afters) {
+        SCOPED_TRACE(after.name);
+        EXPECT_EQ(run(std::string(R"TCL(
+            proc Disaggregate {args} { return $::reply }
+            proc properties {model} { regexp {properties\(\[([^\n]*)\]\)\.} [text_of $model] -> p; return $p }
+            start
+            set reply {#e0e0e0 none tiled generated none 1.0 {} Default {} {} Default 0 0 step_all extra.h m {}}
+            g "tk_doubleclick('$W', 500, 400, 0)"
+            g "tk_menu('$W', file, new)"
+            set ::choice [file join $fe::prefsdir n.vrl]
+            g "tk_menu('$W', file, save_as)"
+            g "tk_menu('$W', file, new)"
+            )TCL") + after.moves + R"TCL(
+            set log [log_of $M]
+            set records [split [string trim [read_file $log]] \n]
+            puts "  [names $log]: [lindex $records 0]"
+            puts "  records after it: [llength [lrange $records 1 end]],\
+                  carrying external_code: [llength [lsearch -all [lrange $records 1 end] *external_code*]]"
+            set text [text_of $M]
+            puts "  killed: [properties $M]"
+            puts "run 1: [fe::kill]"
+            set fe::startfile $log
+            start
+            puts "  restored: [properties $M]"
+            puts "the same text: [expr {[text_of $M] eq $text}]"
+        )TCL"),
+                  std::string("tk_doubleclick('W', 500, 400, 0): exit\n"
+                              "tk_menu('W', file, new): exit\n"
+                              "tk_menu('W', file, save_as): exit\n"
+                              "tk_menu('W', file, new): exit\n") +
+                      after.played + "  PREFS/desktop1.vrx: " + header + "\n" +
+                      "  records after it: " + (*after.moves ? "1" : "0") +
+                      ", carrying external_code: 0\n"
+                      "  killed: external_code-[procedure=step_all,include='extra.h',libraries=[m]],"
+                      "fill_colour-'#e0e0e0',image_posn-tiled,name-TOP,separate-0\n"
+                      "run 1: killed SIGKILL\n"
+                      "  asked: offer_restore\n"
+                      "  restored: external_code-[procedure=step_all,include='extra.h',libraries=[m]],"
+                      "fill_colour-'#e0e0e0',image_posn-tiled,name-TOP,separate-0\n"
+                      "the same text: 1\n"
+                      "status 0\n");
+    }
 }
 
 // File > open into the empty first model deletes its log before the
