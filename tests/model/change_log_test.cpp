@@ -164,7 +164,7 @@ TEST_F(ChangeLogTest, ADrainKeepsWhatAnOpenJournalHeldAndTakingBackReversesOnlyW
     take_back_edit_journal(mark);
     EXPECT_FALSE(edit_journal_open());
     EXPECT_EQ(answers(F("node_refinement", {A("node00001"), V(), V()})),
-              (Strings{"node_refinement(node00001,b,2)", "node_refinement(node00001,a,1)"}));
+              (Strings{"node_refinement(node00001,a,1)", "node_refinement(node00001,b,2)"}));
     EXPECT_FALSE(anything_done());
 
     const std::size_t again = open_edit_journal();
