@@ -144,7 +144,7 @@ bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
-    begin_gesture();
+    begin_gesture(working_model(window));
     return refusing_spent_identifiers(window, [&] { return snapping_press([&] { return click(x, y, code); }); });
 }
 
@@ -153,7 +153,7 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
     finish_window_resize();
-    begin_gesture();
+    begin_gesture(working_model(window));
     const Term& k = kind.deref();
     return refusing_spent_identifiers(window, [&] {
         if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
@@ -166,7 +166,7 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
 bool tk_doubleclick(const Term&, const Term& x, const Term& y, const Term&) {
     if (!numbers(x, y)) return false;
     finish_window_resize();
-    begin_gesture();
+    begin_gesture(working_model(Term::var()));
     return refusing_spent_identifiers([&] { return logged([&] { return doubleclick(x, y); }); });
 }
 

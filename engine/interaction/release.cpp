@@ -198,7 +198,7 @@ bool complete_start_choice(const Term& model) {
 
 bool unclick() {
     const std::optional<Term> top = gesture_top();
-    GestureRelease gesture;
+    GestureRelease gesture(top);
     try {
         if (release()) {
             gesture.keep();

@@ -416,6 +416,43 @@ INSTANTIATE_TEST_SUITE_P(
                                     "[0,0,800,480]", 3}),
     [](const ::testing::TestParamInfo<WaitingChange>& info) { return std::string(info.param.name); });
 
+// A flow drawn from a compartment onto empty canvas while a resize of the
+// window waits for the next move end; its release raises once the cloud
+// and the flow are in the model (the front end cannot draw the flow's
+// caption).  The cloud and the flow go again; the resize stays pending.
+TEST(MoveStepsFrontEnd, AReleaseThatRaisesTakesBackItsOwnGestureAndLeavesAResizeWaiting) {
+    EXPECT_EQ(run(R"TCL(
+        add compartment 150 200
+        step
+        gesture "tk_resize_top_win('$win', 1000, 700)"
+        gesture {tk_menu_select(flow, from_box)}
+        gesture "tk_click_obj('$win', click, 150, 200, node00001, 0)"
+        fe::call {tk_drag(275, 250)}
+        fe::call {tk_drag(400, 300)}
+        proc PutText {args} { error "no room for the caption" }
+        gesture {tk_unclick(400, 300)}
+        rename PutText {}
+        step
+        set fe::bindings {}
+        fe::call {pending_changes(L)}
+        puts "  pending [lindex $fe::bindings 1]"
+        nodes
+    )TCL"),
+              "step 2\n"
+              "tk_resize_top_win('.mswindow00001', 1000, 700): exit\n"
+              "tk_menu_select(flow, from_box): exit\n"
+              "tk_click_obj('.mswindow00001', click, 150, 200, node00001, 0): exit\n"
+              "tk_unclick(400, 300): {no room for the caption} calling tk_unclick(400, 300).\n"
+              "  W delete node00003\n"
+              "  W delete arc00002\n"
+              "  W delete arc00002\n"
+              "step 2 pending\n"
+              "  pending [remove(graphical_info(node00000,bounding_box,[0,0,800,480])),"
+              "add(graphical_info(node00000,bounding_box,[0,0,1000,700]))]\n"
+              "  node(node00001,compartment,[],[name=compartment1],[centre=[150,200]]).\n"
+              "  node(node00002,function,[],[name=function1,units=1],[]).\n");
+}
+
 // After an Undo, an equation dialog on a variable of a submodel that Model
 // > Insert merged (the submodel has no program number yet, and the
 // variable's equation no units, so the dialog carries dimensions on to
