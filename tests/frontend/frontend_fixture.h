@@ -33,8 +33,14 @@ bool visual_front_end_available();
 
 // Runs `script` under the visual front end (frontend.tcl's visual mode: the
 // drawing commands on real Tk canvases) in wish, on a display of its own
-// that xvfb-run starts; ENGINE as for run_front_end.
-FrontEndRun run_visual_front_end(const std::string& script, bool probe = true);
+// that xvfb-run starts; ENGINE as for run_front_end.  As there, TMPDIR is a
+// scratch folder of the run, removed when the run ends: a script makes its
+// files below it.  The script finds in ::pictures a folder of the run for
+// the pictures it leaves for people to look at ("" when `pictures` is
+// empty); once the run is over they go to build/test-pictures/<pictures>,
+// in place of those of an earlier run.  A test's outcome never depends on
+// them: a script that checks its pictures reads them in its own folder.
+FrontEndRun run_visual_front_end(const std::string& script, bool probe = true, const std::string& pictures = {});
 
 // Runs the console front end (what `make run` starts) on a file of goals.
 FrontEndRun run_console(const std::string& goals);

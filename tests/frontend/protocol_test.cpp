@@ -6,20 +6,22 @@
 namespace eng::testing {
 namespace {
 
-// Fixed folders, so that the transcripts are the same on every run.
-const std::string fixed_folders = "set fe::tmpdir /tmp/fe-tmp; set fe::prefsdir /tmp/fe-prefs\n";
-
 TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
     // The handshake in full; after it, the head of each command and goal
-    // that crosses the pipe, up to the idle loop's first answer.
-    const auto run = run_front_end(fixed_folders + R"(
+    // that crosses the pipe, up to the idle loop's first answer.  The
+    // engine is given the temporary and preferences folders the front end
+    // made for this run (it reads the preferences folder: a folder of a
+    // fixed name would give it whatever another run left there), written
+    // TMP and PREFS so that the transcript is the same on every run.
+    const auto run = run_front_end(R"(
         fe::start $ENGINE
         fe::finish
         set handshake 1
+        set names [list "{$fe::tmpdir}" TMP "{$fe::prefsdir}" PREFS $fe::tmpdir TMP $fe::prefsdir PREFS]
         foreach line $fe::transcript {
             if {[string match "> send_tcl_cmd set ::VORELA_PATH" $line]} { set handshake 0 }
             if {$handshake} {
-                puts $line
+                puts [string map $names $line]
             } elseif {[string match "> send_tcl_cmd *" $line] || [string match "< call:*" $line] || $line eq "> exit"} {
                 puts [join [lrange [split $line] 0 2]]
             }
@@ -30,17 +32,17 @@ TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
               "> \n"
               "> ready\n"
               "> send_tcl_cmd ControlDraw {engine 1.0}\n"
-              "< result:6.8 /tmp/fe-tmp /tmp/fe-prefs {} {}\n"
-              "> send_tcl_cmd AttackGlobalVariable choppingForProlog {} {6.8 /tmp/fe-tmp /tmp/fe-prefs {} {}}\n"
-              "< result:6.8 /tmp/fe-tmp /tmp/fe-prefs {} {}\n"
+              "< result:6.8 TMP PREFS {} {}\n"
+              "> send_tcl_cmd AttackGlobalVariable choppingForProlog {} {6.8 TMP PREFS {} {}}\n"
+              "< result:6.8 TMP PREFS {} {}\n"
               "> send_tcl_cmd llength $::choppingForProlog\n"
               "< result:5\n"
               "> send_tcl_cmd lindex $::choppingForProlog 0\n"
               "< result:6.8\n"
               "> send_tcl_cmd lindex $::choppingForProlog 1\n"
-              "< result:/tmp/fe-tmp\n"
+              "< result:TMP\n"
               "> send_tcl_cmd lindex $::choppingForProlog 2\n"
-              "< result:/tmp/fe-prefs\n"
+              "< result:PREFS\n"
               "> send_tcl_cmd lindex $::choppingForProlog 3\n"
               "< result:\n"
               "> send_tcl_cmd lindex $::choppingForProlog 4\n"
@@ -80,7 +82,7 @@ TEST(StartUp, ReadyLinesHandshakeThenTheFirstModelAndWindow) {
 // A reply of other than five elements: the engine ends before it sends
 // any other command, so that nothing of the reply is used.
 TEST(StartUp, HandshakeReplyOfFourOrSixElementsEndsTheEngineSilently) {
-    const auto run = run_front_end(fixed_folders + R"(
+    const auto run = run_front_end(R"(
         foreach reply {{6.8 /tmp/a /tmp/b {}} {6.8 /tmp/a /tmp/b {} {} extra}} {
             proc ControlDraw {id} [list return $reply]
             set fe::transcript {}
@@ -108,7 +110,7 @@ TEST(StartUp, HandshakeReplyOfFourOrSixElementsEndsTheEngineSilently) {
 }
 
 TEST(StartUp, HandshakeErrorIsShownAsStartFailThenTheEngineEnds) {
-    const auto run = run_front_end(fixed_folders + R"(
+    const auto run = run_front_end(R"(
         fe::stub ControlDraw -error boom
         set first [fe::start $ENGINE]
         puts "first answer: <$first>"

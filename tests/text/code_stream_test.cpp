@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "helpers/test_paths.h"
 #include "text/code_stream.h"
 #include "terms/error.h"
 #include "terms/order.h"
@@ -13,19 +14,16 @@
 namespace eng {
 namespace {
 
-// A file in the test's temporary folder, removed again at the end.
+// A file in a scratch folder of the test's own, removed again at the end.
 class TempFile {
 public:
-    explicit TempFile(const std::string& bytes)
-        : path_(std::filesystem::temp_directory_path() /
-                ("code_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    explicit TempFile(const std::string& bytes) : folder_("code-stream"), path_(folder_ / "file") {
         std::ofstream(path_, std::ios::binary) << bytes;
     }
-    ~TempFile() { std::filesystem::remove(path_); }
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    testing::ScratchFolder folder_;
     std::filesystem::path path_;
 };
 

@@ -3,8 +3,6 @@
 // reads the canvases back: items, coordinates, colours and tags.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,8 +58,8 @@ const std::string flow_model = reading + R"TCL(
     unset id(W)
 )TCL";
 
-std::string run(const std::string& script) {
-    const FrontEndRun result = run_visual_front_end(script + "fe::finish\n");
+std::string run(const std::string& script, const std::string& pictures = {}) {
+    const FrontEndRun result = run_visual_front_end(script + "fe::finish\n", true, pictures);
     EXPECT_EQ(result.status, 0);
     return result.output;
 }
@@ -73,18 +71,22 @@ protected:
     }
 };
 
+// The picture is PostScript of some size; it is left for people to look at
+// as build/test-pictures/visual-drawing/flow-model.ps.
 TEST_F(VisualDrawing, ARedrawnWindowShowsTheIncompleteModelUntilItsItemsAreTakenOff) {
-    const std::filesystem::path picture = std::filesystem::path(TEST_PICTURES) / "flow-model.ps";
-    std::filesystem::remove(picture);
-    EXPECT_EQ(run(flow_model + "set picture {" + picture.string() + "}\n" + R"TCL(
+    EXPECT_EQ(run(flow_model + R"TCL(
         puts "window $window: [wm title .flows], [$c cget -background], [$c cget -scrollregion]"
         fe::call "redraw_window('$c')"
         puts "groups left open: $fe::group_depth($c)"
         foreach tag {S F A} { puts $tag; show $id($tag) }
+        set picture [file join $::pictures flow-model.ps]
         puts "picture: [expr {[lindex [fe::picture $c $picture] 0] eq $picture}]"
+        set f [open $picture rb]
+        puts "  begins [read $f 10], over 1000 bytes: [expr {[file size $picture] > 1000}]"
+        close $f
         puts [fe::call "off($id(S))"]
         puts "S: [llength [$c find withtag $id(S)]] items, F: [llength [$c find withtag $id(F)]] items"
-    )TCL"),
+    )TCL", "visual-drawing"),
               "window '.flows.c': T, white, 0 0 400 200\n"
               "groups left open: 0\n"
               "S\n"
@@ -99,13 +101,9 @@ TEST_F(VisualDrawing, ARedrawnWindowShowsTheIncompleteModelUntilItsItemsAreTaken
               "  polygon {214.25 92.115384615385 214.25 117.11538461538 208.0 104.6153846153825} red tags A\n"
               "  text {208.0 117.11538461538} red -text { } tags {A fillable editable}\n"
               "picture: 1\n"
+              "  begins %!PS-Adobe, over 1000 bytes: 1\n"
               "exit\n"
               "S: 0 items, F: 2 items\n");
-    std::ifstream in(picture, std::ios::binary);
-    std::string head(10, '\0');
-    in.read(head.data(), 10);
-    EXPECT_EQ(head, "%!PS-Adobe") << picture;
-    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 }
 
 // A window of its own, .shapes, opened by the engine.

@@ -6,7 +6,6 @@
 // the model the window shows; every disagreement is printed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "frontend_fixture.h"
@@ -23,6 +22,8 @@ const std::string prelude = R"TCL(
     set fe::keep_start_model 1
     array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
     array set fe::message {compartment_abbrev C variable_abbrev V flow_abbrev F}
+    # TMPDIR is the run's own scratch folder (run_visual_front_end), which
+    # goes when the run ends; the files of the run go into a folder below it.
     set models [file join $::env(TMPDIR) models-X\u00e9]
     file mkdir $models
     # The installation's function library defines the day, the unit of
@@ -53,9 +54,7 @@ const std::string prelude = R"TCL(
 
 TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAfterSavingAndOpening) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
-    const std::filesystem::path pictures = std::filesystem::path(TEST_PICTURES) / "modeller-session";
-    std::filesystem::remove_all(pictures);
-    const FrontEndRun run = run_visual_front_end("set ::pictures {" + pictures.string() + "}\n" + prelude + R"TCL(
+    const FrontEndRun run = run_visual_front_end(prelude + R"TCL(
         fe::start $ENGINE
         lassign $person::desktop m0 w0
         step "a new model window" {
@@ -135,7 +134,7 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
         puts "build: [fe::call "tk_code($m, run_c, _)"]"
         puts [fe::run_loaded $m 1 3 Stock Store]
         puts "second engine: [person::quit]"
-    )TCL");
+    )TCL", true, "modeller-session");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "a new model window: as drawn\n"
@@ -189,7 +188,7 @@ TEST(ModellerSession, AModelBuiltByGesturesIsDrawnWhereTheModellerPutItAndRunsAf
 // end of a flow cut at a submodel's border is drawn inside the submodel.
 TEST(ModellerSession, EveryWayOfAddingABoxDrawsItInTheWindow) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
-    const FrontEndRun run = run_visual_front_end("set ::pictures {}\n" + prelude + R"TCL(
+    const FrontEndRun run = run_visual_front_end(prelude + R"TCL(
         fe::start $ENGINE
         lassign $person::desktop m c
         proc editing {} {

@@ -10,8 +10,9 @@ namespace {
 
 // `model NAME TEXT` writes a model text file into the scratch folder and
 // gives its path; `load TARGET PATH` reads it and prints the answer with
-// its bindings, then every progress message and question, indented.
-// Questions are answered with ::reply.
+// its bindings, then every progress message and question, indented, the
+// file's path, which differs from run to run, written as FILE.  Questions
+// are answered with ::reply.
 const std::string prelude = R"TCL(
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     fe::start $ENGINE
@@ -33,7 +34,7 @@ const std::string prelude = R"TCL(
         set ::shown {}
         set fe::bindings {}
         puts "[fe::call "ryn_merge($target, '$path', V, yes, M)"] $fe::bindings"
-        foreach line $::shown { puts $line }
+        foreach line $::shown { puts [fe::name_paths $line $path FILE] }
     }
     proc check {goal} { puts "$goal: [fe::call $goal]" }
     fe::call {node00000 is_new_part_of root}
@@ -61,11 +62,7 @@ TEST(ModelTextReaderFrontEnd, MisparsedFifthRecordAsksAndGoesOnOnlyOnMore) {
     const std::string misparse =
         "  Query {declaration_misparse error(syntax_error(FILE:6\\ (char:32)\\ unexpected\\ \\\")\\\"),"
         "position(6,32))} error top abort\n";
-    std::string output = run.output;
-    // The file's path varies from run to run.
-    for (std::size_t at; (at = output.find("/tmp/")) != std::string::npos;)
-        output.replace(at, output.find("m.pl", at) + 4 - at, "FILE");
-    EXPECT_EQ(output,
+    EXPECT_EQ(run.output,
               "exit V { 6.5} M copy\n"
               "  reading_file {}\n" + misparse +
               "  pl_coord {}\n"
