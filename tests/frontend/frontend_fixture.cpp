@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
@@ -48,31 +47,6 @@ FrontEndRun run_with_file(const char* purpose, const Words& command, const std::
     const ScratchFolder scratch(purpose);
     return run_in(scratch, command, text);
 }
-
-// A new folder under the system's temporary folder whose path holds no
-// blank (under /tmp when the system's temporary folder has one in its
-// path), removed with everything in it when the object goes.
-class PlainScratchFolder {
-public:
-    explicit PlainScratchFolder(std::string_view purpose) {
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        if (base.string().find(' ') != std::string::npos) base = "/tmp";
-        std::string pattern = (base / (std::string(purpose) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make the scratch folder " + pattern);
-        path_ = pattern;
-    }
-    ~PlainScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PlainScratchFolder(const PlainScratchFolder&) = delete;
-    PlainScratchFolder& operator=(const PlainScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Puts a copy of the folder `from` at `to`, in place of whatever was there.
 // The copy is made beside `to` under a name of its own and renamed into
@@ -148,7 +122,7 @@ FrontEndRun run_visual_front_end(const std::string& script, bool probe, const st
     FrontEndRun run;
     for (int attempt = 0; attempt < 5; ++attempt) {
         const ScratchFolder scratch("fe-visual");
-        const PlainScratchFolder display_files("fe-xvfb");
+        const ScratchFolder display_files("fe-xvfb", ScratchFolder::plain);
         const std::filesystem::path errors = scratch / "stderr", drawn = scratch / "pictures";
         const int display = 100 + (static_cast<int>(getpid()) * 7 + attempt * 97) % 3000;
         if (!pictures.empty()) std::filesystem::create_directory(drawn);

@@ -24,12 +24,18 @@ inline std::filesystem::path source_path(std::string_view relative) {
 }
 
 // A new folder under the system's temporary folder, named for its purpose,
-// removed with everything in it when the object goes.
+// removed with everything in it when the object goes.  Its name holds an
+// X, a non-ASCII letter and a blank, as every path of the suite does;
+// a plain one, for a program that cannot take a blank in a path, holds
+// none of them, and lies under /tmp when the temporary folder's path has
+// a blank.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(std::string_view purpose) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(purpose) + " Xé-XXXXXX")).string();
+    enum Naming { suite, plain };
+    explicit ScratchFolder(std::string_view purpose, Naming naming = suite) {
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        if (naming == plain && base.string().find(' ') != std::string::npos) base = "/tmp";
+        std::string pattern = (base / (std::string(purpose) + (naming == plain ? "-XXXXXX" : " Xé-XXXXXX"))).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make the scratch folder " + pattern);
         path_ = pattern;
     }
