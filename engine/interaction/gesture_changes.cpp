@@ -7,9 +7,14 @@
 namespace eng {
 namespace {
 
-// The gesture a press began, until its release.  Journals of single goals
-// (an edit scope, a load) nest inside its journal and are closed before
-// the goal ends, so between goals the gesture's is the innermost one.
+// The gesture a press began, until its release.  Its journal, when it
+// keeps one, is opened between goals, where no other is open: journals of
+// single goals (an edit scope, a load) nest inside it and are closed
+// before their goal ends, so between goals it is the only one open.  A
+// release that comes while another goal still runs (nested in it, and so
+// perhaps inside its journals) cannot take it back alone: the release
+// then withdraws what is pending, and the journal is closed as soon as it
+// is the only one open again.
 struct OpenGesture {
     std::optional<Term> top;
     std::optional<std::size_t> journal;
@@ -20,19 +25,43 @@ std::optional<OpenGesture>& open_gesture() {
     return gesture;
 }
 
+// A gesture's journal that could not be closed when its gesture ended.
+bool& journal_left_open() {
+    static bool left = false;
+    return left;
+}
+
+bool only_journal_open() { return edit_journal_depth() == 1; }
+
+// Closes a journal left by a gesture once it is the only one open.
+void close_left_journal() {
+    if (!journal_left_open() || !only_journal_open()) return;
+    close_edit_journal();
+    journal_left_open() = false;
+}
+
+// The journal a gesture ends with: closed when it is the only one open,
+// else left to be closed later.
+void end_journal() {
+    if (only_journal_open()) close_edit_journal();
+    else journal_left_open() = true;
+}
+
 bool waiting(const std::optional<Term>& top) { return top ? move_to_record(*top) : move_to_record(); }
 
-// A journal when something waits for the next move end already.
-std::optional<std::size_t> journal_if_waiting(const std::optional<Term>& top) {
-    if (!waiting(top)) return std::nullopt;
+// A journal when something waits for the next move end already; one that
+// spans goals only when none is open.
+std::optional<std::size_t> journal_if_waiting(const std::optional<Term>& top, bool spanning) {
+    if (!waiting(top) || (spanning && edit_journal_open())) return std::nullopt;
     return open_edit_journal();
 }
 
 }  // namespace
 
 void begin_gesture(const std::optional<Term>& top) {
-    if (open_gesture() && open_gesture()->journal) close_edit_journal();
-    open_gesture() = OpenGesture{top, journal_if_waiting(top)};
+    if (open_gesture() && open_gesture()->journal) end_journal();
+    close_left_journal();
+    open_gesture() = OpenGesture{top, journal_if_waiting(top, true)};
 }
 
 GestureRelease::GestureRelease(const std::optional<Term>& top) {
@@ -40,9 +69,15 @@ GestureRelease::GestureRelease(const std::optional<Term>& top) {
     if (open) {
         top_ = open->top;
         journal_ = open->journal;
+        // A press's journal that another goal's journals now cover.
+        if (journal_ && !only_journal_open()) {
+            journal_left_open() = true;
+            journal_.reset();
+        }
     } else {
+        close_left_journal();
         top_ = top;
-        journal_ = journal_if_waiting(top);
+        journal_ = journal_if_waiting(top, false);
     }
     open.reset();
 }
@@ -79,6 +114,7 @@ OutsideGesture::OutsideGesture()
 
 OutsideGesture::~OutsideGesture() {
     keep_edit_journal_since(place_);
+    close_left_journal();
     std::optional<OpenGesture>& open = open_gesture();
     // Only between goals, where no journal of a goal is open.
     if (journal_from_end_ && open && !open->journal && !edit_journal_open()) open->journal = open_edit_journal();

@@ -158,6 +158,8 @@ void take_back_edit_journal(std::size_t mark) {
 
 bool edit_journal_open() { return !journal().marks.empty(); }
 
+std::size_t edit_journal_depth() { return journal().marks.size(); }
+
 bool edit_journal_holds_changes(std::size_t mark) {
     const Journal& j = journal();
     if (j.marks.empty()) return false;

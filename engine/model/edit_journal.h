@@ -38,8 +38,9 @@ void close_edit_journal();
 // Reverses, newest first, what was recorded since mark, then closes it.
 void take_back_edit_journal(std::size_t mark);
 
-// True while a journal is open.
+// True while a journal is open; how many are.
 bool edit_journal_open();
+std::size_t edit_journal_depth();
 
 // True when the innermost open journal, opened at mark, holds a change to
 // take back.
