@@ -58,6 +58,7 @@ namespace eval fe {
     variable engine_name main
     variable engine_chans
     array set engine_chans {}
+    variable run_base ""
 }
 
 proc fe::note {line} {
@@ -76,6 +77,27 @@ proc fe::start {engine} {
     return [fe::serve_start $engine]
 }
 
+# The folder for temporary files: TMPDIR, else /tmp.
+proc fe::temporary {} { return [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] }
+
+# A folder of this run for a script's own files: NAME, made if need be,
+# below a folder made once per run whose name holds the process and the
+# clock, so that no other test or run shares it.  It goes when the script
+# ends, whatever engines came and went meanwhile.
+proc fe::run_folder {name} {
+    variable run_base
+    if {$run_base eq ""} { set run_base [file join [fe::temporary] "fe-run X\u00e9-[pid]-[clock clicks]"] }
+    set folder [file join $run_base $name]
+    file mkdir $folder
+    return $folder
+}
+
+proc fe::remove_run_folders {} {
+    variable run_base
+    if {$run_base ne ""} { file delete -force $run_base }
+    set run_base ""
+}
+
 # The temporary, preferences and installation folders the engine is given.
 proc fe::prepare_folders {engine} {
     variable tmpdir
@@ -85,7 +107,7 @@ proc fe::prepare_folders {engine} {
     # A start after fe::kill keeps the folders of the killed run, so that
     # fe::finish or fe::reap removes them all.
     if {$made_base eq ""} {
-        set made_base [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] fe\ X\u00e9-[pid]-[clock clicks]]
+        set made_base [file join [fe::temporary] fe\ X\u00e9-[pid]-[clock clicks]]
     }
     if {$tmpdir eq ""} {
         set tmpdir [file join $made_base tmp]
@@ -620,16 +642,19 @@ if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
     switch -- $mode {
         script {
             set ::ENGINE $engine
-            source $file
+            try {
+                source $file
+            } finally {
+                fe::remove_run_folders
+            }
         }
         visual {
             set ::ENGINE $engine
             source [file join $fe::home visual_canvas.tcl]
-            if {[catch {uplevel #0 [list source $file]} message]} {
-                puts stderr $::errorInfo
-                exit 1
-            }
-            exit 0
+            set failed [catch {uplevel #0 [list source $file]} message]
+            if {$failed} { puts stderr $::errorInfo }
+            fe::remove_run_folders
+            exit $failed
         }
         console {
             set input stdin

@@ -27,10 +27,8 @@ const std::string prelude = R"TCL(
     source [file join $fe::home modeller.tcl]
     set fe::keep_start_model 1
     array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
-    # TMPDIR is the run's own scratch folder (run_visual_front_end), which
-    # goes when the run ends; the files of the run go into a folder below it.
-    set models [file join $::env(TMPDIR) models-X\u00e9]
-    file mkdir $models
+    # The run's own folder, which goes when the script ends.
+    set models [fe::run_folder models-X\u00e9]
     proc binding {goal} {
         set answer [person::ask $goal]
         return [lindex $answer end]

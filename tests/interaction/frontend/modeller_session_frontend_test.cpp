@@ -22,10 +22,8 @@ const std::string prelude = R"TCL(
     set fe::keep_start_model 1
     array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
     array set fe::message {compartment_abbrev C variable_abbrev V flow_abbrev F}
-    # TMPDIR is the run's own scratch folder (run_visual_front_end), which
-    # goes when the run ends; the files of the run go into a folder below it.
-    set models [file join $::env(TMPDIR) models-X\u00e9]
-    file mkdir $models
+    # The run's own folder, which goes when the script ends.
+    set models [fe::run_folder models-X\u00e9]
     # The installation's function library defines the day, the unit of
     # time that flows are per.
     set ::VORELA_PATH [file join $models install]

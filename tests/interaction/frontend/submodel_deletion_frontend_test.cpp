@@ -25,10 +25,8 @@ const std::string prelude = R"TCL(
     set fe::keep_start_model 1
     array set fe::pref {gridSnap 1 gridH 5 gridV 10 quickDrag 0 deleteEndToEnd 0}
     array set fe::message {submodel_abbrev S}
-    # TMPDIR is the run's own scratch folder (run_visual_front_end), which
-    # goes when the run ends; the files of the run go into a folder below it.
-    set models [file join $::env(TMPDIR) models-X\u00e9]
-    file mkdir $models
+    # The run's own folder, which goes when the script ends.
+    set models [fe::run_folder models-X\u00e9]
     proc windows {text} { return [string map {.mswindow00001.c W .mswindow00002.c W2} $text] }
     proc send {goal} { puts "  [windows $goal]: [fe::call $goal]" }
     proc element_at {c x y} { return [lindex [$c gettags [fe::item_at $c $x $y]] 0] }

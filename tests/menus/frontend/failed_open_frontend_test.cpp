@@ -18,8 +18,7 @@ namespace {
 // (an empty answer cancels); Query answers its first button.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
-    set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] failedopen-X\u00e9-[pid]]
-    file mkdir $S
+    set S [fe::run_folder failedopen-X\u00e9]
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     array set pref {gridSnap 0 gridH 10 gridV 10 deleteEndToEnd 0 quickDrag 0 flowRouting 0 infRouting 0 roleRouting 0}
     proc PrefValue {name key} { return $::pref($key) }
@@ -86,7 +85,7 @@ const std::string prelude = R"TCL(
 )TCL";
 
 std::string run(const std::string& script) {
-    const std::string end = "file delete -force $S\nif {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
+    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
     const FrontEndRun result = run_front_end(prelude + script + end, true);
     EXPECT_EQ(result.status, 0);
     return result.output;

@@ -23,8 +23,7 @@ namespace {
 // holds the variable v (node00001), S/two.vrl the variable w.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
-    set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] filemenu-X\u00e9-[pid]]
-    file mkdir $S
+    set S [fe::run_folder filemenu-X\u00e9]
     proc names {text} {
         return [string map [list $::W W $::M M] [fe::name_paths $text $::S S $fe::tmpdir TMP $fe::prefsdir PREFS]]
     }
@@ -110,7 +109,6 @@ const std::string prelude = R"TCL(
 std::string run(const std::string& script) {
     const FrontEndRun result = run_front_end(prelude + script + R"TCL(
         if {$fe::chan ne ""} { puts "status [fe::finish]" }
-        file delete -force $S
     )TCL", true);
     EXPECT_EQ(result.status, 0);
     return result.output;

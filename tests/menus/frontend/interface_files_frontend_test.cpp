@@ -517,7 +517,7 @@ proc LoadFile {model folder file} {
     return yes
 }
 proc Relate {session relative} { return [file join [file dirname $session] $relative] }
-set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] session-X\u00e9-[pid]]
+set S [fe::run_folder session-X\u00e9]
 file mkdir [file join $S runs]
 proc components {} {
     fe::call "ryn_save('[file join $::S text.pl]', node00000, d, no, yes)"
@@ -546,7 +546,6 @@ puts "-- a fresh engine"
 start_session_model 0
 puts "loaded: [fe::call "stick_model_in(w1, node00000, '[file join $S runs s.ssn]', open_toplevel)"] [components]"
 puts "the same components: [expr {[components] eq $before}]"
-file delete -force $S
 )TCL"),
               "exit\n"
               "Relativize {S/runs/s.ssn} {S/m.vrl}\n"

@@ -22,8 +22,7 @@ namespace {
 // version.  Questions are answered with their first button.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
-    set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] load-X\u00e9-[pid]]
-    file mkdir $S
+    set S [fe::run_folder load-X\u00e9]
     proc names {text} {
         return [string map [list $::W W $::M M] [fe::name_paths $text $::S S $fe::tmpdir TMP $fe::prefsdir PREFS]]
     }
@@ -84,7 +83,6 @@ const std::string prelude = R"TCL(
 std::string run(const std::string& script) {
     const FrontEndRun result = run_front_end(prelude + script + R"TCL(
         if {$fe::chan ne ""} { puts "status [fe::finish]" }
-        file delete -force $S
     )TCL", true);
     EXPECT_EQ(result.status, 0);
     return result.output;

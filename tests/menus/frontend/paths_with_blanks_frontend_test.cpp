@@ -19,7 +19,7 @@ namespace {
 // packs the folder by copying its model.pl.  The clock gives a fixed date.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
-    set base [file join $::env(TMPDIR) "lakes X\u00e9"]
+    set base [fe::run_folder "lakes X\u00e9"]
     set ::VORELA_PATH [file join $base "install X\u00e9"]
     set fe::tmpdir [file join $base "temp X\u00e9"]
     set fe::prefsdir [file join $base "prefs X\u00e9"]

@@ -235,7 +235,7 @@ TEST(SavingFrontEnd, AWriteThatRunsOutOfRoomWarnsOnceAndKeepsTheOldFileAndTheMod
 # The engine may write no file larger than 1 KiB, and a larger write gives
 # an error instead of ending it.  The wrapper finds the engine in its
 # environment, a path being no word of shell text.
-set limitdir [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] limit-[pid]]
+set limitdir [fe::run_folder limit]
 file mkdir [file join $limitdir bin]
 set wrapper [file join $limitdir bin engine-probe]
 set f [open $wrapper w]
@@ -266,7 +266,6 @@ puts "folder: [lsort [glob -nocomplain -tails -directory [file join $fe::tmpdir 
 show {get_model_file(node00000, F), get_save_status(node00000, S), findall(x, suspend_display, D)}
 show {anything_done}
 puts [fe::finish]
-file delete -force $limitdir
 )TCL"),
               "exit\n"
               "  OpenProgressBox w1\n"

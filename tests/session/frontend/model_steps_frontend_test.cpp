@@ -24,8 +24,7 @@ namespace {
 // `restart FILE` kills the engine, starts a fresh one and opens FILE in
 // its first window, printing the questions the opening asked.
 const std::string prelude = R"TCL(
-    set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] model-steps-X\u00e9-[pid]]
-    file mkdir $S
+    set S [fe::run_folder model-steps-X\u00e9]
     set fe::keep_start_model 1
     array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0
         flowRouting 0 infRouting 0 roleRouting 0}
@@ -91,7 +90,7 @@ const std::string prelude = R"TCL(
 )TCL";
 
 std::string run(const std::string& script) {
-    const FrontEndRun result = run_visual_front_end(prelude + script + "fe::finish\nfile delete -force $S\n");
+    const FrontEndRun result = run_visual_front_end(prelude + script + "fe::finish\n");
     EXPECT_EQ(result.status, 0);
     return result.output;
 }

@@ -5,8 +5,7 @@
 #   after_goal GOAL ANSWER   run after every goal a gesture sends
 #   after_save MODEL FILE    run after a model was saved under FILE
 #   fail MESSAGE             report a broken property (once)
-set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] sessions-X\u00e9-[pid]]
-file mkdir $S
+set S [fe::run_folder sessions-X\u00e9]
 set fe::keep_start_model 1
 array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0
     flowRouting 0 infRouting 0 roleRouting 0}

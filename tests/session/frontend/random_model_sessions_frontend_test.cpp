@@ -70,7 +70,7 @@ protected:
 TEST_P(RandomModelSessions, NoElementInTwoModelsEachRingGivesBackItsSlotsAndEveryRestoreTheLastSlot) {
     const SeededCalls sessions = seeded_calls("session", GetParam(), "200", "4");
     if (sessions.skipped) GTEST_SKIP() << sessions.skipped;
-    const FrontEndRun run = run_visual_front_end(session_script + sessions.calls + "file delete -force $S\n");
+    const FrontEndRun run = run_visual_front_end(session_script + sessions.calls);
     expect_sessions_held(run);
 }
 

@@ -162,7 +162,7 @@ const std::string session_script = R"TCL(
 )TCL";
 
 std::string seeds_run(const std::string& sessions) {
-    const FrontEndRun run = run_visual_front_end(session_script + sessions + "file delete -force $S\n");
+    const FrontEndRun run = run_visual_front_end(session_script + sessions);
     EXPECT_EQ(run.status, 0);
     return run.output;
 }

@@ -359,7 +359,7 @@ protected:
 TEST_P(RandomTwoEngineSessions, NoEngineTouchesTheLogOfAnotherAndEachRestoreGivesTheLastSlotOfItsOwnEngine) {
     const SeededCalls sessions = seeded_calls("two_engine_session", GetParam(), "120", "3");
     if (sessions.skipped) GTEST_SKIP() << sessions.skipped;
-    const FrontEndRun run = run_visual_front_end(session_script + sessions.calls + "file delete -force $S\n");
+    const FrontEndRun run = run_visual_front_end(session_script + sessions.calls);
     expect_sessions_held(run);
 }
 

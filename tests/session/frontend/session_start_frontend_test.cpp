@@ -28,8 +28,7 @@ namespace {
 // offer_restore and ok to the rest.
 const std::string prelude = R"TCL(
     set fe::keep_start_model 1
-    set S [file join [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] start-X\u00e9-[pid]]
-    file mkdir $S
+    set S [fe::run_folder start-X\u00e9]
     proc probe_bindings {args} { set ::fe::bindings $args; return "" }
     proc names {text} { return [string map [list $::W W $::M M] [fe::name_paths $text $::S S $fe::prefsdir PREFS]] }
     proc show {goal} { fe::show $goal names }
@@ -102,7 +101,7 @@ const std::string prelude = R"TCL(
 )TCL";
 
 std::string run(const std::string& script) {
-    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\nfile delete -force $S\n";
+    const std::string end = "if {$fe::chan ne \"\"} { puts \"status [fe::finish]\" }\n";
     const FrontEndRun result = run_front_end(prelude + script + end, true);
     EXPECT_EQ(result.status, 0);
     return result.output;
