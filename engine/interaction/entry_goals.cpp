@@ -101,9 +101,9 @@ std::optional<Term> working_model(const Term& window) {
 // A gesture or command that needs a node or arc identifier the run has
 // no longer is refused whole: when nothing to record was pending for its
 // model as it began (the marks the engine derives aside, which it works
-// out again when they are wanted), every change it made is withdrawn (an edit that
-// raises takes its own changes back in any case), and the user is told
-// why.  It fails, as a press refused for want of room does.  What other
+// out again when they are wanted), every change it made is withdrawn (an
+// edit that raises takes its own changes back in any case), and the user
+// is told why.  It fails, as a press refused for want of room does.  What other
 // models left pending stays.  The question is answered from the change
 // log's counts: a press walks no pending entry.
 template <class Handler>

@@ -12,56 +12,11 @@
 #include <string>
 
 #include "frontend_fixture.h"
+#include "modeller_checks.h"
 
 namespace eng::testing {
 namespace {
 
-// `binding goal` gives the value of the goal's last variable; `step` the
-// current slot of the model's undo ring; `pending` the change log's
-// entries; `model_text` the model text ryn_save/5 writes; `log_text` the
-// bytes of the model's autosave log; `checked WHAT` reads the canvas back
-// against the model and prints what disagrees, or "as drawn".  The
-// person's gestures that answer anything but exit are printed by
-// `answers`.
-const std::string prelude = R"TCL(
-    source [file join $fe::home modeller.tcl]
-    set fe::keep_start_model 1
-    array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
-    # The run's own folder, which goes when the script ends.
-    set models [fe::run_folder models-X\u00e9]
-    proc binding {goal} {
-        set answer [person::ask $goal]
-        return [lindex $answer end]
-    }
-    proc step {} { return [binding "saved_state($::m, current, C)"] }
-    proc pending {} { return [binding {pending_changes(L)}] }
-    proc model_text {} {
-        set file [file join $::models text.pl]
-        fe::call "ryn_save('$file', $::m, d, no, yes)"
-        set f [open $file rb]; set text [read $f]; close $f
-        return $text
-    }
-    proc log_text {} {
-        set f [open [string trim [binding "autosave_file_is($::m, F)"] '] rb]
-        set bytes [read $f]
-        close $f
-        return $bytes
-    }
-    proc checked {what} {
-        set person::faults {}
-        person::check $::c $::m $what
-        set faults $person::faults
-        set person::faults {}
-        return [expr {$faults eq {} ? "as drawn" : [join $faults "; "]}]
-    }
-    proc answers {} {
-        set faults $person::faults
-        set person::faults {}
-        return [expr {$faults eq {} ? "exit" : [join $faults "; "]}]
-    }
-    fe::start $ENGINE
-    lassign $person::desktop m c
-)TCL";
 
 // One edge of the submodel's drawing area [0, 0, 200, 50], shown in the
 // box [360, 370, 560, 420]: the variable's centre in the submodel, and the
@@ -87,7 +42,7 @@ TEST_P(GhostOutOfASubmodel, IsMadeAsOneUndoStepWhereverTheVariableLiesOnTheDrawi
     const EdgeCase& k = GetParam();
     const std::string where = "set cx " + std::to_string(k.x) + "\nset cy " + std::to_string(k.y) + "\nset drop {" +
                               k.drop + "}\n";
-    const FrontEndRun run = run_visual_front_end(prelude + where + R"TCL(
+    const FrontEndRun run = run_visual_front_end(modeller_checks + where + R"TCL(
         set f [open [file join $models inserted.pl] wb]
         puts $f "roots(\[node00003\])."
         puts $f "node(node00003,submodel,\[node00010,node00011\],\[complete=true,fill_colour=ivory,name=sub1\],\[bounding_box=\[360,370,560,420\],caption_offset=\[0,0\],internal_extent=\[0,0,200,50\]\])."
@@ -151,7 +106,7 @@ TEST(GhostReleaseFrontEnd, AReleaseThatFailsOrRaisesAfterChangingTheModelWithdra
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.how);
-        const FrontEndRun run = run_visual_front_end(prelude + "set how " + k.how + "\n" + R"TCL(
+        const FrontEndRun run = run_visual_front_end(modeller_checks + "set how " + k.how + "\n" + R"TCL(
             set interrupt 0
             rename PutText drawn_text
             proc PutText {args} {

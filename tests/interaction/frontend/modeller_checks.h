@@ -1,0 +1,56 @@
+// What the gesture tests played by the modeller at the screen read back
+// after each gesture (tests/frontend/modeller.tcl on the visual front end).
+#pragma once
+
+#include <string>
+
+namespace eng::testing {
+
+// `binding goal` gives the value of the goal's last variable; `step` the
+// current slot of the model's undo ring; `pending` the change log's
+// entries; `model_text` the model text ryn_save/5 writes; `log_text` the
+// bytes of the model's autosave log; `checked WHAT` reads the canvas back
+// against the model and prints what disagrees, or "as drawn".  The
+// person's gestures that answer anything but exit are printed by
+// `answers`.
+inline const std::string modeller_checks = R"TCL(
+    source [file join $fe::home modeller.tcl]
+    set fe::keep_start_model 1
+    array set fe::pref {gridSnap 0 gridH 10 gridV 10 quickDrag 0 deleteEndToEnd 0}
+    # The run's own folder, which goes when the script ends.
+    set models [fe::run_folder models-X\u00e9]
+    proc binding {goal} {
+        set answer [person::ask $goal]
+        return [lindex $answer end]
+    }
+    proc step {} { return [binding "saved_state($::m, current, C)"] }
+    proc pending {} { return [binding {pending_changes(L)}] }
+    proc model_text {} {
+        set file [file join $::models text.pl]
+        fe::call "ryn_save('$file', $::m, d, no, yes)"
+        set f [open $file rb]; set text [read $f]; close $f
+        return $text
+    }
+    proc log_text {} {
+        set f [open [string trim [binding "autosave_file_is($::m, F)"] '] rb]
+        set bytes [read $f]
+        close $f
+        return $bytes
+    }
+    proc checked {what} {
+        set person::faults {}
+        person::check $::c $::m $what
+        set faults $person::faults
+        set person::faults {}
+        return [expr {$faults eq {} ? "as drawn" : [join $faults "; "]}]
+    }
+    proc answers {} {
+        set faults $person::faults
+        set person::faults {}
+        return [expr {$faults eq {} ? "exit" : [join $faults "; "]}]
+    }
+    fe::start $ENGINE
+    lassign $person::desktop m c
+)TCL";
+
+}  // namespace eng::testing

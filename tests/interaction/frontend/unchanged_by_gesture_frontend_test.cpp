@@ -1,0 +1,127 @@
+// What a gesture or dialog did not change stays as it was, played by the
+// modeller at the screen on a real canvas (tests/frontend/modeller.tcl):
+// an equation dialog closed without a change keeps the Redo the person
+// was offered, and a release that raises takes back its own gesture but
+// not a resize of the window that waited for the next move.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend_fixture.h"
+#include "modeller_checks.h"
+
+namespace eng::testing {
+namespace {
+
+// The submodel sub1 as Model > Insert leaves it, with no program number:
+// v1, whose equation has no units yet, feeds v2.  The person adds two
+// compartments, undoes the second, and opens v1's equation dialog by a
+// double click on its circle as drawn; the dialog carries dimensions on
+// from v1 and so marks sub1's program out of date.  The person closes it
+// without a change: with no reply, or after a reply it refuses.  The
+// ring's current and last slots stay, Redo gives back the compartment,
+// and the canvas agrees with the model throughout.
+TEST(UnchangedByGesture, AnEquationDialogClosedWithoutAChangeKeepsRedo) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const struct {
+        const char* replies;
+        const char* warnings;
+    } cases[] = {{"", ""}, {"{{7 +} 1 0 {} {} {} {}}", "bad_syntax"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.replies);
+        const FrontEndRun run = run_visual_front_end(modeller_checks + "set replies {" + k.replies + "}\n" + R"TCL(
+            proc ring {} {
+                return "[binding "saved_state($::m, current, C)"] of [binding "saved_state($::m, last, C)"]"
+            }
+            set f [open [file join $models inserted.pl] wb]
+            puts $f {roots([node00010]).
+node(node00010,submodel,[node00011,node00012,node00013,node00014],[complete=true,fill_colour=ivory,name=sub1],[bounding_box=[300,250,700,450],caption_offset=[0,0],internal_extent=[0,0,400,200]]).
+node(node00011,variable,[],[complete=true,name=v1],[caption_offset=[0,0],centre=[50,100]]).
+node(node00012,function,[],[complete=false,name=fv1],[]).
+node(node00013,variable,[],[complete=true,name=v2],[caption_offset=[0,0],centre=[300,100]]).
+node(node00014,function,[],[complete=false,name=fv2,units=1],[]).
+arc(arc00011,node00012,node00011,influence,[attached=[],name=i1],[]).
+arc(arc00012,node00014,node00013,influence,[attached=[],name=i2],[]).
+arc(arc00013,node00011,node00014,influence,[attached=[],name=i3],[]).}
+            close $f
+            fe::call "ryn_merge($m, '[file join $models inserted.pl]', _, no, _)"
+            fe::call "redraw_window('$c')"
+            person::tool compartment
+            person::click $c 100 100
+            person::tool compartment
+            person::click $c 100 200
+            set with_both [model_text]
+            person::undo $c
+            puts "undone: ring [ring], [checked undone] [answers]"
+            person::mode select
+            person::type_equation {*}$replies
+            person::double_click $c 350 348
+            puts "dialog: [lindex $person::dialogs end], warnings [lsort -unique $person::warnings]"
+            puts "closed: ring [ring], pending [pending], [checked closed] [answers]"
+            person::redo $c
+            puts "redone: ring [ring], the model with both: [expr {[model_text] eq $with_both}], [checked redone] [answers]"
+            fe::finish
+        )TCL", true);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, std::string("undone: ring 2 of 3, as drawn exit\n"
+                                          "dialog: v1 exit, warnings ") +
+                                  k.warnings +
+                                  "\n"
+                                  "closed: ring 2 of 3, pending [remove(node_refinement(node00011,complete,true)),"
+                                  "remove(node_refinement(node00012,complete,false)),"
+                                  "add(node_attribute(node00010,c_new,0))], as drawn exit\n"
+                                  "redone: ring 3 of 3, the model with both: 1, as drawn exit\n");
+    }
+}
+
+// A flow drawn from a compartment onto empty canvas while a resize of the
+// window waits for the next move end; its release raises once the cloud
+// and the flow are in the model (the front end cannot draw the flow's
+// caption).  The cloud and the flow go again and the canvas shows the
+// compartment alone; the resize stays pending, and the next move takes it
+// into its undo step.
+TEST(UnchangedByGesture, AReleaseThatRaisesTakesBackItsOwnGestureAndLeavesAResizeWaiting) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_checks + R"TCL(
+        proc area {} { return [binding "get_shape($::m, bounding_box, B)"] }
+        set interrupt 0
+        rename PutText drawn_text
+        proc PutText {args} {
+            if {$::interrupt} {
+                set ::interrupt 0
+                error "no room for the caption"
+            }
+            return [drawn_text {*}$args]
+        }
+        person::tool compartment
+        person::click $c 150 200
+        person::send "tk_resize_top_win('$c', 1000, 700)"
+        puts "resized: area [area], step [step], [answers]"
+        person::tool flow
+        person::press $c 150 200
+        person::drag 150 200 400 300
+        set interrupt 1
+        person::release 400 300
+        puts "release: [answers]"
+        puts "drawn: [lsort -unique [lmap i [$c find all] { lindex [$c gettags $i] 0 }]], [checked withdrawn]"
+        puts "after: area [area], step [step], pending [pending]"
+        person::tool compartment
+        person::click $c 400 100
+        puts "next move: step [step], pending [pending] [answers]"
+        person::undo $c
+        puts "undone: area [area], step [step], [checked undone] [answers]"
+        fe::finish
+    )TCL", true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "resized: area [0,0,1000,700], step 2, exit\n"
+              "release: tk_unclick(400, 300) answered {no room for the caption} calling tk_unclick(400, 300).\n"
+              "drawn: node00001, as drawn\n"
+              "after: area [0,0,1000,700], step 2, pending [remove(graphical_info(node00000,bounding_box,"
+              "[0,0,800,480])),add(graphical_info(node00000,bounding_box,[0,0,1000,700]))]\n"
+              "next move: step 3, pending [] exit\n"
+              "undone: area [0,0,800,480], step 2, as drawn exit\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
