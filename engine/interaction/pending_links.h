@@ -27,7 +27,8 @@ bool sort_for_finish(const Term& object, const Term& kind, const Term& x, const 
 // top-level model): what it lit at levels 1 and 2 gets its normal colour
 // back, its drawn routes go from the canvas and the session gives the link
 // up (give_up_link/0: the start cloud its press made leaves the canvas and
-// the model with the rest of the unfinished move; phase peruse).
+// the model, while the rest of the unfinished move stays pending; phase
+// peruse).
 void abandon_pending_link();
 
 // get_nearest_equivalent_link/4 (Kind, Start, Target, Origin): for an

@@ -74,7 +74,7 @@ class InterfaceLoad {
 public:
     InterfaceLoad(const Term& file, const Term& submodel, const Term& top, std::string text)
         : submodel_(submodel), top_(top), stream_(std::move(text)),
-          reader_(stream_, ReadOptions{true, file_name_text(file)}) {}
+          reader_(stream_, ReadOptions{true, file_name_text(file)}), changes_(top) {}
 
     // Steps up to the load; false when the command ends before it.
     bool run() {
@@ -92,10 +92,11 @@ public:
         return false;
     }
 
-    // Takes back every change of the command, the file closed.
+    // Takes back every change of the command, the file closed; what
+    // waited for the next move end before it stays pending.
     void undo() {
         stream_.close();
-        restart_move(top_);
+        changes_.take_back();
         for (const Term& w : windows_showing(submodel_)) redraw_window(w);
         redisplay(submodel_);
     }
@@ -134,6 +135,7 @@ private:
     Term submodel_, top_;
     CodeStream stream_;
     TermReader reader_;
+    OwnChanges changes_;
 };
 
 }  // namespace

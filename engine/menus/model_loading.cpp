@@ -28,8 +28,6 @@
 #include "model/class_catalogue.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
-#include "model/change_log.h"
-#include "model/edit_journal.h"
 #include "model/fresh_identifiers.h"
 #include "model/hosts_and_ghosts.h"
 #include "modelfiles/model_text_reader.h"
@@ -104,35 +102,19 @@ std::string with_nul_as_underscore(const std::string& reply) {
     return out;
 }
 
-// A load in progress: what it merged is taken back unless it is kept.
-// When nothing of the target's top-level model was pending as the load
-// began, taking back is undoing that model's pending changes
-// (restart_move/1); otherwise an edit journal marks where the load began,
-// so that the changes pending before it stay.  The journal is kept for
-// that case alone: it records the sibling order of every removal, which
-// costs too much on a large model.
+// A load in progress: what it merged is taken back unless it is kept;
+// what was pending before it stays (OwnChanges).
 class Load {
 public:
-    Load(std::string folder, const Term& top)
-        : folder_(std::move(folder)), top_(top), journal_(pending_in(top)) {
-        if (journal_) mark_ = open_edit_journal();
-    }
+    Load(std::string folder, const Term& top) : folder_(std::move(folder)), changes_(top) {}
     ~Load() { withdraw(); }
     Load(const Load&) = delete;
     Load& operator=(const Load&) = delete;
 
     // The merge stands; a journal closes, so that a move can end.
-    void keep() {
-        if (open_ && journal_) close_edit_journal();
-        open_ = false;
-    }
+    void keep() { changes_.keep(); }
     // Everything merged taken back.
-    void withdraw() {
-        if (!open_) return;
-        if (journal_) take_back_edit_journal(mark_);
-        else restart_move(top_);
-        open_ = false;
-    }
+    void withdraw() { changes_.take_back(); }
     const std::string& folder() const { return folder_; }
     std::string model_text() const { return folder_ + "/model.pl"; }
     std::string canvas_text() const { return folder_ + "/model.cnv"; }
@@ -147,16 +129,8 @@ public:
     }
 
 private:
-    static bool pending_in(const Term& top) {
-        const Term& t = top.deref();
-        return t.is_atom() ? anything_done(t.as_atom()) : anything_done();
-    }
-
     std::string folder_;
-    Term top_;
-    bool journal_;
-    std::size_t mark_ = 0;
-    bool open_ = true;
+    OwnChanges changes_;
 };
 
 struct Merged {

@@ -4,6 +4,7 @@
 
 #include "model/change_log.h"
 #include "model/database.h"
+#include "model/edit_journal.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -78,6 +79,24 @@ bool withdraw_new_node(const Term& node) {
         for (const Term& fact : facts) my_retract(fact);
     }
     return true;
+}
+
+OwnChanges::OwnChanges(const Term& top) : top_(top.deref()) {
+    if (top_.is_atom() ? anything_done(top_.as_atom()) : anything_done()) journal_ = open_edit_journal();
+}
+
+OwnChanges::~OwnChanges() { keep(); }
+
+void OwnChanges::keep() {
+    if (open_ && journal_) close_edit_journal();
+    open_ = false;
+}
+
+void OwnChanges::take_back() {
+    if (!open_) return;
+    open_ = false;
+    if (journal_) take_back_edit_journal(*journal_);
+    else restart_move(top_);
 }
 
 }  // namespace eng

@@ -3,6 +3,9 @@
 // the withdrawal of one node the unfinished move made.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "terms/term.h"
 
 namespace eng {
@@ -33,5 +36,32 @@ bool made_by_unfinished_move(const Term& node);
 // move stays pending.  The drawing is not touched.  False, changing
 // nothing, for a node the move did not make.
 bool withdraw_new_node(const Term& node);
+
+// The changes a command makes from now on in the top-level model Top (in
+// every model when Top is no model), which it may have to take back whole.
+// When nothing of Top is pending as it begins, all that is pending for Top
+// later is the command's, and taking back is restart_move/1; otherwise an
+// edit journal (model/edit_journal.h) marks where the command began, so
+// that what waited for the next move end before it stays pending.  The
+// journal is kept for that case alone: it records the sibling order of
+// every removal, which costs too much on a large model.  Left unsettled,
+// the changes stand.
+class OwnChanges {
+public:
+    explicit OwnChanges(const Term& top);
+    ~OwnChanges();
+    OwnChanges(const OwnChanges&) = delete;
+    OwnChanges& operator=(const OwnChanges&) = delete;
+
+    // The changes stand; the journal closes, so that a move can end.
+    void keep();
+    // The changes are taken back.
+    void take_back();
+
+private:
+    Term top_;
+    std::optional<std::size_t> journal_;
+    bool open_ = true;
+};
 
 }  // namespace eng

@@ -144,16 +144,18 @@ void give_up_link() {
     facts().retractall(Term::compound("instant_link", {Term::var()}));
     const Term top = link_start_model();
     const Term start = Term::var();
-    if (get_line_start_obj(start) && is_of_sort(start, Term::atom("cloud")) && made_by_unfinished_move(start))
+    // The link's own press may have made its start: a cloud placed on
+    // empty canvas, or the function node of a flow an influence starts
+    // at.  That goes again, and nothing else: changes that waited for the
+    // next move end stay pending, and what the link's later gestures made
+    // their own releases take back.
+    if (get_line_start_obj(start) && made_by_unfinished_move(start)) {
         hooks::off(start.deref());
+        withdraw_new_node(start);
+    }
     // `dragging` has no way back in the phase table: the gesture ends here.
     initialize_phase();
-    if (top.is_var()) {
-        restart_move();
-        return;
-    }
-    restart_move(top);
-    if (ring_markers(top)) set_edit_abilities(top);
+    if (top.is_atom() && ring_markers(top)) set_edit_abilities(top);
 }
 
 bool go_back(const Term& top) {

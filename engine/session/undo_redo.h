@@ -38,17 +38,19 @@ bool exit_two_click_op();
 
 // cancel_two_click_op/0: a pending two-click operation abandoned (a tool
 // or mode chosen, a menu command): given up as give_up_link/0 gives it
-// up.  False, changing nothing, outside `targetting`.
+// up; what changed while it waited (a resize, a scroll) stays pending.
+// False, changing nothing, outside `targetting`.
 bool cancel_two_click_op();
 
 // give_up_link/0: the link being added is given up, whichever phase its
 // gesture reached (waiting for its second press, or dragging to a finish
-// that was refused): every instant_link/1 forgotten, a start cloud that its
-// press made taken off the canvas, the unfinished move of the link's
-// top-level model withdrawn (restart_move/1), so that the cloud leaves the
-// model as well while other models keep what they left pending, the phase
-// `peruse`, and the Save, Undo and Redo entries of the link's top-level
-// model set back.
+// that was refused): every instant_link/1 forgotten, a start that its
+// press made (a cloud, or a flow's function node) taken off the canvas and
+// out of the model, the phase `peruse`, and the Save, Undo and Redo
+// entries of the link's top-level model set back.  The rest of the
+// unfinished move stays pending: changes that wait for the next move end,
+// and those of the gesture now going on, which its release keeps or takes
+// back.
 void give_up_link();
 
 // purge_graphics/4 (Top, Slot, Resized, Redrawn): works out both lists of

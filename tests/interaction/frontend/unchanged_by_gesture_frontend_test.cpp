@@ -1,8 +1,9 @@
 // What a gesture or dialog did not change stays as it was, played by the
 // modeller at the screen on a real canvas (tests/frontend/modeller.tcl):
 // an equation dialog closed without a change keeps the Redo the person
-// was offered, and a release that raises takes back its own gesture but
-// not a resize of the window that waited for the next move.
+// was offered, and a release that raises, or a link given up, takes back
+// its own gesture but not a resize of the window that waited for the next
+// move.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -121,6 +122,69 @@ TEST(UnchangedByGesture, AReleaseThatRaisesTakesBackItsOwnGestureAndLeavesAResiz
               "[0,0,800,480])),add(graphical_info(node00000,bounding_box,[0,0,1000,700]))]\n"
               "next move: step 3, pending [] exit\n"
               "undone: area [0,0,800,480], step 2, as drawn exit\n");
+}
+
+// What the person reads back after a link is given up while a resize of
+// the window waits (area, step and pending), then after the next move,
+// which takes the resize into its undo step and the autosave log once
+// each, and after Undo, which gives back the old size.  The script before
+// it plays the gestures up to the give-up.
+const std::string resize_kept_through_a_give_up = R"TCL(
+    proc area {} { return [binding "get_shape($::m, bounding_box, B)"] }
+    proc resized_at {slot} {
+        return [binding "findall(B, saved_state($::m, $slot, add(graphical_info($::m, bounding_box, B))), L)"]
+    }
+    proc logged {} {
+        return [join [regexp -all -inline "add\\(graphical_info\\($::m,bounding_box,\[^\]\]*\\\]\\)\\)" [log_text]]]
+    }
+    puts "given up: area [area], step [step], pending [pending], [checked {given up}] [answers]"
+    person::tool compartment
+    person::click $c 150 400
+    puts "next move: step [step], the step's resize [resized_at 2], logged [logged], pending [pending] [answers]"
+    person::undo $c
+    puts "undone: area [area], step [step], [checked undone] [answers]"
+    fe::finish
+)TCL";
+
+const std::string resize_kept_through_a_give_up_seen =
+    "given up: area [0,0,1000,700], step 2, pending [remove(graphical_info(node00000,bounding_box,[0,0,800,480])),"
+    "add(graphical_info(node00000,bounding_box,[0,0,1000,700]))], as drawn exit\n"
+    "next move: step 3, the step's resize [[0,0,1000,700]], logged add(graphical_info(node00000,bounding_box,"
+    "[0,0,1000,700])), pending [] exit\n"
+    "undone: area [0,0,800,480], step 2, as drawn exit\n";
+
+// A relation drawn from empty canvas and released over a submodel makes no
+// link; the resize made before its press stays.
+TEST(UnchangedByGesture, ARelationReleasedOverASubmodelLeavesAResizeWaiting) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_checks + R"TCL(
+        person::tool submodel
+        person::drag_from $c 380 20 520 90
+        person::send "tk_resize_top_win('$c', 1000, 700)"
+        person::tool relation
+        person::drag_from $c 300 300 450 55
+        puts "release: [answers]"
+    )TCL" + resize_kept_through_a_give_up, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "release: tk_unclick(450, 55) answered fail\n" + resize_kept_through_a_give_up_seen);
+}
+
+// An influence pressed and released on a variable's circle waits for its
+// target; the window is resized meanwhile, and a mode chosen gives the
+// influence up.
+TEST(UnchangedByGesture, ATwoClickLinkGivenUpByAModeChoiceLeavesAResizeMadeWhileItWaited) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_checks + R"TCL(
+        person::tool variable
+        person::click $c 690 76
+        person::tool influence
+        person::click $c 690 72
+        puts "waiting: phase [binding {get_phase(P)}] [answers]"
+        person::send "tk_resize_top_win('$c', 1000, 700)"
+        person::mode select
+    )TCL" + resize_kept_through_a_give_up, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "waiting: phase targetting exit\n" + resize_kept_through_a_give_up_seen);
 }
 
 }  // namespace

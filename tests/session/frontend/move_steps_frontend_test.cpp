@@ -7,6 +7,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontend_fixture.h"
 
@@ -328,54 +330,63 @@ TEST(MoveStepsFrontEnd, UndoDuringATwoClickLinkFromAnExistingCloudKeepsTheCloudD
 }
 
 // A change that waits on purpose for a later move end, made before a
-// gesture's press or while the gesture goes on, then the gesture's release
-// fails: the change stays pending through it, a later move takes it into
-// an undo step and the autosave log (the next press makes a grown visible
-// area a step of its own), and Undo back to the step before gives back
-// the value it replaced.
+// gesture's press, while the gesture goes on, or while a two-click link
+// waits for its target; then the gesture's release fails, or the link is
+// given up: the change stays pending through it, a later move takes it
+// into an undo step and the autosave log (the next press makes a grown
+// visible area a step of its own), and Undo back to the step before gives
+// back the value it replaced.
+struct Played {
+    const char* goal;  // W the window
+    const char* answer;
+};
+
 struct WaitingChange {
     const char* name;
-    const char* wait;     // the goal whose change waits (W the window)
-    const char* press;    // the failed gesture's press, if it has one
-    bool during;          // whether the change comes after the press
-    const char* shape;    // the model's shape the change sets
-    const char* changed;  // its value once changed
-    const char* before;   // its value before
-    int recorded_at;      // the ring's slot after the next addition
+    const char* setup;             // Tcl that makes the ring's first step
+    std::vector<Played> before;    // played before the waiting change
+    const char* wait;              // the goal whose change waits (W the window)
+    std::vector<Played> after;     // played after it
+    const char* shape;             // the model's shape the change sets
+    const char* changed;           // its value once changed
+    const char* unchanged;         // its value before
+    int recorded_at;               // the ring's slot after the next addition
 };
 
 void PrintTo(const WaitingChange& k, std::ostream* out) { *out << k.name; }
 
 class ChangesWaitingForTheNextMove : public ::testing::TestWithParam<WaitingChange> {};
 
-TEST_P(ChangesWaitingForTheNextMove, AreLeftPendingByAFailedReleaseAndRecordedByALaterMove) {
+TEST_P(ChangesWaitingForTheNextMove, AreLeftPendingByAFailedGestureAndRecordedByALaterMove) {
     const WaitingChange& k = GetParam();
     const auto shown = [](std::string goal) {
         const std::size_t at = goal.find('W');
         return at == std::string::npos ? goal : goal.replace(at, 1, "'.mswindow00001'");
     };
-    const std::string shape = std::string("  ") + k.shape + " ";
-    const std::string waited = shown(k.wait) + ": exit\n" + shape + k.changed + "\nstep 2 pending\n";
-    const std::string pressed = *k.press ? shown(k.press) + ": fail\n" : std::string();
-    EXPECT_EQ(run("set wait {" + std::string(k.wait) + "}\nset press {" + k.press + "}\nset during " +
-                  std::to_string(k.during) + "\nset shape " + k.shape + R"TCL(
+    std::string goals, played;
+    const auto play = [&](const std::vector<Played>& list) {
+        for (const Played& p : list) {
+            goals += "play {" + std::string(p.goal) + "}\n";
+            played += shown(p.goal) + ": " + p.answer + "\n";
+        }
+    };
+    play(k.before);
+    goals += "wait\n";
+    played += shown(k.wait) + ": exit\n  " + k.shape + " " + k.changed + "\nstep 2 pending\n";
+    play(k.after);
+    EXPECT_EQ(run("set wait {" + std::string(k.wait) + "}\nset shape " + k.shape + "\n" + R"TCL(
+        proc play {goal} { puts "[string map [list W '$::win'] $goal]: [fe::call [string map [list W '$::win'] $goal]]" }
         proc shape {} {
             set fe::bindings {}
             fe::call "get_shape($::top, $::shape, S)"
             puts "  $::shape [lindex $fe::bindings 1]"
         }
         proc wait {} {
-            gesture [string map [list W '$::win'] $::wait]
+            play $::wait
             shape
             step
         }
-        add compartment 100 100
-        step
-        gesture {tk_mode_select(move)}
-        if {!$during} wait
-        if {$press ne ""} { gesture [string map [list W '$win'] $press] }
-        if {$during} wait
-        gesture {tk_unclick(0, 0)}
+    )TCL" + k.setup + "\nstep\n" + goals + R"TCL(
         shape
         step
         add compartment 300 100
@@ -391,29 +402,78 @@ TEST_P(ChangesWaitingForTheNextMove, AreLeftPendingByAFailedReleaseAndRecordedBy
         shape
         step
     )TCL"),
-              "step 2\ntk_mode_select(move): exit\n" + (k.during ? pressed + waited : waited + pressed) +
-                  "tk_unclick(0, 0): fail\n" + shape + k.changed +
+              "step 2\n" + played + "  " + k.shape + " " + k.changed +
                   "\n"
                   "step 2 pending\n"
                   "step " +
                   std::to_string(k.recorded_at) + "\n  logged add(graphical_info(node00000," + k.shape + "," +
-                  k.changed + ")) remove(graphical_info(node00000," + k.shape + "," + k.before + "))\n" + shape +
-                  k.before + "\nstep 2\n");
+                  k.changed + ")) remove(graphical_info(node00000," + k.shape + "," + k.unchanged + "))\n  " +
+                  k.shape + " " + k.unchanged + "\nstep 2\n");
+}
+
+// The first steps of each kind of gesture: a move pressed in mode move, a
+// relation drawn from empty canvas to a submodel (which makes no link), a
+// two-click influence from a variable and a two-click flow from a cloud
+// its press placed.
+const char* const compartment = "add compartment 100 100";
+const char* const submodel = R"TCL(
+    fe::call {tk_menu_select(submodel, from_box)}
+    fe::call "tk_click('$win', 380, 20, 0)"
+    fe::call {tk_drag(520, 90)}
+    fe::call {tk_unclick(0, 0)}
+)TCL";
+const char* const variable = "add variable 690 76";
+const std::vector<Played> moving = {{"tk_mode_select(move)", "exit"}, {"tk_click(W, 500, 300, 0)", "fail"}};
+const std::vector<Played> relation = {{"tk_menu_select(relation, from_box)", "exit"},
+                                      {"tk_click(W, 300, 300, 0)", "exit"}};
+const std::vector<Played> relation_to_submodel = {{"tk_drag(450, 55)", "exit"}, {"tk_unclick(450, 55)", "fail"}};
+const std::vector<Played> influence = {{"tk_menu_select(influence, from_box)", "exit"},
+                                       {"tk_click_obj(W, click, 690, 76, node00001, 0)", "exit"},
+                                       {"tk_unclick(0, 0)", "exit"}};
+const std::vector<Played> flow_from_a_new_cloud = {
+    {"tk_menu_select(flow, from_box)", "exit"}, {"tk_click(W, 200, 300, 0)", "exit"}, {"tk_unclick(0, 0)", "exit"}};
+const Played failed_release = {"tk_unclick(0, 0)", "fail"};
+const char* const resize = "tk_resize_top_win(W, 1000, 700)";
+const char* const scroll = "tk_visible(W, -50, -40, 1200, 900)";
+const char* const bounds[] = {"bounding_box", "[0,0,1000,700]", "[0,0,800,480]"};
+const char* const extent[] = {"internal_extent", "[-50,-40,1200,900]", "[0,0,800,480]"};
+
+WaitingChange resized(const char* name, const char* setup, std::vector<Played> before, std::vector<Played> after) {
+    return {name, setup, std::move(before), resize, std::move(after), bounds[0], bounds[1], bounds[2], 3};
+}
+
+WaitingChange scrolled(const char* name, const char* setup, std::vector<Played> before, std::vector<Played> after) {
+    return {name, setup, std::move(before), scroll, std::move(after), extent[0], extent[1], extent[2], 4};
+}
+
+std::vector<Played> joined(std::vector<Played> a, const std::vector<Played>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WindowAreas, ChangesWaitingForTheNextMove,
-    ::testing::Values(WaitingChange{"TopWindowResizedBeforeThePress", "tk_resize_top_win(W, 1000, 700)",
-                                    "tk_click(W, 500, 300, 0)", false, "bounding_box", "[0,0,1000,700]",
-                                    "[0,0,800,480]", 3},
-                      WaitingChange{"VisibleAreaGrownThenAReleaseWithoutPress", "tk_visible(W, -50, -40, 1200, 900)",
-                                    "", false, "internal_extent", "[-50,-40,1200,900]", "[0,0,800,480]", 4},
-                      WaitingChange{"CanvasScrolledWhileTheGestureGoesOn", "tk_visible(W, -50, -40, 1200, 900)",
-                                    "tk_click(W, 500, 300, 0)", true, "internal_extent", "[-50,-40,1200,900]",
-                                    "[0,0,800,480]", 4},
-                      WaitingChange{"TopWindowResizedWhileTheGestureGoesOn", "tk_resize_top_win(W, 1000, 700)",
-                                    "tk_click(W, 500, 300, 0)", true, "bounding_box", "[0,0,1000,700]",
-                                    "[0,0,800,480]", 3}),
+    ::testing::Values(
+        resized("TopWindowResizedBeforeThePress", compartment, {{"tk_mode_select(move)", "exit"}},
+                {{"tk_click(W, 500, 300, 0)", "fail"}, failed_release}),
+        scrolled("VisibleAreaGrownThenAReleaseWithoutPress", compartment, {{"tk_mode_select(move)", "exit"}},
+                 {failed_release}),
+        scrolled("CanvasScrolledWhileTheGestureGoesOn", compartment, moving, {failed_release}),
+        resized("TopWindowResizedWhileTheGestureGoesOn", compartment, moving, {failed_release}),
+        resized("TopWindowResizedBeforeARelationReleasedOverASubmodel", submodel, relation, relation_to_submodel),
+        scrolled("CanvasScrolledWhileARelationIsDrawnToASubmodel", submodel,
+                 joined(relation, {{"tk_drag(400, 200)", "exit"}}), relation_to_submodel),
+        resized("TopWindowResizedBetweenThePressAndReleaseOfARelation", submodel, relation, relation_to_submodel),
+        resized("TopWindowResizedThenAMenuCommandBetweenThePressAndReleaseOfARelation", submodel, relation,
+                joined({{"tk_menu(W, edit, unselall)", "exit"}}, relation_to_submodel)),
+        resized("TopWindowResizedWhileAnInfluenceWaitsThenAModeChosen", variable, influence,
+                {{"tk_mode_select(select)", "exit"}}),
+        scrolled("CanvasScrolledWhileAnInfluenceWaitsThenAToolChosen", variable, influence,
+                 {{"tk_menu_select(compartment, from_box)", "exit"}}),
+        resized("TopWindowResizedWhileAnInfluenceWaitsThenAMenuCommand", variable, influence,
+                {{"tk_menu(W, edit, unselall)", "exit"}}),
+        resized("TopWindowResizedWhileAFlowFromANewCloudWaitsThenAModeChosen", compartment, flow_from_a_new_cloud,
+                {{"tk_mode_select(select)", "exit"}})),
     [](const ::testing::TestParamInfo<WaitingChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
