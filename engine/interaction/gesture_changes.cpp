@@ -1,5 +1,7 @@
 #include "interaction/gesture_changes.h"
 
+#include "interaction/new_links.h"
+#include "model/class_catalogue.h"
 #include "model/edit_journal.h"
 #include "session/abandoned_moves.h"
 #include "session/move_end.h"
@@ -49,10 +51,20 @@ void end_journal() {
 
 bool waiting(const std::optional<Term>& top) { return top ? move_to_record(*top) : move_to_record(); }
 
-// A journal when something waits for the next move end already; one that
-// spans goals only when none is open.
+// A press that draws a link: the drags that follow change nothing in the
+// model, so a journal costs them nothing, and it keeps what a goal between
+// the press and the release changes (a scroll) out of the release's reach
+// once the press has made the link's start.
+bool draws_a_link() {
+    const Term cls = Term::var();
+    TrailScope undo;
+    return doing_add(cls) && is_class_of_sort(cls, Term::atom("line"));
+}
+
+// A journal when something waits for the next move end already, or for a
+// press that draws a link; one that spans goals only when none is open.
 std::optional<std::size_t> journal_if_waiting(const std::optional<Term>& top, bool spanning) {
-    if (!waiting(top) || (spanning && edit_journal_open())) return std::nullopt;
+    if (!(waiting(top) || (spanning && draws_a_link())) || (spanning && edit_journal_open())) return std::nullopt;
     return open_edit_journal();
 }
 

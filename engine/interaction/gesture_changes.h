@@ -7,11 +7,13 @@
 // When nothing of the gesture's top-level model waits to be recorded as
 // the gesture begins, all that is pending for it when the release fails
 // is the gesture's, and is withdrawn (restart_move/1; of every model when
-// the top-level model is not known).  Otherwise an edit journal
-// (model/edit_journal.h) is opened at the press and stays open across the
-// drags up to the release, and the release takes back what it recorded:
-// the journal is kept for that case alone, since a long drag fills it
-// with every position the motions pass.  A move end or an abandoned move
+// the top-level model is not known).  Otherwise, and for a press that
+// draws a link, an edit journal (model/edit_journal.h) is opened at the
+// press and stays open across the drags up to the release, and the
+// release takes back what it recorded: the journal is kept for those cases
+// alone, since a long drag of the selection fills it with every position
+// the motions pass, while drawing a link changes nothing until the
+// release.  A move end or an abandoned move
 // during the gesture (a caption committed by the press, a dialog that a
 // double click opens) puts what came before it out of reach; only what
 // followed is taken back.

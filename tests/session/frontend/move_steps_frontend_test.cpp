@@ -343,7 +343,7 @@ struct Played {
 
 struct WaitingChange {
     const char* name;
-    const char* setup;             // Tcl that makes the ring's first step
+    std::string setup;             // Tcl that makes the ring's first step
     std::vector<Played> before;    // played before the waiting change
     const char* wait;              // the goal whose change waits (W the window)
     std::vector<Played> after;     // played after it
@@ -411,10 +411,12 @@ TEST_P(ChangesWaitingForTheNextMove, AreLeftPendingByAFailedGestureAndRecordedBy
                   k.shape + " " + k.unchanged + "\nstep 2\n");
 }
 
-// The first steps of each kind of gesture: a move pressed in mode move, a
-// relation drawn from empty canvas to a submodel (which makes no link), a
-// two-click influence from a variable and a two-click flow from a cloud
-// its press placed.
+std::vector<Played> joined(std::vector<Played> a, const std::vector<Played>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What each row's gestures begin from: one addition.
 const char* const compartment = "add compartment 100 100";
 const char* const submodel = R"TCL(
     fe::call {tk_menu_select(submodel, from_box)}
@@ -423,32 +425,40 @@ const char* const submodel = R"TCL(
     fe::call {tk_unclick(0, 0)}
 )TCL";
 const char* const variable = "add variable 690 76";
+
+// The same, and then the front end fails to draw the nth cloud.
+std::string drawing_cloud_fails(const char* setup, int nth) {
+    return std::string(setup) + "\nproc PutCloud {args} { if {[incr ::clouds] == " + std::to_string(nth) +
+           "} { error {no room} } }\n";
+}
+
+// The first steps of each kind of gesture: a move pressed in mode move
+// where nothing is, a relation pressed on empty canvas and drawn to a
+// submodel (which makes no link), a flow pressed on empty canvas (which
+// places its start cloud), and two-click links waiting for their target,
+// an influence from a variable and a flow from a new cloud.
 const std::vector<Played> moving = {{"tk_mode_select(move)", "exit"}, {"tk_click(W, 500, 300, 0)", "fail"}};
 const std::vector<Played> relation = {{"tk_menu_select(relation, from_box)", "exit"},
                                       {"tk_click(W, 300, 300, 0)", "exit"}};
 const std::vector<Played> relation_to_submodel = {{"tk_drag(450, 55)", "exit"}, {"tk_unclick(450, 55)", "fail"}};
-const std::vector<Played> influence = {{"tk_menu_select(influence, from_box)", "exit"},
-                                       {"tk_click_obj(W, click, 690, 76, node00001, 0)", "exit"},
-                                       {"tk_unclick(0, 0)", "exit"}};
-const std::vector<Played> flow_from_a_new_cloud = {
-    {"tk_menu_select(flow, from_box)", "exit"}, {"tk_click(W, 200, 300, 0)", "exit"}, {"tk_unclick(0, 0)", "exit"}};
+const std::vector<Played> flow = {{"tk_menu_select(flow, from_box)", "exit"}, {"tk_click(W, 400, 300, 0)", "exit"}};
+const std::vector<Played> influence_waiting = {{"tk_menu_select(influence, from_box)", "exit"},
+                                               {"tk_click_obj(W, click, 690, 76, node00001, 0)", "exit"},
+                                               {"tk_unclick(0, 0)", "exit"}};
+const std::vector<Played> flow_waiting = joined(flow, {{"tk_unclick(0, 0)", "exit"}});
 const Played failed_release = {"tk_unclick(0, 0)", "fail"};
+
 const char* const resize = "tk_resize_top_win(W, 1000, 700)";
 const char* const scroll = "tk_visible(W, -50, -40, 1200, 900)";
 const char* const bounds[] = {"bounding_box", "[0,0,1000,700]", "[0,0,800,480]"};
 const char* const extent[] = {"internal_extent", "[-50,-40,1200,900]", "[0,0,800,480]"};
 
-WaitingChange resized(const char* name, const char* setup, std::vector<Played> before, std::vector<Played> after) {
-    return {name, setup, std::move(before), resize, std::move(after), bounds[0], bounds[1], bounds[2], 3};
+WaitingChange resized(const char* name, std::string setup, std::vector<Played> before, std::vector<Played> after) {
+    return {name, std::move(setup), std::move(before), resize, std::move(after), bounds[0], bounds[1], bounds[2], 3};
 }
 
-WaitingChange scrolled(const char* name, const char* setup, std::vector<Played> before, std::vector<Played> after) {
-    return {name, setup, std::move(before), scroll, std::move(after), extent[0], extent[1], extent[2], 4};
-}
-
-std::vector<Played> joined(std::vector<Played> a, const std::vector<Played>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+WaitingChange scrolled(const char* name, std::string setup, std::vector<Played> before, std::vector<Played> after) {
+    return {name, std::move(setup), std::move(before), scroll, std::move(after), extent[0], extent[1], extent[2], 4};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -466,14 +476,22 @@ INSTANTIATE_TEST_SUITE_P(
         resized("TopWindowResizedBetweenThePressAndReleaseOfARelation", submodel, relation, relation_to_submodel),
         resized("TopWindowResizedThenAMenuCommandBetweenThePressAndReleaseOfARelation", submodel, relation,
                 joined({{"tk_menu(W, edit, unselall)", "exit"}}, relation_to_submodel)),
-        resized("TopWindowResizedWhileAnInfluenceWaitsThenAModeChosen", variable, influence,
+        resized("TopWindowResizedWhileAnInfluenceWaitsThenAModeChosen", variable, influence_waiting,
                 {{"tk_mode_select(select)", "exit"}}),
-        scrolled("CanvasScrolledWhileAnInfluenceWaitsThenAToolChosen", variable, influence,
+        scrolled("CanvasScrolledWhileAnInfluenceWaitsThenAToolChosen", variable, influence_waiting,
                  {{"tk_menu_select(compartment, from_box)", "exit"}}),
-        resized("TopWindowResizedWhileAnInfluenceWaitsThenAMenuCommand", variable, influence,
+        resized("TopWindowResizedWhileAnInfluenceWaitsThenAMenuCommand", variable, influence_waiting,
                 {{"tk_menu(W, edit, unselall)", "exit"}}),
-        resized("TopWindowResizedWhileAFlowFromANewCloudWaitsThenAModeChosen", compartment, flow_from_a_new_cloud,
-                {{"tk_mode_select(select)", "exit"}})),
+        resized("TopWindowResizedWhileAFlowFromANewCloudWaitsThenAModeChosen", compartment, flow_waiting,
+                {{"tk_mode_select(select)", "exit"}}),
+        resized("TopWindowResizedBeforeAFlowWhoseFirstCloudCannotBeDrawn", drawing_cloud_fails(compartment, 1),
+                {{"tk_menu_select(flow, from_box)", "exit"}},
+                {{"tk_click(W, 400, 300, 0)", "{no room} calling tk_click('.mswindow00001', 400, 300, 0)."},
+                 {"tk_drag(100, 100)", "fail"},
+                 failed_release}),
+        scrolled("CanvasScrolledWhileAFlowIsDrawnFromANewCloudToOneThatCannotBeDrawn",
+                 drawing_cloud_fails(compartment, 2), flow,
+                 {{"tk_drag(600, 300)", "exit"}, {"tk_unclick(0, 0)", "{no room} calling tk_unclick(0, 0)."}})),
     [](const ::testing::TestParamInfo<WaitingChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
