@@ -317,24 +317,31 @@ puts "pending: [pending]"
 }
 
 // The user stops at a record that matches nothing: the load fails and the
-// command's rename is taken back with it.
-TEST(InterfaceFilesFrontEnd, AStoppedLoadUndoesTheWholeCommand) {
-    EXPECT_EQ(run(R"TCL(
+// command's rename is taken back with it; a resize of the window that
+// waited for the next move end before the command stays pending.
+TEST(InterfaceFilesFrontEnd, AStoppedLoadUndoesTheWholeCommandButNotAResizeThatWaited) {
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized);
+        EXPECT_EQ(run(std::string(R"TCL(
 start_models
+fe::build {{node00000 has_new_graphical_attribute bounding_box of [0, 0, 800, 600]}} drained
+)TCL") + (resized ? "fe::call {tk_resize_top_win(w1, 1000, 700)}\n" : "") +
+                      R"TCL(
 write_file [file join $::dir z.isf] "interface_spec_for('Pond',\[\]).\nno_references.\n\nsection(influence,in).\nlink('Z','Z',\[entry(any,' ',in_hierarchy)\]).\n"
 set ::choices [list [file join $::dir z.isf]]
 set ::answers {rename abort}
 show {menu_handle(w2, edit, set_interface)}
 show {caption_for(node00002, C)}
+show {get_shape(node00000, bounding_box, B)}
 puts "pending: [pending]"
 )TCL"),
-              "fail\n"
-              "  ChooseFile plugplay.isf {Import from:} 0 node00000\n"
-              "  Query {no_caption_match Pond S} warning {cancel rename keep_name}\n"
-              "  Query {spare_interface_spec influence in source Z} warning abort\n"
-              "exit C 'S'\n"
-              "pending: 0\n"
-              "status 0\n");
+                  std::string("fail\n"
+                              "  ChooseFile plugplay.isf {Import from:} 0 node00000\n"
+                              "  Query {no_caption_match Pond S} warning {cancel rename keep_name}\n"
+                              "  Query {spare_interface_spec influence in source Z} warning abort\n"
+                              "exit C 'S'\n") +
+                      (resized ? "exit B [0,0,1000,700]\npending: 2\n" : "exit B [0,0,800,600]\npending: 0\n") + "status 0\n");
+    }
 }
 
 // The flow F ends at the cloud CL; inside S the flow from a border node
