@@ -340,7 +340,8 @@ puts "pending: [pending]"
                               "  Query {no_caption_match Pond S} warning {cancel rename keep_name}\n"
                               "  Query {spare_interface_spec influence in source Z} warning abort\n"
                               "exit C 'S'\n") +
-                      (resized ? "exit B [0,0,1000,700]\npending: 2\n" : "exit B [0,0,800,600]\npending: 0\n") + "status 0\n");
+                      (resized ? "exit B [0,0,1000,700]\npending: 2\n" : "exit B [0,0,800,600]\npending: 0\n") +
+                      "status 0\n");
     }
 }
 

@@ -375,7 +375,10 @@ TEST_P(ChangesWaitingForTheNextMove, AreLeftPendingByAFailedGestureAndRecordedBy
     played += shown(k.wait) + ": exit\n  " + k.shape + " " + k.changed + "\nstep 2 pending\n";
     play(k.after);
     EXPECT_EQ(run("set wait {" + std::string(k.wait) + "}\nset shape " + k.shape + "\n" + R"TCL(
-        proc play {goal} { puts "[string map [list W '$::win'] $goal]: [fe::call [string map [list W '$::win'] $goal]]" }
+        proc play {goal} {
+            set goal [string map [list W '$::win'] $goal]
+            puts "$goal: [fe::call $goal]"
+        }
         proc shape {} {
             set fe::bindings {}
             fe::call "get_shape($::top, $::shape, S)"
@@ -476,6 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
         resized("TopWindowResizedBetweenThePressAndReleaseOfARelation", submodel, relation, relation_to_submodel),
         resized("TopWindowResizedThenAMenuCommandBetweenThePressAndReleaseOfARelation", submodel, relation,
                 joined({{"tk_menu(W, edit, unselall)", "exit"}}, relation_to_submodel)),
+        resized("TopWindowResizedThenADoubleClickBetweenThePressAndReleaseOfARelation", submodel, relation,
+                joined({{"tk_doubleclick(W, 300, 300, 0)", "exit"}}, relation_to_submodel)),
         resized("TopWindowResizedWhileAnInfluenceWaitsThenAModeChosen", variable, influence_waiting,
                 {{"tk_mode_select(select)", "exit"}}),
         scrolled("CanvasScrolledWhileAnInfluenceWaitsThenAToolChosen", variable, influence_waiting,
