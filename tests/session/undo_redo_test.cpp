@@ -182,11 +182,20 @@ TEST_F(UndoRedo, UndoCancellingALinkStartedAtAnEarlierCloudKeepsItDrawnAndStepsN
     EXPECT_EQ(markers(), "1 2 2");
 }
 
+// The window was resized before the link's press: that change waits for
+// the next move end, and stays pending when the link is given up.
 TEST_F(UndoRedo, AbandoningALinkWithdrawsTheCloudItsPressMadeAndNothingElse) {
     make_node(N(1), "variable", top);
     end_move();
-    const Strings before = model_snapshot();
     EXPECT_FALSE(cancel_two_click_op()) << "no link pending";
+    ASSERT_TRUE(has_new_graphical_attribute(top, F("of", {A("bounding_box"), term("[0, 0, 1000, 700]")})));
+    const Strings before = model_snapshot();
+    const auto pending = [&] {
+        Strings entries;
+        for (const Term& e : pending_entries(top.as_atom())) entries.push_back(text(e));
+        return entries;
+    };
+    const Strings waiting = pending();
     make_node(N(2), "cloud", top);
     set_line_start_obj(N(2));
     targetting();
@@ -195,7 +204,8 @@ TEST_F(UndoRedo, AbandoningALinkWithdrawsTheCloudItsPressMadeAndNothingElse) {
     EXPECT_TRUE(get_phase(A("peruse")));
     EXPECT_EQ(drawn, (Strings{"off node00002"}));
     EXPECT_EQ(model_snapshot(), before);
-    EXPECT_FALSE(anything_done());
+    EXPECT_EQ(pending(), waiting);
+    EXPECT_EQ(waiting.size(), 2u) << "the old box removed, the new one added";
     EXPECT_EQ(markers(), "1 2 2") << "no step taken back";
 }
 
