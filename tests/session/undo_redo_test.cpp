@@ -188,7 +188,7 @@ TEST_F(UndoRedo, AbandoningALinkWithdrawsTheCloudItsPressMadeAndNothingElse) {
     make_node(N(1), "variable", top);
     end_move();
     EXPECT_FALSE(cancel_two_click_op()) << "no link pending";
-    ASSERT_TRUE(has_new_graphical_attribute(top, F("of", {A("bounding_box"), term("[0, 0, 1000, 700]")})));
+    ASSERT_TRUE(has_changed_graphical_attribute(top, F("to", {A("bounding_box"), term("[0, 0, 1000, 700]")})));
     const Strings before = model_snapshot();
     const auto pending = [&] {
         Strings entries;
