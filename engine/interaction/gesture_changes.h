@@ -13,10 +13,9 @@
 // release takes back what it recorded: the journal is kept for those cases
 // alone, since a long drag of the selection fills it with every position
 // the motions pass, while drawing a link changes nothing until the
-// release.  A move end or an abandoned move
-// during the gesture (a caption committed by the press, a dialog that a
-// double click opens) puts what came before it out of reach; only what
-// followed is taken back.
+// release.  A move end or an abandoned move during the gesture (a caption
+// committed by the press, a dialog that a double click opens) puts what
+// came before it out of reach; only what followed is taken back.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The two ways of ending a move without an undo step or an autosave
-// record, forgetting its changes or withdrawing them from the model, and
-// the withdrawal of one node the unfinished move made.
+// record, forgetting its changes or withdrawing them from the model, the
+// withdrawal of one node the unfinished move made, and of what one command
+// changed.
 #pragma once
 
 #include <cstddef>
