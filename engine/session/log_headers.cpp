@@ -79,6 +79,7 @@ std::optional<Term> header_in(std::string_view line) {
 // anything but layout follows that line.
 struct LogStart {
     std::optional<Term> header;
+    uint64_t line_length = 0;  // the first line's bytes, its line feed included
     bool more = false;
 };
 
@@ -103,6 +104,7 @@ std::optional<LogStart> quietly_read_start(const Term& log, bool look_past) {
                 line.append(piece.substr(0, end));
                 if (end == std::string_view::npos) return true;
                 line_read = true;
+                start.line_length = line.size() + 1;
                 start.header = header_in(line);
                 if (!look_past || !start.header || start.header->deref().arity() != 1) return false;
                 piece.remove_prefix(end + 1);
@@ -111,7 +113,10 @@ std::optional<LogStart> quietly_read_start(const Term& log, bool look_past) {
             return !start.more;
         });
         // A file that ends within its first line.
-        if (!line_read && !too_long) start.header = header_in(line);
+        if (!line_read && !too_long) {
+            start.header = header_in(line);
+            start.line_length = line.size();
+        }
         return start;
     } catch (const EngineError&) {
         return std::nullopt;
@@ -161,16 +166,15 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
 }
 
 
-LogBeginning split_log_header(const std::string& text) {
-    const std::size_t line_end = std::min(text.find('\n'), text.size());
-    std::optional<Term> header = header_in(std::string_view(text).substr(0, line_end));
-    if (!header) return {std::nullopt, text};
-    return {std::move(header), text.substr(std::min(line_end + 1, text.size()))};
-}
-
 std::optional<Term> log_header(const Term& log) {
     const std::optional<LogStart> start = quietly_read_start(log, false);
     return start ? start->header : std::nullopt;
+}
+
+std::optional<LogHeaderLine> log_header_line(const Term& log) {
+    const std::optional<LogStart> start = quietly_read_start(log, false);
+    if (!start || !start->header) return std::nullopt;
+    return LogHeaderLine{*start->header, start->line_length};
 }
 
 std::optional<Term> log_continues(const Term& log) {
