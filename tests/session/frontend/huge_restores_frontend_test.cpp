@@ -18,7 +18,8 @@ namespace {
 // TAIL, or when TAIL is empty a hole up to three gigabytes, which takes
 // no disk.  `first_line NAME` is a file's first line, `signature NAME` its
 // size, first and last bytes.  `lines NAME` prints a log's lines: `header`
-// for its header, the start of a record and whether it adds variable1.
+// for its header, the start of a record and whether it adds variable1
+// (for a file of more than a megabyte, its size).
 // `saved_model` leaves m0.vrl saved from a fresh engine, and m0.vrx, its
 // log, holding only its header.
 const std::string prelude = R"TCL(
@@ -34,6 +35,7 @@ const std::string prelude = R"TCL(
         return [list [file size [prefs $name]] $head $tail]
     }
     proc lines {name} {
+        if {[file size [prefs $name]] > 1000000} { puts "  $name: [file size [prefs $name]] bytes"; return }
         foreach line [split [string trimright [read_file [prefs $name]] \n] \n] {
             if {[string match continues(* $line]} { puts "  $name | header"; continue }
             puts "  $name | [string range $line 0 45] ... variable1: [string match *,name,variable1)* $line]"
