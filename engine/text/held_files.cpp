@@ -55,8 +55,9 @@ constexpr std::size_t copy_piece = 64 * 1024;
 // Copies the bytes of `from` between `begin` and `end` into `to`, the
 // first at offset `at`, a piece at a time, and gives `to` the size that
 // ends them.  The holes of `from` are passed over, so that they stay
-// holes.  Neither file's offset is used.  False, with errno set, when a
-// read or a write fails, or `from` ends before `end`.
+// holes.  No writer relies on either file's offset (that of `from`
+// moves).  False, with errno set, when a read or a write fails, or `from`
+// ends before `end`.
 bool copy_range(int from, off_t begin, off_t end, int to, off_t at) {
     std::string piece(copy_piece, '\0');
     for (off_t offset = begin; offset < end;) {
