@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <new>
 
 #include "equations/macro_table.h"
 #include "frontend/command_layer_goals.h"
@@ -129,6 +130,11 @@ bool main_relation() {
         started = kickoff(Term::atom(runtime_identity));
     } catch (const EngineError& e) {
         query(Term::compound("start_fail", {e.term()}), "error", "top", Term::list({Term::atom("ok")}));
+        return false;
+    } catch (const std::bad_alloc&) {
+        // Told as any other error that ends the start, never an abort.
+        query(Term::compound("start_fail", {Term::compound("resource_error", {Term::atom("memory")})}), "error",
+              "top", Term::list({Term::atom("ok")}));
         return false;
     }
     if (!started) return false;

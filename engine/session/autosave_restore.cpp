@@ -1,6 +1,8 @@
 #include "session/autosave_restore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -99,19 +101,13 @@ bool begins_with_top_level(const Term& record) {
     return r.is_cons() && r.arg(0).deref().is_compound(top_level_is_a, 1);
 }
 
-// A fault that the state of this run, not the log, is to blame for.
+Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
+
+// A fault that the state of this run, not the log, is to blame for: no
+// fresh identifier left, or no memory for the record.
 bool stopped_by_this_run(const Term& reason) {
     const Term& r = reason.deref();
-    return r.is_compound(Atom("no_fresh_identifier"), 1) || is_identifiers_used_up(r);
-}
-
-// The net effect of entries applied one after the other: an entry and a
-// later opposite one leave both out.
-std::vector<Term> net_changes(const std::vector<Term>& applied) {
-    std::set<Term, TermLess> net;
-    for (const Term& entry : applied)
-        if (!net.erase(opposite_entry(entry))) net.insert(entry.deref());
-    return {net.begin(), net.end()};
+    return r.is_compound(Atom("no_fresh_identifier"), 1) || is_identifiers_used_up(r) || identical(r, out_of_memory());
 }
 
 std::optional<Term>& preferred_log() {
@@ -201,12 +197,14 @@ void keep_properties_in_log(const Term& model, const Term& log, const Term& file
                             const std::vector<Term>& carried) {
     if (kept.empty()) return;
     try {
-        const LogBeginning text = split_log_header(held_log_text(log));
+        // The new header takes the old one's line; the records behind it
+        // are copied a piece at a time.
+        const std::optional<LogHeaderLine> line = log_header_line(log);
         std::vector<Term> entries = kept;
         entries.insert(entries.end(), carried.begin(), carried.end());
-        const Term what = text.header ? text.header->deref().arg(0) : file_header(file).arg(0);
-        rewrite_held_log(log, record_text(header_with(Term::compound("continues", {what}), entries)) + text.rest,
-                         true);
+        const Term what = line ? line->header.deref().arg(0) : file_header(file).arg(0);
+        rewrite_held_log(log, record_text(header_with(Term::compound("continues", {what}), entries)),
+                         line ? line->length : 0, UINT64_MAX, true);
     } catch (const EngineError& e) {
         give_up_log(model, log, e.term());
     }
@@ -218,7 +216,7 @@ void tell_other_logs(const std::vector<std::pair<Term, Term>>& others) {
 
 // Restores the log open on Stream into Model, whose load gave Mapping; on
 // a whole or cut restore the log becomes the model's only one.
-RestoreEnd restore_log(const Term& model, const Term& stream, const Term& id_mapping, std::vector<Term>* applied) {
+RestoreEnd restore_log(const Term& model, const Term& stream, const Term& id_mapping, NetChanges* applied) {
     const Term log = log_file(stream).value_or(Term::atom(""));
     std::optional<IdPairs> pairs = initial_id_pairs(model, id_mapping);
     const RestoreEnd end = restore_save_file(model, stream, *pairs, applied);
@@ -229,7 +227,22 @@ RestoreEnd restore_log(const Term& model, const Term& stream, const Term& id_map
     return end;
 }
 
+// A restore that ran out of memory outside the reading of a record: the
+// log is left as it was for a fresh engine, and the model, which may hold
+// part of what it gave, writes no log that would lose that part.
+void give_up_restore(const Term& model, const Term& log) {
+    let_go_of_log(log);
+    facts().retractall(Term::compound("autosave_file_is", {model, Term::var()}));
+    warn(Term::compound("no_autosave", {log, out_of_memory()}));
+}
+
 }  // namespace
+
+void NetChanges::add(const Term& entry) {
+    if (!net_.erase(opposite_entry(entry))) net_.insert(entry.deref());
+}
+
+std::vector<Term> NetChanges::entries() const { return {net_.begin(), net_.end()}; }
 
 void replace_pending_headers(const Term& model, const Term& items) {
     facts().retractall(Term::compound("translation_info", {model, Term::var()}));
@@ -284,7 +297,7 @@ std::vector<Term> map_change_record(const Term& model, int slot, const Term& rec
 
 void obey_record(const Term& model, const Term& record, IdPairs& pairs) { obey_record(model, record, pairs, nullptr); }
 
-void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vector<Term>* applied) {
+void obey_record(const Term& model, const Term& record, IdPairs& pairs, NetChanges* applied) {
     const Term& r = record.deref();
     if (r.is_atom(pause_a)) return;
     if (r.is_atom(undo_a) || r.is_atom(redo_a)) {
@@ -296,11 +309,11 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vec
             set_current_slot(model, slot);
             enact_changes(model, Term::integer(slot), Term::atom("reverse"));
             if (applied)
-                for (const Term& e : slot_entries(model, slot)) applied->push_back(opposite_entry(e));
+                for (const Term& e : slot_entries(model, slot)) applied->add(opposite_entry(e));
         } else if (r.is_atom(redo_a) && m->current != m->last) {
             enact_changes(model, Term::integer(m->current), Term::atom("forward"));
             if (applied)
-                for (const Term& e : slot_entries(model, m->current)) applied->push_back(e);
+                for (const Term& e : slot_entries(model, m->current)) applied->add(e);
             set_current_slot(model, next_slot(m->current));
         }
         return;
@@ -313,7 +326,8 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vec
     clear_slot(model, s);
     try {
         const std::vector<Term> mapped = map_change_record(model, s, r, pairs, false);
-        if (applied) applied->insert(applied->end(), mapped.begin(), mapped.end());
+        if (applied)
+            for (const Term& e : mapped) applied->add(e);
     } catch (const RecordFault&) {
         // Nothing of the record was applied: the ring gives its slot back.
         clear_slot(model, s);
@@ -322,7 +336,7 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vec
     }
 }
 
-RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs, std::vector<Term>* applied) {
+RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs, NetChanges* applied) {
     const ClosesLog closes{stream};
     const PairsInUse in_use(pairs);
     std::optional<Term> fault;
@@ -354,6 +368,9 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
             fault = Term::compound("record", {Term::integer(n), f.reason});
         } catch (const EngineError& e) {
             fault = Term::compound("record", {Term::integer(n), e.term()});
+        } catch (const std::bad_alloc&) {
+            // The record is given up, and with it what it took.
+            fault = Term::compound("record", {Term::integer(n), out_of_memory()});
         }
         if (fault) break;
     }
@@ -446,8 +463,15 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
             own_log({}, {});
             return false;
         }
-        std::vector<Term> applied;
-        const RestoreEnd end = restore_log(model, *stream, id_mapping, &applied);
+        NetChanges applied;
+        RestoreEnd end;
+        try {
+            end = restore_log(model, *stream, id_mapping, &applied);
+        } catch (const std::bad_alloc&) {
+            close_log(*stream);
+            give_up_restore(model, log);
+            return unify(restored, Term::integer(1));
+        }
         tell_other_logs(logs.others);
         if (end == RestoreEnd::usable) {
             keep_properties_in_log(model, log, file, kept, carried);
@@ -455,7 +479,7 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
             let_go_of_log(log);
             // A restore stopped by this run: the model goes on in a log of
             // its own that begins with what the restore gave it.
-            if (end == RestoreEnd::kept) own_log(carried, net_changes(applied));
+            if (end == RestoreEnd::kept) own_log(carried, applied.entries());
         }
         return unify(restored, Term::integer(1));
     }
@@ -488,12 +512,19 @@ bool restore_named_log(const Term& model, const Term& log, const Term& restored)
     }
     // The model's own log, never written, gives way to the restored one.
     scrub_autosave(model);
-    std::vector<Term> applied;
-    const RestoreEnd end = restore_log(model, *stream, Term::atom("copy"), &applied);
+    NetChanges applied;
+    RestoreEnd end;
+    try {
+        end = restore_log(model, *stream, Term::atom("copy"), &applied);
+    } catch (const std::bad_alloc&) {
+        close_log(*stream);
+        give_up_restore(model, log);
+        return unify(restored, Term::integer(1));
+    }
     if (end != RestoreEnd::usable) let_go_of_log(log);
     if (end == RestoreEnd::kept) {
         renew_autosave(model);
-        begin_log_with(model, net_changes(applied));
+        begin_log_with(model, applied.entries());
     }
     return unify(restored, Term::integer(1));
 }

@@ -12,18 +12,26 @@
 //   restore there: bad_autosave(File, record(N, Reason)) is shown, the
 //   file is copied to File.bad and cut back to its last good record, and
 //   the restore counts as done for the records before it; a second log
-//   header (records of another model) is such a record;
+//   header (records of another model) is such a record, and so is the
+//   hole of zero bytes a crash can leave where records were to be: the
+//   reading stops at its first byte;
 // - a record that this run cannot obey, however sound (no fresh
-//   identifier is left), stops the restore there and leaves the log as it
-//   was, for a fresh engine to restore: autosave_kept(File, record(N,
-//   Reason)) is shown.
-// The log is closed on every path.
+//   identifier is left, or no memory for it), stops the restore there and
+//   leaves the log as it was, for a fresh engine to restore:
+//   autosave_kept(File, record(N, Reason)) is shown.
+// The log is read a record at a time and copied a piece at a time: a
+// restore takes the memory of the model it rebuilds and of the undo
+// ring's slots, whatever the length of the log.  The log is closed on
+// every path, and the model is left writing a log, or no_autosave is
+// shown.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "session/identifier_pairs.h"
+#include "terms/order.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -66,6 +74,18 @@ bool restore_named_log(const Term& model, const Term& log, const Term& restored)
 // of pairs, Model-Model followed by them.  Empty for any other mapping.
 std::optional<IdPairs> initial_id_pairs(const Term& model, const Term& id_mapping);
 
+// The net effect of the entries a restore applied, one after the other:
+// an entry and a later opposite one leave both out, so that it holds no
+// more than how the model now differs from where the restore began.
+class NetChanges {
+public:
+    void add(const Term& entry);
+    std::vector<Term> entries() const;  // in the standard order
+
+private:
+    std::set<Term, TermLess> net_;
+};
+
 // restore_save_file/3 (Model, Stream, IdPairs): obeys every record of the
 // stream (see above for a log that cannot be read to its end), closes it
 // and makes translated(Pairs) of the pairs reached the model's only
@@ -74,18 +94,17 @@ std::optional<IdPairs> initial_id_pairs(const Term& model, const Term& id_mappin
 // second one (another continues/1 record, or an older log's second
 // record headed by top_level_is) stops the restore as a bad record does,
 // with the reason second_log_header.  A record stopped by the state of
-// this run (no fresh identifier left) leaves the log as it was, shows
-// autosave_kept(File, record(N, Reason)) and adds no header.  False, the
-// stream closed, for IdPairs that are no list of pairs of atoms.  The C++
-// form tells how the log ended up, and adds the entries it applied, in
-// order, to Applied when given.
+// this run (no fresh identifier left, or no memory for it) leaves the log
+// as it was, shows autosave_kept(File, record(N, Reason)) and adds no
+// header.  False, the stream closed, for IdPairs that are no list of pairs
+// of atoms.  The C++ form tells how the log ended up, and adds the
+// entries it applied to Applied when given.
 enum class RestoreEnd {
     usable,    // read to its end, or cut back at a bad record
     unusable,  // cutting it back failed (no_autosave is shown)
     kept,      // stopped by this run, left as it was
 };
-RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs,
-                             std::vector<Term>* applied = nullptr);
+RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pairs, NetChanges* applied = nullptr);
 bool restore_save_file(const Term& model, const Term& stream, const Term& id_pairs);
 
 // repeat_action/4 (Model, Record, IdPairs, NewIdPairs): obeys one record:
@@ -98,7 +117,7 @@ bool repeat_action(const Term& model, const Term& record, const Term& id_pairs, 
 // The C++ form throws RecordFault (a change record's slot given back to
 // the ring); the entries it applied are added to Applied when given.
 void obey_record(const Term& model, const Term& record, IdPairs& pairs);
-void obey_record(const Term& model, const Term& record, IdPairs& pairs, std::vector<Term>* applied);
+void obey_record(const Term& model, const Term& record, IdPairs& pairs, NetChanges* applied);
 
 // enact_from_file/6 (Model, Slot, IdPairs, NewIdPairs, Record, Deferred):
 // maps a change record into Slot: a leading top_level_is(Top) renames the

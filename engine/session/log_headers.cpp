@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <istream>
 #include <string>
 #include <string_view>
 
@@ -19,33 +18,38 @@ namespace {
 
 const Atom continues_a("continues"), new_model_a("new_model"), file_a("file"), none_a("none");
 
-// The file's stream under its native name, or nothing; no warning.
-std::optional<NativeStream> quietly_opened(const Term& file) {
+// The size of File and an FNV-1a digest of its bytes, as sixteen
+// hexadecimal digits, read a piece at a time under its native name;
+// nothing, and no warning, when it cannot be read or is no regular file.
+struct FileDigest {
+    int64_t size = 0;
+    std::string digest;
+};
+
+std::optional<FileDigest> digest_of(const Term& file) {
     try {
         const std::optional<std::string> native = get_native_text(file);
         if (!native) return std::nullopt;
-        return NativeStream(file.deref(), *native, OpenMode::read);
+        uint64_t hash = 14695981039346656037ULL;
+        FileDigest d;
+        read_regular_file_in_pieces(
+            *native,
+            [&](std::string_view piece) {
+                for (const char c : piece) {
+                    hash ^= static_cast<unsigned char>(c);
+                    hash *= 1099511628211ULL;
+                }
+                d.size += static_cast<int64_t>(piece.size());
+                return true;
+            },
+            file_system::Links::followed);
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        d.digest = text;
+        return d;
     } catch (const EngineError&) {
         return std::nullopt;
     }
-}
-
-// FNV-1a over the bytes, as sixteen hexadecimal digits.
-std::string digest_of(std::istream& in, int64_t& size) {
-    uint64_t hash = 14695981039346656037ULL;
-    size = 0;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const std::streamsize n = in.gcount();
-        for (std::streamsize i = 0; i < n; ++i) {
-            hash ^= static_cast<unsigned char>(buffer[i]);
-            hash *= 1099511628211ULL;
-        }
-        size += n;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
 }
 
 // The longest first line read as a log's header.  The engine writes a
@@ -79,6 +83,7 @@ std::optional<Term> header_in(std::string_view line) {
 // anything but layout follows that line.
 struct LogStart {
     std::optional<Term> header;
+    uint64_t line_length = 0;  // the first line's bytes, its line feed included
     bool more = false;
 };
 
@@ -103,6 +108,7 @@ std::optional<LogStart> quietly_read_start(const Term& log, bool look_past) {
                 line.append(piece.substr(0, end));
                 if (end == std::string_view::npos) return true;
                 line_read = true;
+                start.line_length = line.size() + 1;
                 start.header = header_in(line);
                 if (!look_past || !start.header || start.header->deref().arity() != 1) return false;
                 piece.remove_prefix(end + 1);
@@ -111,7 +117,10 @@ std::optional<LogStart> quietly_read_start(const Term& log, bool look_past) {
             return !start.more;
         });
         // A file that ends within its first line.
-        if (!line_read && !too_long) start.header = header_in(line);
+        if (!line_read && !too_long) {
+            start.header = header_in(line);
+            start.line_length = line.size();
+        }
         return start;
     } catch (const EngineError&) {
         return std::nullopt;
@@ -124,10 +133,9 @@ Term new_model_header() { return Term::compound(continues_a, {Term(new_model_a)}
 
 Term file_header(const Term& file) {
     Term size(none_a), digest(none_a);
-    if (std::optional<NativeStream> in = quietly_opened(file)) {
-        int64_t bytes = 0;
-        digest = Term::atom_from_internal(digest_of(in->input(), bytes));
-        size = Term::integer(bytes);
+    if (const std::optional<FileDigest> d = digest_of(file)) {
+        digest = Term::atom_from_internal(d->digest);
+        size = Term::integer(d->size);
     }
     return Term::compound(continues_a, {Term::compound(file_a, {file.deref(), size, digest})});
 }
@@ -161,16 +169,15 @@ std::optional<std::vector<Term>> header_entries(const Term& record, const Term& 
 }
 
 
-LogBeginning split_log_header(const std::string& text) {
-    const std::size_t line_end = std::min(text.find('\n'), text.size());
-    std::optional<Term> header = header_in(std::string_view(text).substr(0, line_end));
-    if (!header) return {std::nullopt, text};
-    return {std::move(header), text.substr(std::min(line_end + 1, text.size()))};
-}
-
 std::optional<Term> log_header(const Term& log) {
     const std::optional<LogStart> start = quietly_read_start(log, false);
     return start ? start->header : std::nullopt;
+}
+
+std::optional<LogHeaderLine> log_header_line(const Term& log) {
+    const std::optional<LogStart> start = quietly_read_start(log, false);
+    if (!start || !start->header) return std::nullopt;
+    return LogHeaderLine{*start->header, start->line_length};
 }
 
 std::optional<Term> log_continues(const Term& log) {

@@ -7,6 +7,7 @@
 // properties through the load.  A log without such a header was written by an earlier version.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -47,15 +48,14 @@ std::optional<Term> log_continues(const Term& log);
 // reads it.
 std::optional<Term> log_header(const Term& log);
 
-// A log's text as its header and what follows: the header record its
-// first line holds (nothing when it holds none, or is longer than any
-// header), and the text after that line (the whole text when there is no
-// header).
-struct LogBeginning {
-    std::optional<Term> header;
-    std::string rest;
+// The header record the log file Log begins with and the bytes of the
+// line that holds it, its line feed included: what follows them is the
+// log's records.  Read as log_continues reads it.
+struct LogHeaderLine {
+    Term header;
+    uint64_t length;
 };
-LogBeginning split_log_header(const std::string& text);
+std::optional<LogHeaderLine> log_header_line(const Term& log);
 
 // True when the log file Log, a regular file, holds nothing but a header
 // without entries: a restore of it gives nothing.  The header is read as

@@ -89,13 +89,13 @@ bool take_to_remove(const Term& log) {
     return take(log, false, [](const HeldFile&) { return false; }) == HeldFile::Outcome::held;
 }
 
-// Makes the file at Log's native name with Text, held: claimed, taken when
-// anything lies there, failed when it cannot be made (bad_access is shown
-// when Warn).
-LogClaim create(const Term& log, std::string_view text, bool warn, std::optional<HeldFile>& file) {
+// Makes the file at Log's native name, held, as Make makes it: claimed,
+// taken when anything lies there, failed when it cannot be made
+// (bad_access is shown when Warn).
+LogClaim create(const Term& log, bool warn, std::optional<HeldFile>& file,
+                FunctionRef<HeldFile::Outcome(const std::string& native, std::optional<HeldFile>& file)> make) {
     HeldFile::Outcome outcome = HeldFile::Outcome::exists;
-    if (!on_native(log, warn, [&](const std::string& native) { outcome = HeldFile::create(native, text, file); }))
-        return LogClaim::failed;
+    if (!on_native(log, warn, [&](const std::string& native) { outcome = make(native, file); })) return LogClaim::failed;
     return outcome == HeldFile::Outcome::held ? LogClaim::claimed : LogClaim::taken;
 }
 
@@ -105,7 +105,9 @@ LogClaim claim_log(const Term& log, std::string_view text, bool restorable, bool
     if (!key_of(log)) return LogClaim::failed;
     if (held(log)) return LogClaim::taken;
     std::optional<HeldFile> file;
-    const LogClaim claim = create(log, text, warn, file);
+    const LogClaim claim = create(log, warn, file, [&](const std::string& native, std::optional<HeldFile>& made) {
+        return HeldFile::create(native, text, made);
+    });
     if (claim == LogClaim::claimed) keep(log, std::move(*file), restorable);
     return claim;
 }
@@ -120,9 +122,11 @@ bool log_is_regular_file(const Term& log) {
     }
 }
 
-LogClaim make_new_file(const Term& file, std::string_view text) {
+LogClaim make_copy(const Term& file, int from) {
     std::optional<HeldFile> made;
-    return create(file, text, false, made);
+    return create(file, false, made, [&](const std::string& native, std::optional<HeldFile>& copy) {
+        return HeldFile::create_copy(native, from, copy);
+    });
 }
 
 bool holds_log(const Term& log) { return held(log) != nullptr; }
@@ -155,16 +159,10 @@ bool held_log_restorable(const Term& log) {
     return h && h->restorable;
 }
 
-std::string held_log_text(const Term& log) {
-    const Held* h = held(log);
-    if (!h) throw EngineError(error_term(Term::compound("existence_error", {Term::atom("held_log"), log.deref()})));
-    return h->file.contents();
-}
-
-void rewrite_held_log(const Term& log, std::string_view text, bool restorable) {
+void rewrite_held_log(const Term& log, std::string_view head, uint64_t from, uint64_t to, bool restorable) {
     Held* h = held(log);
     if (!h) return;
-    h->file.replace(text);
+    h->file.replace_keeping(head, from, to);
     h->restorable = h->restorable || restorable;
 }
 

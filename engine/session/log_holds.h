@@ -8,6 +8,7 @@
 // was left by one that ended.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "terms/term.h"
@@ -57,14 +58,12 @@ void append_to_held_log(const Term& log, std::string_view text, bool restorable)
 // True when Log, held here, has been given something a restore gives back.
 bool held_log_restorable(const Term& log);
 
-// What Log, held here, holds now.  Raises the read error; raises
-// existence_error(held_log, Log) for a log this engine does not hold.
-std::string held_log_text(const Term& log);
-
-// Gives Log, held here, Text as its whole content; it stays held.
+// Gives Log, held here, Head followed by its own bytes from offset From
+// up to To (its end, when that comes first) as its whole content; it
+// stays held.  Its bytes are copied a piece at a time, never read whole.
 // Restorable as for append_to_held_log.  Raises the write error, the log
 // then left as it was.
-void rewrite_held_log(const Term& log, std::string_view text, bool restorable);
+void rewrite_held_log(const Term& log, std::string_view head, uint64_t from, uint64_t to, bool restorable);
 
 // This engine no longer holds Log; the file stays.
 void let_go_of_log(const Term& log);
@@ -74,11 +73,11 @@ void let_go_of_log(const Term& log);
 // does a name that gives no regular file.
 void delete_log(const Term& log);
 
-// Makes File, which must not exist, with Text as its content, never
-// through a link, and lets go of it: claimed when made, taken when
-// anything lies at the name, failed when it cannot be made whole; nothing
-// is shown.
-LogClaim make_new_file(const Term& file, std::string_view text);
+// Makes File, which must not exist, a copy of the open regular file
+// From (copied a piece at a time, its holes kept), never through a link,
+// and lets go of it: claimed when made, taken when anything lies at the
+// name, failed when it cannot be made whole; nothing is shown.
+LogClaim make_copy(const Term& file, int from);
 
 // Removes each held log that holds nothing a restore gives back, and lets
 // go of the others: for an engine that ends.

@@ -21,9 +21,11 @@ void read_pieces(int fd, std::string_view path, FunctionRef<bool(std::string_vie
 }  // namespace file_system
 
 // Reads the regular file at `path` from its start, handing each piece to
-// `take` until it returns false or the file ends.  Opens the file as
-// read_regular_file does (a name that gives anything but a regular file
-// is never opened), and raises as it does.
+// `take` until it returns false or the file ends.  A name that gives
+// anything else (a named pipe, a device, a folder, and a symbolic link
+// unless `links` follows it to a regular file) is never opened: it raises
+// permission_error(open, source_sink, Path).  Raises as read_file_whole
+// otherwise.
 void read_regular_file_in_pieces(std::string_view path, FunctionRef<bool(std::string_view piece)> take,
                                  file_system::Links links = file_system::Links::not_followed);
 

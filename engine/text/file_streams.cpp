@@ -341,18 +341,6 @@ void read_regular_file_in_pieces(std::string_view path, FunctionRef<bool(std::st
     read_pieces(fd, path, take);
 }
 
-std::string read_regular_file(std::string_view path, Links links) {
-    std::string bytes;
-    read_regular_file_in_pieces(
-        path,
-        [&](std::string_view piece) {
-            bytes.append(piece);
-            return true;
-        },
-        links);
-    return bytes;
-}
-
 void remove_stale_temporaries(std::string_view path, StaleTemporaries which) {
     std::string target;
     try {

@@ -98,14 +98,6 @@ void write_file_whole(std::string_view path, std::string_view bytes);
 // read (a folder cannot be read).
 std::string read_file_whole(std::string_view path);
 
-// Every byte of the regular file at `path`.  A name that gives anything
-// else (a named pipe, a device, a folder, and a symbolic link unless
-// `links` follows it to a regular file) is not opened: it raises
-// permission_error(open, source_sink, Path).  Raises as read_file_whole
-// otherwise.
-std::string read_regular_file(std::string_view path,
-                              file_system::Links links = file_system::Links::not_followed);
-
 // The error term of a failed file operation (see above) for errno's cause;
 // `predicate` is the relation that failed, as Name/Arity.
 Term file_error(std::string_view action, std::string_view path, const Term& predicate, int error_number);

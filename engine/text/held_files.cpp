@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <string>
 
 #include "text/file_system.h"
 
@@ -32,6 +35,58 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+bool pwrite_all(int fd, const char* bytes, std::size_t size, off_t at) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// How much of a file a copy holds in memory at once.
+constexpr std::size_t copy_piece = 64 * 1024;
+
+// Copies the bytes of `from` between `begin` and `end` into `to`, the
+// first at offset `at`, a piece at a time, and gives `to` the size that
+// ends them.  The holes of `from` are passed over, so that they stay
+// holes.  No writer relies on either file's offset (that of `from`
+// moves).  False, with errno set, when a read or a write fails, or `from`
+// ends before `end`.
+bool copy_range(int from, off_t begin, off_t end, int to, off_t at) {
+    std::string piece(copy_piece, '\0');
+    for (off_t offset = begin; offset < end;) {
+        off_t data = ::lseek(from, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // a hole up to the end
+        if (data < 0) data = offset;            // holes are not told apart here
+        if (data >= end) break;
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || hole > end) hole = end;
+        for (off_t o = data; o < hole;) {
+            const ssize_t n = ::pread(from, piece.data(), std::min<off_t>(copy_piece, hole - o), o);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            if (!pwrite_all(to, piece.data(), static_cast<std::size_t>(n), at + (o - begin))) return false;
+            o += n;
+        }
+        offset = hole;
+    }
+    return ::ftruncate(to, at + (end - begin)) == 0;
+}
+
+off_t size_of(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? st.st_size : 0;
+}
+
 bool lock_at_once(int fd, int how) {
     for (;;) {
         if (::flock(fd, how | LOCK_NB) == 0) return true;
@@ -54,37 +109,53 @@ bool names_it(int fd, const std::string& os_name) {
     raise_file_error(action, path, predicate, arity, cause);
 }
 
-// A new file beside os_name, held, with `text` written: its descriptor,
-// its name in `temporary`.
-int held_temporary(std::string_view path, const std::string& os_name, std::string_view text, std::string& temporary) {
+// Writes a new file's content from its start: false, with errno set, when
+// a write fails.
+using Content = FunctionRef<bool(int fd)>;
+
+// From here on every write goes to the end of the file.
+void append_from_now(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND); }
+
+// A new file beside os_name, held, with its content written: its
+// descriptor, its name in `temporary`.
+int held_temporary(std::string_view path, const std::string& os_name, Content content, std::string& temporary) {
     const int fd = make_temporary(os_name, temporary, O_RDWR);
     if (fd < 0) raise_file_error("open", path, "open", 3, errno);
     if (!lock_at_once(fd, LOCK_EX)) give_up(fd, temporary, "open", path, "open", 3, errno);
-    if (!write_all(fd, text)) give_up(fd, temporary, "write", path, "write", 2, errno);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
+    if (!content(fd)) give_up(fd, temporary, "write", path, "write", 2, errno);
+    append_from_now(fd);
     return fd;
 }
 
 // Where no link can be made (a file system without them): the file made
 // exclusively, then held and written.
-HeldFile::Outcome create_in_place(std::string_view path, const std::string& os_name, std::string_view text, int& fd) {
-    fd = open_retrying(os_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND, 0666);
+HeldFile::Outcome create_in_place(std::string_view path, const std::string& os_name, Content content, int& fd) {
+    fd = open_retrying(os_name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == EEXIST) return HeldFile::Outcome::exists;
     if (fd < 0) raise_file_error("open", path, "open", 3, errno);
-    if (!lock_at_once(fd, LOCK_EX) || !write_all(fd, text)) {
+    if (!lock_at_once(fd, LOCK_EX) || !content(fd)) {
         const int cause = errno;
         ::unlink(os_name.c_str());
         give_up(fd, "", "write", path, "write", 2, cause);
     }
+    append_from_now(fd);
     return HeldFile::Outcome::held;
 }
 
 }  // namespace
 
 HeldFile::Outcome HeldFile::create(std::string_view path, std::string_view text, std::optional<HeldFile>& out) {
+    return create_with(path, [&](int fd) { return write_all(fd, text); }, out);
+}
+
+HeldFile::Outcome HeldFile::create_copy(std::string_view path, int from, std::optional<HeldFile>& out) {
+    return create_with(path, [&](int fd) { return copy_range(from, 0, size_of(from), fd, 0); }, out);
+}
+
+HeldFile::Outcome HeldFile::create_with(std::string_view path, Content content, std::optional<HeldFile>& out) {
     const std::string os_name = os_path(path, "open", 3);
     std::string temporary;
-    int fd = held_temporary(path, os_name, text, temporary);
+    int fd = held_temporary(path, os_name, content, temporary);
     const bool linked = ::link(temporary.c_str(), os_name.c_str()) == 0;
     const int cause = errno;
     ::unlink(temporary.c_str());
@@ -93,7 +164,7 @@ HeldFile::Outcome HeldFile::create(std::string_view path, std::string_view text,
         if (cause == EEXIST) return Outcome::exists;
         if (cause != EPERM && cause != EOPNOTSUPP && cause != ENOSYS && cause != EMLINK)
             raise_file_error("open", path, "open", 3, cause);
-        if (create_in_place(path, os_name, text, fd) == Outcome::exists) return Outcome::exists;
+        if (create_in_place(path, os_name, content, fd) == Outcome::exists) return Outcome::exists;
     }
     sync_folder_of(os_name);
     out.emplace(HeldFile(std::string(path), os_name, fd));
@@ -153,9 +224,17 @@ void HeldFile::append(std::string_view bytes) {
     if (!write_all(fd_, bytes)) raise_file_error("write", path_, "write", 2, errno);
 }
 
-void HeldFile::replace(std::string_view bytes) {
+void HeldFile::replace(std::string_view bytes) { replace_keeping(bytes, 0, 0); }
+
+void HeldFile::replace_keeping(std::string_view head, uint64_t from, uint64_t to) {
+    const off_t begin = static_cast<off_t>(from);
+    const off_t end = std::min(static_cast<off_t>(std::min<uint64_t>(to, INT64_MAX)), size_of(fd_));
+    const auto content = [&](int fd) {
+        return write_all(fd, head) &&
+               (begin >= end || copy_range(fd_, begin, end, fd, static_cast<off_t>(head.size())));
+    };
     std::string temporary;
-    const int fd = held_temporary(path_, os_name_, bytes, temporary);
+    const int fd = held_temporary(path_, os_name_, content, temporary);
     if (::fsync(fd) != 0 || ::rename(temporary.c_str(), os_name_.c_str()) != 0)
         give_up(fd, temporary, "write", path_, "close", 1, errno);
     ::close(fd_);

@@ -5,9 +5,12 @@
 // ended.  Paths are internal text; errors raise as file_streams.h tells.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "terms/function_ref.h"
 
 namespace eng {
 
@@ -28,6 +31,13 @@ public:
     // there.  Raises when the file cannot be made or written, leaving
     // nothing behind.
     static Outcome create(std::string_view path, std::string_view text, std::optional<HeldFile>& out);
+
+    // Makes the file at `path`, which must not exist, a copy of the open
+    // regular file `from`, and holds it, as create does.  The bytes are
+    // copied a piece at a time, and a hole of `from` (a range never
+    // written) stays a hole in the copy: a copy of a file of any size
+    // takes one piece of memory, and its holes take no disk.
+    static Outcome create_copy(std::string_view path, int from, std::optional<HeldFile>& out);
 
     // Holds the regular file at `path` unless another open holds it.
     // Raises when the file cannot be opened.
@@ -54,6 +64,11 @@ public:
     // held and unchanged.
     void replace(std::string_view bytes);
 
+    // Gives the file `head` followed by its own bytes from offset `from`
+    // up to `to` (its end, when that comes first) as its whole content, as
+    // replace does.  Its bytes are copied a piece at a time, holes kept.
+    void replace_keeping(std::string_view head, uint64_t from, uint64_t to);
+
     // Every byte the file holds.  Raises when it cannot be read.
     std::string contents() const;
 
@@ -66,6 +81,8 @@ public:
     bool empty() const;
 
 private:
+    static Outcome create_with(std::string_view path, FunctionRef<bool(int fd)> content, std::optional<HeldFile>& out);
+
     HeldFile(std::string path, std::string os_name, int fd) : path_(std::move(path)), os_name_(std::move(os_name)), fd_(fd) {}
 
     std::string path_;     // as the caller named it (internal text)

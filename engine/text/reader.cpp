@@ -35,7 +35,7 @@ std::string describe(const Token& t) {
 }  // namespace
 
 TermReader::TermReader(CodeStream& stream, ReadOptions options)
-    : stream_(stream), options_(std::move(options)), lexer_(std::string_view(), 0) {}
+    : stream_(stream), options_(std::move(options)), lexer_(std::string_view(), 0), anchor_line_(options_.first_line) {}
 
 void TermReader::fault_at(const Token& tok, std::string description) {
     fault_at_end_ = tok.kind == TokenKind::end;
@@ -303,7 +303,7 @@ std::pair<int, int> TermReader::line_and_column(std::size_t offset) {
     const std::string& text = stream_.text();
     if (offset < anchor_offset_) {
         anchor_offset_ = anchor_line_start_ = 0;
-        anchor_line_ = 1;
+        anchor_line_ = options_.first_line;
     }
     for (std::size_t i = anchor_offset_; i < offset && i < text.size(); ++i) {
         if (text[i] == '\n') {

@@ -29,6 +29,9 @@ struct ReadOptions {
     // Names the text in syntax error reports: a file's path, or a name
     // without a colon for text in memory.
     std::string source = "user";
+    // The line the text begins on, in syntax error reports: a piece of a
+    // file read a record at a time begins on its own line of the file.
+    int first_line = 1;
 };
 
 struct VariableName {

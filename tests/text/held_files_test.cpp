@@ -3,9 +3,12 @@
 // letting go, and removed only while they are the file their name gives.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -84,6 +87,48 @@ TEST_F(HeldFiles, AppendsGoToTheEndAtOnceAndARewrittenFileStaysHeld) {
     std::optional<HeldFile> other;
     EXPECT_EQ(HeldFile::take(path("a.vrx"), other), Outcome::in_use);
     EXPECT_EQ(names(), Strings{"a.vrx"});
+}
+
+// Copies are made a piece at a time: a file of gigabytes with a hole in
+// it (a crash's log) is copied in a moment, the hole kept and the bytes
+// behind it in their place; a rewrite keeps a range of the file's own
+// bytes behind a new head.
+TEST_F(HeldFiles, ACopyKeepsTheHolesOfItsSourceAndARewriteKeepsARangeOfItsOwnBytes) {
+    constexpr off_t far = off_t{2} << 30;
+    {
+        std::ofstream big(file("big.vrx"), std::ios::binary);
+        big << "head.\n";
+        big.seekp(far);
+        big << "tail.\n";
+    }
+    const int from = ::open(file("big.vrx").c_str(), O_RDONLY);
+    ASSERT_GE(from, 0);
+    std::optional<HeldFile> copy;
+    EXPECT_EQ(HeldFile::create_copy(path("big.vrx.bad"), from, copy), Outcome::held);
+    ::close(from);
+    EXPECT_TRUE(HeldFile::in_use(path("big.vrx.bad")));
+    struct stat st;
+    ASSERT_EQ(::stat(file("big.vrx.bad").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, far + 6);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20);
+    std::ifstream in(file("big.vrx.bad"), std::ios::binary);
+    std::string head(8, 'x'), tail(6, 'x');
+    in.read(head.data(), 8);
+    in.seekg(far);
+    in.read(tail.data(), 6);
+    EXPECT_EQ(head, std::string("head.\n\0\0", 8));
+    EXPECT_EQ(tail, "tail.\n");
+
+    std::optional<HeldFile> held;
+    ASSERT_EQ(HeldFile::create(path("a.vrx"), "h.\n[r1].\n[r2].\n", held), Outcome::held);
+    held->replace_keeping("h2.\n", 3, UINT64_MAX);
+    EXPECT_EQ(contents(file("a.vrx")), "h2.\n[r1].\n[r2].\n");
+    held->replace_keeping("", 0, 10);
+    EXPECT_EQ(contents(file("a.vrx")), "h2.\n[r1].\n");
+    held->append("[r3].\n");
+    EXPECT_EQ(contents(file("a.vrx")), "h2.\n[r1].\n[r3].\n");
+    std::optional<HeldFile> other;
+    EXPECT_EQ(HeldFile::take(path("a.vrx"), other), Outcome::in_use);
 }
 
 TEST_F(HeldFiles, RemovingTakesAwayOnlyTheRegularFileTheNameStillGives) {
