@@ -3,11 +3,11 @@
 // under it, or take a new element for the old one: an element of the
 // store, a pending change, what an open edit journal can put back, a step
 // of an undo ring, the pairs of a restore or replay under way, the model a
-// window shows.  The store marks an
-// identifier's slot as its element is made (or a restore reserves it), so
-// its marks always cover what is held; when the unique-name counter has
-// run past the last slot, the marks are renewed from what really holds an
-// identifier and numbering starts again from the first slot left free.
+// window shows.  The store marks an identifier's slot as its element is
+// made (or a restore reserves it), so its marks always cover what is held;
+// when the unique-name counter has run past the last slot, the marks are
+// renewed from what really holds an identifier and numbering starts again
+// from the first slot left free.
 // The store has slots 0 to 65534 in each table, so the elements held at
 // once are at most 65,535 nodes and 65,535 arcs; past that an addition is
 // refused whole and the user told why.
