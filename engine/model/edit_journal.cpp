@@ -156,6 +156,14 @@ void take_back_edit_journal(std::size_t mark) {
     close_one();
 }
 
+void each_fact_to_put_back(FunctionRef<void(const Term&)> visit) {
+    for (const Step& step : journal().steps) {
+        if (step.kind == Step::Kind::cancelled || step.kind == Step::Kind::removed) visit(step.fact);
+        for (const Term& fact : step.facts) visit(fact);
+        for (const Term& part : step.siblings) visit(part);
+    }
+}
+
 bool edit_journal_open() { return !journal().marks.empty(); }
 
 std::size_t edit_journal_depth() { return journal().marks.size(); }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "terms/function_ref.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -51,6 +52,13 @@ bool edit_journal_holds_changes(std::size_t mark);
 // before the journals opened, while they stay open.
 std::size_t edit_journal_place();
 void keep_edit_journal_since(std::size_t place);
+
+// Calls `visit` with every fact that taking back the open journals could
+// put into the store or the log again: what a removal took out, what an
+// addition replaced, a pending entry that a change cancelled.  The
+// identifiers they name stay withheld from new elements while the
+// journals are open (fresh_identifiers.h).
+void each_fact_to_put_back(FunctionRef<void(const Term&)> visit);
 
 // Told by the change log when every pending entry in some scope leaves it
 // (drained into an undo step, reversed or forgotten): what the open

@@ -2,6 +2,7 @@
 
 #include "frontend/messages.h"
 #include "model/change_log.h"
+#include "model/edit_journal.h"
 #include "model/identifiers.h"
 #include "model/struct_db.h"
 #include "support/unique_names.h"
@@ -61,6 +62,7 @@ std::optional<HeldIdentifiers> identifiers_held(const std::optional<Atom>& resta
         held.hold_all_in(fact);
         return false;
     });
+    each_fact_to_put_back([&](const Term& fact) { held.hold_all_in(fact); });
     return held;
 }
 

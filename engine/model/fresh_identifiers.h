@@ -1,12 +1,13 @@
 // Identifiers for new nodes and arcs.  An identifier is withheld from a new
 // element while something in the engine could still bring an element back
 // under it, or take a new element for the old one: an element of the
-// store, a pending change, a step of an undo ring, the pairs of a restore
-// or replay under way, the model a window shows.  The store marks an
-// identifier's slot as its element is made (or a restore reserves it), so
-// its marks always cover what is held; when the unique-name counter has
-// run past the last slot, the marks are renewed from what really holds an
-// identifier and numbering starts again from the first slot left free.
+// store, a pending change, what an open edit journal can put back, a step
+// of an undo ring, the pairs of a restore or replay under way, the model a
+// window shows.  The store marks an identifier's slot as its element is
+// made (or a restore reserves it), so its marks always cover what is held;
+// when the unique-name counter has run past the last slot, the marks are
+// renewed from what really holds an identifier and numbering starts again
+// from the first slot left free.
 // The store has slots 0 to 65534 in each table, so the elements held at
 // once are at most 65,535 nodes and 65,535 arcs; past that an addition is
 // refused whole and the user told why.
@@ -64,8 +65,9 @@ bool identifier_withheld(Atom id);
 void reserve_identifier(Atom id);
 
 // The identifiers held now: the store's elements, every pending change,
-// and what the session's hook adds (with the ring of Restarting left
-// out).  Empty while no session can tell.
+// what taking back the open edit journals could put back, and what the
+// session's hook adds (with the ring of Restarting left out).  Empty
+// while no session can tell.
 std::optional<HeldIdentifiers> identifiers_held(const std::optional<Atom>& restarting = std::nullopt);
 
 // Renews the store's marks from identifiers_held(); false, nothing

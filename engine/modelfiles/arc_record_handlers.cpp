@@ -97,16 +97,20 @@ bool arc(const Term& id, const Term& from, const Term& to, const Term& type, con
     }
     const std::optional<Term> new_from = mapped(from, mode), new_to = mapped(to, mode);
     if (!new_from || !new_to) return false;
-    if (!mode.is_copy() && mode.match(id.as_atom())) return false;
+    // A second arc record of one identifier (a text a faulty store wrote)
+    // is a link of its own: merge mode places it under a fresh identifier
+    // and leaves the identifier's pair to the first, which every other
+    // record that names the identifier then means.
+    const bool named_before = !mode.is_copy() && mode.match(id.as_atom());
 
-    if (has_ends(*new_to)) return place_on_line(*new_from, *new_to);
+    if (has_ends(*new_to)) return !named_before && place_on_line(*new_from, *new_to);
 
     // An identifier that a connected arc holds is not taken over: merge mode
     // draws a fresh one, copy mode refuses the record (an arc has one pair
     // of ends).  Merge mode also draws a fresh one for a withheld
     // identifier: an undo ring or a restore may bring its arc back.
     if (mode.is_copy() && has_ends(id)) return false;
-    const bool taken = has_ends(id) || identifier_withheld(id.as_atom());
+    const bool taken = named_before || has_ends(id) || identifier_withheld(id.as_atom());
     const Term new_id = mode.is_copy() || !taken ? id.deref() : Term::var();
     if (has_ends(*new_from)) {
         const std::optional<Term> valve = valve_of(*new_from);
@@ -114,7 +118,7 @@ bool arc(const Term& id, const Term& from, const Term& to, const Term& type, con
     } else if (!is_new_connector(new_id, ends(*new_from, *new_to))) {
         return false;
     }
-    mode.add(id.as_atom(), new_id.as_atom());
+    if (!named_before) mode.add(id.as_atom(), new_id.as_atom());
     return add_children(mode, new_id, parts) && add_each(new_id, attrs, has_new_attribute) &&
            add_each(new_id, graphic_items, has_new_graphical_attribute) && has_new_type(new_id, type);
 }

@@ -107,7 +107,7 @@ bool check_version(const Term& target, const Term& program_version) {
 }  // namespace
 
 IdMapping starting_mapping(const Term& target, std::string_view text, bool restarts_ring) {
-    if (!target.is_atom(node00000_atom)) return IdMapping::merge();
+    if (!target.is_atom(node00000_atom) || names_an_arc_twice(text)) return IdMapping::merge();
     bool other = false;
     const Term child = Term::var(), container = Term::var();
     is_part_of(child, container, [&] {

@@ -40,9 +40,10 @@ std::optional<LoadResult> ryn_merge(const Term& target, const Term& file, const 
                                     bool restarts_ring = false);
 
 // The mode a load of `text` starts in: copy when the target is node00000,
-// no other node is placed and the text names no identifier held in the
+// no other node is placed, the text names no identifier held in the
 // engine (names_held_identifier, with the target's ring left out when the
-// load restarts it), else merge.
+// load restarts it) and no arc identifier twice (names_an_arc_twice), else
+// merge.
 IdMapping starting_mapping(const Term& target, std::string_view text, bool restarts_ring = false);
 
 // Hands one record to its handler through the fixed table of the eight

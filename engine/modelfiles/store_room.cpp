@@ -1,6 +1,7 @@
 #include "modelfiles/store_room.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/messages.h"
@@ -23,6 +24,21 @@ RecordCounts count_records(std::string_view text) {
         at = end + 1;
     }
     return counts;
+}
+
+bool names_an_arc_twice(std::string_view text) {
+    std::unordered_set<std::string_view> ids;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string_view line = text.substr(at);
+        if (line.starts_with("arc(")) {
+            const std::string_view id = line.substr(4, line.find_first_of(",\n") - 4);
+            if (!ids.insert(id).second) return true;
+        }
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return false;
 }
 
 RecordCounts store_counts() {

@@ -21,6 +21,12 @@ struct RecordCounts {
 // "node(" or "arc(", as the writer puts one record on a line.
 RecordCounts count_records(std::string_view text);
 
+// Whether two arc records of the text (lines that begin "arc(") name the
+// same identifier: an arc record carries its own ends, so both arcs can
+// be placed, the second under an identifier of its own, but only if the
+// load does not keep the text's identifiers.
+bool names_an_arc_twice(std::string_view text);
+
 // The nodes placed in the store (the root's descendants) and the arcs
 // that leave them.
 RecordCounts store_counts();

@@ -1,7 +1,9 @@
 // Containment: fresh node identifiers, placing and moving nodes, tree
 // membership, and the collected lists of parts and containers.
+#include <algorithm>
 #include <functional>
 
+#include "model/edit_journal.h"
 #include "model/fresh_identifiers.h"
 #include "terms/error.h"
 #include "vocabulary_test_support.h"
@@ -145,6 +147,36 @@ TEST_F(ContainmentTest, PastTheLastSlotTheNumberingStartsAgainFromTheFirstSlotNo
         }
         EXPECT_EQ(counter(c.kind), Strings{"107"});
     }
+}
+
+// An open edit journal names an element that nothing else holds any
+// more: made and removed again inside it, the element's additions and
+// removals cancel in the log, and taking the journal back puts its record
+// back and takes it out again.  A goal whose changes the journal keeps (a
+// menu chosen while a press waits for its release) makes a node once the
+// counter has passed the last slot: it is not given that identifier, so
+// taking the journal back leaves the kept node whole.
+TEST_F(ContainmentTest, AnIdentifierAnOpenJournalCanPutBackIsNotGivenAgain) {
+    make_node(N(0), "submodel", A("root"));
+    drain_log();
+    const Holders holders({});
+    const std::size_t mark = open_edit_journal();
+    make_node(N(1), "variable", N(0));
+    ASSERT_TRUE(no_longer_has_class(N(1), A("variable")));
+    ASSERT_TRUE(is_no_longer_part_of(N(1), N(0)));
+    ASSERT_TRUE(is_no_longer_model_class(N(1)));
+    const std::size_t place = edit_journal_place();
+    set_counter("node", 65534);
+    const Term made = V();
+    ASSERT_TRUE(is_new_part_of(made, N(0)));
+    keep_edit_journal_since(place);
+    take_back_edit_journal(mark);
+    EXPECT_EQ(show(made), "node00002");
+    const Term part = V();
+    Strings parts = each(part, [&](Cont k) { return has_part(N(0), part, k); });
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, Strings{"node00002"});
+    EXPECT_FALSE(struct_db().node_exists(N(1).as_atom()));
 }
 
 // When every slot is held, no node or arc can be made: the word raises

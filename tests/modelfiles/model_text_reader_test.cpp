@@ -364,6 +364,65 @@ TEST_F(ModelTextReader, RecordsNoPassCanPlaceAreReportedOnceAndDropped) {
     EXPECT_TRUE(has_class(N(1), A("variable")));
 }
 
+// A text that names one arc identifier in two arc records (as a store
+// that gave one identifier to two arcs wrote it) loses neither link: both
+// arcs are placed, the second under a fresh identifier, and the text's
+// other records mean the first.  Into an empty node00000 that load is a
+// merge, since keeping the text's numbering would leave the second arc
+// no identifier of its own.  A node named in two node records is refused
+// and named in the warning, as a node has one place in the tree.
+TEST_F(ModelTextReader, AnArcIdentifierNamedTwiceKeepsBothArcsTheSecondUnderAFreshIdentifier) {
+    const std::string text = header +
+                             "roots([node00001,node00002,node00003,node00004]).\n"
+                             "node(node00001,variable,[],[name=v1],[]).\n"
+                             "node(node00002,function,[],[],[]).\n"
+                             "node(node00003,variable,[],[name=v2],[]).\n"
+                             "node(node00004,function,[],[],[]).\n"
+                             "arc(arc00001,node00002,node00001,influence,[name=first],[]).\n"
+                             "arc(arc00001,node00004,node00003,influence,[name=second],[]).\n"
+                             "references(node00001,[arc00001]).\n";
+    // One pair for arc00001, the first arc's: the references record means it.
+    const std::string mapping =
+        "[arc00001-arc00001,node00004-node00004,node00003-node00003,node00002-node00002,node00001-node00001]";
+    struct Case {
+        const char* target;
+        Strings model;
+    };
+    const Case cases[] = {
+        {"node00000",
+         {"node00000 in root - [] [] []", "node00001 in node00000 variable [name=v1] [references=[arc00001]] []",
+          "node00002 in node00000 function [] [] []", "node00003 in node00000 variable [name=v2] [] []",
+          "node00004 in node00000 function [] [] []", "arc00001 node00002->node00001 influence [name=first] [] []",
+          "arc00101 node00004->node00003 influence [name=second] [] []"}},
+        {"node00007",
+         {"node00000 in root - [] [] []", "node00001 in node00007 variable [name=v1] [references=[arc00001]] []",
+          "node00002 in node00007 function [] [] []", "node00003 in node00007 variable [name=v2] [] []",
+          "node00004 in node00007 function [] [] []", "node00007 in node00000 submodel [] [] []",
+          "arc00001 node00002->node00001 influence [name=first] [] []",
+          "arc00101 node00004->node00003 influence [name=second] [] []"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        SetUp();
+        make_top_level();
+        if (std::string(c.target) == "node00007") make_node(N(7), "submodel", A("node00000"));
+        set_counter("arc", 100);
+        const Load load = this->load(text, c.target);
+        EXPECT_EQ(load.sent("Query"), Strings{});
+        EXPECT_EQ(load.mapping(), mapping);
+        EXPECT_EQ(describe_model(), c.model);
+    }
+    SetUp();
+    make_top_level();
+    const Load load = this->load(header +
+                                 "roots([node00001]).\n"
+                                 "node(node00001,variable,[],[name=a],[]).\n"
+                                 "node(node00001,variable,[],[name=b],[]).\n");
+    EXPECT_EQ(load.sent("Query"),
+              Strings{"Query {bad_model_format \\[node(node00001,variable,\\[\\],\\[name=b\\],\\[\\])\\]} "
+                      "warning top {} {ok}"});
+}
+
 TEST_F(ModelTextReader, RepeatedRefinementKeyRefusesTheRecordWholeAndDropsItsNode) {
     make_top_level();
     const Load load = this->load(header + "roots([node00001]).\nnode(node00001,variable,[],[name=a,name=b],[]).\n");

@@ -134,14 +134,14 @@ TEST_F(ModelTextStability, TextsThatOnceChangedOnTheirSecondSaveNowSaveTheSame) 
          {"Query {bad_model_format \\[roots(\\[node00000\\])\\]} warning top {} {ok}"}},
         {"a node whose own record never comes is dropped and named", header + "roots([node00001]).\n",
          saved_text("[]", "[]"), {"Query {bad_model_format \\[node00001\\]} warning top {} {ok}"}},
-        {"a second arc record under the identifier of a connected arc is refused",
+        {"a second arc record under the identifier of an arc placed already is placed under a fresh one",
          header + "roots([node00001,node00003]).\n" + stock_and_cloud +
              "arc(arc00001,node00003,node00001,flow,[attached=[]],[]).\n"
              "arc(arc00001,node00001,node00003,influence,[attached=[]],[]).\n",
          saved_text("[node00001,node00003]", "[]", stock_and_cloud,
-                    "arc(arc00001,node00003,node00001,flow,[attached=[]],[]).\n"),
-         {"Query {bad_model_format \\[arc(arc00001,node00001,node00003,influence,\\[attached=\\[\\]\\],\\[\\])\\]} "
-          "warning top {} {ok}"}},
+                    "arc(arc00001,node00003,node00001,flow,[attached=[]],[]).\n"
+                    "arc(arc00101,node00001,node00003,influence,[attached=[]],[]).\n"),
+         {}},
         {"an older arc record that would put a submodel on a line inside itself is refused",
          header + "roots([node00001]).\nnode(node00001,submodel,[node00002,node00003],[],[]).\n"
                   "node(node00002,variable,[],[],[]).\nnode(node00003,variable,[],[],[]).\n"

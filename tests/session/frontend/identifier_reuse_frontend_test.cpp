@@ -229,5 +229,124 @@ TEST(IdentifierReuseFrontEnd, OnlyAnIdentifierNoUndoCanBringBackIsGivenAgain) {
               "  the compartment: {arc00002 node00004 node00005}, W2's new one: {arc00002 node00003 node00004}\n");
 }
 
+
+// Seeded random cut, copy, paste (from the Edit menu or at a context
+// press), Undo and Redo in two top-level models W and W2, with the
+// counters set near the last slot now and then, as a long session leaves
+// them: after every step no identifier names two elements of the models,
+// and each model's text, opened in a second engine and saved there, comes
+// back the same.  A failure prints the seed and the steps so far.
+TEST(IdentifierReuseFrontEnd, RandomCutPasteUndoAndRedoNearTheLastSlotNeverGiveAnIdentifierTwice) {
+    EXPECT_EQ(run(R"TCL(
+        proc rnd {n} { return [expr {int(rand() * $n)}] }
+        proc pick {items} { return [lindex $items [rnd [llength $items]]] }
+        proc raw {m} {
+            set path [file join $::checks text.pl]
+            if {[fe::call "ryn_save('[string map {' ''} $path]', $m, d, no, yes)"] ne "exit"} { return "" }
+            return [read_file $path]
+        }
+        # The node and arc records of a text, in order, without the
+        # completeness a load works out again.
+        proc records {text} {
+            set lines [regexp -all -line -inline {^(?:node|arc)\((?:node|arc)[0-9]+,.*$} $text]
+            return [lsort [lmap line $lines { regsub -all {complete=(?:true|false),?} $line {} }]]
+        }
+        # The identifiers that two records of the models' texts name.
+        proc named_twice {} {
+            set twice {}
+            array set seen {}
+            foreach m [list $::M $::M2] {
+                foreach {- id} [regexp -all -line -inline {^(?:node|arc)\(((?:node|arc)[0-9]+),} [raw $m]] {
+                    if {[info exists seen($id)]} { lappend twice $id }
+                    set seen($id) 1
+                }
+            }
+            return $twice
+        }
+        # The text of M opened by File > open in the checking engine's one
+        # window, and saved there again: the records both texts hold.
+        proc round_trip {m} {
+            set text [raw $m]
+            set file [file join $::checks model.vrl]
+            set f [open $file wb]
+            puts -nonewline $f $text
+            close $f
+            fe::engine check
+            g "tk_menu('$::CW', file, new)"
+            set ::choice $file
+            g "tk_menu('$::CW', file, open)"
+            set back [raw node00000]
+            fe::engine main
+            return [expr {[records $text] eq [records $back] ? "" : "$text\n--- came back as ---\n$back"}]
+        }
+        proc step {} {
+            set w [pick [list $::W $::W2]]
+            switch [pick {add add cut copy copy paste paste context_paste undo undo redo redo counters}] {
+                add { set s "add in $w"; add [pick {compartment variable}] $w [expr {40 + [rnd 600]}] [expr {40 + [rnd 400]}] }
+                cut - copy {
+                    set s "[expr {[rnd 2] ? "selall" : "rubber band"}] and"
+                    if {[string match selall* $s]} { edit $w selall } else {
+                        g {tk_mode_select(select)}
+                        g "tk_click('$w', [rnd 300], [rnd 200], 0)"
+                        g "tk_drag([expr {300 + [rnd 400]}], [expr {200 + [rnd 300]}])"
+                        g {tk_unclick(0, 0)}
+                    }
+                    set item [pick {cut copy}]
+                    append s " $item in $w"
+                    edit $w $item
+                }
+                paste { set s "paste in $w"; edit $w paste }
+                context_paste {
+                    set s "paste at a press in $w"
+                    g "tk_click('$w', [expr {40 + [rnd 600]}], [expr {40 + [rnd 400]}], 2)"
+                    edit $w paste
+                    g {tk_unclick(0, 0)}
+                }
+                undo { set s "undo in $w"; g "tk_undo(0, \['$w'\])" }
+                redo { set s "redo in $w"; g "tk_redo(0, \['$w'\])" }
+                counters {
+                    set n [expr {65534 - [rnd 60]}]
+                    set s "counters $n"
+                    counters $n
+                }
+            }
+            return $s
+        }
+        set ::checks [fe::run_folder checks]
+        foreach seed {1 2 3} {
+            expr {srand($seed)}
+            fe::engine check
+            start
+            set ::CW $::W
+            fe::engine main
+            start
+            block $W
+            new_window
+            block $W2
+            counters 65500
+            set steps {}
+            for {set n 0} {$n < 40} {incr n} {
+                lappend steps [step]
+                set twice [named_twice]
+                set lost [expr {$twice eq "" ? "[round_trip $M][round_trip $M2]" : ""}]
+                if {$twice ne "" || $lost ne ""} {
+                    puts "seed $seed: after [join $steps {; }]"
+                    puts [expr {$twice ne "" ? "named twice: $twice" : "a text changed: $lost"}]
+                    break
+                }
+            }
+            fe::engine check
+            fe::finish
+            fe::engine main
+            fe::finish
+            unset -nocomplain ::M2 ::W2
+            puts "seed $seed: [llength $steps] steps, refusals: [refusals]"
+        }
+    )TCL"),
+              "seed 1: 40 steps, refusals: 0\n"
+              "seed 2: 40 steps, refusals: 0\n"
+              "seed 3: 40 steps, refusals: 0\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
