@@ -5,6 +5,7 @@
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/edit_journal.h"
+#include "session/change_replay.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -12,11 +13,15 @@ namespace eng {
 
 namespace {
 
-const Atom add_a("add"), remove_a("remove"), is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_class"),
-    node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info");
+const Atom is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_class"),
+    node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info"),
+    add_a("add");
 
-// Reverses the entries one fetch takes out, in the order it hands them
-// out.
+// Takes back the entries one fetch takes out.  The log holds the net
+// effect of the move, so they are undone as an undo step undoes a slot,
+// every addition taken away before any removal is put back: a link the
+// move carried to another end must leave its new end before its old one
+// is restored, or the store would hold the arc at both.
 template <class Fetch>
 void reverse_taken(Fetch fetch) {
     std::vector<Term> entries;
@@ -25,11 +30,7 @@ void reverse_taken(Fetch fetch) {
         entries.push_back(copy_term(entry));
         return false;
     });
-    for (const Term& e : entries) {
-        const Term& fact = e.arg(0);
-        if (e.is_compound(remove_a, 1)) my_assert(fact);
-        else if (e.is_compound(add_a, 1)) my_retract(fact);
-    }
+    enact_list(entries, Term::atom("reverse"));
 }
 
 }  // namespace

@@ -21,10 +21,14 @@ using namespace file_system;
 // between its opening and its lock.
 constexpr int take_attempts = 10;
 
-bool write_all(int fd, std::string_view bytes) {
+// Writes `size` bytes, `write_some(done)` writing what is left from
+// `done` on, until all are written; false, with errno set, when a write
+// fails or writes nothing.
+template <class WriteSome>
+bool write_fully(std::size_t size, WriteSome write_some) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = write_some(done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
@@ -35,18 +39,14 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+bool write_all(int fd, std::string_view bytes) {
+    return write_fully(bytes.size(),
+                       [&](std::size_t done) { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+}
+
 bool pwrite_all(int fd, const char* bytes, std::size_t size, off_t at) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return write_fully(
+        size, [&](std::size_t done) { return ::pwrite(fd, bytes + done, size - done, at + static_cast<off_t>(done)); });
 }
 
 // How much of a file a copy holds in memory at once.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helpers/parsed_terms.h"
+#include "model/change_log.h"
 #include "model/vocabulary_test_support.h"
 #include "session/abandoned_moves.h"
 #include "session/move_end.h"
@@ -174,6 +175,28 @@ TEST_F(UndoRing, RestartMoveWithdrawsThePendingChangesAndScrapMoveKeepsThem) {
     scrap_move();
     EXPECT_FALSE(anything_done());
     EXPECT_EQ(model_facts(), after);
+}
+
+// A move that carries a link to another end (as wrapping its end into a
+// submodel does: the arc now ends at the submodel), then withdrawn: the
+// arc leaves its new end before it is tied to its old one again, so the
+// store holds it once, at its old ends, and no reading of the new end
+// finds it.
+TEST_F(UndoRing, RestartMoveGivesACarriedLinkBackItsOldEndsOnly) {
+    const Term from = A("node00001"), to = A("node00002"), submodel = A("node00003"), arc = A("arc00001");
+    make_node(top, "submodel", A("root"));
+    make_node(from, "variable", top);
+    make_node(to, "variable", top);
+    make_node(submodel, "submodel", top);
+    make_arc(arc, from, to);
+    drain_log();
+    const Strings before = model_snapshot();
+    ASSERT_TRUE(retract_model(F("connection", {to, from, arc})));
+    ASSERT_TRUE(assert_model(F("connection", {submodel, from, arc})));
+    restart_move();
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_EQ(answers(F("connection", {submodel, V(), V()})), Strings{});
+    EXPECT_EQ(answers(F("connection", {V(), from, V()})), Strings{"connection(node00002,node00001,arc00001)"});
 }
 
 TEST_F(UndoRing, AReversalThatFailsIsDroppedAndTheRestStillReversed) {
