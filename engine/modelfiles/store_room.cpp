@@ -12,33 +12,38 @@
 
 namespace eng {
 
-RecordCounts count_records(std::string_view text) {
-    RecordCounts counts;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::string_view line = text.substr(at);
-        if (line.starts_with("node(")) ++counts.nodes;
-        else if (line.starts_with("arc(")) ++counts.arcs;
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) break;
-        at = end + 1;
-    }
-    return counts;
-}
+namespace {
 
-bool names_an_arc_twice(std::string_view text) {
-    std::unordered_set<std::string_view> ids;
+// Hands each line of the text to `visit` (its rest, from the line's start
+// to the text's end) until `visit` returns true.
+template <class Visit>
+bool each_line(std::string_view text, Visit visit) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::string_view line = text.substr(at);
-        if (line.starts_with("arc(")) {
-            const std::string_view id = line.substr(4, line.find_first_of(",\n") - 4);
-            if (!ids.insert(id).second) return true;
-        }
+        if (visit(text.substr(at))) return true;
         const std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) break;
         at = end + 1;
     }
     return false;
+}
+
+}  // namespace
+
+RecordCounts count_records(std::string_view text) {
+    RecordCounts counts;
+    each_line(text, [&](std::string_view line) {
+        if (line.starts_with("node(")) ++counts.nodes;
+        else if (line.starts_with("arc(")) ++counts.arcs;
+        return false;
+    });
+    return counts;
+}
+
+bool names_an_arc_twice(std::string_view text) {
+    std::unordered_set<std::string_view> ids;
+    return each_line(text, [&](std::string_view line) {
+        return line.starts_with("arc(") && !ids.insert(line.substr(4, line.find_first_of(",\n") - 4)).second;
+    });
 }
 
 RecordCounts store_counts() {

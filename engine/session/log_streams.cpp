@@ -15,6 +15,7 @@
 #include "support/atom_helpers.h"
 #include "terms/error.h"
 #include "text/code_stream.h"
+#include "text/file_pieces.h"
 #include "text/file_system.h"
 #include "text/reader.h"
 
@@ -208,16 +209,18 @@ uint64_t file_size(const LogStream& s) {
     return ::fstat(s.fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-// Writes the file's bytes up to End to Out, a piece at a time.
+// Writes the file's bytes up to End to Out, a piece at a time.  The
+// reading goes by pread, so the file's offset is free to use here.
 void copy_start(const LogStream& s, uint64_t end, OutputStream& out) {
-    std::string piece(read_piece, '\0');
-    for (uint64_t at = 0; at < end;) {
-        const ssize_t n = ::pread(s.fd, piece.data(), std::min<uint64_t>(read_piece, end - at), static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) file_system::raise_file_error("read", s.path, "read", 2, n == 0 ? EIO : errno);
-        out.write(std::string_view(piece).substr(0, static_cast<std::size_t>(n)));
-        at += static_cast<uint64_t>(n);
-    }
+    if (::lseek(s.fd, 0, SEEK_SET) < 0) file_system::raise_file_error("read", s.path, "read", 2, errno);
+    uint64_t left = end;
+    file_system::read_pieces(s.fd, s.path, [&](std::string_view piece) {
+        const std::size_t taken = static_cast<std::size_t>(std::min<uint64_t>(left, piece.size()));
+        out.write(piece.substr(0, taken));
+        left -= taken;
+        return left > 0;
+    });
+    if (left > 0) file_system::raise_file_error("read", s.path, "read", 2, EIO);
 }
 
 }  // namespace
