@@ -19,6 +19,7 @@
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/vocabulary_terms.h"
+#include "session/abandoned_moves.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
 #include "support/arithmetic.h"
@@ -42,6 +43,19 @@ Term extreme(const Term& a, const Term& b, bool least) {
     return evaluate(Term::compound(least ? "min" : "max", {a, b}));
 }
 
+// Each note taken and removed in turn, its model's move ended.
+void end_noted_moves() {
+    for (;;) {
+        const Term window = Term::var();
+        TrailScope undo;
+        if (!facts().first(Term::compound(resizing_a, {window}))) return;
+        const Term noted = window.deref();
+        facts().retract(Term::compound(resizing_a, {noted}));
+        const Term model = Term::var();
+        if (shows_model(noted, model)) finish_move(model, Term::integer(0));
+    }
+}
+
 }  // namespace
 
 bool resizing_windows(const Term& window, Cont k) {
@@ -54,15 +68,20 @@ void note_resizing_window(const Term& window) {
 }
 
 void finish_window_resize() {
-    for (;;) {
-        const Term window = Term::var();
+    {
         TrailScope undo;
-        if (!facts().first(Term::compound(resizing_a, {window}))) return;
-        const Term noted = window.deref();
-        facts().retract(Term::compound(resizing_a, {noted}));
-        const Term model = Term::var();
-        if (shows_model(noted, model)) finish_move(model, Term::integer(0));
+        if (!facts().first(Term::compound(resizing_a, {Term::var()}))) return;
     }
+    // A link waiting for its finish keeps its start out of the scroll's
+    // step: the link takes it into its own, or gives it up with it.
+    const std::vector<Term> link_start = set_aside_link_start();
+    try {
+        end_noted_moves();
+    } catch (...) {
+        put_back_link_start(link_start);
+        throw;
+    }
+    put_back_link_start(link_start);
 }
 
 bool tk_visible(const Term& window, const Term& x1, const Term& y1, const Term& x2, const Term& y2) {

@@ -18,6 +18,8 @@ void note_resizing_window(const Term& window);
 // finish_window_resize/0: each note taken and removed in turn; the move of
 // a noted window's model ends with finish_move(Model, 0) (the first that
 // finds changes takes them all); a window that shows no model is dropped.
+// The start that a waiting link's press made stays pending
+// (set_aside_link_start/0).
 void finish_window_resize();
 
 // tk_visible/5 (Window, X1, Y1, X2, Y2): notes Window and hands the box to

@@ -540,6 +540,13 @@ std::vector<Term> pending_entries(Atom top) {
     return removals;
 }
 
+void relog_additions(const std::vector<Term>& facts) {
+    for (const Term& fact : facts) {
+        if (edit_journal_open()) journal_store_addition(fact, {});
+        change_log().log_addition(fact);
+    }
+}
+
 void discard_updates() { change_log().discard(every_entry); }
 
 void discard_updates(Atom top) { change_log().discard(model_scope(top)); }

@@ -86,6 +86,11 @@ bool fetch_update(Atom top, const Term& entry, Cont k);
 // the log left as it is.
 std::vector<Term> pending_entries(Atom top);
 
+// Enters the facts, in order, as pending additions again, the store left
+// as it is: entries a fetch took out that are to wait for a later move end
+// after all.  An open edit journal records them as added now.
+void relog_additions(const std::vector<Term>& facts);
+
 // Empties the log, handing nothing out: what fetch_update would drain with
 // a continuation that wants no answer, without building the entries.
 void discard_updates();

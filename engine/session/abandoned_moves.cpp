@@ -1,11 +1,14 @@
 #include "session/abandoned_moves.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/edit_journal.h"
 #include "session/change_replay.h"
+#include "session/gesture_state.h"
+#include "session/interaction_phase.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -31,6 +34,29 @@ void reverse_taken(Fetch fetch) {
         return false;
     });
     enact_list(entries, Term::atom("reverse"));
+}
+
+// The pending additions that make up a node the unfinished move made,
+// taken out of the log: its facts, those that depend on others first.
+std::vector<Term> take_new_node_entries(const Term& node) {
+    const Term n = node.deref();
+    const Term patterns[] = {
+        Term::compound(graphical_info_a, {n, Term::var(), Term::var()}),
+        Term::compound(node_attribute_a, {n, Term::var(), Term::var()}),
+        Term::compound(node_refinement_a, {n, Term::var(), Term::var()}),
+        Term::compound(node_class_a, {n, Term::var()}),
+        Term::compound(subsystem_a, {Term::var(), n}),
+        Term::compound(is_node_a, {n}),
+    };
+    std::vector<Term> facts;
+    for (const Term& pattern : patterns) {
+        const Term entry = Term::compound(add_a, {pattern});
+        fetch_update(entry, [&] {
+            facts.push_back(copy_term(entry.arg(0)));
+            return false;
+        });
+    }
+    return facts;
 }
 
 }  // namespace
@@ -60,27 +86,21 @@ bool made_by_unfinished_move(const Term& node) {
 
 bool withdraw_new_node(const Term& node) {
     if (!made_by_unfinished_move(node)) return false;
-    const Term n = node.deref();
-    // Its facts, the ones that depend on others first.
-    const Term patterns[] = {
-        Term::compound(graphical_info_a, {n, Term::var(), Term::var()}),
-        Term::compound(node_attribute_a, {n, Term::var(), Term::var()}),
-        Term::compound(node_refinement_a, {n, Term::var(), Term::var()}),
-        Term::compound(node_class_a, {n, Term::var()}),
-        Term::compound(subsystem_a, {Term::var(), n}),
-        Term::compound(is_node_a, {n}),
-    };
-    for (const Term& pattern : patterns) {
-        std::vector<Term> facts;
-        const Term entry = Term::compound(add_a, {pattern});
-        fetch_update(entry, [&] {
-            facts.push_back(copy_term(entry.arg(0)));
-            return false;
-        });
-        for (const Term& fact : facts) my_retract(fact);
-    }
+    for (const Term& fact : take_new_node_entries(node)) my_retract(fact);
     return true;
 }
+
+std::vector<Term> set_aside_link_start() {
+    const Term start = Term::var();
+    TrailScope undo;
+    if (get_phase(Term::atom("peruse")) || !get_line_start_obj(start) || !made_by_unfinished_move(start)) return {};
+    std::vector<Term> facts = take_new_node_entries(start);
+    // Back in the order they were made: the node before its place and parts.
+    std::reverse(facts.begin(), facts.end());
+    return facts;
+}
+
+void put_back_link_start(const std::vector<Term>& facts) { relog_additions(facts); }
 
 OwnChanges::OwnChanges(const Term& top) : top_(top.deref()) {
     if (top_.is_atom() ? anything_done(top_.as_atom()) : anything_done()) journal_ = open_edit_journal();

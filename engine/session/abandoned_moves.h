@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "terms/term.h"
 
@@ -37,6 +38,17 @@ bool made_by_unfinished_move(const Term& node);
 // move stays pending.  The drawing is not touched.  False, changing
 // nothing, for a node the move did not make.
 bool withdraw_new_node(const Term& node);
+
+// While a link waits for its finish (its second press, or the release of
+// its drag), the start its press made (a cloud, a flow's function node) is
+// the link's own: a move that ends meanwhile, such as a scroll made one
+// step before the next press or menu command, must leave it pending, so
+// that the link takes it into its own step or gives it up with it.
+// set_aside_link_start/0 takes that start's pending additions out of the
+// change log (none when no link waits or its start was there before) and
+// put_back_link_start/1 makes them pending again, the model untouched.
+std::vector<Term> set_aside_link_start();
+void put_back_link_start(const std::vector<Term>& facts);
 
 // The changes a command makes from now on in the top-level model Top (in
 // every model when Top is no model), which it may have to take back whole.

@@ -187,5 +187,94 @@ TEST(UnchangedByGesture, ATwoClickLinkGivenUpByAModeChoiceLeavesAResizeMadeWhile
     EXPECT_EQ(run.output, "waiting: phase targetting exit\n" + resize_kept_through_a_give_up_seen);
 }
 
+// A link whose press made its start (a cloud on empty canvas, or the
+// function node an influence press gives a flow) waits for its second
+// press; the canvas is scrolled meanwhile, and the link is then given up
+// by what comes next, which first makes the scroll a step of its own.  The
+// start goes from the model and the canvas, and no undo step or record of
+// the autosave log ever held it; the scroll is recorded once.  The canvas
+// is read back against the model where the model is one a person draws: a
+// flow that a text brings without its function node is drawn without a
+// caption, which the read-back counts against it.
+TEST(UnchangedByGesture, ALinkGivenUpAfterAScrollLeavesNoStartInAnyStep) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const struct {
+        const char* name;
+        const char* start;    // the press that makes the start; the link then waits
+        const char* give_up;  // what gives it up after the scroll
+        const char* start_id;
+        const char* links;    // the flows' function nodes after the give-up
+        const char* items;    // the canvas items of the start while the link waits
+        const char* drawn;    // the canvas read back against the model
+    } cases[] = {
+        {"a flow given up by a menu command", "person::tool flow; person::click $c 600 300",
+         "person::menu $c edit selall", "node00003", "", "3", "as drawn"},
+        {"a flow given up by a press on a variable", "person::tool flow; person::click $c 600 300",
+         "person::click $c 300 300", "node00003", "", "3", "as drawn"},
+        {"a squirt given up by a press on a variable", "person::tool squirt; person::click $c 600 300",
+         "person::click $c 300 300", "node00003", "", "3", "as drawn"},
+        {"a flow given up in a new top-level window", "person::tool flow; person::click $c 600 300",
+         "person::menu $c file new_toplevel; lassign $person::desktop m2 c2; person::click $c2 200 200",
+         "node00003", "", "3", "as drawn"},
+        {"an influence from a flow given up by a menu command",
+         "fe::call \"ryn_merge($m, '[flow_text]', _, no, _)\"; fe::call \"finish_move($m, 1)\"; "
+         "fe::call \"redraw_window('$c')\"; person::tool influence; person::click $c 300 153",
+         "person::menu $c edit selall", "node00004", "{flow,[attached=[]}", "0", "not read back"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const FrontEndRun run = run_visual_front_end(modeller_checks + "set read_back {" + k.drawn + "}\n" + R"TCL(
+            proc area_steps {} {
+                return [binding "findall(B, saved_state($::m, _, add(graphical_info($::m, internal_extent, B))), L)"]
+            }
+            proc logged {text} { return [llength [regexp -all -inline -- $text [log_text]]] }
+            # A flow with no function node yet, which an influence press gives it.
+            proc flow_text {} {
+                set file [file join $::models flow.pl]
+                set f [open $file wb]
+                puts $f {roots([node00011,node00013]).
+node(node00011,compartment,[],[complete=true,name=c1],[caption_offset=[0,0],centre=[150,150]]).
+node(node00013,cloud,[],[complete=true,name=k1],[centre=[450,150]]).
+arc(arc00012,node00011,node00013,flow,[attached=[],complete=true,name=f1],[caption_offset=[0,0],curve=[550,1000]]).}
+                close $f
+                return $file
+            }
+            proc links {} { return [regexp -all -inline {flow,\[attached=\[[^]]*\]} [model_text]] }
+            proc read_back {} { return [expr {$::read_back eq "as drawn" ? [checked {given up}] : $::read_back}] }
+            # Where the start stands: in the model, on the canvas, in an
+            # undo step, in the log.
+            proc start {} {
+                set s $::start
+                return "$s in the model [binding "findall(K, find_type($s, K), L)"],\
+                    drawn [llength [$::c find withtag $s]],\
+                    in a step [binding "findall(x, saved_state($::m, _, add(is_node($s))), L)"],\
+                    logged [logged "\\m$s\\M"]"
+            }
+            person::tool variable
+            person::click $c 300 300
+            )TCL" + std::string(k.start) + R"TCL(
+            set start [binding {get_line_start_obj(S)}]
+            puts "waiting: phase [binding {get_phase(P)}], start [start] [answers]"
+            person::send "tk_visible('$c', -50, -40, 1200, 900)"
+            )TCL" + k.give_up + R"TCL(
+            puts "given up: start [start], links [links], scroll steps [area_steps], logged [logged internal_extent],\
+                [read_back] [answers]"
+            person::tool compartment
+            person::click $c 150 400
+            puts "next move: start [start], scroll steps [area_steps], logged [logged internal_extent],\
+                pending [pending] [answers]"
+            fe::finish
+        )TCL", true);
+        const std::string start = std::string("start ") + k.start_id + " in the model ";
+        const std::string gone = start + "[], drawn 0, in a step [], logged 0";
+        const std::string scroll = "scroll steps [[-50,-40,1200,900]], logged 2";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "waiting: phase targetting, " + start + "[" +
+                                  (k.links[0] ? "function" : "cloud") + "], drawn " + k.items + ", in a step [], logged 0 exit\n" +
+                                  "given up: " + gone + ", links " + k.links + ", " + scroll + ", " + k.drawn +
+                                  " exit\n" + "next move: " + gone + ", " + scroll + ", pending [] exit\n");
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing
