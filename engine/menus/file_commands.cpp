@@ -22,7 +22,6 @@
 #include "session/session_windows.h"
 #include "terms/error.h"
 #include "terms/order.h"
-#include "terms/trail.h"
 
 namespace eng {
 
@@ -59,11 +58,7 @@ bool file_new(const Term& window) {
     if (!check_deletable(window, model)) return false;
     const bool toplevel = is_toplevel(model);
     const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
-    bool had_file = false;
-    {
-        TrailScope scope;
-        had_file = get_model_file(model, Term::var());
-    }
+    const bool had_file = model_file_of(model).has_value();
     if (!remove_model(window, model, !toplevel)) return false;
     // The emptied model goes on with a log of its own, its emptying the
     // first record, so that a crash loses none of its later moves.  An
