@@ -120,18 +120,6 @@ void pass(const std::vector<Term>& victims, const std::function<bool(const Term&
         if (still_there(v) && fits(v)) kill(v);
 }
 
-// The windows that show Top or a model inside it.
-std::vector<Term> windows_within(Atom top) {
-    std::vector<Term> found;
-    const Term window = Term::var(), shown = Term::var();
-    shows_model(window, shown, [&] {
-        const std::optional<Atom> m = vocabulary::atom_of(shown.deref());
-        if (m && toplevel_model(*m) == top) found.push_back(window.deref());
-        return false;
-    });
-    return found;
-}
-
 bool delete_marked(const Term& model) {
     const DeletionMode mode = read_mode();
     const std::vector<Term> victims = victims_in(model, mode);

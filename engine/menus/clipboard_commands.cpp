@@ -6,7 +6,6 @@
 #include "frontend/canvas_description.h"
 #include "frontend/file_commands.h"
 #include "frontend/messages.h"
-#include "interaction/deletion.h"
 #include "interaction/selection_abilities.h"
 #include "menus/edit_commands.h"
 #include "menus/isolated_saves.h"
@@ -15,7 +14,6 @@
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "session/highlight.h"
-#include "session/move_end.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -47,9 +45,7 @@ Outcome cut_or_copy(const Term& window, bool cutting, const Term& progress) {
     if (!save_isolated(*clip, model, date, Term::atom("yes"), Term::atom("no"))) return Outcome::write_failed;
     if (!cutting) return Outcome::done;
     reassure_user(Term::atom("pl_action"), progress);
-    if (!delete_net(model)) return Outcome::failed;
-    finish_move(model, Term::integer(1));
-    return Outcome::done;
+    return delete_as_one_move(model) ? Outcome::done : Outcome::failed;
 }
 
 // Whether some element drawn inside Model stands for another (a ghost, or

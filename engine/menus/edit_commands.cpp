@@ -19,6 +19,7 @@
 #include "interaction/object_press.h"
 #include "interaction/release.h"
 #include "interaction/snapping.h"
+#include "menus/interface_files.h"
 #include "menus/rescaling.h"
 #include "menus/section_routes.h"
 #include "menus/select_all.h"
@@ -27,10 +28,12 @@
 #include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
+#include "session/abandoned_moves.h"
 #include "session/gesture_state.h"
 #include "session/highlight.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
+#include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -159,9 +162,26 @@ bool edit_snap(const Term& window) {
 bool edit_delete(const Term& window) {
     show_progress(window, A("pl_action"), Term::list({caption_of("delete")}));
     const std::optional<Term> model = target_model(window);
-    if (!model || !delete_net(*model)) return false;
-    finish_move(*model, Term::integer(1));
+    if (!model || !delete_as_one_move(*model)) return false;
     finish_progress_dialogue();
+    return true;
+}
+
+bool delete_as_one_move(const Term& model) {
+    const Term top = toplevel_holding(model);
+    OwnChanges deletion(top);
+    if (!delete_net(model)) return false;
+    try {
+        finish_move(model, Term::integer(1));
+    } catch (const EngineError&) {
+        deletion.take_back();
+        // The move end's error is the one reported: each window is drawn
+        // again as far as it can be.
+        for (const Term& window : windows_within(top.deref().as_atom()))
+            on_exception(Term::var(), [&] { return redraw_window(window); }, [] { return false; });
+        throw;
+    }
+    deletion.keep();
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "dialog/file_choosers.h"
 #include "editing/desktop.h"
 #include "menus/closing.h"
+#include "menus/interface_files.h"
 #include "menus/menu_dispatch.h"
 #include "menus/model_loading.h"
 #include "menus/model_saving.h"
@@ -14,6 +16,7 @@
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
+#include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
 #include "session/log_start.h"
 #include "session/move_end.h"
@@ -22,7 +25,6 @@
 #include "session/session_windows.h"
 #include "terms/error.h"
 #include "terms/order.h"
-#include "terms/trail.h"
 
 namespace eng {
 
@@ -51,6 +53,59 @@ bool same_entries(const std::vector<Term>& a, const std::vector<Term>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Term& x, const Term& y) { return identical(x, y); });
 }
 
+// The model's log goes only once the file is in (check_autosave): a load
+// that fails or raises leaves the model as it was, its log with it, still
+// continuing the file the model keeps.
+bool load_into_target(const Target& target, const Term& file, const Term& mode) {
+    bool loaded = false;
+    try {
+        loaded = stick_model_in(target.window, target.model, file, mode);
+    } catch (const EngineError&) {
+        forget_properties_before_load(target.model);
+        throw;
+    }
+    if (!loaded) forget_properties_before_load(target.model);
+    return loaded;
+}
+
+// A load into a submodel's window that failed or raised: the emptying
+// taken back with the load, the file the submodel had put back, and every
+// window of its top-level model drawn again over what the emptying took
+// off (the submodel's parts, the links at its border) and the clouds it
+// left outside.  `draw` runs each drawing step.
+template <class Draw>
+void give_back_submodel(OwnChanges& changes, const Term& submodel, Atom top, const std::optional<Term>& file,
+                        Draw draw) {
+    changes.take_back();
+    if (file) set_model_file(submodel, *file);
+    draw([&] { return reset_titles(submodel); });
+    for (const Term& window : windows_within(top)) draw([&] { return redraw_window(window); });
+}
+
+// A submodel's window loads the file in place of the submodel's parts: the
+// submodel is emptied first, and the emptying is the command's own change
+// with the load's, so that a load that fails or raises leaves the model as
+// it was.  What waited for the next move end before the command stays
+// pending (OwnChanges).
+bool load_in_place(const Target& target, const Term& file, const Term& mode) {
+    const Term top = toplevel_holding(target.model);
+    const std::optional<Term> had = model_file_of(target.model);
+    OwnChanges changes(top);
+    bool loaded = false;
+    try {
+        loaded = remove_model(target.window, target.model) && load_into_target(target, file, mode);
+    } catch (const EngineError&) {
+        // The load's own error is the one reported, not one that the
+        // drawing may raise in turn: each step goes as far as it can.
+        give_back_submodel(changes, target.model, top.deref().as_atom(), had,
+                           [](auto step) { on_exception(Term::var(), step, [] { return false; }); });
+        throw;
+    }
+    if (loaded) changes.keep();
+    else give_back_submodel(changes, target.model, top.deref().as_atom(), had, [](auto step) { step(); });
+    return loaded;
+}
+
 }  // namespace
 
 bool file_new(const Term& window) {
@@ -59,11 +114,7 @@ bool file_new(const Term& window) {
     if (!check_deletable(window, model)) return false;
     const bool toplevel = is_toplevel(model);
     const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
-    bool had_file = false;
-    {
-        TrailScope scope;
-        had_file = get_model_file(model, Term::var());
-    }
+    const bool had_file = model_file_of(model).has_value();
     if (!remove_model(window, model, !toplevel)) return false;
     // The emptied model goes on with a log of its own, its emptying the
     // first record, so that a crash loses none of its later moves.  An
@@ -105,24 +156,10 @@ bool file_open(const Term& window, const Term& item) {
     const bool toplevel = is_toplevel(target.model);
     if (target.window.deref().is_atom(Atom(".hi.canvas")) || (toplevel && has_components(target.model)))
         return menu_handle(target.window, mode, file);
-    if (toplevel) {
-        if (check_if_already_open(file)) return true;
-        note_properties_before_load(target.model);
-    } else if (!check_deletable(target.window, target.model) || !remove_model(target.window, target.model)) {
-        return false;
-    }
-    // The model's log goes only once the file is in (check_autosave): a
-    // load that fails or raises leaves the model as it was, its log with
-    // it, still continuing the file the model keeps.
-    bool loaded = false;
-    try {
-        loaded = stick_model_in(target.window, target.model, file, mode);
-    } catch (const EngineError&) {
-        forget_properties_before_load(target.model);
-        throw;
-    }
-    if (!loaded) forget_properties_before_load(target.model);
-    return loaded;
+    if (!toplevel) return check_deletable(target.window, target.model) && load_in_place(target, file, mode);
+    if (check_if_already_open(file)) return true;
+    note_properties_before_load(target.model);
+    return load_into_target(target, file, mode);
 }
 
 bool model_insert(const Term& window) {

@@ -25,7 +25,11 @@ bool open_in_new_toplevel(const Term& file, const Term& mode);
 // target is a top-level model with components or Window is the hidden
 // `.hi.canvas`; otherwise it is loaded into the target, an empty top-level
 // model losing its autosave log first, a submodel emptied after the save
-// question.  False when the choice is cancelled.
+// question.  A load into a submodel that fails or raises takes the
+// emptying back with its own changes (the submodel's parts, the links at
+// its border and the file it had come back, and the windows of its
+// top-level model are drawn again); what waited for the next move end
+// before the command stays pending.  False when the choice is cancelled.
 bool file_open(const Term& window, const Term& item);
 
 // Model > Insert: the chosen file's contents inserted into the window's

@@ -102,8 +102,11 @@ public:
     }
 
 private:
+    // Ends the command before the load; a caption that the caption
+    // question renamed is the command's own change, and goes back.
     bool end() {
-        stream_.close();
+        if (renamed_) undo();
+        else stream_.close();
         return false;
     }
 
@@ -115,6 +118,7 @@ private:
             query(Term::compound("no_caption_match", {file_caption, caption.value_or(Term::atom(" "))}), "warning",
                   "top", Term::list({Term::atom("cancel"), Term::atom("rename"), Term::atom("keep_name")}));
         if (answer.deref().is_atom(Atom("rename"))) {
+            renamed_ = true;
             add_parameter(submodel_, Term::integer(0), Term::atom("name"), file_caption);
             update_captions(submodel_);
             return true;
@@ -136,6 +140,7 @@ private:
     CodeStream stream_;
     TermReader reader_;
     OwnChanges changes_;
+    bool renamed_ = false;
 };
 
 }  // namespace

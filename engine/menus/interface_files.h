@@ -29,7 +29,9 @@ bool save_interface(const Term& window);
 // Edit > set_interface in Window.  Ends, with the border links as they
 // were, on a cancelled choice, a file that cannot be opened, an empty
 // file, a first record other than interface_spec_for/2, the answer cancel
-// to the caption question, or a second record other than the references.
+// to the caption question, or a second record other than the references
+// or references that do not pair with the submodel's links; a caption
+// that the question renamed then goes back, and the submodel is redrawn.
 // A load that fails undoes every change of the command (the caption and
 // the references too) and redraws the submodel; so does a record that is
 // no term, whose syntax error then passes on.  A finished load is one

@@ -363,14 +363,6 @@ bool place_insertion(const Term& model, const Term& point, const Term& captions,
     return true;
 }
 
-// The file recorded for Model, when it has one.
-std::optional<Term> recorded_file(const Term& model) {
-    const Term file = Term::var();
-    TrailScope undo;
-    if (!get_model_file(model, file)) return std::nullopt;
-    return copy_term(file.deref());
-}
-
 // A File > open that failed leaves Model with the file it had before (none
 // after File > new), and its windows' titles say so: what the load left
 // behind is never saved over the file it could not read.
@@ -410,7 +402,7 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     bool stood = false;
     if (!how.is_atom(open_toplevel_a)) return load_into(window, model, file, how, stood);
     // The file is recorded first: the load and the autosave check name it.
-    const std::optional<Term> previous = recorded_file(model);
+    const std::optional<Term> previous = model_file_of(model);
     set_model_file(model, file);
     bool loaded = false;
     try {

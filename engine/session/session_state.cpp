@@ -30,6 +30,13 @@ bool get_model_file(const Term& model, const Term& file, Cont k) {
 
 bool get_model_file(const Term& model, const Term& file) { return get_single_fact(model_file_a, {model, file}); }
 
+std::optional<Term> model_file_of(const Term& model) {
+    const Term file = Term::var();
+    TrailScope undo;
+    if (!get_model_file(model, file)) return std::nullopt;
+    return copy_term(file.deref());
+}
+
 void set_halo(const Term&, const Term& direction, const Term& count) {
     set_keyed_fact(halo_is, 1, {direction, count});
 }

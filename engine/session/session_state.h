@@ -7,6 +7,8 @@
 // setters replace and never fail.
 #pragma once
 
+#include <optional>
+
 #include "terms/trail.h"
 
 namespace eng {
@@ -18,6 +20,8 @@ void clear_model_file(const Term& model);
 // get_model_file/2 (Model, File): each matching pair, in the order set.
 bool get_model_file(const Term& model, const Term& file, Cont k);
 bool get_model_file(const Term& model, const Term& file);  // the first answer, its bindings kept
+// The file recorded for Model, when it has one, as a copy.
+std::optional<Term> model_file_of(const Term& model);
 
 // halo_is/2, keyed by Direction (`back`, `fwd`): how many steps of value
 // propagation are lit.  Both are 0 from the engine's start.  The window of

@@ -1,6 +1,10 @@
 #include "session/session_windows.h"
 
+#include <optional>
+
 #include "editing/session_services.h"
+#include "model/drawing_containment.h"
+#include "model/vocabulary_terms.h"
 #include "session/session_facts.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -46,6 +50,17 @@ std::vector<Term> windows_showing(const Term& model) {
         return false;
     });
     return windows;
+}
+
+std::vector<Term> windows_within(Atom top) {
+    std::vector<Term> found;
+    const Term window = Term::var(), shown = Term::var();
+    shows_model(window, shown, [&] {
+        const std::optional<Atom> m = vocabulary::atom_of(shown.deref());
+        if (m && toplevel_model(*m) == top) found.push_back(window.deref());
+        return false;
+    });
+    return found;
 }
 
 std::vector<Term> models_in_windows() {

@@ -31,6 +31,10 @@ bool shows_model(const Term& window, const Term& model);  // the first answer, i
 // The windows that show Model, as a snapshot (shows_model/2 in order).
 std::vector<Term> windows_showing(const Term& model);
 
+// The windows that show the top-level model Top or a model inside it, as
+// a snapshot in the same order.
+std::vector<Term> windows_within(Atom top);
+
 // The model of every window's pair, in order, as a snapshot: the pairs of
 // a suspended display too, and a model that is gone from the store.
 std::vector<Term> models_in_windows();

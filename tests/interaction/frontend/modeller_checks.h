@@ -9,10 +9,10 @@ namespace eng::testing {
 // `binding goal` gives the value of the goal's last variable; `step` the
 // current slot of the model's undo ring; `pending` the change log's
 // entries; `model_text` the model text ryn_save/5 writes; `log_text` the
-// bytes of the model's autosave log; `checked WHAT` reads the canvas back
-// against the model and prints what disagrees, or "as drawn".  The
-// person's gestures that answer anything but exit are printed by
-// `answers`.
+// bytes of the model's autosave log; `checked WHAT ?W MODEL?` reads the
+// canvas back against the model (the start's window and model unless
+// named) and prints what disagrees, or "as drawn".  The person's gestures
+// that answer anything but exit are printed by `answers`.
 inline const std::string modeller_checks = R"TCL(
     source [file join $fe::home modeller.tcl]
     set fe::keep_start_model 1
@@ -37,9 +37,10 @@ inline const std::string modeller_checks = R"TCL(
         close $f
         return $bytes
     }
-    proc checked {what} {
+    proc checked {what {w ""} {model ""}} {
+        if {$w eq ""} { lassign [list $::c $::m] w model }
         set person::faults {}
-        person::check $::c $::m $what
+        person::check $w $model $what
         set faults $person::faults
         set person::faults {}
         return [expr {$faults eq {} ? "as drawn" : [join $faults "; "]}]

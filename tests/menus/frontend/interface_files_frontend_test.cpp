@@ -298,6 +298,42 @@ puts "interface unchanged: [expr {[bytes [file join $::dir s.isf]] eq $::s_inter
               "status 0\n");
 }
 
+// The rename made at the caption question is the command's own change: a
+// command that then ends before the load, at a second record where the
+// references go or at references that the user stops pairing, takes it
+// back and leaves nothing pending.
+TEST(InterfaceFilesFrontEnd, ACommandEndedAfterARenameTakesTheRenameBack) {
+    EXPECT_EQ(run(R"TCL(
+start_models
+foreach {name text answers} {
+    "a section where the references go" "interface_spec_for('Pond',[]).\nsection(flow,in).\n" {rename}
+    "references that match nothing" "interface_spec_for('Pond',[]).\nreferences([nothing_here]).\n" {rename cancel}
+} {
+    puts "-- $name"
+    write_file [file join $::dir x.isf] [subst -nocommands -novariables $text]
+    set ::choices [list [file join $::dir x.isf]]
+    set ::answers $answers
+    show {menu_handle(w2, edit, set_interface)}
+    show {caption_for(node00002, C)}
+    puts "  pending: [pending]"
+}
+)TCL"),
+              "-- a section where the references go\n"
+              "fail\n"
+              "  ChooseFile plugplay.isf {Import from:} 0 node00000\n"
+              "  Query {no_caption_match Pond S} warning {cancel rename keep_name}\n"
+              "exit C 'S'\n"
+              "  pending: 0\n"
+              "-- references that match nothing\n"
+              "fail\n"
+              "  ChooseFile plugplay.isf {Import from:} 0 node00000\n"
+              "  Query {no_caption_match Pond S} warning {cancel rename keep_name}\n"
+              "  Query {missing_relation nothing_here} warning abort\n"
+              "exit C 'S'\n"
+              "  pending: 0\n"
+              "status 0\n");
+}
+
 TEST(InterfaceFilesFrontEnd, ARecordThatIsNoTermUndoesTheRenameAndPassesItsSyntaxErrorOn) {
     EXPECT_EQ(run(R"TCL(
 start_models
