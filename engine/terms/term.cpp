@@ -171,8 +171,11 @@ void destroy_cell(Cell* cell) {
 uint64_t variable_age_now() { return next_var_age; }
 
 Term Term::var() {
+    // The cell is taken before the term is made: without memory for it,
+    // no term is left to be destroyed naming a cell it never had.
+    void* mem = allocate_cell(sizeof(VarCell));
     Term t(Kind::Var);
-    t.v_.cell = new (allocate_cell(sizeof(VarCell))) VarCell(next_var_age++);
+    t.v_.cell = new (mem) VarCell(next_var_age++);
     return t;
 }
 

@@ -1,7 +1,8 @@
-// Freeing a term asks for no memory: it runs where memory has run out, as
-// while a bad_alloc unwinds from a half-read term, and in destructors,
-// where a throw ends the engine.  Every cell of a freed term goes back,
-// however long, deep or wide the term is.
+// The term library where memory has run out, as while a bad_alloc unwinds
+// from a half-read term, and in destructors, where a throw ends the
+// engine: freeing a term asks for no memory, every cell of a freed term
+// going back however long, deep or wide the term is, and a variable that
+// finds no memory throws, leaving nothing half made.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -142,6 +143,29 @@ TEST(TermFreeing, AnyTermIsFreedWholeWithoutAskingForMemory) {
         }
         EXPECT_EQ(asked, shape.unpooled) << "a cell was never given back";
     }
+}
+
+// A variable made when the pool has no cell left and no memory is to be
+// had: the making throws, and the term it was to go into, which held no
+// cell, is not let go of as if it did.  The variables made before are
+// untouched.
+TEST(TermMaking, AVariableWithoutMemoryThrowsAndTakesNothingFromOthers) {
+    std::vector<Term> held;
+    bool refused = false;
+    while (!refused) {
+        if (held.size() == held.capacity()) held.reserve(2 * held.size() + 4096);
+        alignas(Term) unsigned char storage[sizeof(Term)] = {};
+        MemoryWatch watch(MemoryWatch::refuse);
+        try {
+            Term* made = new (storage) Term(Term::var());
+            held.push_back(std::move(*made));
+            made->~Term();
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+    }
+    for (const Term& v : held) ASSERT_TRUE(v.is_var() && v.var_cell()->refs == 1u);
+    EXPECT_TRUE(Term::var().is_var()) << "with memory back, variables are made again";
 }
 
 }  // namespace
