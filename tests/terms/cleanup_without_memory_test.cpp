@@ -1,12 +1,13 @@
 // The term library where memory has run out, as while a bad_alloc unwinds
 // from a half-read term, and in destructors, where a throw ends the
-// engine: freeing a term asks for no memory, every cell of a freed term
-// going back however long, deep or wide the term is, and a variable that
-// finds no memory throws, leaving nothing half made.
+// engine: freeing a term and undoing bindings ask for no memory, every cell
+// of a freed term going back however long, deep or wide the term is, and a
+// variable that finds no memory throws, leaving nothing half made.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "helpers/memory_watch.h"
@@ -166,6 +167,34 @@ TEST(TermMaking, AVariableWithoutMemoryThrowsAndTakesNothingFromOthers) {
     }
     for (const Term& v : held) ASSERT_TRUE(v.is_var() && v.var_cell()->refs == 1u);
     EXPECT_TRUE(Term::var().is_var()) << "with memory back, variables are made again";
+}
+
+// A trail scope that ends undoes its bindings, in its destructor.  Each
+// round leaves one binding more below the next scope, so that every undo
+// goes less deep than the one before and is remembered beside the others
+// (TrailStamp): the undos ask for no memory however many they are.
+TEST(TrailUndo, ScopesEndingOneBindingHigherEachTimeAskForNoMemory) {
+    constexpr int rounds = 5000;
+    std::vector<Term> kept(rounds), undone(rounds);
+    for (int i = 0; i < rounds; ++i) {
+        kept[i] = Term::var();
+        undone[i] = Term::var();
+    }
+    const TrailScope outer;
+    int asked = 0;
+    for (int i = 0; i < rounds; ++i) {
+        bind(kept[i], Term::integer(i));
+        std::optional<TrailScope> scope(std::in_place);
+        bind(undone[i], Term::integer(i));
+        MemoryWatch watch(MemoryWatch::refuse);
+        scope.reset();
+        asked += watch.asked();
+    }
+    EXPECT_EQ(asked, 0) << "undoing asked for memory";
+    for (int i = 0; i < rounds; ++i) {
+        ASSERT_TRUE(kept[i].is_int()) << i;
+        ASSERT_TRUE(undone[i].is_var()) << i;
+    }
 }
 
 }  // namespace
