@@ -148,10 +148,18 @@ void take_back_edit_journal(std::size_t mark) {
     Journal& j = journal();
     // A drain since the open has put the steps before it out of reach.
     if (!j.marks.empty()) mark = std::min(mark, j.marks.back());
-    while (j.steps.size() > mark) {
-        const Step step = std::move(j.steps.back());
-        j.steps.pop_back();
-        reverse(step);
+    try {
+        while (j.steps.size() > mark) {
+            const Step step = std::move(j.steps.back());
+            j.steps.pop_back();
+            reverse(step);
+        }
+    } catch (...) {
+        // A step that raised (out of memory, say) is given up; the steps
+        // it did not reach stay recorded for an enclosing journal to take
+        // back, and this one closes all the same.
+        close_one();
+        throw;
     }
     close_one();
 }
