@@ -26,6 +26,9 @@ struct Step {
 const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
 
 struct Journal {
+    // A journal opened while none is, as a goal's end does from a
+    // destructor (OutsideGesture), needs no memory.
+    Journal() { marks.reserve(8); }
     std::vector<Step> steps;
     std::vector<std::size_t> marks;  // of the open journals, innermost last
     // The step that holds a parent's parts as they were before the first
