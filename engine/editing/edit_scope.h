@@ -11,6 +11,7 @@
 // run them for the effect) do not use a scope.
 #pragma once
 
+#include <new>
 #include <utility>
 
 #include "model/edit_journal.h"
@@ -21,8 +22,18 @@ namespace eng {
 class EditScope {
 public:
     EditScope() : trail_mark_(trail().mark()), journal_mark_(open_edit_journal()) {}
+    // Left by an exception, the scope takes its changes back.  When that
+    // finds no memory, the exception that left the scope goes on all the
+    // same, since a throw from here would end the engine: the bindings are
+    // undone, and the changes not taken back stay, for an enclosing scope
+    // to take back.
     ~EditScope() {
-        if (!settled_) take_back();  // left by an exception
+        if (settled_) return;
+        try {
+            take_back();
+        } catch (const std::bad_alloc&) {
+            trail().undo_to(trail_mark_);
+        }
     }
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;

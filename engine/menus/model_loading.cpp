@@ -1,5 +1,6 @@
 #include "menus/model_loading.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,15 @@ std::string with_nul_as_underscore(const std::string& reply) {
 class Load {
 public:
     Load(std::string folder, const Term& top) : folder_(std::move(folder)), changes_(top) {}
-    ~Load() { withdraw(); }
+    // Left by an exception, the load is withdrawn.  When that finds no
+    // memory, what it could not take back stays and the exception goes
+    // on: a throw from here would end the engine.
+    ~Load() {
+        try {
+            withdraw();
+        } catch (const std::bad_alloc&) {
+        }
+    }
     Load(const Load&) = delete;
     Load& operator=(const Load&) = delete;
 

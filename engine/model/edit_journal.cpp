@@ -26,6 +26,9 @@ struct Step {
 const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
 
 struct Journal {
+    // A journal opened while none is, as a goal's end does from a
+    // destructor (OutsideGesture), needs no memory.
+    Journal() { marks.reserve(8); }
     std::vector<Step> steps;
     std::vector<std::size_t> marks;  // of the open journals, innermost last
     // The step that holds a parent's parts as they were before the first
@@ -148,10 +151,18 @@ void take_back_edit_journal(std::size_t mark) {
     Journal& j = journal();
     // A drain since the open has put the steps before it out of reach.
     if (!j.marks.empty()) mark = std::min(mark, j.marks.back());
-    while (j.steps.size() > mark) {
-        const Step step = std::move(j.steps.back());
-        j.steps.pop_back();
-        reverse(step);
+    try {
+        while (j.steps.size() > mark) {
+            const Step step = std::move(j.steps.back());
+            j.steps.pop_back();
+            reverse(step);
+        }
+    } catch (...) {
+        // A step that raised (out of memory, say) is given up; the steps
+        // it did not reach stay recorded for an enclosing journal to take
+        // back, and this one closes all the same.
+        close_one();
+        throw;
     }
     close_one();
 }

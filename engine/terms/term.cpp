@@ -1,8 +1,11 @@
 #include "terms/term.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "terms/address_sanitizer.h"
 
@@ -90,57 +93,89 @@ void release_cell(void* mem, std::size_t bytes) {
     ASAN_POISON_MEMORY_REGION(mem, k * slot_bytes);
 }
 
-// Cells whose count reached zero and that still have to release their parts.
-// Working through this list instead of recursing keeps the freeing of a long
-// list or a deep term off the machine stack.
-std::vector<Cell*> doomed;
-bool freeing = false;
+// Cells whose count reached zero and that still have to let go of their
+// parts.  Working through them instead of recursing keeps the freeing of a
+// long list or a deep term off the machine stack; keeping them on a stack
+// threaded through themselves asks for no memory, since freeing runs where
+// memory has run out (as a half-read term is let go of) and in
+// destructors.  A doomed cell's first eight bytes (its count, zero, its
+// kind and its flag) hold the cell below it on the stack, the lowest bit
+// telling whether the cell itself is a variable: what freeing it reads, a
+// variable's value or a compound's arity and arguments, lies beyond.
+//
+// Each cell goes back before its parts, and of its parts the last
+// argument's first: the reverse of the order in which a term is built,
+// parts first and from the left.  The free lists, last in first out, then
+// hand a term built next the cells of the one freed in the order it asks
+// for them, so a term built and freed again and again keeps its cells side
+// by side in memory.
+class DoomedCells {
+public:
+    bool empty() const { return top_ == 0; }
+    void push(Cell* cell) {
+        const uintptr_t word = top_ | (cell->kind == Kind::Var ? 1 : 0);
+        std::memcpy(static_cast<void*>(cell), &word, sizeof word);
+        top_ = reinterpret_cast<uintptr_t>(cell);
+    }
+    // The cell pushed last, and whether it is a variable.
+    std::pair<Cell*, bool> pop() {
+        Cell* cell = reinterpret_cast<Cell*>(top_);
+        uintptr_t word;
+        std::memcpy(&word, static_cast<const void*>(cell), sizeof word);
+        top_ = word & ~uintptr_t{1};
+        // The next to pop is on its way while this one is freed.
+        __builtin_prefetch(reinterpret_cast<const void*>(top_));
+        return {cell, (word & 1) != 0};
+    }
+
+private:
+    uintptr_t top_ = 0;
+};
+static_assert(sizeof(Cell) == sizeof(uintptr_t) && alignof(Cell) >= 2);
 
 // The parts of a freed cell are let go of without running ~Term on them:
 // the cell's memory goes back as a whole.
-void drop_part(const Term& part) {
+void drop_part(const Term& part, DoomedCells& doomed) {
     if (part.tag() == Kind::Var || part.tag() == Kind::Compound) {
         Cell* inner = part.tag() == Kind::Var ? static_cast<Cell*>(part.var_cell())
                                               : static_cast<Cell*>(part.compound_cell());
-        if (--inner->refs == 0) doomed.push_back(inner);
+        if (--inner->refs == 0) doomed.push(inner);
     }
 }
 
-void free_one(Cell* cell) {
-    if (cell->kind == Kind::Var) {
+void free_one(Cell* cell, bool variable, DoomedCells& doomed) {
+    if (variable) {
         auto* v = static_cast<VarCell*>(cell);
-        drop_part(v->value);
+        drop_part(v->value, doomed);
         release_cell(v, sizeof(VarCell));
         return;
     }
     auto* c = static_cast<CompoundCell*>(cell);
     const Term* args = c->args();
-    for (uint32_t i = 0; i < c->arity; ++i) drop_part(args[i]);
-    release_cell(c, sizeof(CompoundCell) + c->arity * sizeof(Term));
+    const uint32_t arity = c->arity;
+    for (uint32_t i = 0; i < arity; ++i) drop_part(args[i], doomed);
+    release_cell(c, sizeof(CompoundCell) + arity * sizeof(Term));
 }
 
 }  // namespace
 
 void destroy_cell(Cell* cell) {
-    if (freeing) {
-        doomed.push_back(cell);
-        return;
-    }
-    freeing = true;
-    free_one(cell);
+    DoomedCells doomed;
+    free_one(cell, cell->kind == Kind::Var, doomed);
     while (!doomed.empty()) {
-        Cell* next = doomed.back();
-        doomed.pop_back();
-        free_one(next);
+        const auto [next, variable] = doomed.pop();
+        free_one(next, variable, doomed);
     }
-    freeing = false;
 }
 
 uint64_t variable_age_now() { return next_var_age; }
 
 Term Term::var() {
+    // The cell is taken before the term is made: without memory for it,
+    // no term is left to be destroyed naming a cell it never had.
+    void* mem = allocate_cell(sizeof(VarCell));
     Term t(Kind::Var);
-    t.v_.cell = new (allocate_cell(sizeof(VarCell))) VarCell(next_var_age++);
+    t.v_.cell = new (mem) VarCell(next_var_age++);
     return t;
 }
 

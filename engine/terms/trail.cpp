@@ -17,10 +17,21 @@ Trail& make_trail() {
 }  // namespace detail
 
 void Trail::bind(VarCell* var, const Term& value) {
+    if (entries_.size() == entries_.capacity()) grow();
     var->bound = true;
     var->value = value;
     ++var->refs;
     entries_.push_back(var);
+}
+
+// undo_to adds a floor without asking for memory, since it runs in
+// destructors and where memory has run out.  The floors' marks rise and
+// each lies below the trail's length when it is added, so there are never
+// more floors than entries: the floors grow with the entries.
+void Trail::grow() {
+    const std::size_t capacity = std::max<std::size_t>(64, 2 * entries_.capacity());
+    floors_.reserve(capacity);
+    entries_.reserve(capacity);
 }
 
 void Trail::undo_to(TrailMark mark) {

@@ -40,11 +40,14 @@ public:
     TrailMark lowest_undo_since(TrailStamp since) const;
 
 private:
+    void grow();
+
     std::vector<VarCell*> entries_;  // each holds one reference to its cell
     uint64_t undos_ = 0;
     // (undo number, mark undone to) of the undos that no later undo went
     // below: both rise from front to back, so the first undo after a stamp
-    // in this list went lowest of all the undos after it.
+    // in this list went lowest of all the undos after it.  Never longer
+    // than `entries_` can be without growing (grow()).
     std::vector<std::pair<uint64_t, TrailMark>> floors_;
 };
 

@@ -3,9 +3,12 @@
 // bindings made inside a failed scope are undone.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "editing/edit_scope.h"
+#include "helpers/memory_watch.h"
 #include "model/vocabulary_test_support.h"
 
 namespace eng::testing {
@@ -142,6 +145,42 @@ TEST_F(EditScopeTest, RaisingVerbIsTakenBackAndTheErrorGoesOn) {
                  std::runtime_error);
     EXPECT_EQ(model_snapshot(), before);
     EXPECT_TRUE(drain_log().empty());
+    EXPECT_FALSE(edit_journal_open());
+}
+
+// A verb that ran out of memory, whose scope finds none to take it back
+// either: the bad_alloc goes on, never ending the engine; the scope's
+// bindings are undone and its journal closes, what it could not take back
+// staying.  An enclosing scope that meets memory again takes back its own
+// changes as ever.
+TEST_F(EditScopeTest, OutOfMemoryVerbWhoseTakingBackFindsNoMemoryLetsTheErrorGoOn) {
+    make_node(N(3), "variable", N(0));
+    drain_log();
+    const Term x = V();
+    std::optional<MemoryWatch> watch;
+    int asked = 0;
+    EXPECT_THROW(as_one_edit([&]() -> bool {
+                     EXPECT_TRUE(has_new_class_refinement(N(1), of("units", A("kg"))));
+                     try {
+                         as_one_edit([&]() -> bool {
+                             EXPECT_TRUE(unify(x, A("bound")));
+                             EXPECT_TRUE(is_no_longer_part_of(N(2), N(0)));
+                             EXPECT_TRUE(is_also_part_of(N(2), N(3)));
+                             watch.emplace(MemoryWatch::refuse);
+                             throw std::bad_alloc();
+                         });
+                     } catch (const std::bad_alloc&) {
+                         asked = watch->asked();
+                         watch.reset();
+                         EXPECT_TRUE(x.deref().is_var());
+                         EXPECT_EQ(edit_journal_depth(), 1u);
+                         throw;
+                     }
+                     return true;
+                 }),
+                 std::bad_alloc);
+    EXPECT_GT(asked, 0) << "taking back asked for no memory";
+    EXPECT_TRUE(answers(refinement(N(1), "units", V())).empty());
     EXPECT_FALSE(edit_journal_open());
 }
 

@@ -6,7 +6,11 @@
 // next move reaches a log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine_runs.h"
 #include "frontend_fixture.h"
@@ -135,6 +139,147 @@ TEST(HugeRestoresFrontEnd, ARestoreBeyondTheMemoryTellsWhatStoppedItKeepsTheLeft
         }
     }
 }
+
+
+// A sound record of about 20 megabytes, the one Model > Insert writes for
+// a model of 32,000 variables (each with its function and the influence
+// between them), restored under limits from 120 to 300 megabytes: the
+// memory runs out at another point of the restore under each, in reading
+// the record under some, in mapping its identifiers under others.
+// However it ends, the engine answers, the
+// modeller is told, the leftover stays for an engine with more memory
+// unless the restore applied it, and the model's next move reaches a log
+// unless no_autosave said it would not.
+//
+// `insert_record N` makes the record.  `summary LIMIT` prints how a run
+// ended: what the modeller was told, whether the leftover is as it was,
+// whether a copy of it was made as of a damaged log, which log the model
+// writes and whether its last record adds the next move's variable, the
+// answers of the goals and the engine's status.
+const std::string record_restores_prelude = R"TCL(
+    proc insert_record {n} {
+        set kinds {is_arc is_node arc_type node_class subsystem arc_info connection graphical_info node_refinement}
+        foreach kind $kinds { set entries($kind) {} }
+        for {set i 1} {$i <= $n} {incr i} {
+            set v [format node%05d [expr {2 * $i - 1}]]
+            set f [format node%05d [expr {2 * $i}]]
+            set a [format arc%05d $i]
+            set x [expr {10 + 100 * ($i % 100)}]
+            set y [expr {10 + 100 * ($i / 100)}]
+            lappend entries(is_arc) "add(is_arc($a))"
+            lappend entries(is_node) "add(is_node($v))" "add(is_node($f))"
+            lappend entries(arc_type) "add(arc_type($a,influence))"
+            lappend entries(node_class) "add(node_class($v,variable))" "add(node_class($f,function))"
+            lappend entries(subsystem) "add(subsystem(node00000,$v))" "add(subsystem(node00000,$f))"
+            lappend entries(arc_info) "add(arc_info($a,name,influence$i))"
+            lappend entries(connection) "add(connection($v,$f,$a))"
+            lappend entries(graphical_info) "add(graphical_info($v,caption_offset,\[0,0\]))" \
+                "add(graphical_info($v,centre,\[$x,$y\]))"
+            lappend entries(node_refinement) "add(node_refinement($v,complete,true))" \
+                "add(node_refinement($v,name,variable$i))" "add(node_refinement($f,complete,false))" \
+                "add(node_refinement($f,name,function$i))"
+        }
+        set record {top_level_is(node00000)}
+        foreach kind $kinds { lappend record {*}$entries($kind) }
+        return "\[[join $record ,]\].\n"
+    }
+    proc Query {message icon parent extra buttons} {
+        if {[lindex $message 0] eq "offer_restore"} { return apply }
+        lappend ::told [names [join $message]]
+        return [lindex $buttons 0]
+    }
+    proc ask {goal} { lappend ::answers [fe::call $goal] }
+    proc last_line {path} {
+        set f [open $path rb]
+        seek $f [expr {max(0, [file size $path] - 65536)}]
+        set lines [split [string trimright [read $f] \n] \n]
+        close $f
+        return [lindex $lines end]
+    }
+    proc written_log {} {
+        set fe::bindings {}
+        if {[fe::call "autosave_file_is($::M, F)"] ne "exit"} { return none }
+        return [names [string trim [lindex $fe::bindings 1] ']]
+    }
+    proc summary {limit log before} {
+        set writes [written_log]
+        set logged 0
+        if {$writes ne "none"} { set logged [string match *,name,variable* [last_line [prefs [file tail $writes]]]] }
+        ask true
+        puts "  at $limit MB: told \[[join $::told {; }]\], $log as it was: [expr {[signature $log] eq $before}],\
+              bad copy: [file exists [prefs $log.bad]], writes: $writes,\
+              next move logged: $logged, answers: $::answers, status [fe::finish]"
+    }
+    set record [file join [fe::run_folder records] insert.txt]
+    set f [open $record wb]
+    puts -nonewline $f [insert_record 32000]
+    close $f
+    puts "record: [expr {[file size $record] / 100000 / 10.0}] MB"
+)TCL";
+
+struct RecordRestore {
+    const char* name;
+    const char* log;
+    const char* leaves;    // Tcl: makes the leftover LOG from the record
+    const char* restores;  // Tcl: the limited engine meets the leftover
+    const char* answers;   // of the goals that restores sends
+};
+
+const RecordRestore record_restores[] = {
+    {"NewModelsLogNamedAtStart", "desktop1.vrx",
+     "fe::prepare_folders $ENGINE\nleave desktop1.vrx continues(new_model). [read_file $record]\n",
+     "set startfile desktop1.vrx\nstart\n", ""},
+    {"SavedFilesLogAtFileOpen", "m0.vrx", "saved_model\nleave m0.vrx [first_line m0.vrx] [read_file $record]\n",
+     "start\nchoose m0.vrl\nask \"tk_menu('$W', file, open)\"\n", "exit "},
+};
+
+void PrintTo(const RecordRestore& way, std::ostream* out) { *out << way.name; }
+
+const int memory_limits[] = {120, 140, 150, 160, 200, 300};  // megabytes
+
+class TwentyMegabyteRecord : public ::testing::TestWithParam<RecordRestore> {};
+
+TEST_P(TwentyMegabyteRecord, RestoredUnderAnyLimitEndsAsDesignedNeverWithTheEngine) {
+    const RecordRestore& way = GetParam();
+    const std::string log = way.log;
+    const std::string stem = log.substr(0, log.size() - 4);
+    std::string script = record_restores_prelude;
+    for (const int limit : memory_limits) {
+        // Each run in folders of its own, the leftover made by an engine
+        // without a limit.
+        script += "set fe::tmpdir {}\nset fe::launcher {}\nset ::told {}\nset ::answers {}\n" + std::string(way.leaves) +
+                  "set before [signature " + log + "]\n" +
+                  "set fe::launcher [list sh -c {ulimit -v " + std::to_string(limit * 1000) + "; exec \"$0\"}]\n" +
+                  "if {[catch {\n" + way.restores +
+                  "ask \"tk_menu_select(variable, from_box)\"\nask \"tk_click('$W', 200, 200, 0)\"\n"
+                  "ask \"tk_unclick(0, 0)\"\nsummary " + std::to_string(limit) + " " + log + " $before\n"
+                  "} failure]} { puts \"  at " + std::to_string(limit) +
+                  " MB: the engine ended ([lindex [split $failure \\n] 0]), status [fe::reap]\" }\n";
+    }
+    const std::string out = run_engines(prelude + script);
+    const std::string kept = "told [autosave_kept PREFS/" + log + " record(2,resource_error(memory))], " + log +
+                             " as it was: 1, bad copy: 0, writes: PREFS/" + stem + "-2.vrx, next move logged: 1, ";
+    const std::string unlogged = "told [no_autosave PREFS/" + log + " resource_error(memory)], " + log +
+                                 " as it was: 1, bad copy: 0, writes: none, next move logged: 0, ";
+    const std::string applied =
+        "told [], " + log + " as it was: 0, bad copy: 0, writes: PREFS/" + log + ", next move logged: 1, ";
+    const std::string answers = std::string("answers: ") + way.answers + "exit exit exit exit, status 0";
+    const std::vector<std::string> sound = {kept + answers, unlogged + answers, applied + answers};
+    EXPECT_NE(out.find("record: 20.3 MB\n"), std::string::npos) << out;
+    std::istringstream lines(out);
+    std::vector<int> ended;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  at ", 0) != 0) continue;
+        const std::size_t mb = line.find(" MB: ");
+        ended.push_back(std::stoi(line.substr(5, mb - 5)));
+        const std::string how = line.substr(mb + 5);
+        EXPECT_NE(std::find(sound.begin(), sound.end(), how), sound.end()) << line;
+    }
+    EXPECT_EQ(ended, std::vector<int>(std::begin(memory_limits), std::end(memory_limits))) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TwentyMegabyteRecord, ::testing::ValuesIn(record_restores),
+                         [](const ::testing::TestParamInfo<RecordRestore>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace eng::testing

@@ -1,0 +1,65 @@
+// Watches the allocations of a test program, to show what asks for memory
+// and what happens when none is to be had.  While a MemoryWatch lives,
+// every allocation through operator new is counted and, when the watch
+// refuses, fails with std::bad_alloc as where memory has run out.
+//
+// The program's operator new and delete are replaced here: exactly one
+// file of a test program includes this header (a second one fails at the
+// link).
+#pragma once
+
+#include <cstdlib>
+#include <new>
+
+namespace eng::testing {
+
+struct MemoryWatchState {
+    bool on = false;
+    bool refuse = false;
+    int asked = 0;
+};
+
+inline MemoryWatchState memory_watch_state;
+
+class MemoryWatch {
+public:
+    enum Mode { count, refuse };
+    explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
+    ~MemoryWatch() { memory_watch_state.on = false; }
+    MemoryWatch(const MemoryWatch&) = delete;
+    MemoryWatch& operator=(const MemoryWatch&) = delete;
+    // Allocations asked for since the watch began, refused or not.
+    int asked() const { return memory_watch_state.asked; }
+};
+
+}  // namespace eng::testing
+
+// Memory comes from malloc and goes back to free, in every form of the
+// single-object operators (the array forms come to these), so that a
+// sanitizer that replaces the others sees each block freed as it was made.
+inline void* watched_allocation(std::size_t size) {
+    eng::testing::MemoryWatchState& watch = eng::testing::memory_watch_state;
+    if (watch.on) {
+        ++watch.asked;
+        if (watch.refuse) throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size) { return watched_allocation(size); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return watched_allocation(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
