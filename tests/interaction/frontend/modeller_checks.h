@@ -54,4 +54,22 @@ inline const std::string modeller_checks = R"TCL(
     lassign $person::desktop m c
 )TCL";
 
+// A compartment at (150, 200) with a flow to a compartment at (450, 400),
+// which is wrapped into a submodel (the region [400, 350, 500, 450]), so
+// that the flow crosses the submodel's border; a variable at (300, 300).
+// The mode is select at the end.
+inline const std::string flow_across_a_submodel = R"TCL(
+        person::tool compartment
+        person::click $c 150 200
+        person::tool variable
+        person::click $c 300 300
+        person::tool compartment
+        person::click $c 450 400
+        person::tool flow
+        person::drag_from $c 150 200 450 400
+        person::tool submodel
+        person::drag_from $c 400 350 500 450
+        person::mode select
+)TCL";
+
 }  // namespace eng::testing

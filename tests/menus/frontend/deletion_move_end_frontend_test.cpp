@@ -48,17 +48,7 @@ TEST_P(ADeletionWhoseMoveEndRaises, IsTakenBackAndWhatWaitedGoesWithTheNextMove)
             return ""
         }
         proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
-        person::tool compartment
-        person::click $c 150 200
-        person::tool variable
-        person::click $c 300 300
-        person::tool compartment
-        person::click $c 450 400
-        person::tool flow
-        person::drag_from $c 150 200 450 400
-        person::tool submodel
-        person::drag_from $c 400 350 500 450
-        person::mode select
+        )TCL" + flow_across_a_submodel + R"TCL(
         person::click $c 405 355
         set unresized [model_text]
         if {$resized} { person::send "tk_resize_top_win('$c', 1000, 700)" }

@@ -43,17 +43,7 @@ TEST_P(FailedLoadInASubmodelsWindow, LeavesTheModelAsItWasAndWhatWaitedForTheNex
         proc area {} { return [binding "get_shape($::m, bounding_box, B)"] }
         proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
         proc logged {pattern} { return [llength [regexp -all -inline $pattern [log_text]]] }
-        person::tool compartment
-        person::click $c 150 200
-        person::tool variable
-        person::click $c 300 300
-        person::tool compartment
-        person::click $c 450 400
-        person::tool flow
-        person::drag_from $c 150 200 450 400
-        person::tool submodel
-        person::drag_from $c 400 350 500 450
-        person::mode select
+        )TCL" + flow_across_a_submodel + R"TCL(
         set s [lindex [$c gettags [fe::item_at $c 405 355]] 0]
         person::double_click $c 450 400
         set w [string trim [binding "shows_model(W, $s)"] ']
