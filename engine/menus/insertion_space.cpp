@@ -229,6 +229,12 @@ bool find_space_for(const Term& box, const Term& model, const Term& material, co
 }
 
 bool resize_canvas_for(const Term& model) {
+    const Term own = Term::var();
+    const bool toplevel = is_toplevel(model) && get_shape(model, Term::atom("bounding_box"), own);
+    // With nothing drawn inside, the bounds are only the starts the
+    // contents would widen, which may meet or cross: a top-level model
+    // takes its window's box, a submodel keeps the area it has.
+    if (!contains_box(model, Term::var())) return !toplevel || expand_canvas(model, own);
     std::array<double, 4> bound{};
     const char* sides[] = {"l", "t", "r", "b"};
     TrailScope scope;
@@ -238,8 +244,7 @@ bool resize_canvas_for(const Term& model) {
         bound[i] = value_of(v.deref());
     }
     Box wanted{bound[0] - margin, bound[1] - margin, bound[2] + margin, bound[3] + margin};
-    const Term own = Term::var();
-    if (is_toplevel(model) && get_shape(model, Term::atom("bounding_box"), own)) {
+    if (toplevel) {
         if (const auto b = box_of(own))
             wanted = {std::min(wanted[0], (*b)[0]), std::min(wanted[1], (*b)[1]), std::max(wanted[2], (*b)[2]),
                       std::max(wanted[3], (*b)[3])};

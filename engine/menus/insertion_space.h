@@ -33,8 +33,10 @@ bool find_space_for(const Term& box, const Term& model, const Term& material, co
 
 // resize_canvas_for/1 (Model): the drawing area becomes the contents'
 // bounds with a margin of 10 (for a top-level model, united with its
-// bounding box), through expand_canvas/2.  Fails when the bounds cannot
-// be had or expand_canvas/2 fails.
+// bounding box), through expand_canvas/2.  With nothing drawn inside, a
+// top-level model's area becomes its bounding box and a submodel keeps
+// the area it has.  Fails when the bounds cannot be had or expand_canvas/2
+// fails.
 bool resize_canvas_for(const Term& model);
 
 }  // namespace eng

@@ -137,6 +137,29 @@ TEST_F(InsertionSpace, TheDrawingAreaTakesInContentsBeyondATopLevelBoundingBoxWi
     EXPECT_EQ(show(extent), "[0,0,440,300]");
 }
 
+// With nothing inside, the contents' bounds are only the starts they would
+// widen, which meet (a flat area) or cross (a square one): the submodel
+// keeps the drawing area it has.
+TEST_F(InsertionSpace, AnEmptySubmodelKeepsItsDrawingAreaWhateverItsShape) {
+    const struct {
+        const char* name;
+        Term box, extent;
+    } cases[] = {
+        {"flat", Ints({592, 14, 744, 84}), Ints({0, 0, 152, 70})},
+        {"square", Ints({400, 300, 500, 400}), Ints({0, 0, 100, 100})},
+        {"tall", Ints({20, 20, 90, 172}), Ints({0, 0, 70, 152})},
+    };
+    for (const auto& c : cases) {
+        const Term sub = named(c.name, "submodel", top);
+        shape(sub, "bounding_box", c.box);
+        shape(sub, "internal_extent", c.extent);
+        EXPECT_TRUE(resize_canvas_for(sub)) << c.name;
+        const Term extent = V();
+        ASSERT_TRUE(get_shape(sub, A("internal_extent"), extent)) << c.name;
+        EXPECT_EQ(show(extent), show(c.extent)) << c.name;
+    }
+}
+
 TEST(SessionFiles, OnlyANameEndingInLowerCaseDotSsnIsASessionFile) {
     const struct {
         const char* name;
