@@ -1,6 +1,7 @@
 #include "menus/file_commands.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "diagram/window_drawing.h"
@@ -54,13 +55,14 @@ bool same_entries(const std::vector<Term>& a, const std::vector<Term>& b) {
 }
 
 // The model's log goes only once the file is in (check_autosave): a load
-// that fails or raises leaves the model as it was, its log with it, still
-// continuing the file the model keeps.
+// that fails or raises, for want of memory as for any other reason, leaves
+// the model as it was, its log with it, still continuing the file the
+// model keeps.
 bool load_into_target(const Target& target, const Term& file, const Term& mode) {
     bool loaded = false;
     try {
         loaded = stick_model_in(target.window, target.model, file, mode);
-    } catch (const EngineError&) {
+    } catch (...) {
         forget_properties_before_load(target.model);
         throw;
     }
@@ -84,9 +86,10 @@ void give_back_submodel(OwnChanges& changes, const Term& submodel, Atom top, con
 
 // A submodel's window loads the file in place of the submodel's parts: the
 // submodel is emptied first, and the emptying is the command's own change
-// with the load's, so that a load that fails or raises leaves the model as
-// it was.  What waited for the next move end before the command stays
-// pending (OwnChanges).
+// with the load's, so that a load that fails or raises (out of memory
+// too: what the load merged is freed by then) leaves the model as it was.
+// What waited for the next move end before the command stays pending
+// (OwnChanges).
 bool load_in_place(const Target& target, const Term& file, const Term& mode) {
     const Term top = toplevel_holding(target.model);
     const std::optional<Term> had = model_file_of(target.model);
@@ -94,11 +97,15 @@ bool load_in_place(const Target& target, const Term& file, const Term& mode) {
     bool loaded = false;
     try {
         loaded = remove_model(target.window, target.model) && load_into_target(target, file, mode);
-    } catch (const EngineError&) {
+    } catch (...) {
         // The load's own error is the one reported, not one that the
         // drawing may raise in turn: each step goes as far as it can.
-        give_back_submodel(changes, target.model, top.deref().as_atom(), had,
-                           [](auto step) { on_exception(Term::var(), step, [] { return false; }); });
+        give_back_submodel(changes, target.model, top.deref().as_atom(), had, [](auto step) {
+            try {
+                on_exception(Term::var(), step, [] { return false; });
+            } catch (const std::bad_alloc&) {
+            }
+        });
         throw;
     }
     if (loaded) changes.keep();

@@ -416,10 +416,10 @@ bool stick_model_in(const Term& window, const Term& model, const Term& file, con
     bool loaded = false;
     try {
         loaded = load_into(window, model, file, how, stood);
-    } catch (const EngineError&) {
+    } catch (...) {
         // A model that holds the file's content keeps the file, and goes
         // on with a log that continues it if its check raised before it
-        // had one.
+        // had one.  A load short of memory is no different.
         if (!stood) put_back_file(model, previous);
         else if (!has_autosave_log(model)) start_file_log(model, file);
         throw;
