@@ -196,9 +196,10 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
             return merged;
         }
         if (is_session(file)) {
-            // A session's moves have no material to place: only a load
-            // replays them.
-            if (!open_toplevel && !mode.deref().is_atom(add_a)) {
+            // A session's moves have no material to place, and each is a
+            // step of a top-level model's ring and log: only a load into a
+            // top-level model replays them.
+            if ((!open_toplevel && !mode.deref().is_atom(add_a)) || !is_toplevel(model)) {
                 load.fail(false);
                 return std::nullopt;
             }
