@@ -161,7 +161,11 @@ bool file_open(const Term& window, const Term& item) {
     }
 
     const bool toplevel = is_toplevel(target.model);
-    if (target.window.deref().is_atom(Atom(".hi.canvas")) || (toplevel && has_components(target.model)))
+    // A session's moves become steps of a top-level model's ring and log,
+    // which a submodel has not: in a submodel's window it is replayed in a
+    // new top-level window, as where the model has components already.
+    if (target.window.deref().is_atom(Atom(".hi.canvas")) || (toplevel && has_components(target.model)) ||
+        (!toplevel && is_session(file)))
         return menu_handle(target.window, mode, file);
     if (!toplevel) return check_deletable(target.window, target.model) && load_in_place(target, file, mode);
     if (check_if_already_open(file)) return true;

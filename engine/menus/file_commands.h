@@ -22,14 +22,17 @@ bool open_in_new_toplevel(const Term& file, const Term& mode);
 // File > open (Item `open`), run_session and import: the target is the
 // window's model, else the first window that shows a model, else Window
 // with node00000.  The chosen file goes to a new top-level window when the
-// target is a top-level model with components or Window is the hidden
-// `.hi.canvas`; otherwise it is loaded into the target, an empty top-level
-// model losing its autosave log first, a submodel emptied after the save
-// question.  A load into a submodel that fails or raises takes the
-// emptying back with its own changes (the submodel's parts, the links at
-// its border and the file it had come back, and the windows of its
-// top-level model are drawn again); what waited for the next move end
-// before the command stays pending.  False when the choice is cancelled.
+// target is a top-level model with components, when it is a session file
+// (a `.ssn` name, at any of the three items) and the target a submodel,
+// whose window has no ring or log of its own to replay it into, or when
+// Window is the hidden `.hi.canvas`; otherwise it is loaded into the
+// target, an empty top-level model losing its autosave log first, a
+// submodel emptied after the save question.  A load into a submodel that
+// fails or raises takes the emptying back with its own changes (the
+// submodel's parts, the links at its border and the file it had come
+// back, and the windows of its top-level model are drawn again); what
+// waited for the next move end before the command stays pending.  False
+// when the choice is cancelled.
 bool file_open(const Term& window, const Term& item);
 
 // Model > Insert: the chosen file's contents inserted into the window's

@@ -40,6 +40,7 @@
 #include "session/session_start_services.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "session/undo_ring.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -195,9 +196,10 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
             return merged;
         }
         if (is_session(file)) {
-            // A session's moves have no material to place: only a load
-            // replays them.
-            if (!open_toplevel && !mode.deref().is_atom(add_a)) {
+            // A session's moves have no material to place, and each is a
+            // step of a top-level model's ring and log: only a load into a
+            // top-level model replays them.
+            if ((!open_toplevel && !mode.deref().is_atom(add_a)) || !is_toplevel(model)) {
                 load.fail(false);
                 return std::nullopt;
             }
@@ -283,7 +285,14 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
             close_log(*stream);
             return false;
         }
-        new_autosave(model, caption.deref());
+        // The model starts afresh, as a new one does: its logs and their
+        // pending header give way to one log named after its caption, so
+        // that the log holds one header and its first record, the first
+        // step replayed, names the model.  The ring is started after: the
+        // properties a new model has, which the log's header counts on,
+        // stay the model's own instead of pending for the step to withdraw.
+        renew_autosave(model);
+        initialize_ring(model);
     }
     set_running_session(model, *stream, replay_pairs(model));
     hooks::redo_edit(window, Term::list({window.deref()}));

@@ -21,9 +21,15 @@ namespace eng {
 // (the same without the file and the description) or `insert(Point)` (the
 // new material placed clear of what Model draws, its captions made
 // unique, the whole one undoable move; with no room, the warning
-// overlap(insert, components) and nothing inserted).  Fails when the file
-// cannot be read (a raised error shown as open_model_failed(Reply, Text)),
-// when an insertion brings nothing to place, and for any other Mode.
+// overlap(insert, components) and nothing inserted).  A session file is
+// replayed into a top-level model alone, with `open_toplevel` or `add`
+// (the model's ring and log take its steps): without a model file that
+// loads, the model starts a fresh ring and, in place of its logs, one
+// named after its caption (renew_autosave), whose first record is the
+// first step replayed.  Fails when the file cannot be read (a raised
+// error shown as open_model_failed(Reply, Text)), when an insertion brings
+// nothing to place, for a session file into a submodel or with
+// `insert(Point)`, and for any other Mode.
 bool stick_model_in(const Term& window, const Term& model, const Term& file, const Term& mode);
 
 // is_session/1 (File): the file's name ends in ".ssn".

@@ -342,6 +342,7 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
     std::optional<Term> fault;
     bool began = false;     // a record named the log's top-level model
     bool recorded = false;  // a change record was read
+    bool headed = false;    // the log begins with a header
     for (int64_t n = 1;; ++n) {
         const LogRead read = next_record(stream);
         if (read.kind == LogRead::Kind::end) break;
@@ -349,10 +350,14 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
             if (read.kind == LogRead::Kind::fault) refuse_record(read.term);
             // The header that begins a log, or the first top_level_is of
             // an older one, comes once: another is where a second model's
-            // records begin.
+            // records begin.  A log that begins with a header holds one
+            // model's records alone: a later top_level_is there names that
+            // model again (one that a session replay wrote, in an earlier
+            // version, after the replay), and is obeyed as the first was.
             const bool header = is_log_header(read.term);
             const bool top = begins_with_top_level(read.term);
-            if ((header && n > 1) || (top && began)) refuse_record(Term::atom("second_log_header"));
+            headed = headed || (header && n == 1);
+            if ((header && n > 1) || (top && began && !headed)) refuse_record(Term::atom("second_log_header"));
             began = began || top;
             recorded = recorded || (!header && (read.term.deref().is_cons() || read.term.deref().is_nil()));
             if (header) {

@@ -91,14 +91,16 @@ private:
 // and makes translated(Pairs) of the pairs reached the model's only
 // pending header, after top_level_is(Model) when the log held no change
 // record.  The header that begins the log is passed over; a
-// second one (another continues/1 record, or an older log's second
-// record headed by top_level_is) stops the restore as a bad record does,
-// with the reason second_log_header.  A record stopped by the state of
-// this run (no fresh identifier left, or no memory for it) leaves the log
-// as it was, shows autosave_kept(File, record(N, Reason)) and adds no
-// header.  False, the stream closed, for IdPairs that are no list of pairs
-// of atoms.  The C++ form tells how the log ended up, and adds the
-// entries it applied to Applied when given.
+// second one (another continues/1 record, or, in an older log without
+// such a header, a second record headed by top_level_is) stops the
+// restore as a bad record does, with the reason second_log_header.  In a
+// log that begins with a header, which holds one model's records alone,
+// a later record headed by top_level_is is obeyed as the first.  A record
+// stopped by the state of this run (no fresh identifier left, or no
+// memory for it) leaves the log as it was, shows autosave_kept(File,
+// record(N, Reason)) and adds no header.  False, the stream closed, for
+// IdPairs that are no list of pairs of atoms.  The C++ form tells how the
+// log ended up, and adds the entries it applied to Applied when given.
 enum class RestoreEnd {
     usable,    // read to its end, or cut back at a bad record
     unusable,  // cutting it back failed (no_autosave is shown)

@@ -15,7 +15,8 @@
 # the person types (person::type_equation); no reply left closes the
 # dialog.  Files are chosen from person::files, and a model file is its
 # model text: SaveFile copies the folder's model.pl, LoadFile puts it back
-# (a file that is not there it answers as no model file).
+# (a file that is not there, or a session file, it answers as no model
+# file).
 #
 # person::check reads the canvas back against the model (through the
 # probe) and keeps what disagrees; person::snapshot leaves a picture.
@@ -213,8 +214,10 @@ proc SaveFile {model folder file flag} {
 proc LoadFile {model folder file} {
     fe::record LoadFile $model $folder $file
     # A file that is not there is no model file: the engine reads it
-    # itself, and says it cannot.
+    # itself, and says it cannot.  Nor is a session file, which the
+    # engine reads itself.
     if {![file isfile $file]} { return "cannot read $file" }
+    if {[file extension $file] eq ".ssn"} { return none }
     file mkdir $folder
     file copy -force $file [file join $folder model.pl]
     return yes

@@ -5,7 +5,9 @@
 // leaving a cloud outside; the load fails, and the model is left as it was
 // before the command, drawn so in both windows, with nothing of the
 // command pending.  A resize of the top-level window made before the
-// command still waits, and the next move records it once.
+// command still waits, and the next move records it once.  (A session
+// file chosen there is replayed in a new top-level window instead:
+// sessions_in_submodels_frontend_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -95,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoad{"OpenWithAResizeWaiting", "open", "missing.vrl", true},
                       FailedLoad{"ImportWithNothingWaiting", "import", "missing.vrl", false},
                       FailedLoad{"ImportWithAResizeWaiting", "import", "missing.vrl", true},
-                      FailedLoad{"RunSessionWithNothingWaiting", "run_session", "missing.ssn", false},
-                      FailedLoad{"RunSessionWithAResizeWaiting", "run_session", "missing.ssn", true}),
+                      FailedLoad{"RunSessionWithNothingWaiting", "run_session", "missing.vrl", false},
+                      FailedLoad{"RunSessionWithAResizeWaiting", "run_session", "missing.vrl", true}),
     [](const ::testing::TestParamInfo<FailedLoad>& info) { return std::string(info.param.name); });
 
 }  // namespace

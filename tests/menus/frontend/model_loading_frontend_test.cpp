@@ -476,7 +476,7 @@ TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveAfterItsModelFileOrFro
               "  ChangeRegion W 0 0 800 480\n"
               "  nodes: node(node00001,variable\n"
               "fail\n"
-              "exit F _ Logs {['PREFS/desktop1.vrx','PREFS/desktop1.vrx']}\n"
+              "exit F _ Logs {['PREFS/desktop1.vrx']}\n"
               "exit\n"
               "  after a Redo: node(node00001,variable node(node00002,stock\n"
               "fail\n"
@@ -495,7 +495,7 @@ TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveAfterItsModelFileOrFro
               "  ChangeRegion W 0 0 800 480\n"
               "  nodes: node(node00001,variable\n"
               "fail\n"
-              "exit F _ Logs {['PREFS/desktop1.vrx','PREFS/desktop1.vrx']}\n"
+              "exit F _ Logs {['PREFS/desktop1.vrx']}\n"
               "exit\n"
               "  after a Redo: node(node00001,variable node(node00002,stock\n"
               "fail\n"
@@ -521,6 +521,41 @@ TEST(ModelLoadingFrontEnd, ASessionFileReplaysItsFirstMoveAfterItsModelFileOrFro
               "  after a Redo: node(node00001,variable node(node00101,variable node(node00102,stock\n"
               "fail\n"
               "  status 0\n");
+}
+
+// A session's moves become steps of a top-level model's ring and log: a
+// session file loaded into a submodel is refused, and the submodel gets
+// no ring, session or log of its own.
+TEST(ModelLoadingFrontEnd, ASessionFileIsNeverReplayedIntoASubmodel) {
+    EXPECT_EQ(run(R"TCL(
+        start
+        write_file [file join $S s.ssn] "\[add(is_node(node00005)),add(node_class(node00005,variable)),add(subsystem(node00000,node00005))\].\n"
+        call "(node00090 is_new_part_of $M, node00090 has_new_class submodel,
+              node00090 has_new_graphical_attribute bounding_box of \[300, 300, 310, 310\],
+              node00090 has_new_graphical_attribute internal_extent of \[0, 0, 10, 10\])"
+        while {[fe::call "fetch_update(_)"] eq "exit"} {}
+        set before [text_of $M]
+        steps
+        foreach how {open_toplevel add} {
+            show "stick_model_in('$W', node00090, '[file join $S s.ssn]', $how)"
+            steps
+            puts "  the same model: [expr {[text_of $M] eq $before}], pending: [fe::call "fetch_update(_)"],\
+                  ring: [fe::call "saved_state(node00090, current, _)"],\
+                  session: [fe::call "running_session(node00090, _, _)"],\
+                  log: [fe::call "autosave_file_is(node00090, _)"], file: [fe::call "get_model_file(node00090, _)"]"
+        }
+    )TCL"),
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile node00090 {TMP/desktop1/_} {S/s.ssn}\n"
+              "  CloseProgressBox\n"
+              "  the same model: 1, pending: fail, ring: fail, session: fail, log: fail, file: fail\n"
+              "fail\n"
+              "  OpenProgressBox W\n"
+              "  LoadFile node00090 {TMP/desktop1/_} {S/s.ssn}\n"
+              "  CloseProgressBox\n"
+              "  the same model: 1, pending: fail, ring: fail, session: fail, log: fail, file: fail\n"
+              "status 0\n");
 }
 
 TEST(ModelLoadingFrontEnd, AMergeThatWouldPassTheStoreBoundIsRefusedAndChangesNothing) {

@@ -349,6 +349,34 @@ TEST(AutosaveRestoreFrontEnd, HostileLogsGiveTheirWarningKeepWhatCameBeforeAndNe
 }
 
 
+// A log that begins with a header holds one model's records alone: a
+// record that names its model again, as an earlier version wrote after a
+// session replay, goes on with that model and is no second model's.
+TEST(AutosaveRestoreFrontEnd, ALogThatNamesItsModelAgainAfterASessionReplayRestoresWhole) {
+    EXPECT_EQ(run(R"TCL(
+        set fe::keep_start_model 1
+        fe::prepare_folders $ENGINE
+        set log [file join $fe::prefsdir replayed.vrx]
+        set f [open $log wb]
+        puts $f "continues(new_model)."
+        puts $f "\[top_level_is(node00000),add(node_refinement(node00000,first,1))\]."
+        puts $f "pause."
+        puts $f "\[top_level_is(node00000),add(node_refinement(node00000,second,2))\]."
+        close $f
+        set fe::startfile $log
+        fe::start $ENGINE
+        lassign $::fromProlog M
+        foreach c $fe::calls { if {[string match "Query *" $c]} { puts "  > [prefs $c]" } }
+        show "(get_av_pair($M, 0, first, A), get_av_pair($M, 0, second, B))"
+        puts "a copy kept as of a damaged log: [file exists $log.bad]"
+    )TCL"),
+              "  > Query offer_restore question {ignore apply}\n"
+              "exit A 1 B 2\n"
+              "a copy kept as of a damaged log: 0\n"
+              "status 0\n");
+}
+
+
 TEST(AutosaveRestoreFrontEnd, IgnoreDeletesTheLogAnEmptyLogRestoresNothingAndASubmodelIsNeverAsked) {
     EXPECT_EQ(run(R"TCL(
         fe::start $ENGINE

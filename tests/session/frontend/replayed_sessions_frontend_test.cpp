@@ -1,0 +1,99 @@
+// A model built by File > run_session comes back from its own log, played
+// by the modeller at the screen on real canvases (tests/frontend/
+// modeller.tcl), each engine a process of its own on the same folders.
+// Engine A adds three variables and exports the session; engine B, fresh,
+// runs the session in its first window, Redo after Redo until the replay
+// ends, adds two variables and is killed; engines C and D, one after the
+// other, each restore B's log named at start and read the model and the
+// canvas back.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "frontend_fixture.h"
+#include "session/frontend/modeller_engines.h"
+
+namespace eng::testing {
+namespace {
+
+struct Session {
+    const char* name;
+    bool saved;         // the model saved before its moves: the session starts with its file
+    const char* makes;  // Tcl: the session file's lines, ::lines, from ::head and ::records
+    const char* replay;  // what B's replay gave: its variables, and what each Redo answered
+};
+
+void PrintTo(const Session& s, std::ostream* out) { *out << s.name; }
+
+class ReplayedSession : public ::testing::TestWithParam<Session> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+TEST_P(ReplayedSession, ComesBackWholeFromItsLogTwiceInARow) {
+    const Session& s = GetParam();
+    const FrontEndRun run = run_visual_front_end(
+        modeller_engines + "export_session " + (s.saved ? "1" : "0") + "\n" + s.makes + R"TCL(
+        write_file [file join $models a.ssn] [join $lines \n]\n
+        file delete [file join $models m0.vrl] [file join $models m0.vrx]
+        engine
+        set person::files [list [file join $models a.ssn]]
+        person::menu $c file run_session
+        set redos {}
+        while {[llength $redos] < 9 && [fe::call "running_session($m, _, _)"] eq "exit"} {
+            lappend redos [fe::call "tk_redo(0, \['$c'\])"]
+        }
+        set variables [llength [regexp -all -inline {name=variable} [text_of $m]]]
+        puts "replayed: $variables variables, Redo answered {$redos} [answers]"
+        foreach x {100 200} {
+            person::tool variable
+            person::click $c $x 300
+        }
+        set text [text_of $m]
+        set log [file tail [string trim [binding "autosave_file_is($m, F)"] ']]
+        foreach restore {first second} {
+            engine $log
+            puts "$restore restore: the model as B left it [expr {[text_of $m] eq $text}],\
+                  [person::check $c $m $restore; answers], told $person::warnings"
+        }
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, std::string("replayed: ") + s.replay +
+                              "\n"
+                              "first restore: the model as B left it 1, exit, told offer_restore\n"
+                              "second restore: the model as B left it 1, exit, told offer_restore\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunSession, ReplayedSession,
+    ::testing::Values(
+        // The export of a model never saved: a copy of its log, one step.
+        Session{"ANeverSavedModelsExport", false, "set lines [concat $head $records]\n",
+                "3 variables, Redo answered {} exit"},
+        // A session whose start_with names a model file that is gone: its
+        // moves replayed into the empty model.
+        Session{"ASessionWhoseModelFileIsGone", true, "set lines [concat $head $records]\n",
+                "3 variables, Redo answered {} exit"},
+        // Made by hand, a pause after each move: one step per Redo.
+        Session{"AHandMadeSessionThatPausesAfterEachMove", false,
+                "set lines $head\nforeach r $records { lappend lines $r pause. }\n",
+                "3 variables, Redo answered {exit exit exit} exit"},
+        // A record no replay obeys ends the replay at the step that holds
+        // it, which is left out whole.
+        Session{"ASessionFailingAtItsFirstStep", false, "set lines [concat $head undo. $records]\n",
+                "0 variables, Redo answered {} exit"},
+        Session{"ASessionFailingAtItsMiddleStep", false,
+                "set lines [concat $head [lindex $records 0] pause. undo. [lrange $records 1 end]]\n",
+                "1 variables, Redo answered {fail} exit"},
+        Session{"ASessionFailingAtItsLastStep", false,
+                "set lines [concat $head [lindex $records 0] pause. [lindex $records 1] pause. "
+                "[lindex $records 2] undo.]\n",
+                "2 variables, Redo answered {exit fail} exit"}),
+    [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace eng::testing
