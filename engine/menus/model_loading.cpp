@@ -291,7 +291,11 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
         // step replayed, names the model.  The ring is started after: the
         // properties a new model has, which the log's header counts on,
         // stay the model's own instead of pending for the step to withdraw.
+        // What waited for a move end (a resize) is the fresh log's first
+        // record, as File > new records its emptying, so that a restore
+        // gives it back with the model.
         renew_autosave(model);
+        finish_move(model, Term::integer(0));
         initialize_ring(model);
     }
     set_running_session(model, *stream, replay_pairs(model));

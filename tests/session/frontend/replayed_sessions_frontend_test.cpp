@@ -95,5 +95,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "2 variables, Redo answered {exit fail} exit"}),
     [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
 
+// A resize of B's window waiting when the session starts is the model's
+// own as the replay begins: the log that the replay starts holds it, and
+// each restore gives the drawing area back with the model.
+TEST(ReplayedSessionAfterAResize, ComesBackWithTheResizedAreaTwiceInARow) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        export_session 0
+        engine
+        person::send "tk_resize_top_win('$c', 1000, 700)"
+        set person::files [list [file join $models a.ssn]]
+        person::menu $c file run_session
+        person::tool variable
+        person::click $c 100 300
+        set text [text_of $m]
+        set area [binding "get_shape($m, bounding_box, B)"]
+        set log [file tail [string trim [binding "autosave_file_is($m, F)"] ']]
+        puts "replayed: $area [answers]"
+        foreach restore {first second} {
+            engine $log
+            puts "$restore restore: the model as B left it [expr {[text_of $m] eq $text}],\
+                  area [binding "get_shape($m, bounding_box, B)"], [person::check $c $m $restore; answers]"
+        }
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "replayed: [0,0,1000,700] exit\n"
+              "first restore: the model as B left it 1, area [0,0,1000,700], exit\n"
+              "second restore: the model as B left it 1, area [0,0,1000,700], exit\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
