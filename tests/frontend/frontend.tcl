@@ -399,6 +399,32 @@ proc fe::name_paths {text args} {
     return [string map $map $text]
 }
 
+# The model text ryn_save/5 writes of MODEL, through the scratch file
+# PATH (removed after), with each node named by its caption as <caption>,
+# each arc by its ends as <from-to> and the model's own name (in its
+# properties, else the first desktopN of the text) as TOP, so
+# that texts of one model made by different engines compare equal; "" when
+# the save fails.
+proc fe::text_by_captions {model path} {
+    if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
+    set f [open $path rb]; set text [read $f]; close $f
+    file delete $path
+    set map {}
+    foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
+        lappend map $id <$name>
+    }
+    set text [string map $map $text]
+    set map {}
+    foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
+        lappend map $id <$from-$to>
+    }
+    set text [string map $map $text]
+    if {![regsub {(properties\(\[(?:[^]]*,)?)name-[^],]+} $text {\1name-TOP} text]} {
+        regsub {name-desktop[0-9]*} $text {name-TOP} text
+    }
+    return $text
+}
+
 # Defines a front-end command that records its call in fe::calls and
 # answers RESULT; with -error or -slipup it answers that way instead.
 proc fe::stub {name args} {

@@ -8,8 +8,10 @@ namespace eng::testing {
 
 // `binding goal` gives the value of the goal's last variable; `step` the
 // current slot of the model's undo ring; `pending` the change log's
-// entries; `model_text` the model text ryn_save/5 writes; `log_text` the
-// bytes of the model's autosave log; `checked WHAT ?W MODEL?` reads the
+// entries; `in_step SLOT PATTERN` the values of X that the entries of the
+// ring's slot SLOT matching PATTERN give; `model_text` the model text
+// ryn_save/5 writes; `log_text` the bytes of the model's autosave log and
+// `logged RE` how often RE matches them; `checked WHAT ?W MODEL?` reads the
 // canvas back against the model (the start's window and model unless
 // named) and prints what disagrees, or "as drawn".  The person's gestures
 // that answer anything but exit are printed by `answers`.
@@ -25,6 +27,7 @@ inline const std::string modeller_checks = R"TCL(
     }
     proc step {} { return [binding "saved_state($::m, current, C)"] }
     proc pending {} { return [binding {pending_changes(L)}] }
+    proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
     proc model_text {} {
         set file [file join $::models text.pl]
         fe::call "ryn_save('$file', $::m, d, no, yes)"
@@ -37,6 +40,7 @@ inline const std::string modeller_checks = R"TCL(
         close $f
         return $bytes
     }
+    proc logged {pattern} { return [llength [regexp -all -inline $pattern [log_text]]] }
     proc checked {what {w ""} {model ""}} {
         if {$w eq ""} { lassign [list $::c $::m] w model }
         set person::faults {}
@@ -70,6 +74,14 @@ inline const std::string flow_across_a_submodel = R"TCL(
         person::tool submodel
         person::drag_from $c 400 350 500 450
         person::mode select
+)TCL";
+
+// After flow_across_a_submodel: the submodel ::s and its own window ::w,
+// which a double click opens.
+inline const std::string submodels_window = R"TCL(
+        set s [lindex [$c gettags [fe::item_at $c 405 355]] 0]
+        person::double_click $c 450 400
+        set w [string trim [binding "shows_model(W, $s)"] ']
 )TCL";
 
 }  // namespace eng::testing

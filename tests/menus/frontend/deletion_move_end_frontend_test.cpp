@@ -47,7 +47,6 @@ TEST_P(ADeletionWhoseMoveEndRaises, IsTakenBackAndWhatWaitedGoesWithTheNextMove)
             }
             return ""
         }
-        proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
         )TCL" + flow_across_a_submodel + R"TCL(
         person::click $c 405 355
         set unresized [model_text]

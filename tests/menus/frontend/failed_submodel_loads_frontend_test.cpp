@@ -43,12 +43,7 @@ TEST_P(FailedLoadInASubmodelsWindow, LeavesTheModelAsItWasAndWhatWaitedForTheNex
         modeller_checks + "set item " + k.item + "\nset file " + k.file + "\nset resized " + (k.resized ? "1" : "0") +
             R"TCL(
         proc area {} { return [binding "get_shape($::m, bounding_box, B)"] }
-        proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
-        proc logged {pattern} { return [llength [regexp -all -inline $pattern [log_text]]] }
-        )TCL" + flow_across_a_submodel + R"TCL(
-        set s [lindex [$c gettags [fe::item_at $c 405 355]] 0]
-        person::double_click $c 450 400
-        set w [string trim [binding "shows_model(W, $s)"] ']
+        )TCL" + flow_across_a_submodel + submodels_window + R"TCL(
         set unresized [model_text]
         if {$resized} { person::send "tk_resize_top_win('$c', 1000, 700)" }
         set waited [pending]

@@ -93,13 +93,7 @@ const std::string big_file = R"TCL(
 // The scene of a flow across the border of the submodel S, S's window
 // open and a resize of the top-level window waiting; File > open of
 // big.vrl in S's window, and what it left read back without a limit.
-const std::string short_load = R"TCL(
-        proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
-        proc logged {pattern} { return [llength [regexp -all -inline $pattern [log_text]]] }
-        )TCL" + flow_across_a_submodel + R"TCL(
-        set s [lindex [$c gettags [fe::item_at $c 405 355]] 0]
-        person::double_click $c 450 400
-        set w [string trim [binding "shows_model(W, $s)"] ']
+const std::string short_load = flow_across_a_submodel + submodels_window + R"TCL(
         person::send "tk_resize_top_win('$c', 1000, 700)"
         lassign [list [pending] [model_text] [step]] waited before slot
         set person::files [list $big]

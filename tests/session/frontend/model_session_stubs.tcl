@@ -30,21 +30,5 @@ proc new_window {} {
     g "tk_menu('$::W', file, new_toplevel)"
     lassign $::fromProlog ::M2 ::W2
 }
-proc text_of {model} {
-    set path [file join $fe::prefsdir text-[pid].pl]
-    if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
-    set text [read_file $path]
-    file delete $path
-    set map {}
-    foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
-        lappend map $id <$name>
-    }
-    set text [string map $map $text]
-    set map {}
-    foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
-        lappend map $id <$from-$to>
-    }
-    regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
-    return $text
-}
+proc text_of {model} { return [fe::text_by_captions $model [file join $fe::prefsdir text-[pid].pl]] }
 source [file join $fe::home model_file_stubs.tcl]

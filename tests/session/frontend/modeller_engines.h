@@ -41,22 +41,7 @@ inline const std::string modeller_engines = R"TCL(
         fe::start $::ENGINE
         lassign $person::desktop ::m ::c
     }
-    proc text_of {model} {
-        set path [file join $::models text.pl]
-        fe::call "ryn_save('$path', $model, d, no, yes)"
-        set text [read_file $path]
-        set map {}
-        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
-            lappend map $id <$name>
-        }
-        set text [string map $map $text]
-        set map {}
-        foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
-            lappend map $id <$from-$to>
-        }
-        regsub {(properties\(\[(?:[^]]*,)?)name-[^],]+} [string map $map $text] {\1name-TOP} text
-        return $text
-    }
+    proc text_of {model} { return [fe::text_by_captions $model [file join $::models text.pl]] }
     proc export_session {saved} {
         engine
         if {$saved} {

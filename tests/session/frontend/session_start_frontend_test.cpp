@@ -77,23 +77,7 @@ const std::string prelude = R"TCL(
         }
         set fe::calls {}
     }
-    proc text_of {model} {
-        set path [file join $::S text.pl]
-        if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
-        set text [read_file $path]
-        file delete $path
-        set map {}
-        foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
-            lappend map $id <$name>
-        }
-        set text [string map $map $text]
-        set map {}
-        foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
-            lappend map $id <$from-$to>
-        }
-        regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
-        return $text
-    }
+    proc text_of {model} { return [fe::text_by_captions $model [file join $::S text.pl]] }
     proc drawn_text {} {
         call "redraw_window('$::W')"
         return [text_of $::M]
