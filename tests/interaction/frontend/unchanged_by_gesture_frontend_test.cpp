@@ -428,5 +428,66 @@ TEST(UnchangedByGesture, UndoOrRedoCancellingALinkTakesItsStartAndLeavesWhatWait
     }
 }
 
+// A link whose finish its release refuses: a flow or squirt ended on a
+// submodel that a variable fills, where its end cloud finds no room (the
+// warning overlap(add, cloud)), at its second press or dragged there, or
+// a link released over an object that cannot end it: a flow on a
+// variable, an influence from a flow (whose press gave the flow its
+// function node) on a cloud.  The window was resized before the link's
+// press.  The link is given up with its start, which no undo step or
+// autosave record ever holds, and the release ends no move: the resize
+// stays pending, the next move records it once, and Undo takes that move
+// back.
+TEST(UnchangedByGesture, ALinkWhoseFinishIsRefusedTakesItsStartAndLeavesAResizeWaiting) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const struct {
+        const char* name;
+        const char* scene;   // added to the submodel and the variable
+        const char* start;   // the press that makes the start
+        const char* finish;  // the gestures up to the refused release
+        const char* start_id;
+        const char* kind;      // of the start
+        const char* items;     // its canvas items
+        const char* warnings;  // shown by the release
+        const char* drawn;
+    } cases[] = {
+        {"a flow's second press on the full submodel", "", "person::tool flow; person::click $c 600 300",
+         "person::click $c 450 55", "node00006", "cloud", "3", "overlap", "as drawn"},
+        {"a flow dragged onto the full submodel", "", "person::tool flow; person::press $c 600 300",
+         "person::drag 600 300 450 55; person::release 450 55", "node00006", "cloud", "3", "overlap", "as drawn"},
+        {"a squirt's second press on the full submodel", "", "person::tool squirt; person::click $c 600 300",
+         "person::click $c 450 55", "node00006", "cloud", "3", "overlap", "as drawn"},
+        {"a flow dragged onto a variable", "", "person::tool flow; person::press $c 600 300",
+         "person::drag 600 300 300 300; person::release 300 300", "node00006", "cloud", "3", "", "as drawn"},
+        {"an influence from a flow dragged onto a cloud", merged_flow,
+         "person::tool influence; person::press $c 300 153", "person::drag 300 153 450 150; person::release 450 150",
+         "node00007", "function", "0", "", "not read back"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const FrontEndRun run = run_visual_front_end(
+            modeller_checks + link_start_checks + waiting_change_checks + "set read_back {" + k.drawn + "}\n" +
+            R"TCL(
+            person::tool variable
+            person::click $c 450 55
+            person::tool submodel
+            person::drag_from $c 380 20 520 90
+            person::tool variable
+            person::click $c 300 300
+            )TCL" + k.scene + "\n" + given_up_with_a_change_waiting(resize, "", k.start + std::string(R"TCL(
+                set start [binding {get_line_start_obj(S)}]
+                puts "pressed: start [start] [answers]"
+            )TCL") + k.finish + R"TCL(
+                puts "warnings [lsort -unique $person::warnings]"
+            )TCL"));
+        const std::string start = std::string("start ") + k.start_id + " in the model ";
+        const std::string gone = start + "[], drawn 0, in a step [], logged 0";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "pressed: " + start + "[" + k.kind + "], drawn " + k.items +
+                                  ", in a step [], logged 0 exit\nwarnings " + k.warnings + "\n" +
+                                  given_up_with_a_change_waiting_seen(resize, gone, k.drawn));
+    }
+}
+
 }  // namespace
 }  // namespace eng::testing
