@@ -35,8 +35,9 @@ namespace eng {
 namespace {
 
 // How a row met the release: it did not apply (the next row is tried), it
-// completed, or it failed after committing (the release fails).
-enum class Outcome { passed, done, failed };
+// completed, it completed by giving up the link being added (refused at
+// its finish), or it failed after committing (the release fails).
+enum class Outcome { passed, done, given_up, failed };
 
 const Atom ghostly_move_a("ghostly_move"), currently_moving_set_a("currently_moving_set");
 
@@ -102,46 +103,38 @@ std::optional<std::vector<Term>> sections_around(const Term& cls, const Term& or
 
 // A link of class Cls drawn from the line start to the line finish object,
 // phase dragging.  The two highlights are tested before the terminator is
-// made, so a refused release never leaves a new cloud behind.
+// made, so a refused release never leaves a new cloud behind.  A finish
+// refused (the object under the pointer, or the end cloud that finds no
+// room) gives the link up.
 Outcome tie_drawn_link(const Term& cls) {
     const std::optional<Term> start = first([](const Term& s) { return get_line_start_obj(s); });
     const std::optional<Term> finish = first([](const Term& f) { return get_line_finish_obj(f); });
     if (!start || !finish) return Outcome::passed;
     const Term origin = Term::var();
     get_nearest_equivalent_link(cls, *start, *finish, origin);
-    if (finish->is_atom(Atom("none"))) {
-        if (!restore_refused()) return Outcome::failed;
-        clear_pending_link();
-        // No link: a start cloud its press made goes again.
-        if (is_of_sort(*start, Term::atom("cloud")) && made_by_unfinished_move(*start)) {
-            off(*start);
-            withdraw_new_node(*start);
-        }
-        return Outcome::done;
-    }
+    if (finish->is_atom(Atom("none"))) return restore_refused() ? Outcome::given_up : Outcome::failed;
     if (!lit(*start) || !lit(*finish)) return Outcome::passed;
     const Term terminator = Term::var();
     make_terminator(cls, *finish, terminator);
     normalize(*start);
     if (compare(*start, *finish) != 0) normalize(*finish);
-    if (!terminator.deref().is_var()) {
-        const bool redrawn =
-            find_type(terminator, Term::atom("submodel")) || find_type(terminator, Term::atom("cloud"));
-        const Outcome outcome = redrawn ? Outcome::passed : Outcome::failed;
-        // A cloud made for this release goes again with the refused link.
-        const auto refused = [&] {
-            if (compare(terminator, *finish) != 0 && made_by_unfinished_move(terminator)) {
-                off(terminator);
-                withdraw_new_node(terminator);
-            }
-            return outcome;
-        };
-        if (redrawn && !draw_line_to(origin, cls, terminator)) return refused();
-        if (!tie_ends(cls, origin, terminator)) return refused();
-        const std::optional<std::vector<Term>> sections = sections_around(cls, origin, terminator);
-        if (!sections) return outcome;
-        hooks::reroute_sections(Term::list(*sections));
-    }
+    if (terminator.deref().is_var()) return Outcome::given_up;
+    const bool redrawn =
+        find_type(terminator, Term::atom("submodel")) || find_type(terminator, Term::atom("cloud"));
+    const Outcome outcome = redrawn ? Outcome::passed : Outcome::failed;
+    // A cloud made for this release goes again with the refused link.
+    const auto refused = [&] {
+        if (compare(terminator, *finish) != 0 && made_by_unfinished_move(terminator)) {
+            off(terminator);
+            withdraw_new_node(terminator);
+        }
+        return outcome;
+    };
+    if (redrawn && !draw_line_to(origin, cls, terminator)) return refused();
+    if (!tie_ends(cls, origin, terminator)) return refused();
+    const std::optional<std::vector<Term>> sections = sections_around(cls, origin, terminator);
+    if (!sections) return outcome;
+    hooks::reroute_sections(Term::list(*sections));
     clear_pending_link();
     return Outcome::done;
 }
@@ -173,8 +166,8 @@ Outcome complete_addition() {
         const bool drawn = get_phase(Term::atom("dragging"));
         outcome = complete_link(*cls);
         if (outcome == Outcome::done) initialize_phase();
-        // A link drawn out but not tied is given up with its start cloud,
-        // rather than left half made for whatever comes next.
+        // A link drawn out but not tied is given up with the start its press
+        // made, rather than left half made for whatever comes next.
         else if (drawn) abandon_pending_link();
     } else if (is_class_of_sort(*cls, Term::atom("rounded_rect")) && get_phase(Term::atom("dragging"))) {
         outcome = wrap_outline(*node);
@@ -182,7 +175,9 @@ Outcome complete_addition() {
         outcome = Outcome::done;
     }
     if (outcome == Outcome::done) update_runnable(*node);
-    return outcome;
+    // A link given up ends no move: nothing of it is left to record, and
+    // what waited for the next move end still waits for it.
+    return outcome == Outcome::given_up ? Outcome::done : outcome;
 }
 
 // The press's moving set, its /moving/ tags and the quick-drag mark, back

@@ -3,7 +3,8 @@
 // submodel box dragged out, a component the press placed), a move in
 // select mode (a quick drag put down with its check, a dragged border),
 // a ghost dropped in ghost mode, or a gesture that only returns to peruse.
-// Each completion ends the move as its own undo step.
+// Each completion ends the move as its own undo step, except a link whose
+// finish is refused: it is given up, and ends no move.
 #pragma once
 
 #include <optional>
@@ -32,7 +33,11 @@ std::optional<QuickDrag> take_quick_drag();
 //    line finish object, the sections around it rerouted; barge: the
 //    refused start's colour restored); a submodel in phase dragging wraps
 //    the pending outline through attempt_new_component/2; any other
-//    primitive class was placed by the press.  finish_move(N, 1).
+//    primitive class was placed by the press.  finish_move(N, 1).  A
+//    finish refused (the line finish object `none`, or no room for the
+//    end cloud of a flow or squirt on a submodel) gives the link up with
+//    the start its press made (abandon_pending_link/0) and ends no move:
+//    what waited for the next move end stays pending.
 // 4. Mode select with a moving object M: a quick drag is moved back to its
 //    press point and put down once more with the check (the warning
 //    overlap(drag, selection) when refused), or a dragged border sets the

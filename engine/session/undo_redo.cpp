@@ -111,36 +111,9 @@ Term link_start_model() {
     return top;
 }
 
-// The same for a pending two-click operation.
-Term two_click_model() { return get_phase(Term::atom("targetting")) ? link_start_model() : Term::var(); }
-
-// Withdraws Top's unfinished move and, when a cancelled two-click
-// operation began in another top-level model, that model's as well, with
-// the start cloud its press made.
-void withdraw_unfinished(const Term& top, const Term& link_model) {
-    restart_move(top);
-    if (link_model.is_atom() && !identical(link_model, top.deref())) restart_move(link_model);
-}
-
-}  // namespace
-
-bool exit_two_click_op() {
-    if (!get_phase(Term::atom("targetting"))) return false;
-    facts().retractall(Term::compound("instant_link", {Term::var()}));
-    advance_phase_to(Term::atom("peruse"));
-    const Term start = Term::var();
-    if (!get_line_start_obj(start) || !is_of_sort(start, Term::atom("cloud"))) return false;
-    if (made_by_unfinished_move(start)) hooks::off(start.deref());
-    return true;
-}
-
-bool cancel_two_click_op() {
-    if (!get_phase(Term::atom("targetting"))) return false;
-    give_up_link();
-    return true;
-}
-
-void give_up_link() {
+// The link being added given up, its menu entries left as they are; its
+// top-level model, unbound when there is none.
+Term withdraw_link() {
     facts().retractall(Term::compound("instant_link", {Term::var()}));
     const Term top = link_start_model();
     const Term start = Term::var();
@@ -155,20 +128,40 @@ void give_up_link() {
     }
     // `dragging` has no way back in the phase table: the gesture ends here.
     initialize_phase();
+    return top;
+}
+
+}  // namespace
+
+bool exit_two_click_op() {
+    if (!get_phase(Term::atom("targetting"))) return false;
+    const Term start = Term::var();
+    const bool at_cloud = get_line_start_obj(start) && is_of_sort(start, Term::atom("cloud"));
+    withdraw_link();
+    return at_cloud;
+}
+
+bool cancel_two_click_op() {
+    if (!get_phase(Term::atom("targetting"))) return false;
+    give_up_link();
+    return true;
+}
+
+void give_up_link() {
+    const Term top = withdraw_link();
     if (top.is_atom() && ring_markers(top)) set_edit_abilities(top);
 }
 
 bool go_back(const Term& top) {
-    const Term link = two_click_model();
     if (exit_two_click_op()) {
-        // The press at the cloud made it as part of the unfinished move:
-        // withdrawn with it, so that it does not join the next move.
-        withdraw_unfinished(top, link);
+        // Cancelling the link is all this Undo does: what waited for the
+        // next move end (a resize, a scroll) stays pending, to be recorded
+        // once by it.
         if (!ring_markers(top)) return false;
         set_edit_abilities(top);
         return true;
     }
-    withdraw_unfinished(top, link);
+    restart_move(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     // At the oldest state the slot before holds no move, or one the ring
@@ -183,9 +176,8 @@ bool go_back(const Term& top) {
 }
 
 bool go_forward(const Term& top) {
-    const Term link = two_click_model();
     exit_two_click_op();
-    withdraw_unfinished(top, link);
+    restart_move(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     const int c = ring->current;

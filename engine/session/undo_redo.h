@@ -1,12 +1,13 @@
 // Undo and redo: stepping a top-level model one move back or forward along
 // its undo ring, or, while a session file is replayed into it and no move
 // is left to redo, reading the next step of that file.  Each step first
-// cancels a pending two-click operation and withdraws the unfinished move
-// of its model (and of the model the operation began in; other models'
-// pending changes stay pending); then only what the step's changes touch
-// is erased (before the changes, while the elements and their old inner
-// translations can still be looked up) and drawn again (after them); the
-// step is logged and Save, Undo and Redo are set.  No window is cleared.
+// cancels a pending two-click operation, giving the link up as every other
+// way does (give_up_link/0), and withdraws the unfinished move of its
+// model (other models' pending changes stay pending); then only what the
+// step's changes touch is erased (before the changes, while the elements
+// and their old inner translations can still be looked up) and drawn
+// again (after them); the step is logged and Save, Undo and Redo are set.
+// No window is cleared.
 #pragma once
 
 #include "terms/trail.h"
@@ -16,7 +17,9 @@ namespace eng {
 // go_back/1 (Top): undoes the move stored in the slot before the current
 // one.  When a two-click operation started at a cloud is cancelled, or the
 // ring is at its first state, no move is undone; the menu items are still
-// set.  Fails, after cancelling and discarding, for a model without a ring.
+// set.  A cancellation at a cloud is all the Undo does: nothing of the
+// unfinished move but the link's own start is withdrawn.  Fails, after
+// cancelling and discarding, for a model without a ring.
 bool go_back(const Term& top);
 
 // go_forward/1 (Top): redoes the move stored in the current slot, or reads
@@ -28,12 +31,15 @@ bool go_back(const Term& top);
 // slot back, closes the file and ends the replay, and fails (or raises).
 bool go_forward(const Term& top);
 
-// exit_two_click_op/0: in phase `targetting`, forgets every instant_link/1
-// fact and returns to `peruse`; when the line start object is a cloud it
-// succeeds, and a cloud that the link's own press made (its node still a
-// pending change) has its drawings taken off; a cloud that was there
-// before stays drawn.  The model and the change log are left as they are.
-// Fails otherwise (outside `targetting` nothing changes).
+// exit_two_click_op/0: in phase `targetting`, gives the link up as
+// give_up_link/0 does, the menu entries left to the step (every
+// instant_link/1 fact forgotten, the phase `peruse`): a start that the
+// link's own press made (a cloud, a flow's function node; its node still
+// a pending change) leaves the canvas and the model, in whichever
+// top-level model the link began, while a start that was there before
+// stays drawn and the rest of the unfinished move stays pending.
+// Succeeds when the line start object is a cloud; fails otherwise
+// (outside `targetting` nothing changes).
 bool exit_two_click_op();
 
 // cancel_two_click_op/0: a pending two-click operation abandoned (a tool

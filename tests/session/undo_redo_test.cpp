@@ -1,6 +1,6 @@
 // Undo and redo in process: a move taken back and made again exactly, the
 // ring's seam, the steps that make no move, the cancelling of a two-click
-// operation (a cloud's press withdrawn with its unfinished move), the
+// operation (a cloud its press made withdrawn, what else waited kept), the
 // elements a step erases and draws again, and a session file replayed one
 // step per redo.
 #include <gtest/gtest.h>
@@ -71,6 +71,12 @@ public:
         const Term slot = V();
         ASSERT_TRUE(get_ring_point(top, slot));
         record_changes(top, slot);
+    }
+    // The model's change log entries, in order.
+    Strings pending() const {
+        Strings entries;
+        for (const Term& e : pending_entries(top.as_atom())) entries.push_back(text(e));
+        return entries;
     }
     std::string markers() const {
         const auto m = ring_markers(top);
@@ -149,10 +155,14 @@ TEST_F(UndoRedo, UndoFromSlotOneTakesBackSlotThirtyTwo) {
     EXPECT_EQ(answers(term("node_refinement(node00000, step32, _)")).size(), 1u);
 }
 
+// The window was resized before the link's press: that change stays
+// pending for the next move end.
 TEST_F(UndoRedo, UndoCancellingALinkStartedAtACloudWithdrawsTheCloudAndStepsNothing) {
     make_node(N(1), "variable", top);
     end_move();
+    ASSERT_TRUE(has_changed_graphical_attribute(top, F("to", {A("bounding_box"), term("[0, 0, 1000, 700]")})));
     const Strings before = model_snapshot();
+    const Strings waiting = pending();
     // The press made the cloud as a logged change and started a link there.
     make_node(N(2), "cloud", top);
     set_line_start_obj(N(2));
@@ -164,7 +174,8 @@ TEST_F(UndoRedo, UndoCancellingALinkStartedAtACloudWithdrawsTheCloudAndStepsNoth
     EXPECT_TRUE(answers(term("instant_link(_)")).empty());
     EXPECT_EQ(drawn, (Strings{"off node00002"}));
     EXPECT_EQ(model_snapshot(), before);
-    EXPECT_FALSE(anything_done());
+    EXPECT_EQ(pending(), waiting);
+    EXPECT_EQ(waiting.size(), 2u) << "the old box removed, the new one added";
     EXPECT_EQ(markers(), "1 2 2");
 }
 
@@ -190,11 +201,6 @@ TEST_F(UndoRedo, AbandoningALinkWithdrawsTheCloudItsPressMadeAndNothingElse) {
     EXPECT_FALSE(cancel_two_click_op()) << "no link pending";
     ASSERT_TRUE(has_changed_graphical_attribute(top, F("to", {A("bounding_box"), term("[0, 0, 1000, 700]")})));
     const Strings before = model_snapshot();
-    const auto pending = [&] {
-        Strings entries;
-        for (const Term& e : pending_entries(top.as_atom())) entries.push_back(text(e));
-        return entries;
-    };
     const Strings waiting = pending();
     make_node(N(2), "cloud", top);
     set_line_start_obj(N(2));
