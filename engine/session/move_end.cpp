@@ -66,10 +66,17 @@ void finish_move(const Term& model, const Term& flag) {
     const Term top(levels.back());
     if (content) tk_alter_model(top);
     ensure_ring(top);
-    const Term slot = Term::var();
+    // The step and its record are made before the ring steps on: a move
+    // end that runs out of memory leaves the ring, the change log and the
+    // log as they were, the move pending.  Storing the step asks for no
+    // memory once the change log is drained, and the record reaches the
+    // log or, should that run short, waits held for the next.
+    SlotEntries step = pending_step(top);
+    ReadyRecord record = step_record(top, step.entries(), true);
+    const Term slot = Term::integer(ring_markers(top)->current);
+    store_step(top, slot, std::move(step));
     get_ring_point(top, slot);
-    record_changes(top, slot);
-    update_autosave(top, slot, Term::atom("yes"));
+    record.write();
     set_edit_abilities(top);
 }
 

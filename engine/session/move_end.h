@@ -37,6 +37,11 @@ std::size_t changes_to_record(const Term& top);
 // entries are appended to its autosave log, and its menu items are set.
 // A walk that meets no top-level model (an element outside the model
 // tree) changes nothing and leaves the change log pending.
+// The step and its record are made whole before either is stored: a move
+// end that raises or runs out of memory before the ring steps on leaves
+// the ring, the change log and the log as they were, the move pending;
+// once the ring has stepped on, the record reaches the log or is held and
+// written before the next.
 // Always succeeds.
 void finish_move(const Term& model, const Term& flag);
 
