@@ -20,7 +20,9 @@ namespace eng {
 // program version 4.05; then the autosave check and the redraw), `add`
 // (the same without the file and the description) or `insert(Point)` (the
 // new material placed clear of what Model draws, its captions made
-// unique, the whole one undoable move; with no room, the warning
+// unique, the whole one undoable move, taken back whole with the windows
+// drawn again when its move end raises or runs out of memory, what waited
+// before it still pending; with no room, the warning
 // overlap(insert, components) and nothing inserted).  Fails when the file
 // cannot be read (a raised error shown as open_model_failed(Reply, Text)),
 // when an insertion brings nothing to place, and for any other Mode.

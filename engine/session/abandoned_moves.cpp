@@ -1,14 +1,17 @@
 #include "session/abandoned_moves.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/edit_journal.h"
+#include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/gesture_state.h"
 #include "session/interaction_phase.h"
+#include "support/spare_room.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -109,6 +112,7 @@ std::vector<Term> set_aside_link_start() {
 void put_back_link_start(const std::vector<Term>& facts) { relog_additions(facts); }
 
 OwnChanges::OwnChanges(const Term& top) : top_(top.deref()) {
+    keep_spare_room();
     if (top_.is_atom() ? anything_done(top_.as_atom()) : anything_done()) journal_ = open_edit_journal();
 }
 
@@ -122,8 +126,22 @@ void OwnChanges::keep() {
 void OwnChanges::take_back() {
     if (!open_) return;
     open_ = false;
-    if (journal_) take_back_edit_journal(*journal_);
-    else restart_move(top_);
+    const SpareRoomInUse room;
+    try {
+        if (journal_) take_back_edit_journal(*journal_);
+        else restart_move(top_);
+    } catch (const std::bad_alloc&) {
+        // What could not be taken back stays pending: the model's log can
+        // give back neither the model before the command nor the model
+        // now, and goes.
+        if (top_.is_atom()) {
+            try {
+                give_up_autosave(top_, Term::compound("resource_error", {Term::atom("memory")}));
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace eng
