@@ -35,16 +35,26 @@ proc text_of {model} {
     if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
     set text [read_file $path]
     file delete $path
-    set map {}
+    set names {}
     foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
-        lappend map $id <$name>
+        dict set names $id <$name>
     }
-    set text [string map $map $text]
-    set map {}
     foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
-        lappend map $id <$from-$to>
+        set ends {}
+        foreach end [list $from $to] { lappend ends [expr {[dict exists $names $end] ? [dict get $names $end] : $end}] }
+        dict set names $id <[join $ends -]>
     }
-    regsub {name-desktop[0-9]*} [string map $map $text] {name-TOP} text
+    # Line by line, each with the names of its own identifiers: a map of
+    # every name over the whole text costs the product of their sizes.
+    set lines {}
+    foreach line [split $text \n] {
+        set map {}
+        foreach id [regexp -all -inline {(?:node|arc)[0-9]+} $line] {
+            if {[dict exists $names $id]} { lappend map $id [dict get $names $id] }
+        }
+        lappend lines [string map $map $line]
+    }
+    regsub {name-desktop[0-9]*} [join $lines \n] {name-TOP} text
     return $text
 }
 source [file join $fe::home model_file_stubs.tcl]
