@@ -33,7 +33,6 @@
 #include "session/highlight.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
-#include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -168,20 +167,9 @@ bool edit_delete(const Term& window) {
 }
 
 bool delete_as_one_move(const Term& model) {
-    const Term top = toplevel_holding(model);
-    OwnChanges deletion(top);
+    OwnChanges deletion(toplevel_holding(model));
     if (!delete_net(model)) return false;
-    try {
-        finish_move(model, Term::integer(1));
-    } catch (const EngineError&) {
-        deletion.take_back();
-        // The move end's error is the one reported: each window is drawn
-        // again as far as it can be.
-        for (const Term& window : windows_within(top.deref().as_atom()))
-            on_exception(Term::var(), [&] { return redraw_window(window); }, [] { return false; });
-        throw;
-    }
-    deletion.keep();
+    finish_own_move(deletion, model, Term::integer(1));
     return true;
 }
 

@@ -41,10 +41,11 @@ bool edit_delete(const Term& window);
 
 // What is doomed in Model deleted (delete_net/1) and the move closed with
 // flag 1, as Edit > delete and cut do.  A move end that raises (the front
-// end's AlterModel) takes the deletion back, as a deletion that raises
-// takes itself back: what waited for the next move end before it stays
-// pending, the windows of Model's top-level model are drawn again, and the
-// error goes on.  False, changing nothing, when nothing is doomed.
+// end's AlterModel) or runs out of memory takes the deletion back, as a
+// deletion that raises takes itself back (finish_own_move): what waited
+// for the next move end before it stays pending, the windows of Model's
+// top-level model are drawn again, and the error goes on.  False,
+// changing nothing, when nothing is doomed.
 bool delete_as_one_move(const Term& model);
 
 // Edit > selall, unselall, invsel: progress pl_selall, pl_unselall or

@@ -195,7 +195,9 @@ bool set_interface(const Term& window) {
     InterfaceLoad load(*file, submodel, top, std::move(text));
     try {
         return load.run();
-    } catch (const EngineError&) {
+    } catch (...) {
+        // Memory that runs out, in the move end or before, takes the
+        // command back as the front end's errors do.
         load.undo();
         throw;
     }

@@ -33,9 +33,10 @@ bool save_interface(const Term& window);
 // or references that do not pair with the submodel's links; a caption
 // that the question renamed then goes back, and the submodel is redrawn.
 // A load that fails undoes every change of the command (the caption and
-// the references too) and redraws the submodel; so does a record that is
-// no term, whose syntax error then passes on.  A finished load is one
-// move with flag 1.
+// the references too) and redraws the submodel; so does any error on the
+// way, the move end's and want of memory included (a record that is no
+// term, say), which then passes on.  A finished load is one move with
+// flag 1.
 bool set_interface(const Term& window);
 
 }  // namespace eng

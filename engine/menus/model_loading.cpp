@@ -123,6 +123,9 @@ public:
 
     // The merge stands; a journal closes, so that a move can end.
     void keep() { changes_.keep(); }
+    // The merge made one move in Model, or taken back whole with the
+    // windows drawn again when its move end raises (finish_own_move).
+    void end_move(const Term& model) { finish_own_move(changes_, model, Term::integer(1)); }
     // Everything merged taken back.
     void withdraw() { changes_.take_back(); }
     const std::string& folder() const { return folder_; }
@@ -380,8 +383,7 @@ bool place_insertion(const Term& model, const Term& point, const Term& captions,
     for (const Term& x : direct) adjust_posn(x, shift);
     for (const Term& x : direct) retitle_duplicate(x, captions);
     for (const Term& x : direct) redisplay(x);
-    load.keep();
-    finish_move(model, Term::integer(1));
+    load.end_move(model);
     return true;
 }
 

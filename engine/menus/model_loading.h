@@ -20,7 +20,9 @@ namespace eng {
 // program version 4.05; then the autosave check and the redraw), `add`
 // (the same without the file and the description) or `insert(Point)` (the
 // new material placed clear of what Model draws, its captions made
-// unique, the whole one undoable move; with no room, the warning
+// unique, the whole one undoable move, taken back whole with the windows
+// drawn again when its move end raises or runs out of memory, what waited
+// before it still pending; with no room, the warning
 // overlap(insert, components) and nothing inserted).  A session file is
 // replayed into a top-level model alone, with `open_toplevel` or `add`
 // (the model's ring and log take its steps): without a model file that

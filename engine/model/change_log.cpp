@@ -200,6 +200,14 @@ public:
     // Lets every entry leave at once.
     void clear() { reset(); }
 
+    // Lets the entries in scope leave one by one, the slots kept where
+    // they are; asks for no memory, so that a move end can drain the log
+    // once its step is made.
+    void drop(Scope scope) {
+        for (std::size_t at = head_; at < facts_.size(); ++at)
+            if (alive_[at] && scope.takes(owner_[at])) take(at);
+    }
+
     // Gives each pending entry of no model the model that `find` now
     // finds for it, if any.
     template <class Find>
@@ -396,8 +404,10 @@ public:
 
     // Empties both sides of the entries in scope without offering them.
     // Under a running fetch or an open edit journal the slots must stay
-    // put, so the entries are taken one by one instead.
+    // put, so the entries are taken one by one instead.  Only placing the
+    // entries of no model asks for memory, before anything leaves.
     void discard(Scope scope) {
+        if (!scope.every) place_unowned();
         journal_log_drained();
         if (scope.every && fetching_ == 0 && !edit_journal_open()) {
             adds_.clear();
@@ -405,7 +415,10 @@ public:
             tally_.clear();
             return;
         }
-        fetch(Term::var(), [] { return false; }, scope);
+        for (Side* s : {&removes_, &adds_}) {
+            s->drop(scope);
+            if (s->empty() && fetching_ == 0 && !edit_journal_open()) s->clear();
+        }
     }
 
 private:
@@ -528,17 +541,25 @@ bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, 
 
 bool fetch_update(Atom top, const Term& entry, Cont k) { return change_log().fetch(entry, k, model_scope(top)); }
 
-std::vector<Term> pending_entries(Atom top) {
+namespace {
+
+std::vector<Term> pending_in(Scope scope) {
     std::vector<Term> removals, additions;
     change_log().any(
         [&](bool added, const Term& fact) {
             (added ? additions : removals).push_back(Term::compound(added ? add_a : remove_a, {copy_term(fact)}));
             return false;
         },
-        model_scope(top));
+        scope);
     removals.insert(removals.end(), additions.begin(), additions.end());
     return removals;
 }
+
+}  // namespace
+
+std::vector<Term> pending_entries(Atom top) { return pending_in(model_scope(top)); }
+
+std::vector<Term> pending_entries() { return pending_in(every_entry); }
 
 void relog_additions(const std::vector<Term>& facts) {
     for (const Term& fact : facts) {

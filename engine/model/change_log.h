@@ -82,9 +82,10 @@ bool fetch_update(const Term& entry, Cont k);
 // The same for the entries of one model.
 bool fetch_update(Atom top, const Term& entry, Cont k);
 
-// The pending entries of one model as fetch_update would hand them out,
-// the log left as it is.
+// The pending entries of one model, or of every model, as fetch_update
+// would hand them out, the log left as it is.
 std::vector<Term> pending_entries(Atom top);
+std::vector<Term> pending_entries();
 
 // Enters the facts, in order, as pending additions again, the store left
 // as it is: entries a fetch took out that are to wait for a later move end
@@ -92,7 +93,9 @@ std::vector<Term> pending_entries(Atom top);
 void relog_additions(const std::vector<Term>& facts);
 
 // Empties the log, handing nothing out: what fetch_update would drain with
-// a continuation that wants no answer, without building the entries.
+// a continuation that wants no answer, without building the entries.  Only
+// placing the entries that had no model asks for memory, before any entry
+// leaves.
 void discard_updates();
 void discard_updates(Atom top);
 

@@ -1,14 +1,17 @@
 #include "session/abandoned_moves.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/edit_journal.h"
+#include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/gesture_state.h"
 #include "session/interaction_phase.h"
+#include "support/spare_room.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -20,20 +23,24 @@ const Atom is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_cl
     node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info"),
     add_a("add");
 
-// Takes back the entries one fetch takes out.  The log holds the net
-// effect of the move, so they are undone as an undo step undoes a slot,
-// every addition taken away before any removal is put back: a link the
-// move carried to another end must leave its new end before its old one
-// is restored, or the store would hold the arc at both.
-template <class Fetch>
-void reverse_taken(Fetch fetch) {
-    std::vector<Term> entries;
-    const Term entry = Term::var();
-    fetch(entry, [&] {
-        entries.push_back(copy_term(entry));
-        return false;
-    });
-    enact_list(entries, Term::atom("reverse"));
+// Takes back the pending entries that `walk` goes over, then lets them
+// go.  The log holds the net effect of the move, so they are undone as an
+// undo step undoes a slot, every addition taken away before any removal
+// is put back: a link the move carried to another end must leave its new
+// end before its old one is restored, or the store would hold the arc at
+// both.  They are undone where the log keeps them, nothing copied, so
+// that taking back a move as large as the memory allows asks for little
+// more than putting its removals back.
+template <class Walk>
+void reverse_pending(Walk walk) {
+    enact_each(
+        [&](FunctionRef<void(bool added, const Term& fact)> visit) {
+            walk([&](bool added, const Term& fact) {
+                visit(added, fact);
+                return false;
+            });
+        },
+        false);
 }
 
 // The pending additions that make up a node the unfinished move made,
@@ -70,13 +77,15 @@ void scrap_move(const Term& top) {
 }
 
 void restart_move() {
-    reverse_taken([](const Term& entry, Cont k) { return fetch_update(entry, k); });
+    reverse_pending([](FunctionRef<bool(bool, const Term&)> test) { return some_pending_entry(test); });
+    discard_updates();
 }
 
 void restart_move(const Term& top) {
     const Term& t = top.deref();
     if (!t.is_atom()) return restart_move();
-    reverse_taken([&](const Term& entry, Cont k) { return fetch_update(t.as_atom(), entry, k); });
+    reverse_pending([&](FunctionRef<bool(bool, const Term&)> test) { return some_pending_entry(t.as_atom(), test); });
+    discard_updates(t.as_atom());
 }
 
 bool made_by_unfinished_move(const Term& node) {
@@ -103,6 +112,7 @@ std::vector<Term> set_aside_link_start() {
 void put_back_link_start(const std::vector<Term>& facts) { relog_additions(facts); }
 
 OwnChanges::OwnChanges(const Term& top) : top_(top.deref()) {
+    keep_spare_room();
     if (top_.is_atom() ? anything_done(top_.as_atom()) : anything_done()) journal_ = open_edit_journal();
 }
 
@@ -116,8 +126,22 @@ void OwnChanges::keep() {
 void OwnChanges::take_back() {
     if (!open_) return;
     open_ = false;
-    if (journal_) take_back_edit_journal(*journal_);
-    else restart_move(top_);
+    const SpareRoomInUse room;
+    try {
+        if (journal_) take_back_edit_journal(*journal_);
+        else restart_move(top_);
+    } catch (const std::bad_alloc&) {
+        // What could not be taken back stays pending: the model's log can
+        // give back neither the model before the command nor the model
+        // now, and goes.
+        if (top_.is_atom()) {
+            try {
+                give_up_autosave(top_, Term::compound("resource_error", {Term::atom("memory")}));
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace eng

@@ -68,7 +68,9 @@ public:
 
     // The changes stand; the journal closes, so that a move can end.
     void keep();
-    // The changes are taken back.
+    // The changes are taken back.  When that runs out of memory, what it
+    // could not take back stays pending and the model's autosave stops
+    // (no_autosave), before the error goes on.
     void take_back();
 
 private:

@@ -201,18 +201,49 @@ std::vector<Term> logs_of(const Term& model) {
     return files;
 }
 
-// Writes the text to the log, which this engine holds from its claim, in
-// one write.  False when the log cannot be held (a running engine holds
-// it, or it does not open: bad_access is shown).  An error while writing
-// gives the log up (give_up_log).
+// The records held for a model, oldest first; null when none are.
+std::string* held_text(const Term& model) {
+    const Term& m = model.deref();
+    if (!m.is_atom()) return nullptr;
+    const auto held = held_records().find(m.as_atom().index());
+    return held == held_records().end() ? nullptr : &held->second;
+}
+
+// Writes the records held for the model, then the text, to the log, which
+// this engine holds from its claim, each in one write; the held records
+// are let go of once written.  False when the log cannot be held (a
+// running engine holds it, or it does not open: bad_access is shown).  An
+// error while writing gives the log up (give_up_log).
 bool write_to_log(const Term& model, const Term& file, const std::string& text) {
     if (!hold_log(file)) return false;
     try {
+        if (std::string* held = held_text(model); held && !held->empty()) {
+            append_to_held_log(file, *held, true);
+            held->clear();
+        }
         append_to_held_log(file, text, true);
     } catch (const EngineError& e) {
         give_up_log(model, file, e.term());
     }
     return true;
+}
+
+// Writes a record's text as append_to_log/2 does: false when no log could
+// take it; true also when the model neither has a log nor waits for one,
+// and the text is dropped.
+bool reach_log(const Term& model, const std::string& text) {
+    std::vector<Term> logs = logs_of(model);
+    // A model whose log could not be claimed tries again; while it fails,
+    // the record waits with the others.
+    if (logs.empty() && claim_waiting_log(model)) logs = logs_of(model);
+    if (logs.empty() && !has_autosave_log(model)) return true;
+    for (const Term& file : logs) {
+        if (write_to_log(model, file, text)) {
+            forget_held_records(model);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -231,17 +262,7 @@ bool point_act(const Term& model, const Term& slot, const Term& direction, const
 }
 
 void update_autosave(const Term& model, const Term& slot, const Term& direction) {
-    // What point_act/4 gives, taken from the slot at once.
-    std::vector<Term> entries;
-    const Term& d = direction.deref();
-    const Term& s = slot.deref();
-    if ((d.is_atom(yes_a) || d.is_atom(no_a)) && s.is_int()) {
-        entries = slot_entries(model, static_cast<int>(s.as_int()));
-        if (d.is_atom(no_a))
-            for (Term& entry : entries) entry = opposite(entry);
-    }
-    sort_entries(entries);
-    into_save_file(model, Term::list(entries));
+    slot_record(model, slot, direction).write();
 }
 
 void begin_log_with(const Term& model, std::vector<Term> entries) {
@@ -257,46 +278,80 @@ void begin_log_with(const Term& model, std::vector<Term> entries) {
     log_starts()[m.as_atom().index()] = std::move(entries);
 }
 
-void into_save_file(const Term& model, const Term& entries) {
+ReadyRecord::ReadyRecord(const Term& model, const Term& record)
+    : model_(model.deref()), loggable_(loggable_record(record)) {
+    if (!loggable_) return;
+    text_ = record_text(record);
+    // Room for the text after the records held already, should the log
+    // not take it either; with none held, the text itself is kept.
+    const Term& m = model_.deref();
+    if (!m.is_atom()) return;
+    std::string& held = held_records()[m.as_atom().index()];
+    if (!held.empty()) held.reserve(held.size() + text_.size());
+}
+
+ReadyRecord ReadyRecord::change_record(const Term& model, const Term& entries) {
     Term record = entries;
+    bool takes_start = false;
     const Term& m = model.deref();
     if (m.is_atom()) {
         const auto start = log_starts().find(m.as_atom().index());
         if (start != log_starts().end()) {
             record = after_start(start->second, entries);
-            log_starts().erase(start);
+            takes_start = true;
         }
     }
+    std::optional<Term> header;
     const Term items = Term::var();
-    if (facts().retract(Term::compound("translation_info", {model, items}))) {
-        std::vector<Term> header;
-        if (list_to_vector(items, header)) record = Term::list(header, record);
+    if (facts().first(Term::compound("translation_info", {model, items}))) {
+        header = Term::compound("translation_info", {model, copy_term(items)});
+        std::vector<Term> head;
+        if (list_to_vector(items, head)) record = Term::list(head, record);
     }
-    append_to_log(model, record);
+    ReadyRecord ready(model, record);
+    ready.takes_start_ = takes_start;
+    ready.header_ = std::move(header);
+    return ready;
 }
 
-bool append_to_log(const Term& model, const Term& record) {
-    if (!loggable_record(record)) return false;
-    std::vector<Term> logs = logs_of(model);
-    // A model whose log could not be claimed tries again; while it fails,
-    // the record waits with the others.
-    if (logs.empty() && claim_waiting_log(model)) logs = logs_of(model);
-    if (logs.empty() && !has_autosave_log(model)) return true;
-    const Term& m = model.deref();
-    std::string text = record_text(record);
-    if (m.is_atom()) {
-        const auto held = held_records().find(m.as_atom().index());
-        if (held != held_records().end()) text = held->second + text;
+bool ReadyRecord::write() {
+    const Term& m = model_.deref();
+    if (takes_start_ && m.is_atom()) log_starts().erase(m.as_atom().index());
+    if (header_) facts().retract(*header_);
+    if (!loggable_) return false;
+    try {
+        if (reach_log(model_, text_)) return true;
+    } catch (...) {
+        // Memory, or the front end, failed on the way to the log: the
+        // text waits with the records held.
     }
-    for (const Term& file : logs) {
-        if (write_to_log(model, file, text)) {
-            forget_held_records(model);
-            return true;
-        }
+    // The room was made with the record; a model whose held records went
+    // meanwhile has lost its logs, and the text goes with them.
+    if (std::string* held = held_text(model_)) {
+        if (held->empty()) *held = std::move(text_);
+        else if (held->capacity() - held->size() >= text_.size()) held->append(text_);
     }
-    if (m.is_atom()) held_records()[m.as_atom().index()] = std::move(text);
     return true;
 }
+
+ReadyRecord step_record(const Term& model, std::vector<Term> entries, bool as_stored) {
+    if (!as_stored)
+        for (Term& entry : entries) entry = opposite(entry.deref());
+    sort_entries(entries);
+    return ReadyRecord::change_record(model, Term::list(entries));
+}
+
+ReadyRecord slot_record(const Term& model, const Term& slot, const Term& direction) {
+    // What point_act/4 gives, taken from the slot at once.
+    const Term& d = direction.deref();
+    const Term& s = slot.deref();
+    if ((!d.is_atom(yes_a) && !d.is_atom(no_a)) || !s.is_int()) return step_record(model, {}, true);
+    return step_record(model, slot_entries(model, static_cast<int>(s.as_int())), d.is_atom(yes_a));
+}
+
+void into_save_file(const Term& model, const Term& entries) { ReadyRecord::change_record(model, entries).write(); }
+
+bool append_to_log(const Term& model, const Term& record) { return ReadyRecord(model, record).write(); }
 
 void give_up_log(const Term& model, const Term& file, const Term& error) {
     query(Term::compound("no_autosave", {file, error}), "warning", "top", Term::list({Term::atom("ok")}));
@@ -305,6 +360,12 @@ void give_up_log(const Term& model, const Term& file, const Term& error) {
     else
         delete_log(file);
     facts().retract(Term::compound("autosave_file_is", {model, file}));
+    forget_held_records(model);
+}
+
+void give_up_autosave(const Term& model, const Term& error) {
+    for (const Term& file : logs_of(model)) give_up_log(model, file, error);
+    forget_waiting_claim(model);
     forget_held_records(model);
 }
 

@@ -11,11 +11,48 @@
 // records a log holds the words pause, undo and redo.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "terms/trail.h"
 
 namespace eng {
+
+// A record made ready to be written before the change it records takes
+// effect.  All the memory writing it needs (its text, room to keep the
+// text while the log cannot take it) is taken as it is made, which
+// changes nothing; so that a step, once made, always reaches its log or
+// waits, held, for the next record.
+class ReadyRecord {
+public:
+    // Record, as append_to_log/2 takes it, for Model's log.
+    ReadyRecord(const Term& model, const Term& record);
+    // A change record of Entries (a list), with what Model's next record
+    // begins with (begin_log_with/2) and its oldest pending header
+    // (translation_info/2) taken in, as into_save_file/2 writes it.
+    static ReadyRecord change_record(const Term& model, const Term& entries);
+
+    // Writes the record, as append_to_log/2 does: what the record took
+    // in leaves the model, and the text goes to its log or, when the log
+    // cannot take it or the memory runs short, is held and written before
+    // the next.  Asks for no memory beyond what reaching and writing the
+    // log take; never raises.  False for a record no restore can obey.
+    bool write();
+
+private:
+    Term model_;
+    bool loggable_ = false;
+    bool takes_start_ = false;
+    std::optional<Term> header_;  // the translation_info/2 fact taken in
+    std::string text_;
+};
+
+// A ready change record of the entries of one step, in any order: as
+// stored, or with add and remove swapped.  Of a ring slot's, with Direction
+// `yes` or `no` for those.
+ReadyRecord step_record(const Term& model, std::vector<Term> entries, bool as_stored);
+ReadyRecord slot_record(const Term& model, const Term& slot, const Term& direction);
 
 // point_act/4 (Model, Slot, Direction, Entry): each entry of the ring
 // slot, as stored (`yes`) or with add and remove swapped (`no`); nothing
@@ -57,6 +94,11 @@ void begin_log_with(const Term& model, std::vector<Term> entries);
 // something a restore gives back, and goes otherwise.  Model's later
 // records are written only once it has a log again (a save or an open).
 void give_up_log(const Term& model, const Term& file, const Term& error);
+
+// Model's autosave stops with every log it writes, as give_up_log/3 stops
+// it with one (Error tells why): for a model whose changes can neither be
+// recorded nor taken back.  Without a log, the records held for it go.
+void give_up_autosave(const Term& model, const Term& error);
 
 // Drops the records held for Model, and the entries its next record was
 // to begin with (its logs are gone).

@@ -1,5 +1,7 @@
 #include "session/change_replay.h"
 
+#include <iterator>
+
 #include "model/database.h"
 #include "session/undo_ring.h"
 #include "terms/order.h"
@@ -10,13 +12,13 @@ namespace {
 
 const Atom add_a("add"), remove_a("remove"), forward_a("forward"), reverse_a("reverse");
 
-enum class Action { assert_fact, retract_fact };
-
+// The passes of an enactment, the entries they take by whether those
+// undo or do the change and whether their facts are existence facts.
 struct Pass {
-    Atom entry;       // the entries the pass takes
-    bool existence;   // their facts are existence facts, or all but those
-    Action action;
+    bool undone;     // the entries the direction undoes: their facts leave
+    bool existence;  // their facts are existence facts, or all but those
 };
+constexpr Pass passes[] = {{true, false}, {true, true}, {false, true}, {false, false}};
 
 // A property fact already there is not added twice: a restore into a new
 // model meets the properties a new model starts with.
@@ -27,6 +29,26 @@ bool present_property(const Term& fact) {
     return property && is_ground(f) && query_model(f);
 }
 
+// One action: the fact taken out, or put in.  True when the store changed.
+bool act(bool retracting, const Term& fact) {
+    TrailScope undo;
+    if (retracting) return my_retract(fact);
+    return !present_property(fact) && my_assert(fact);
+}
+
+bool in_pass(const Pass& pass, bool added, const Term& fact, bool forward) {
+    return pass.undone == (added != forward) && pass.existence == exist_pred(fact);
+}
+
+// The fact of an add/1 or remove/1 entry, and which of the two it is.
+const Term* entry_fact(const Term& entry, bool& added) {
+    const Term& e = entry.deref();
+    if (e.is_compound(add_a, 1)) added = true;
+    else if (e.is_compound(remove_a, 1)) added = false;
+    else return nullptr;
+    return &e.arg(0);
+}
+
 }  // namespace
 
 bool exist_pred(const Term& fact) {
@@ -35,28 +57,53 @@ bool exist_pred(const Term& fact) {
     return f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1);
 }
 
-void enact_list(const std::vector<Term>& entries, const Term& direction) {
+Enactment::Enactment(const std::vector<Term>& entries, const Term& direction) : entries_(entries) {
     const Term& d = direction.deref();
-    const bool forward = d.is_atom(forward_a);
-    if (!forward && !d.is_atom(reverse_a)) return;
-    const Atom undone = forward ? remove_a : add_a, done = forward ? add_a : remove_a;
-    const Pass passes[] = {
-        {undone, false, Action::retract_fact},
-        {undone, true, Action::retract_fact},
-        {done, true, Action::assert_fact},
-        {done, false, Action::assert_fact},
-    };
-    for (const Pass& pass : passes) {
-        for (const Term& entry : entries) {
-            const Term& e = entry.deref();
-            if (!e.is_compound(pass.entry, 1) || exist_pred(e.arg(0)) != pass.existence) continue;
-            if (pass.action == Action::retract_fact) {
-                my_retract(e.arg(0));
-            } else if (!present_property(e.arg(0))) {
-                my_assert(e.arg(0));
+    forward_ = d.is_atom(forward_a);
+    if (!forward_ && !d.is_atom(reverse_a)) return;
+    // Room to note every action before the first is made.
+    done_.assign(entries.size(), false);
+    try {
+        for (const Pass& pass : passes) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                bool added = false;
+                const Term* fact = entry_fact(entries[i], added);
+                if (fact && in_pass(pass, added, *fact, forward_)) done_[i] = act(pass.undone, *fact);
             }
         }
+    } catch (...) {
+        take_back();
+        throw;
     }
+}
+
+void Enactment::take_back() {
+    // The passes newest first, each action reversed: what was put in
+    // leaves, which gives back the memory that putting back what left
+    // takes.  What left goes back in the order it left, as a step that
+    // puts it in would: the parts of a node come back in their order.
+    const auto reverse = [&](const Pass& pass, std::size_t i) {
+        bool added = false;
+        const Term* fact = entry_fact(entries_[i], added);
+        if (!done_[i] || !in_pass(pass, added, *fact, forward_)) return;
+        act(!pass.undone, *fact);
+        done_[i] = false;
+    };
+    for (auto pass = std::rbegin(passes); pass != std::rend(passes); ++pass) {
+        if (pass->undone)
+            for (std::size_t i = 0; i < entries_.size(); ++i) reverse(*pass, i);
+        else
+            for (std::size_t i = entries_.size(); i-- > 0;) reverse(*pass, i);
+    }
+}
+
+void enact_list(const std::vector<Term>& entries, const Term& direction) { const Enactment enacted(entries, direction); }
+
+void enact_each(FunctionRef<void(FunctionRef<void(bool added, const Term& fact)>)> each, bool forward) {
+    for (const Pass& pass : passes)
+        each([&](bool added, const Term& fact) {
+            if (in_pass(pass, added, fact, forward)) act(pass.undone, fact);
+        });
 }
 
 void enact_list(const Term& entries, const Term& direction) {

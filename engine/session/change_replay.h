@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "terms/function_ref.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -17,9 +18,34 @@ bool exist_pred(const Term& fact);
 
 // enact_list/2 (Entries, Direction): Direction `forward` or `reverse`
 // (anything else enacts nothing); entries other than add(F) and remove(F)
-// are ignored.  Never fails.
+// are ignored.  Never fails.  All or nothing: an enactment that raises
+// (out of memory, say) part way takes back what it did, newest first,
+// before the error goes on.
 void enact_list(const std::vector<Term>& entries, const Term& direction);
+
+// An enactment of enact_list/2 that its step may still take back, for as
+// long as the entries live: every action that changed the store is
+// reversed, newest first, so that what was put in leaves before what left
+// is put back.
+class Enactment {
+public:
+    Enactment(const std::vector<Term>& entries, const Term& direction);
+    Enactment(const Enactment&) = delete;
+    Enactment& operator=(const Enactment&) = delete;
+    void take_back();
+
+private:
+    const std::vector<Term>& entries_;
+    bool forward_ = false;
+    std::vector<bool> done_;  // by entry: its action changed the store
+};
 void enact_list(const Term& entries, const Term& direction);  // a term that is no list enacts nothing
+
+// Enacts, in the same order, entries that stay where they are (the change
+// log's pending ones): `each` hands each entry to its visitor, as whether
+// it is an addition and its fact, once per pass, and nothing is copied.
+// An action that raises leaves what was done.
+void enact_each(FunctionRef<void(FunctionRef<void(bool added, const Term& fact)>)> each, bool forward);
 
 // enact_changes/3 (Model, Slot, Direction): the slot's entries, sorted in
 // the standard order without duplicates, enacted.  Never fails.

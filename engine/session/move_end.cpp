@@ -1,9 +1,11 @@
 #include "session/move_end.h"
 
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "compiler/build_services.h"
+#include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "editing/parameters.h"
 #include "frontend/model_run_commands.h"
@@ -11,9 +13,11 @@
 #include "model/containment.h"
 #include "model/drawing_containment.h"
 #include "model/vocabulary_terms.h"
+#include "session/abandoned_moves.h"
 #include "session/autosave_records.h"
 #include "session/save_status.h"
 #include "session/session_state.h"
+#include "session/session_windows.h"
 #include "session/undo_ring.h"
 #include "terms/order.h"
 
@@ -66,11 +70,46 @@ void finish_move(const Term& model, const Term& flag) {
     const Term top(levels.back());
     if (content) tk_alter_model(top);
     ensure_ring(top);
-    const Term slot = Term::var();
+    // The step and its record are made before the ring steps on: a move
+    // end that runs out of memory leaves the ring, the change log and the
+    // log as they were, the move pending.  Storing the step asks for no
+    // memory once the change log is drained, and the record reaches the
+    // log or, should that run short, waits held for the next.
+    SlotEntries step = pending_step(top);
+    ReadyRecord record = step_record(top, step.entries(), true);
+    const Term slot = Term::integer(ring_markers(top)->current);
+    store_step(top, slot, std::move(step));
     get_ring_point(top, slot);
-    record_changes(top, slot);
-    update_autosave(top, slot, Term::atom("yes"));
+    record.write();
     set_edit_abilities(top);
+}
+
+void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag) {
+    try {
+        finish_move(model, flag);
+    } catch (...) {
+        try {
+            changes.take_back();
+        } catch (const std::bad_alloc&) {
+            // What could not be taken back stays pending, the model's
+            // autosave stopped.
+        }
+        // The move end's error is the one reported: each window is drawn
+        // again as far as it can be.
+        try {
+            const std::vector<Atom> levels = levels_of(model);
+            if (!levels.empty())
+                for (const Term& window : windows_within(levels.back())) {
+                    try {
+                        redraw_window(window);
+                    } catch (...) {
+                    }
+                }
+        } catch (...) {
+        }
+        throw;
+    }
+    changes.keep();
 }
 
 void set_edit_abilities(const Term& top) {

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class OwnChanges;
+
 // Whether the change log holds a change that a move end records: any but
 // the marks the engine derives (change_log.h: the drawing's caches, a
 // generated program marked out of date).  Those alone make no undo step
@@ -37,8 +39,23 @@ std::size_t changes_to_record(const Term& top);
 // entries are appended to its autosave log, and its menu items are set.
 // A walk that meets no top-level model (an element outside the model
 // tree) changes nothing and leaves the change log pending.
+// The step and its record are made whole before either is stored: a move
+// end that raises or runs out of memory before the ring steps on leaves
+// the ring, the change log and the log as they were, the move pending;
+// once the ring has stepped on, the record reaches the log or is held and
+// written before the next.
 // Always succeeds.
 void finish_move(const Term& model, const Term& flag);
+
+// finish_move/2 for a command that owns its changes (Changes, begun in
+// the top-level model of Model): a move end that raises or runs out of
+// memory takes them back whole, as the command would take itself back,
+// and the error goes on.  What waited for the next move end before the
+// command stays pending, and every window of the top-level model is
+// drawn again.  A take-back that finds no memory leaves what it could not
+// take back pending, and the model's autosave stops (no_autosave): its
+// log could give back neither the model before the command nor after it.
+void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag);
 
 // set_edit_abilities/1 (Top): in every window that shows Top, Save
 // enabled, Undo enabled unless the ring's current state is its first, Redo

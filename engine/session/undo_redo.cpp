@@ -61,18 +61,51 @@ Term sorted_list(std::vector<Term> items) {
     return Term::list(items);
 }
 
-// A step's erasing, enacting, redrawing and logging.
-void step(const Term& top, int slot, const char* direction, const char* logged) {
+// The elements a step redraws: purge_graphics/4 without the erasing.
+void step_graphics(const Term& top, const Term& slot, const Term& resized, const Term& redrawn) {
+    internal_extent_jiggered(top, slot, resized);
+    appearance_changes(top, slot, resized, redrawn);
+}
+
+// A step's erasing, enacting, redrawing and logging, whole or not at all.
+// Its record is made ready once it is enacted, when an undone insertion
+// has given back the memory it took; a step that raises or runs out of
+// memory before its record is ready is taken back, and its elements drawn
+// again as they stand.  Only a step that stands makes After the ring's
+// present state, and then its record reaches the log or waits, held, for
+// the next.
+void step(const Term& top, int slot, const char* direction, const char* logged, int after) {
+    const Term s = Term::integer(slot);
+    std::vector<Term> entries = slot_entries(top, slot);
+    sort_terms(entries, true);
     const Term resized = Term::var(), redrawn = Term::var();
-    purge_graphics(top, Term::integer(slot), resized, redrawn);
-    enact_changes(top, Term::integer(slot), Term::atom(direction));
+    step_graphics(top, s, resized, redrawn);
+    std::optional<ReadyRecord> record;
+    try {
+        for (const Term& e : gather(redrawn)) hooks::off(e);
+        Enactment enacted(entries, Term::atom(direction));
+        try {
+            record.emplace(slot_record(top, s, Term::atom(logged)));
+        } catch (...) {
+            enacted.take_back();
+            throw;
+        }
+    } catch (...) {
+        // The error that stopped the step is the one reported.
+        try {
+            synchronize_graphics(resized, redrawn);
+        } catch (...) {
+        }
+        throw;
+    }
+    set_current_slot(top, after);
+    record->write();
     synchronize_graphics(resized, redrawn);
-    update_autosave(top, Term::integer(slot), Term::atom(logged));
 }
 
 // The session step: the next step of the session file into the current
-// slot C, which is also the last.  On failure the markers and the slot are
-// put back and the file closed; the replay has ended.
+// slot C, which is also the last, then made.  On failure the markers and
+// the slot are put back and the file closed; the replay has ended.
 bool session_step(const Term& top, int c, const RingMarkers& before, const Term& stream, const Term& pairs) {
     const std::vector<Term> kept = slot_entries(top, c);
     end_running_session(top);
@@ -88,6 +121,7 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
     bool read = false;
     try {
         read = run_move_from_file(top, stream, Term::integer(c), pairs, result);
+        if (read) step(top, c, "forward", "yes", next_slot(c));
     } catch (...) {
         put_back();
         throw;
@@ -168,8 +202,7 @@ bool go_back(const Term& top) {
     // gave up: nothing to undo.
     if (ring->current != ring->first) {
         const int p = previous_slot(ring->current);
-        step(top, p, "reverse", "no");
-        set_current_slot(top, p);
+        step(top, p, "reverse", "no", p);
     }
     set_edit_abilities(top);
     return true;
@@ -191,9 +224,8 @@ bool go_forward(const Term& top) {
         set_edit_abilities(top);
         return true;
     } else {
-        set_current_slot(top, next_slot(c));
+        step(top, c, "forward", "yes", next_slot(c));
     }
-    step(top, c, "forward", "yes");
     if (replaying) append_to_log(top, Term::atom("pause"));
     set_edit_abilities(top);
     return true;
@@ -285,8 +317,7 @@ bool appearance_changes(const Term& top, const Term& slot, const Term& resized, 
 
 bool purge_graphics(const Term& top, const Term& slot, const Term& resized, const Term& redrawn) {
     const Term r = Term::var(), d = Term::var();
-    internal_extent_jiggered(top, slot, r);
-    appearance_changes(top, slot, r, d);
+    step_graphics(top, slot, r, d);
     for (const Term& e : gather(d)) hooks::off(e);
     return unify(resized, r) && unify(redrawn, d);
 }

@@ -111,19 +111,20 @@ bool get_ring_point(const Term& top, const Term& slot) {
     return true;
 }
 
-void record_changes(const Term& top, const Term& slot) {
+void record_changes(const Term& top, const Term& slot) { store_step(top, slot, pending_step(top)); }
+
+SlotEntries pending_step(const Term& top) {
+    const Term& t = top.deref();
+    SlotEntries entries;
+    entries.assign(t.is_atom() ? pending_entries(t.as_atom()) : pending_entries());
+    return entries;
+}
+
+void store_step(const Term& top, const Term& slot, SlotEntries entries) {
+    scrap_move(top);
     Ring* ring = ring_of(top);
     const std::optional<int> s = slot_number(slot);
-    std::vector<Term> entries;
-    const Term entry = Term::var();
-    const auto take = [&] {
-        entries.push_back(copy_term(entry));
-        return false;
-    };
-    const Term& t = top.deref();
-    if (t.is_atom()) fetch_update(t.as_atom(), entry, take);
-    else fetch_update(entry, take);
-    if (ring && s) ring->slots[*s - 1].assign(std::move(entries));
+    if (ring && s) ring->slots[*s - 1] = std::move(entries);
 }
 
 void forget_ring(const Term& top) {

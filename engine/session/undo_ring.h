@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "session/slot_entries.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -45,8 +46,17 @@ bool get_ring_point(const Term& top, const Term& slot);
 // change-log entry of Top into it in the order fetch_update hands them out
 // (change_log.h: with those that belong to no model yet).  Always
 // succeeds; without a ring for Top, or for a Slot that is no slot, the
-// entries are dropped.
+// entries are dropped.  It is made of the two halves below.
 void record_changes(const Term& top, const Term& slot);
+
+// The pending entries of Top (of every model when Top is no model) as
+// one slot holds them, the change log left as it is: all the memory
+// record_changes/2 takes.
+SlotEntries pending_step(const Term& top);
+// Top's pending entries leave the change log, and the entries become
+// Slot's.  Only looking again for the model of entries that had none asks
+// for memory, before anything changes.
+void store_step(const Term& top, const Term& slot, SlotEntries entries);
 
 // Forgets Top's ring and the entries it holds: the model is gone.
 void forget_ring(const Term& top);

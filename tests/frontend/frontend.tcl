@@ -409,16 +409,26 @@ proc fe::text_by_captions {model path} {
     if {[fe::call "ryn_save('$path', $model, d, no, yes)"] ne "exit"} { return "" }
     set f [open $path rb]; set text [read $f]; close $f
     file delete $path
-    set map {}
+    set names {}
     foreach {- id name} [regexp -all -inline {node\((node[0-9]+),[a-z_]+,\[[^]]*\],\[(?:[^]]*,)?name=([^],]+)} $text] {
-        lappend map $id <$name>
+        dict set names $id <$name>
     }
-    set text [string map $map $text]
-    set map {}
     foreach {- id from to} [regexp -all -inline {arc\((arc[0-9]+),([^,]+),([^,]+),} $text] {
-        lappend map $id <$from-$to>
+        set ends {}
+        foreach end [list $from $to] { lappend ends [expr {[dict exists $names $end] ? [dict get $names $end] : $end}] }
+        dict set names $id <[join $ends -]>
     }
-    set text [string map $map $text]
+    # Line by line, each with the names of its own identifiers: a map of
+    # every name over the whole text costs the product of their sizes.
+    set lines {}
+    foreach line [split $text \n] {
+        set map {}
+        foreach id [regexp -all -inline {(?:node|arc)[0-9]+} $line] {
+            if {[dict exists $names $id]} { lappend map $id [dict get $names $id] }
+        }
+        lappend lines [string map $map $line]
+    }
+    set text [join $lines \n]
     if {![regsub {(properties\(\[(?:[^]]*,)?)name-[^],]+} $text {\1name-TOP} text]} {
         regsub {name-desktop[0-9]*} $text {name-TOP} text
     }

@@ -1,12 +1,18 @@
 // Watches the allocations of a test program, to show what asks for memory
 // and what happens when none is to be had.  While a MemoryWatch lives,
 // every allocation through operator new is counted and, when the watch
-// refuses, fails with std::bad_alloc as where memory has run out.
+// refuses, fails with std::bad_alloc as where memory has run out.  A watch
+// that gives a number of bytes refuses an allocation once the program
+// would hold more than that beyond what it held as the watch began, as
+// where memory runs short: what the program lets go of meanwhile may be
+// taken again.
 //
 // The program's operator new and delete are replaced here: exactly one
 // file of a test program includes this header (a second one fails at the
 // link).
 #pragma once
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <new>
@@ -17,6 +23,9 @@ struct MemoryWatchState {
     bool on = false;
     bool refuse = false;
     int asked = 0;
+    bool budgeted = false;
+    long long budget = 0;  // bytes the program may take beyond what it held
+    long long held = 0;    // bytes taken, less those let go of, since the watch began
 };
 
 inline MemoryWatchState memory_watch_state;
@@ -25,6 +34,7 @@ class MemoryWatch {
 public:
     enum Mode { count, refuse };
     explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
+    explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
     ~MemoryWatch() { memory_watch_state.on = false; }
     MemoryWatch(const MemoryWatch&) = delete;
     MemoryWatch& operator=(const MemoryWatch&) = delete;
@@ -42,9 +52,18 @@ inline void* watched_allocation(std::size_t size) {
     if (watch.on) {
         ++watch.asked;
         if (watch.refuse) throw std::bad_alloc();
+        if (watch.budgeted && watch.held + static_cast<long long>(size) > watch.budget) throw std::bad_alloc();
     }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    if (watch.on && watch.budgeted) watch.held += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+
+inline void watched_release(void* p) {
+    eng::testing::MemoryWatchState& watch = eng::testing::memory_watch_state;
+    if (p && watch.on && watch.budgeted) watch.held -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
 }
 
 void* operator new(std::size_t size) { return watched_allocation(size); }
@@ -59,7 +78,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { watched_release(p); }
+void operator delete(void* p, std::size_t) noexcept { watched_release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { watched_release(p); }
 #pragma GCC diagnostic pop
