@@ -120,7 +120,8 @@ const std::string short_load = flow_across_a_submodel + submodels_window + R"TCL
 
 // A model file of 6,000 variables opened in S's window by an engine
 // started under a memory limit, from limits under which the file cannot
-// load to one under which it does.  A load that ran short leaves the model
+// load (the memory runs out in reading it under some, at the move end
+// under others) to one under which it does.  A load that ran short leaves the model
 // text, what is pending and both canvases as they were, and the next move
 // records the resize that waited and nothing of S's emptying; a load that
 // fits stands as one step.
@@ -133,7 +134,7 @@ TEST(LoadShortOfMemoryInASubmodelsWindow, LeavesTheModelAsItWasOrLoadsWhole) {
         "logged: emptying 0, resize 1\n";
     const std::string loaded = "loaded: step 1, variables 6001\n";
     int shorts = 0, loads = 0;
-    for (const int limit : {44, 60, 76, 200}) {  // megabytes
+    for (const int limit : {44, 76, 90, 94, 200}) {  // megabytes
         const FrontEndRun run = run_visual_front_end(
             "set fe::launcher [list sh -c {ulimit -S -v " + std::to_string(limit * 1000) + "; exec \"$0\"}]\n" +
                 modeller_checks + big_file + short_load,
