@@ -40,7 +40,8 @@ bool in_pass(const Pass& pass, bool added, const Term& fact, bool forward) {
     return pass.undone == (added != forward) && pass.existence == exist_pred(fact);
 }
 
-// The fact of an add/1 or remove/1 entry, and which of the two it is.
+}  // namespace
+
 const Term* entry_fact(const Term& entry, bool& added) {
     const Term& e = entry.deref();
     if (e.is_compound(add_a, 1)) added = true;
@@ -48,8 +49,6 @@ const Term* entry_fact(const Term& entry, bool& added) {
     else return nullptr;
     return &e.arg(0);
 }
-
-}  // namespace
 
 bool exist_pred(const Term& fact) {
     static const Atom is_node_a("is_node"), is_arc_a("is_arc");

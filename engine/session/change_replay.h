@@ -16,6 +16,10 @@ namespace eng {
 // exist_pred/1: true for is_node(_) and is_arc(_).
 bool exist_pred(const Term& fact);
 
+// entry_fact: the fact of an add/1 or remove/1 change entry, and in Added
+// which of the two it is; null for any other term.
+const Term* entry_fact(const Term& entry, bool& added);
+
 // enact_list/2 (Entries, Direction): Direction `forward` or `reverse`
 // (anything else enacts nothing); entries other than add(F) and remove(F)
 // are ignored.  Never fails.  All or nothing: an enactment that raises

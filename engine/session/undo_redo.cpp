@@ -41,15 +41,6 @@ std::optional<int> slot_of(const Term& slot) {
     return static_cast<int>(s.as_int());
 }
 
-// The fact of an add/1 or remove/1 entry, and which of the two it is.
-const Term* entry_fact(const Term& entry, bool& added) {
-    const Term& e = entry.deref();
-    if (e.is_compound(add_a, 1)) added = true;
-    else if (e.is_compound(remove_a, 1)) added = false;
-    else return nullptr;
-    return &e.arg(0);
-}
-
 std::vector<Term> gather(const Term& list) {
     std::vector<Term> items;
     if (!list_to_vector(list, items)) items.clear();

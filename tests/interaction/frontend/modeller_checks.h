@@ -84,4 +84,18 @@ inline const std::string submodels_window = R"TCL(
         set w [string trim [binding "shows_model(W, $s)"] ']
 )TCL";
 
+// A front end whose AlterModel raises once, at the move end after `set
+// refuse 1`.
+inline const std::string alter_model_refused_once = R"TCL(
+        set refuse 0
+        proc AlterModel {args} {
+            fe::record AlterModel {*}$args
+            if {$::refuse} {
+                set ::refuse 0
+                error "cannot mark the model altered"
+            }
+            return ""
+        }
+)TCL";
+
 }  // namespace eng::testing

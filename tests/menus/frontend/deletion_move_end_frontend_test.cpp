@@ -37,17 +37,7 @@ TEST_P(ADeletionWhoseMoveEndRaises, IsTakenBackAndWhatWaitedGoesWithTheNextMove)
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
     const RefusedMoveEnd& k = GetParam();
     const FrontEndRun run = run_visual_front_end(
-        modeller_checks + "set item " + k.item + "\nset resized " + (k.resized ? "1" : "0") + R"TCL(
-        set refuse 0
-        proc AlterModel {args} {
-            fe::record AlterModel {*}$args
-            if {$::refuse} {
-                set ::refuse 0
-                error "cannot mark the model altered"
-            }
-            return ""
-        }
-        )TCL" + flow_across_a_submodel + R"TCL(
+        modeller_checks + "set item " + k.item + "\nset resized " + (k.resized ? "1" : "0") + alter_model_refused_once + flow_across_a_submodel + R"TCL(
         person::click $c 405 355
         set unresized [model_text]
         if {$resized} { person::send "tk_resize_top_win('$c', 1000, 700)" }

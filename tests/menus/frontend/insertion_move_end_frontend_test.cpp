@@ -40,17 +40,7 @@ TEST_P(AnInsertionWhoseMoveEndRaises, IsTakenBackAndWhatWaitedGoesWithTheNextMov
     const RefusedInsertion& k = GetParam();
     const FrontEndRun run = run_visual_front_end(
         modeller_checks + "set menu " + k.menu + "\nset item " + k.item + "\nset resized " +
-            (k.resized ? "1" : "0") + R"TCL(
-        set refuse 0
-        proc AlterModel {args} {
-            fe::record AlterModel {*}$args
-            if {$::refuse} {
-                set ::refuse 0
-                error "cannot mark the model altered"
-            }
-            return ""
-        }
-        proc in_step {slot pattern} { return [binding "findall(X, saved_state($::m, $slot, $pattern), L)"] }
+            (k.resized ? "1" : "0") + alter_model_refused_once + R"TCL(
         set inserted [file join $models inserted.pl]
         set f [open $inserted wb]
         puts $f "source(program='RYN',version= 10.8,date=d).\n"
