@@ -200,6 +200,15 @@ public:
     // Lets every entry leave at once.
     void clear() { reset(); }
 
+    // Lets go of the index, which index_pending makes again when next
+    // asked: the slots and the entries stay as they are.
+    void release_index() {
+        std::unordered_map<uint64_t, Chain>().swap(chains_);
+        std::vector<uint32_t>().swap(same_hash_next_);
+        std::vector<uint32_t>().swap(open_);
+        indexed_ = 0;
+    }
+
     // Lets the entries in scope leave one by one, the slots kept where
     // they are; asks for no memory, so that a move end can drain the log
     // once its step is made.
@@ -402,6 +411,11 @@ public:
         return answered;
     }
 
+    void release_index() {
+        adds_.release_index();
+        removes_.release_index();
+    }
+
     // Empties both sides of the entries in scope without offering them.
     // Under a running fetch or an open edit journal the slots must stay
     // put, so the entries are taken one by one instead.  Only placing the
@@ -567,6 +581,8 @@ void relog_additions(const std::vector<Term>& facts) {
         change_log().log_addition(fact);
     }
 }
+
+void release_entry_index() { change_log().release_index(); }
 
 void discard_updates() { change_log().discard(every_entry); }
 

@@ -92,6 +92,11 @@ std::vector<Term> pending_entries();
 // after all.  An open edit journal records them as added now.
 void relog_additions(const std::vector<Term>& facts);
 
+// Lets go of the index that finds a pending entry by its fact, which the
+// log makes again when it next looks for one: a move end about to drain
+// the log gives that memory to its step and its record.
+void release_entry_index();
+
 // Empties the log, handing nothing out: what fetch_update would drain with
 // a continuation that wants no answer, without building the entries.  Only
 // placing the entries that had no model asks for memory, before any entry

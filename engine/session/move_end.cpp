@@ -75,6 +75,7 @@ void finish_move(const Term& model, const Term& flag) {
     // log as they were, the move pending.  Storing the step asks for no
     // memory once the change log is drained, and the record reaches the
     // log or, should that run short, waits held for the next.
+    release_entry_index();
     SlotEntries step = pending_step(top);
     ReadyRecord record = step_record(top, step.entries(), true);
     const Term slot = Term::integer(ring_markers(top)->current);

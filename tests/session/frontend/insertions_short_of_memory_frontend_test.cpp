@@ -75,10 +75,11 @@ const std::string prelude = R"TCL(
         set now [ring]
         set text [text_of $::M]
         if {$now == $from + 1 && ![info exists ::state($now)]} { set ::state($now) $text }
-        if {abs($now - $from) == 1 && $text eq $::state($now)} { return made }
-        if {$now == $from && $text eq $::state($from) && $answer ne "exit"} { return refused }
-        return "ring moved [expr {$now - $from}], the model [expr {$text eq $::state($now) ? "is" : "is not"}]\
-                its state's, answered $answer"
+        set known [expr {[info exists ::state($now)] && $text eq $::state($now)}]
+        if {abs($now - $from) == 1 && $known} { return made }
+        if {$now == $from && $known && $answer ne "exit"} { return refused }
+        return "ring moved [expr {$now - $from}], the model [expr {$known ? "is" : "is not"}] its state's,\
+                answered $answer"
     }
     # A new engine on the same folders, LOG named at start, is left
     # running when KEEP is set.
