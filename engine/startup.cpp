@@ -15,6 +15,7 @@
 #include "session/session_start.h"
 #include "session/drawing_style.h"
 #include "session/highlight.h"
+#include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
 #include "session/identifier_holders.h"
 #include "session/box_sizes.h"
@@ -117,6 +118,7 @@ void register_engine_goals() {
     provide_closing();
     provide_window_titles();
     provide_move_end();
+    provide_abandoned_moves();
     provide_program_writer();
 }
 

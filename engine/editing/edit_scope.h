@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/edit_journal.h"
+#include "support/spare_room.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -22,14 +23,16 @@ namespace eng {
 class EditScope {
 public:
     EditScope() : trail_mark_(trail().mark()), journal_mark_(open_edit_journal()) {}
-    // Left by an exception, the scope takes its changes back.  When that
-    // finds no memory, the exception that left the scope goes on all the
-    // same, since a throw from here would end the engine: the bindings are
-    // undone, and the changes not taken back stay, for an enclosing scope
-    // to take back.
+    // Left by an exception, the scope takes its changes back, with the
+    // room kept aside for it.  When that finds no memory, the exception
+    // that left the scope goes on all the same, since a throw from here
+    // would end the engine: the bindings are undone, and the changes not
+    // taken back stay, each whole with its log entries, for an enclosing
+    // scope to take back (model/edit_journal.h).
     ~EditScope() {
         if (settled_) return;
         try {
+            const SpareRoomInUse room;
             take_back();
         } catch (const std::bad_alloc&) {
             trail().undo_to(trail_mark_);

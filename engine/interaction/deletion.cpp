@@ -190,13 +190,21 @@ bool delete_net(const Term& model) {
     const std::optional<Atom> top = m ? toplevel_model(*m) : std::nullopt;
     try {
         return as_one_edit([&] { return delete_marked(model); });
-    } catch (const EngineError&) {
-        // The model is as it was before the deletion; the windows are drawn
-        // again from it, over what the deletion had erased or moved, each as
-        // far as it can be: the deletion's own error is the one reported.
-        if (top)
-            for (const Term& window : windows_within(*top))
-                on_exception(Term::var(), [&] { return redraw_window(window); }, [] { return false; });
+    } catch (...) {
+        // The model is as it was before the deletion, or as far back as
+        // the memory allowed; the windows are drawn again from it, over
+        // what the deletion had erased or moved, each as far as it can be:
+        // the deletion's own error is the one reported.
+        try {
+            if (top)
+                for (const Term& window : windows_within(*top)) {
+                    try {
+                        on_exception(Term::var(), [&] { return redraw_window(window); }, [] { return false; });
+                    } catch (...) {
+                    }
+                }
+        } catch (...) {
+        }
         throw;
     }
 }

@@ -102,12 +102,13 @@ bool edit_cut_or_copy(const Term& window, const Term& item) {
     Outcome outcome;
     try {
         outcome = cut_or_copy(window, it.is_atom(cut_a), progress);
-    } catch (const EngineError&) {
-        // The box goes whatever failed; the error that ended the command
-        // is the one reported, not one the close may raise in turn.
+    } catch (...) {
+        // The box goes whatever failed, memory running out too; the error
+        // that ended the command is the one reported, not one the close
+        // may raise in turn.
         try {
             finish_progress_dialogue();
-        } catch (const EngineError&) {
+        } catch (...) {
         }
         throw;
     }

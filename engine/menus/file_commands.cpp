@@ -19,11 +19,13 @@
 #include "model/drawing_containment.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
+#include "session/autosave_records.h"
 #include "session/log_start.h"
 #include "session/move_end.h"
 #include "session/save_status.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "session/undo_ring.h"
 #include "terms/error.h"
 #include "terms/order.h"
 
@@ -113,6 +115,27 @@ bool load_in_place(const Target& target, const Term& file, const Term& mode) {
     return loaded;
 }
 
+// The log of a top-level model that File > new emptied starts afresh only
+// once the emptying is a step of the ring and a record of the log the
+// model had: a move end that runs short leaves that log as it was and the
+// emptying pending, so that whatever Undo, Redo or the next move make of
+// it, the log and the model agree.  The emptying is the fresh log's first
+// record too, so that a restore gives back what the move changed besides
+// the parts it took away (a drawing area resized just before).  Should
+// memory run short between the two logs, the model's autosave stops
+// (no_autosave): neither log could give back the model shown.
+void renew_log_after_emptying(const Term& model, int slot) {
+    const std::optional<RingMarkers> ring = ring_markers(model);
+    const bool recorded = ring && ring->current != slot;
+    try {
+        renew_autosave(model);
+        if (recorded) update_autosave(model, Term::integer(slot), Term::atom("yes"));
+    } catch (const std::bad_alloc&) {
+        give_up_autosave(model, Term::compound("resource_error", {Term::atom("memory")}));
+        throw;
+    }
+}
+
 }  // namespace
 
 bool file_new(const Term& window) {
@@ -122,16 +145,20 @@ bool file_new(const Term& window) {
     const bool toplevel = is_toplevel(model);
     const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
     const bool had_file = model_file_of(model).has_value();
-    if (!remove_model(window, model, !toplevel)) return false;
-    // The emptied model goes on with a log of its own, its emptying the
-    // first record, so that a crash loses none of its later moves.  An
-    // emptying that changed nothing, of a model that had no file, keeps
-    // the log the model has.
-    if (toplevel) {
-        take_new_model_properties(model);
-        if (had_file || !same_entries(pending, pending_entries(model.deref().as_atom()))) renew_autosave(model);
+    {
+        // The emptying stands whole or, should it raise, goes back whole.
+        OwnChanges emptying(toplevel_holding(model));
+        if (!remove_model(window, model, !toplevel)) return false;
+        if (toplevel) take_new_model_properties(model);
+        emptying.keep();
     }
+    // The emptied model goes on with a log of its own, so that a crash
+    // loses none of its later moves.  An emptying that changed nothing,
+    // of a model that had no file, keeps the log the model has.
+    const bool renew = toplevel && (had_file || !same_entries(pending, pending_entries(model.deref().as_atom())));
+    const int slot = toplevel && ring_markers(model) ? ring_markers(model)->current : 0;
     finish_move(model, Term::integer(0));
+    if (renew) renew_log_after_emptying(model, slot);
     set_save_status(model, Term::atom("safe"));
     return update_captions(model);
 }

@@ -62,20 +62,15 @@ constexpr Scope every_entry{};
 Scope model_scope(Atom top) { return Scope{false, top.index()}; }
 
 // The pending entries by model: how many, and how many of them are no
-// derived marks.
+// derived marks.  A handful of models have entries at a time, so a short
+// list serves, with room kept for a model that comes (make_room).
 class Tally {
 public:
     struct Count {
         std::size_t entries = 0, to_record = 0;
     };
     void change(Owner owner, bool cache, bool up) {
-        // Entries come and go in runs of one model: its count is kept at
-        // hand (an element of the map stays where it is as the map grows).
-        if (!last_ || owner != last_owner_) {
-            last_ = &by_owner_[owner];
-            last_owner_ = owner;
-        }
-        step(*last_, cache, up);
+        step(count_of(owner), cache, up);
         step(all_, cache, up);
     }
     Count of(Scope scope) const {
@@ -88,8 +83,12 @@ public:
     }
     void clear() {
         by_owner_.clear();
-        last_ = nullptr;
+        last_ = 0;
         all_ = {};
+    }
+    // Room for two models more: an entry's own and no model.
+    void make_room() {
+        if (by_owner_.capacity() - by_owner_.size() < 2) by_owner_.reserve(by_owner_.size() + 8);
     }
 
 private:
@@ -102,13 +101,22 @@ private:
             if (!cache) --c.to_record;
         }
     }
-    Count at(Owner owner) const {
-        auto it = by_owner_.find(owner);
-        return it == by_owner_.end() ? Count{} : it->second;
+    // Entries come and go in runs of one model: its count is looked at
+    // first.
+    Count& count_of(Owner owner) {
+        if (last_ < by_owner_.size() && by_owner_[last_].first == owner) return by_owner_[last_].second;
+        for (last_ = 0; last_ < by_owner_.size(); ++last_)
+            if (by_owner_[last_].first == owner) return by_owner_[last_].second;
+        by_owner_.push_back({owner, Count{}});
+        return by_owner_.back().second;
     }
-    std::unordered_map<Owner, Count> by_owner_;
-    Count* last_ = nullptr;
-    Owner last_owner_ = no_model;
+    Count at(Owner owner) const {
+        for (const auto& [o, count] : by_owner_)
+            if (o == owner) return count;
+        return Count{};
+    }
+    std::vector<std::pair<Owner, Count>> by_owner_;
+    std::size_t last_ = 0;
     Count all_;
 };
 
@@ -141,10 +149,29 @@ public:
         Term fact;
     };
 
-    // Takes out the oldest entry whose fact unifies with `fact`.
+    // Room for `n` entries more, so that entering them asks for no memory.
+    void make_room(std::size_t n) {
+        grow(facts_, n);
+        grow(alive_, n);
+        grow(owner_, n);
+        grow(cache_, n);
+        grow(unowned_, n);
+    }
+
+    // An entry revived may join the list of those without a model.
+    void make_room_to_revive(std::size_t n) { grow(unowned_, n); }
+
+    // Brings the index up to date, before a change whose entry may cancel
+    // one of this side's: the cancelling then asks for no memory.
+    void index_now() {
+        if (live_ > 0) index_pending();
+    }
+
+    // Takes out the oldest entry whose fact unifies with `fact`.  The
+    // entries made since the side was last indexed (index_now), the few
+    // of the change being logged, are looked at one by one.
     std::optional<Cancelled> cancel(const Term& fact) {
         if (live_ == 0) return std::nullopt;
-        index_pending();
         std::optional<std::size_t> oldest;
         if (is_ground(fact)) {
             if (auto it = chains_.find(term_hash(fact)); it != chains_.end()) {
@@ -163,6 +190,8 @@ public:
                     break;
                 }
             }
+            for (std::size_t at = std::max(head_, indexed_); at < facts_.size() && !oldest; ++at)
+                if (alive_[at] && unifiable(fact, facts_[at])) oldest = at;
         } else {
             // A fact with variables may unify with any entry.
             for (std::size_t at = head_; at < facts_.size() && !oldest; ++at)
@@ -246,6 +275,14 @@ public:
         return false;
     }
 
+    // Offers the entries in scope, oldest first, to `act`; each it acts on
+    // leaves.
+    void act_on_each(FunctionRef<bool(bool added, const Term& fact)> act, Scope scope) {
+        const std::size_t end = facts_.size();
+        for (std::size_t at = head_; at < end; ++at)
+            if (alive_[at] && scope.takes(owner_[at]) && act(additions_, facts_[at])) take(at);
+    }
+
     // Offers the entries in scope present now, oldest first, each wrapped
     // as Kind(Fact); an entry that unifies with `entry` leaves the log
     // before k hears of it.
@@ -296,6 +333,11 @@ public:
 private:
     static constexpr uint32_t no_entry = UINT32_MAX;
     static constexpr std::size_t compact_floor = 4096;
+
+    template <class T>
+    static void grow(std::vector<T>& v, std::size_t n) {
+        if (v.capacity() - v.size() < n) v.reserve(std::max(v.size() + n, 2 * v.size()));
+    }
     struct Chain {
         uint32_t first, last;  // entries of one hash, linked oldest to newest
     };
@@ -367,10 +409,44 @@ class ChangeLog {
 public:
     bool empty() const { return adds_.empty() && removes_.empty(); }
 
-    void log_addition(const Term& fact) { log(fact, removes_, adds_, LogSide::additions); }
-    void log_removal(const Term& fact) { log(fact, adds_, removes_, LogSide::removals); }
+    // A change and its entries are made together: make_room, before the
+    // store changes, takes all the memory that logging the change's
+    // entries asks for (the halves they may cancel on indexed, room for
+    // the entries, their counts and an open journal's records of them and
+    // of the change), so that logging them once the store has changed
+    // asks for none.  A removal's model is found before as well, while
+    // its element still lies where it did (removal_owner).
+    void make_room(std::size_t removals, std::size_t additions) {
+        tally_.make_room();
+        if (removals > 0) {
+            adds_.index_now();
+            removes_.make_room(removals);
+        }
+        if (additions > 0) {
+            removes_.index_now();
+            adds_.make_room(additions);
+        }
+        if (edit_journal_open()) make_journal_room(removals + additions + 1);
+    }
+    Owner removal_owner(const Term& fact) {
+        models_.placement(fact, true);
+        return models_.of_fact(fact, true);
+    }
+    void log_addition(const Term& fact) {
+        models_.placement(fact, false);
+        log(fact, removes_, adds_, LogSide::additions, std::nullopt);
+    }
+    void log_removal(const Term& fact, Owner owner) { log(fact, adds_, removes_, LogSide::removals, owner); }
 
     Side& side(LogSide which) { return which == LogSide::additions ? adds_ : removes_; }
+
+    // Room for `n` entries that a journal brings back, on either side.
+    void make_room_to_revive(std::size_t n) {
+        if (n == 0) return;
+        tally_.make_room();
+        adds_.make_room_to_revive(n);
+        removes_.make_room_to_revive(n);
+    }
 
     Tally::Count count(Scope scope) {
         if (!scope.every) place_unowned();
@@ -411,6 +487,17 @@ public:
         return answered;
     }
 
+    void act_on_each(FunctionRef<bool(bool added, const Term& fact)> act, Scope scope) {
+        if (!scope.every) place_unowned();
+        ++fetching_;  // the slots stay where they are meanwhile
+        struct Done {
+            int& n;
+            ~Done() { --n; }
+        } done{fetching_};
+        removes_.act_on_each(act, scope);
+        adds_.act_on_each(act, scope);
+    }
+
     void release_index() {
         adds_.release_index();
         removes_.release_index();
@@ -439,17 +526,16 @@ private:
     // A change cancels a pending opposite entry or enters itself with its
     // model; an open edit journal hears which, and keeps the slots stable
     // meanwhile.
-    void log(const Term& fact, Side& opposite, Side& own, LogSide own_side) {
+    // An addition's model is read off the store as it now stands.
+    void log(const Term& fact, Side& opposite, Side& own, LogSide own_side, std::optional<Owner> owner) {
         const bool removed = own_side == LogSide::removals;
-        models_.placement(fact, removed);
         const bool journal = edit_journal_open();
         if (auto cancelled = opposite.cancel(fact)) {
             if (journal) journal_log_cancelled(other(own_side), cancelled->slot, cancelled->fact);
             return;
         }
-        const Owner owner = models_.of_fact(fact, removed);
-        const std::size_t slot =
-            own.enter(fact, owner, is_derived_mark(!removed, fact), fetching_ == 0 && !journal);
+        const std::size_t slot = own.enter(fact, owner ? *owner : models_.of_fact(fact, removed),
+                                           is_derived_mark(!removed, fact), fetching_ == 0 && !journal);
         if (journal) journal_log_entered(own_side, slot);
     }
     static LogSide other(LogSide s) { return s == LogSide::additions ? LogSide::removals : LogSide::additions; }
@@ -489,29 +575,63 @@ void withdraw_log_entry(LogSide side, std::size_t slot) { change_log().side(side
 
 void revive_log_entry(LogSide side, std::size_t slot, const Term& fact) { change_log().side(side).revive(slot, fact); }
 
+void make_room_to_revive(std::size_t n) {
+    ChangeLog& log = change_log();
+    log.make_room_to_revive(n);
+}
+
 bool assert_model(const Term& fact) {
     const Term& f = fact.deref();
     const std::vector<Term> replaced = f.is_var() ? std::vector<Term>{} : replaced_facts(f);
-    if (!my_assert(f)) return false;
     ChangeLog& log = change_log();
     const std::optional<Term> entry = logged_addition(f);
-    if (entry && edit_journal_open()) journal_store_addition(*entry, replaced);
-    for (const Term& old : replaced) log.log_removal(old);
+    std::vector<Owner> owners;
+    owners.reserve(replaced.size());
+    for (const Term& old : replaced) owners.push_back(log.removal_owner(old));
+    const bool journal = entry && edit_journal_open();
+    std::vector<Term> put_back = journal ? replaced : std::vector<Term>{};
+    log.make_room(replaced.size(), entry ? 1 : 0);
+    if (!my_assert(f)) return false;
+    // From here on nothing asks for memory: the fact is stored with its
+    // entries, or, had the memory run out above, neither is.
+    if (journal) journal_store_addition(*entry, std::move(put_back));
+    for (std::size_t i = 0; i < replaced.size(); ++i) log.log_removal(replaced[i], owners[i]);
     if (entry) log.log_addition(*entry);
     return true;
 }
 
-void retract_from_current(const Term& fact) { change_log().log_removal(copy_term(fact)); }
+void retract_from_current(const Term& fact) {
+    ChangeLog& log = change_log();
+    const Term entry = copy_term(fact);
+    const Owner owner = log.removal_owner(entry);
+    log.make_room(1, 0);
+    log.log_removal(entry, owner);
+}
 
 bool retract_model(const Term& fact, Cont k) {
-    const RemovalContext context = edit_journal_open() ? context_of_removal(fact) : RemovalContext{};
-    return retract_routed(fact, [&](bool changed) {
-        if (changed) {
-            if (edit_journal_open()) journal_store_removal(fact, context);
-            retract_from_current(fact);
-        }
-        return k();
-    });
+    ChangeLog& log = change_log();
+    const bool journal = edit_journal_open();
+    const RemovalContext context = journal ? context_of_removal(fact) : RemovalContext{};
+    Term entry;
+    Owner owner = no_model;
+    JournalRemoval record;
+    return retract_routed(
+        fact,
+        [&] {
+            // Each match, before the store lets it go: the removal and its
+            // entry are made together.
+            entry = copy_term(fact);
+            owner = log.removal_owner(entry);
+            if (journal) record = journal_removal(fact, context);
+            log.make_room(1, 0);
+        },
+        [&](bool changed) {
+            if (changed) {
+                if (journal) journal_store_removal(std::move(record));
+                log.log_removal(entry, owner);
+            }
+            return k();
+        });
 }
 
 bool retract_model(const Term& fact) {
@@ -535,8 +655,12 @@ bool is_derived_mark(bool added, const Term& fact) {
         return !added || (number.is_int() && number.as_int() == 0);
     }
     if (!added || !f.is_compound(graphical_info_a, 3) || !f.arg(1).deref().is_atom(caption_offset_a)) return false;
-    const Term zero = Term::integer(0);
-    return identical(f.arg(2), Term::list({zero, zero}));
+    // [0, 0], looked at in place: a change being logged asks for no memory.
+    const auto zero = [](const Term& t) { return t.deref().is_int() && t.deref().as_int() == 0; };
+    const Term& offset = f.arg(2).deref();
+    if (!offset.is_cons() || !zero(offset.arg(0))) return false;
+    const Term& rest = offset.arg(1).deref();
+    return rest.is_cons() && zero(rest.arg(0)) && rest.arg(1).deref().is_nil();
 }
 
 std::size_t entries_to_record() { return change_log().count(every_entry).to_record; }
@@ -549,6 +673,14 @@ bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test) {
 
 bool some_pending_entry(Atom top, FunctionRef<bool(bool added, const Term& fact)> test) {
     return change_log().any(test, model_scope(top));
+}
+
+void act_on_pending_entries(FunctionRef<bool(bool added, const Term& fact)> act) {
+    change_log().act_on_each(act, every_entry);
+}
+
+void act_on_pending_entries(Atom top, FunctionRef<bool(bool added, const Term& fact)> act) {
+    change_log().act_on_each(act, model_scope(top));
 }
 
 bool fetch_update(const Term& entry, Cont k) { return change_log().fetch(entry, k, every_entry); }
@@ -576,9 +708,11 @@ std::vector<Term> pending_entries(Atom top) { return pending_in(model_scope(top)
 std::vector<Term> pending_entries() { return pending_in(every_entry); }
 
 void relog_additions(const std::vector<Term>& facts) {
+    ChangeLog& log = change_log();
     for (const Term& fact : facts) {
+        log.make_room(0, 1);
         if (edit_journal_open()) journal_store_addition(fact, {});
-        change_log().log_addition(fact);
+        log.log_addition(fact);
     }
 }
 

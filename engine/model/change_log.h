@@ -74,6 +74,15 @@ bool some_pending_entry(FunctionRef<bool(bool added, const Term& fact)> test);
 // its additions oldest first.  The facts are the log's own, not copies.
 bool some_pending_entry(Atom top, FunctionRef<bool(bool added, const Term& fact)> test);
 
+// Offers the pending entries one by one, as some_pending_entry does, each
+// to `act`, which changes the store (it reverses the entry, say) and
+// answers whether it did: an entry acted on leaves the log at once, so
+// that an act that raises (memory running out) leaves the log holding
+// exactly the entries not acted on.  The facts are the log's own.  Of
+// every model, or of one.
+void act_on_pending_entries(FunctionRef<bool(bool added, const Term& fact)> act);
+void act_on_pending_entries(Atom top, FunctionRef<bool(bool added, const Term& fact)> act);
+
 // Takes entries out of the log, one per answer: every pending removal as
 // remove(Fact), oldest first, then every pending addition as add(Fact),
 // oldest first.  An entry leaves the log as it is given.  Fails on an

@@ -262,8 +262,9 @@ void remove_graphic(Atom element, Atom key) {
 
 // Removes what each answer of the query names, in the query's order.
 template <class Remove>
-bool retract_answers(const Term& fact, FunctionRef<bool(bool)> k, Remove&& remove) {
+bool retract_answers(const Term& fact, FunctionRef<void()> before, FunctionRef<bool(bool)> k, Remove&& remove) {
     return query_model(fact, [&] {
+        before();
         remove();
         return k(true);
     });
@@ -392,13 +393,14 @@ bool query_model(const Term& fact) {
     return query_model(fact, [] { return true; });
 }
 
-bool retract_routed(const Term& fact, FunctionRef<bool(bool)> k) {
+bool retract_routed(const Term& fact, FunctionRef<void()> before, FunctionRef<bool(bool)> k) {
     const Term& f = callable(fact);
     StructDb& db = struct_db();
     if (f.is_compound(is_node_a, 1)) {
         auto n = atom_of(f.arg(0));
         if (!n || !node_number(*n)) return false;
         const bool present = db.node_exists(*n);
+        if (present) before();
         db.delete_node(*n);
         return k(present);
     }
@@ -406,30 +408,40 @@ bool retract_routed(const Term& fact, FunctionRef<bool(bool)> k) {
         auto a = atom_of(f.arg(0));
         if (!a || !arc_number(*a)) return false;
         const bool present = db.arc_exists(*a);
+        if (present) before();
         db.delete_arc(*a);
         return k(present);
     }
     if (f.is_compound(subsystem_a, 2)) {
         auto p = atom_of(f.arg(0)), c = atom_of(f.arg(1));
-        auto removed = p && c ? db.remove_from_tree(*p, *c) : std::nullopt;
+        if (!p || !c) return false;
+        before();
+        auto removed = db.remove_from_tree(*p, *c);
         return removed && k(*removed > 0);
     }
     if (f.is_compound(node_class_a, 2))
-        return retract_answers(f, k, [&] { db.unset_class(f.arg(0).as_atom()); });
+        return retract_answers(f, before, k, [&] { db.unset_class(f.arg(0).as_atom()); });
     if (f.is_compound(connection_a, 3))
-        return retract_answers(f, k, [&] { db.remove_link(f.arg(0).as_atom(), f.arg(1).as_atom(), f.arg(2).as_atom()); });
-    if (f.is_compound(arc_type_a, 2)) return retract_answers(f, k, [&] { db.unset_type(f.arg(0).as_atom()); });
+        return retract_answers(f, before, k,
+                               [&] { db.remove_link(f.arg(0).as_atom(), f.arg(1).as_atom(), f.arg(2).as_atom()); });
+    if (f.is_compound(arc_type_a, 2)) return retract_answers(f, before, k, [&] { db.unset_type(f.arg(0).as_atom()); });
     if (f.is_compound(continues_a, 2))
-        return retract_answers(f, k, [&] { db.remove_continuation(f.arg(0).as_atom(), f.arg(1).as_atom()); });
+        return retract_answers(f, before, k,
+                               [&] { db.remove_continuation(f.arg(0).as_atom(), f.arg(1).as_atom()); });
     if (f.is_compound(graphical_info_a, 3) && !legacy_graphic(f.arg(1)))
-        return retract_answers(f, k, [&] { remove_graphic(f.arg(0).as_atom(), f.arg(1).as_atom()); });
+        return retract_answers(f, before, k, [&] { remove_graphic(f.arg(0).as_atom(), f.arg(1).as_atom()); });
     // The fact-store facts: each answer removes the fact it names.  A ground
     // fact removes its first copy directly, as the first answer would.
     if (f.known_ground()) {
-        if (!facts().retract(f)) return false;
+        if (!facts().first(f)) return false;
+        before();
+        facts().retract(f);
         if (k(true)) return true;
     }
-    return facts().enumerate(f, [&] { return facts().retract(f) && k(true); });
+    return facts().enumerate(f, [&] {
+        before();
+        return facts().retract(f) && k(true);
+    });
 }
 
 std::vector<Term> replaced_facts(const Term& fact) {
@@ -470,7 +482,7 @@ std::vector<Term> replaced_facts(const Term& fact) {
 }
 
 bool my_retract(const Term& fact, Cont k) {
-    return retract_routed(fact, [&](bool) { return k(); });
+    return retract_routed(fact, [] {}, [&](bool) { return k(); });
 }
 
 bool my_retract(const Term& fact) {

@@ -113,7 +113,10 @@ std::vector<Term> replaced_facts(const Term& fact);
 
 // The same routing as my_retract; k also hears whether the removal took
 // something out of the model (always so, but for an is_node, is_arc or
-// subsystem fact that was not there).
-bool retract_routed(const Term& fact, FunctionRef<bool(bool changed)> k);
+// subsystem fact that was not there).  `before` runs for each removal
+// just before the store lets it go, the fact bound to what goes: what
+// must be made together with the removal is made ready there, while an
+// error (memory running out) still leaves the store as it was.
+bool retract_routed(const Term& fact, FunctionRef<void()> before, FunctionRef<bool(bool changed)> k);
 
 }  // namespace eng

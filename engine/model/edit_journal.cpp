@@ -8,6 +8,12 @@
 #include "terms/order.h"
 #include "terms/unify.h"
 
+namespace eng::hooks {
+
+Hook<void()> taking_back_fell_short("taking_back_fell_short", [] {});
+
+}  // namespace eng::hooks
+
 namespace eng {
 namespace {
 
@@ -107,6 +113,35 @@ void reverse(const Step& step) {
     }
 }
 
+bool is_log_step(const Step& step) {
+    return step.kind == Step::Kind::entered || step.kind == Step::Kind::cancelled;
+}
+
+// Takes back the newest change recorded after mark: its store record and
+// the log records that follow it.  The store goes back first, and only
+// once it has do the entries go: a change runs out of memory on its way
+// back whole or not at all, its fact and its entries together, as it was
+// made (change_log.h).  Room for the entries that come back is taken
+// before either.
+void take_back_newest_change(std::size_t mark) {
+    std::vector<Step>& steps = journal().steps;
+    std::size_t start = steps.size() - 1;
+    while (start > mark && is_log_step(steps[start])) --start;
+    if (is_log_step(steps[start])) {
+        // Entries with no change to the store before them: one by one.
+        reverse(steps.back());
+        steps.pop_back();
+        return;
+    }
+    std::size_t revived = 0;
+    for (std::size_t at = start + 1; at < steps.size(); ++at)
+        if (steps[at].kind == Step::Kind::cancelled) ++revived;
+    make_room_to_revive(revived);
+    reverse(steps[start]);
+    for (std::size_t at = steps.size(); at-- > start + 1;) reverse(steps[at]);
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(start), steps.end());
+}
+
 void record(Step step) {
     if (!journal().marks.empty()) journal().steps.push_back(std::move(step));
 }
@@ -152,16 +187,20 @@ void take_back_edit_journal(std::size_t mark) {
     // A drain since the open has put the steps before it out of reach.
     if (!j.marks.empty()) mark = std::min(mark, j.marks.back());
     try {
-        while (j.steps.size() > mark) {
-            const Step step = std::move(j.steps.back());
-            j.steps.pop_back();
-            reverse(step);
-        }
+        while (j.steps.size() > mark) take_back_newest_change(mark);
     } catch (...) {
-        // A step that raised (out of memory, say) is given up; the steps
-        // it did not reach stay recorded for an enclosing journal to take
-        // back, and this one closes all the same.
+        // A change whose taking back raised (out of memory, say) stands
+        // whole, in the store and in the log; the changes not reached
+        // stay recorded for an enclosing journal to take back, and this
+        // one closes all the same.  With none to take them back, they
+        // stand as made, and the engine hears it.
         close_one();
+        if (j.marks.empty()) {
+            try {
+                hooks::taking_back_fell_short();
+            } catch (...) {
+            }
+        }
         throw;
     }
     close_one();
@@ -219,25 +258,42 @@ RemovalContext context_of_removal(const Term& fact) {
     return {{}, parts_of(parent)};
 }
 
-void journal_store_removal(const Term& removed, const RemovalContext& context) {
+void make_journal_room(std::size_t steps) {
+    std::vector<Step>& all = journal().steps;
+    if (all.capacity() - all.size() < steps) all.reserve(std::max(all.size() + steps, 2 * all.size()));
+}
+
+JournalRemoval journal_removal(const Term& removed, const RemovalContext& context) {
     Journal& j = journal();
-    if (j.marks.empty()) return;
-    Step step{Step::Kind::removed};
-    step.facts = context.record.empty() ? std::vector<Term>{copy_term(removed)} : context.record;
+    JournalRemoval out;
+    if (j.marks.empty()) return out;
+    out.facts = context.record.empty() ? std::vector<Term>{copy_term(removed)} : context.record;
     const Term& r = removed.deref();
     if (context.siblings.empty() && r.is_compound(subsystem_a, 2) && r.arg(0).deref().is_atom() &&
         r.arg(1).deref().is_atom() && !parts_kept(r.arg(0).deref())) {
-        step.fact = copy_term(r);
-        step.place = context.place;
+        out.fact = copy_term(r);
+        out.place = context.place;
     }
-    // A pattern that removes several parts carries the parts to each.
+    // A pattern that removes several parts carries the parts to each.  Its
+    // record is the next the journal takes: should the removal not happen,
+    // parts_kept finds no such record there.
     if (!context.siblings.empty()) {
         const Term& parent = context.siblings.front().arg(0);
         if (!parts_kept(parent)) {
             j.parts_kept_at[parent.deref().as_atom().index()] = j.steps.size();
-            step.siblings = context.siblings;
+            out.siblings = context.siblings;
         }
     }
+    return out;
+}
+
+void journal_store_removal(JournalRemoval removal) {
+    if (journal().marks.empty() || removal.facts.empty()) return;
+    Step step{Step::Kind::removed};
+    step.fact = std::move(removal.fact);
+    step.facts = std::move(removal.facts);
+    step.siblings = std::move(removal.siblings);
+    step.place = removal.place;
     record(std::move(step));
 }
 

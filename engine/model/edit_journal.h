@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "terms/function_ref.h"
+#include "terms/hooks.h"
 #include "terms/term.h"
 
 namespace eng {
@@ -65,7 +66,12 @@ void each_fact_to_put_back(FunctionRef<void(const Term&)> visit);
 // journals recorded so far can no longer be taken back, and is kept.
 void journal_log_drained();
 
-// Recorded by the change log while a journal is open.
+// Recorded by the change log while a journal is open.  A change to the
+// store and its record are made together: the record is made ready, and
+// room for it taken (make_journal_room), before the store changes, so
+// that recording it asks for no memory.
+// Room for `steps` more records.
+void make_journal_room(std::size_t steps);
 // The fact now stored, and the facts it replaced (in the order in which
 // they are to be put back).
 void journal_store_addition(const Term& stored, std::vector<Term> replaced);
@@ -81,8 +87,16 @@ struct RemovalContext {
     std::size_t place = 0;  // of a named part: how many parts come before it
 };
 RemovalContext context_of_removal(const Term& fact);
-// The fact a removal took out, with its context.
-void journal_store_removal(const Term& removed, const RemovalContext& context);
+// The record of the removal of a fact, with its context, made ready just
+// before the store lets the fact go; recorded once it has.
+struct JournalRemoval {
+    Term fact;                   // a named part: the subsystem fact
+    std::vector<Term> facts;     // what goes back
+    std::vector<Term> siblings;  // a pattern of parts: their parent's parts, in order
+    std::size_t place = 0;       // a named part: how many parts came before it
+};
+JournalRemoval journal_removal(const Term& removed, const RemovalContext& context);
+void journal_store_removal(JournalRemoval removal);
 void journal_log_entered(LogSide side, std::size_t slot);
 void journal_log_cancelled(LogSide side, std::size_t slot, const Term& fact);
 
@@ -91,5 +105,20 @@ void journal_log_cancelled(LogSide side, std::size_t slot, const Term& fact);
 // again in its old place.
 void withdraw_log_entry(LogSide side, std::size_t slot);
 void revive_log_entry(LogSide side, std::size_t slot, const Term& fact);
+// Room for `n` entries to be revived, so that reviving them asks for no
+// memory.
+void make_room_to_revive(std::size_t n);
+
 
 }  // namespace eng
+
+namespace eng::hooks {
+
+// taking_back_fell_short: taking back the outermost journal ran short of
+// memory midway.  The changes it did not reach stand, each whole with its
+// entries, but an edit cut short among them may have left an element
+// without some of its facts: the session stops the autosave of the models
+// whose changes are pending.  Does nothing until filled.
+extern Hook<void()> taking_back_fell_short;
+
+}  // namespace eng::hooks

@@ -1,6 +1,7 @@
 #include "struct_db.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace eng {
@@ -58,7 +59,13 @@ void StructDb::wrote(std::initializer_list<Atom> elements) {
         written_ = Written{{}, true};
         return;
     }
-    written_.elements.insert(written_.elements.end(), elements.begin(), elements.end());
+    try {
+        written_.elements.insert(written_.elements.end(), elements.begin(), elements.end());
+    } catch (const std::bad_alloc&) {
+        // Noted as too much written, which asks for nothing: a change to
+        // the store never fails for want of room to note it.
+        written_ = Written{{}, true};
+    }
 }
 
 StructDb::Written StructDb::take_written() { return std::exchange(written_, Written{}); }
@@ -145,6 +152,10 @@ std::optional<uint16_t> StructDb::first_unmarked_arc(uint32_t from) const { retu
 bool StructDb::arc_exists(Atom arc) const { return existing_arc(arc) != nullptr; }
 
 // ---- lists -----------------------------------------------------------------
+
+void StructDb::make_room(IdList& list) {
+    if (list.cells.size() == list.cells.capacity()) list.cells.reserve(std::max<std::size_t>(4, 2 * list.cells.size()));
+}
 
 void StructDb::push(IdList& list, uint16_t number) {
     if (list.dead != 0 && walks_ == 0) {
@@ -304,9 +315,11 @@ bool StructDb::add_to_tree(Atom parent, Atom child) {
     const auto c = node_number(child);
     IdList* list = c ? child_list(parent) : nullptr;
     if (!list) return false;
+    // The list grows first: should that run out of memory, the child is
+    // placed nowhere, as before.
+    push(*list, *c);
     nodes_[*c].parent = parent;
     nodes_[*c].placed = ++placements_;
-    push(*list, *c);
     return true;
 }
 
@@ -496,6 +509,9 @@ bool StructDb::add_link(Atom to, Atom from, Atom arc) {
     const auto t = node_number(to), f = node_number(from), a = arc_number(arc);
     if (!t || !f || !a) return false;
     ArcRecord& r = arcs_[*a];
+    // Room at both ends first: the arc is linked at both or at neither.
+    make_room(nodes_[*t].in);
+    make_room(nodes_[*f].out);
     r.to = *t;
     push(nodes_[*t].in, *a);
     r.from = *f;
@@ -509,8 +525,8 @@ bool StructDb::add_continuation(Atom prev, Atom next) {
     wrote({prev, next});
     const auto p = arc_number(prev), n = arc_number(next);
     if (!p || !n) return false;
-    arcs_[*n].prev = *p;
     push(arcs_[*p].next, *n);
+    arcs_[*n].prev = *p;
     return true;
 }
 

@@ -192,6 +192,8 @@ private:
     const ArcRecord* existing_arc(Atom arc) const;
     IdList* child_list(Atom parent);
 
+    // Room for one more number, so that the push after it asks for no memory.
+    static void make_room(IdList& list);
     void push(IdList& list, uint16_t number);
     std::size_t remove_all(IdList& list, uint16_t number);
     void clear(IdList& list);

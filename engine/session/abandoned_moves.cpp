@@ -1,16 +1,20 @@
 #include "session/abandoned_moves.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <vector>
 
+#include "diagram/window_drawing.h"
 #include "model/change_log.h"
+#include "model/containment.h"
 #include "model/database.h"
 #include "model/edit_journal.h"
 #include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/gesture_state.h"
 #include "session/interaction_phase.h"
+#include "session/session_windows.h"
 #include "support/spare_room.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -23,24 +27,19 @@ const Atom is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_cl
     node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info"),
     add_a("add");
 
-// Takes back the pending entries that `walk` goes over, then lets them
-// go.  The log holds the net effect of the move, so they are undone as an
-// undo step undoes a slot, every addition taken away before any removal
-// is put back: a link the move carried to another end must leave its new
-// end before its old one is restored, or the store would hold the arc at
-// both.  They are undone where the log keeps them, nothing copied, so
-// that taking back a move as large as the memory allows asks for little
-// more than putting its removals back.
+// Takes back the pending entries that `walk` goes over, each leaving the
+// log as it is undone, so that a taking back that runs out of memory
+// leaves pending exactly the changes it did not undo: the model and the
+// log agree whatever happens.  The log holds the net effect of the move,
+// so they are undone as an undo step undoes a slot, every addition taken
+// away before any removal is put back: a link the move carried to another
+// end must leave its new end before its old one is restored, or the store
+// would hold the arc at both.  They are undone where the log keeps them,
+// nothing copied, so that taking back a move as large as the memory
+// allows asks for little more than putting its removals back.
 template <class Walk>
 void reverse_pending(Walk walk) {
-    enact_each(
-        [&](FunctionRef<void(bool added, const Term& fact)> visit) {
-            walk([&](bool added, const Term& fact) {
-                visit(added, fact);
-                return false;
-            });
-        },
-        false);
+    enact_each([&](FunctionRef<bool(bool added, const Term& fact)> visit) { walk(visit); }, false);
 }
 
 // The pending additions that make up a node the unfinished move made,
@@ -77,14 +76,14 @@ void scrap_move(const Term& top) {
 }
 
 void restart_move() {
-    reverse_pending([](FunctionRef<bool(bool, const Term&)> test) { return some_pending_entry(test); });
+    reverse_pending([](FunctionRef<bool(bool, const Term&)> act) { act_on_pending_entries(act); });
     discard_updates();
 }
 
 void restart_move(const Term& top) {
     const Term& t = top.deref();
     if (!t.is_atom()) return restart_move();
-    reverse_pending([&](FunctionRef<bool(bool, const Term&)> test) { return some_pending_entry(t.as_atom(), test); });
+    reverse_pending([&](FunctionRef<bool(bool, const Term&)> act) { act_on_pending_entries(t.as_atom(), act); });
     discard_updates(t.as_atom());
 }
 
@@ -111,12 +110,50 @@ std::vector<Term> set_aside_link_start() {
 
 void put_back_link_start(const std::vector<Term>& facts) { relog_additions(facts); }
 
-OwnChanges::OwnChanges(const Term& top) : top_(top.deref()) {
-    keep_spare_room();
-    if (top_.is_atom() ? anything_done(top_.as_atom()) : anything_done()) journal_ = open_edit_journal();
+namespace {
+
+// How many commands that own their changes are under way.
+int commands_under_way = 0;
+
+const Term memory_error() { return Term::compound("resource_error", {Term::atom("memory")}); }
+
+// Every window that shows Top or a model inside it, drawn again as far as
+// each can be.
+void redraw_windows_of(const Term& top) {
+    try {
+        if (!top.is_atom()) return;
+        for (const Term& window : windows_within(top.as_atom())) {
+            try {
+                redraw_window(window);
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
 }
 
-OwnChanges::~OwnChanges() { keep(); }
+}  // namespace
+
+OwnChanges::OwnChanges(const Term& top) : top_(top.deref()), raising_(std::uncaught_exceptions()) {
+    keep_spare_room();
+    if (top_.is_atom() ? anything_done(top_.as_atom()) : anything_done()) journal_ = open_edit_journal();
+    ++commands_under_way;
+}
+
+OwnChanges::~OwnChanges() {
+    --commands_under_way;
+    if (open_ && std::uncaught_exceptions() > raising_) {
+        // The command raised before it settled: its changes go back with
+        // the error, which is the one reported.
+        try {
+            take_back();
+        } catch (...) {
+        }
+        redraw_windows_of(top_);
+        return;
+    }
+    keep();
+}
 
 void OwnChanges::keep() {
     if (open_ && journal_) close_edit_journal();
@@ -136,12 +173,25 @@ void OwnChanges::take_back() {
         // now, and goes.
         if (top_.is_atom()) {
             try {
-                give_up_autosave(top_, Term::compound("resource_error", {Term::atom("memory")}));
+                give_up_autosave(top_, memory_error());
             } catch (...) {
             }
         }
         throw;
     }
+}
+
+void provide_abandoned_moves() {
+    hooks::taking_back_fell_short.fill([] {
+        if (commands_under_way > 0) return;
+        const Term top = Term::var();
+        std::vector<Term> concerned;
+        is_toplevel(top, [&] {
+            if (anything_done(top.deref().as_atom())) concerned.push_back(top.deref());
+            return false;
+        });
+        for (const Term& model : concerned) give_up_autosave(model, memory_error());
+    });
 }
 
 }  // namespace eng

@@ -58,7 +58,11 @@ void put_back_link_start(const std::vector<Term>& facts);
 // that what waited for the next move end before it stays pending.  The
 // journal is kept for that case alone: it records the sibling order of
 // every removal, which costs too much on a large model.  Left unsettled,
-// the changes stand.
+// the changes stand; but a command that raises before it settles is
+// taken back whole as the error leaves it, every window of Top drawn
+// again, or, where memory is short even for that, the model's autosave
+// stops (no_autosave).  While one lives, an edit scope inside it whose
+// taking back runs short leaves the rest to it.
 class OwnChanges {
 public:
     explicit OwnChanges(const Term& top);
@@ -77,6 +81,12 @@ private:
     Term top_;
     std::optional<std::size_t> journal_;
     bool open_ = true;
+    int raising_;  // exceptions on their way as the command began
 };
+
+// Start-up: an edit whose taking back runs short outside any command that
+// owns its changes stops the autosave of the models it left changes
+// pending in (model/edit_journal.h).
+void provide_abandoned_moves();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
 #include "frontend/frontend_wrappers.h"
+#include "frontend/messages.h"
 #include "frontend/protocol.h"
 #include "model/captions.h"
 #include "model/containment.h"
@@ -267,8 +269,21 @@ void renew_autosave(const Term& model) {
     // Its restore starts from a new model, whose properties may differ
     // from those this model kept: the header carries the difference, so
     // that the log gives the kept ones back even when no record follows.
-    start_new_model_log(model, caption, header_with(new_model_header(), start_from_new_model(model)));
-    renew_translation_info(model);
+    try {
+        start_new_model_log(model, caption, header_with(new_model_header(), start_from_new_model(model)));
+        renew_translation_info(model);
+    } catch (const std::bad_alloc&) {
+        // The old logs are gone and the new one may not have begun: the
+        // modeller hears that the model's changes are no longer kept.
+        const Term error = Term::compound("resource_error", {Term::atom("memory")});
+        if (has_autosave_log(model)) throw;
+        try {
+            const Term log = Term::atom_from_internal(preferences_folder() + "/" + atomic_text(caption).value_or("") + ".vrx");
+            query(Term::compound("no_autosave", {log, error}), "warning", "top", Term::list({Term::atom("ok")}));
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void scrub_autosave(const Term& model) {

@@ -98,10 +98,12 @@ void Enactment::take_back() {
 
 void enact_list(const std::vector<Term>& entries, const Term& direction) { const Enactment enacted(entries, direction); }
 
-void enact_each(FunctionRef<void(FunctionRef<void(bool added, const Term& fact)>)> each, bool forward) {
+void enact_each(FunctionRef<void(FunctionRef<bool(bool added, const Term& fact)>)> each, bool forward) {
     for (const Pass& pass : passes)
         each([&](bool added, const Term& fact) {
-            if (in_pass(pass, added, fact, forward)) act(pass.undone, fact);
+            if (!in_pass(pass, added, fact, forward)) return false;
+            act(pass.undone, fact);
+            return true;
         });
 }
 

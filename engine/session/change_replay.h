@@ -47,9 +47,10 @@ void enact_list(const Term& entries, const Term& direction);  // a term that is 
 
 // Enacts, in the same order, entries that stay where they are (the change
 // log's pending ones): `each` hands each entry to its visitor, as whether
-// it is an addition and its fact, once per pass, and nothing is copied.
-// An action that raises leaves what was done.
-void enact_each(FunctionRef<void(FunctionRef<void(bool added, const Term& fact)>)> each, bool forward);
+// it is an addition and its fact, once per pass, and nothing is copied;
+// the visitor answers whether it acted on the entry in this pass.  An
+// action that raises leaves what was done.
+void enact_each(FunctionRef<void(FunctionRef<bool(bool added, const Term& fact)>)> each, bool forward);
 
 // enact_changes/3 (Model, Slot, Direction): the slot's entries, sorted in
 // the standard order without duplicates, enacted.  Never fails.

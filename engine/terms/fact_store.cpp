@@ -252,18 +252,27 @@ struct FactStore::Relation {
     FirstArgIndex by_first;
     std::size_t unkeyed = 0;  // live facts whose first argument is a variable
 
+    // The fact goes into the list and its index bucket together, or, should
+    // the memory run out, into neither: every allocation comes first.
     void add(const Term& fact, bool at_front) {
         RecordPtr rec(new Record{stored(fact)});
         IndexKey key;
         const bool keyed = first_arg_key(rec->fact, key);
-        if (!keyed) ++unkeyed;
-        if (at_front) {
-            all.front.push_back(rec);
-            if (keyed) by_first[key].front.push_back(rec);
-        } else {
-            all.back.push_back(rec);
-            if (keyed) by_first[key].back.push_back(rec);
+        std::vector<RecordPtr>& in_all = at_front ? all.front : all.back;
+        std::vector<RecordPtr>* in_bucket = nullptr;
+        if (keyed) {
+            OrderedList& bucket = by_first[key];
+            in_bucket = at_front ? &bucket.front : &bucket.back;
+            make_room(*in_bucket);
         }
+        make_room(in_all);
+        if (!keyed) ++unkeyed;
+        in_all.push_back(rec);
+        if (in_bucket) in_bucket->push_back(rec);
+    }
+
+    static void make_room(std::vector<RecordPtr>& list) {
+        if (list.size() == list.capacity()) list.reserve(std::max<std::size_t>(4, 2 * list.size()));
     }
 
     // The list whose facts can match pattern: the index bucket when the
