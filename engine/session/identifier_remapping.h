@@ -41,11 +41,10 @@ Term remap_fact(const Term& fact, IdPairs& pairs);
 // record as it reads it, and its slot keeps the record's entries.  A
 // session step gathers several records in one slot, enacted after the
 // last: the slot keeps what they change in the model as it stands, so an
-// entry that changes nothing there once the entries before it are taken
-// into account (the removal of a fact that is not there, such as those of
-// the emptying a log that File > new restarted begins with, or the
-// addition of one that is) is left out.  Kept, it would cancel a later
-// opposite entry that does change the model.
+// entry that changes nothing there after the entries before it (the
+// removal of a fact that is not there, as in the emptying that begins a
+// log File > new restarted, or the addition of one that is) is left out.
+// Kept, it would cancel a later opposite entry that does change the model.
 enum class SlotKeeps { records, changes };
 
 // Remaps each entry (add(Fact) or remove(Fact); anything else throws
