@@ -232,7 +232,10 @@ std::optional<Merged> merge_file(const Term& window, const Term& model, const Te
 }
 
 // The identifier pairs a replay starts from: those of the model file
-// loaded for it, else each element of the model paired with itself.
+// loaded for it, else each element of the model paired with itself.  The
+// model is paired once: the session's top_level_is takes that pair over,
+// and a second would map the session's own element of the model's
+// identifier onto the model.
 Term replay_pairs(const Term& model) {
     const Term items = Term::var();
     std::optional<Term> pairs;
@@ -248,7 +251,7 @@ Term replay_pairs(const Term& model) {
     std::vector<Term> inside;
     const Term x = Term::var();
     contains(model, x, Term::var(), [&] {
-        inside.push_back(x.deref());
+        if (!identical(x, model)) inside.push_back(x.deref());
         return false;
     });
     sort_terms(inside, true);

@@ -290,7 +290,8 @@ std::vector<Term> map_change_record(const Term& model, int slot, const Term& rec
         ++at;
     }
     const std::vector<Term> entries(items.begin() + static_cast<std::ptrdiff_t>(at), items.end());
-    std::vector<Term> mapped = remap_entries(model, slot, entries, pairs);
+    std::vector<Term> mapped =
+        remap_entries(model, slot, entries, pairs, deferred ? SlotKeeps::changes : SlotKeeps::records);
     if (!deferred) enact_list(mapped, Term::atom("forward"));
     return mapped;
 }

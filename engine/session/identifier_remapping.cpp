@@ -5,6 +5,7 @@
 
 #include "equations/subexpression_rewrite.h"
 #include "model/containment.h"
+#include "model/database.h"
 #include "model/fresh_identifiers.h"
 #include "model/identifiers.h"
 #include "model/link_vocabulary.h"
@@ -107,6 +108,11 @@ Term remap_args(const Term& fact, const std::vector<ArgKind>& kinds, IdPairs& pa
     return Term::compound(fact.name(), args);
 }
 
+bool in_model(const Term& fact) {
+    TrailScope scope;
+    return query_model(fact);
+}
+
 // The relations take their pairs as list terms.
 std::optional<IdPairs> pairs_of(const Term& t) { return IdPairs::from_term(t); }
 
@@ -137,7 +143,8 @@ Term remap_fact(const Term& fact, IdPairs& pairs) {
     return remap_args(fact.deref(), relation->kinds, pairs);
 }
 
-std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs) {
+std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,
+                                SlotKeeps keeps) {
     std::vector<Term> mapped;
     mapped.reserve(entries.size());
     for (const Term& entry : entries) {
@@ -146,7 +153,12 @@ std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<T
         if (!adds && !e.is_compound(remove_a, 1)) refuse_record(Term::compound("unknown_entry", {indicator_of(e)}));
         const Term fact = remap_fact(e.arg(0), pairs);
         const Term remapped = Term::compound(adds ? add_a : remove_a, {fact});
-        if (!take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {fact})))
+        // With no opposite entry in the slot, the step has not changed the
+        // fact the other way: the entry changes the model only when the
+        // model as it stands lacks the fact it adds, or holds the one it
+        // removes.
+        if (!take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {fact})) &&
+            (keeps == SlotKeeps::records || in_model(fact) != adds))
             add_slot_entry(model, slot, remapped);
         mapped.push_back(remapped);
     }

@@ -37,12 +37,23 @@ Term indicator_of(const Term& t);
 // the pairs.
 Term remap_fact(const Term& fact, IdPairs& pairs);
 
+// What a slot keeps of the entries stored in it.  A restore enacts each
+// record as it reads it, and its slot keeps the record's entries.  A
+// session step gathers several records in one slot, enacted after the
+// last: the slot keeps what they change in the model as it stands, so an
+// entry that changes nothing there after the entries before it (the
+// removal of a fact that is not there, as in the emptying that begins a
+// log File > new restarted, or the addition of one that is) is left out.
+// Kept, it would cancel a later opposite entry that does change the model.
+enum class SlotKeeps { records, changes };
+
 // Remaps each entry (add(Fact) or remove(Fact); anything else throws
 // unknown_entry(Name/Arity)) in order and stores it in Slot of Model: an
 // entry whose opposite the slot holds takes that one out instead of being
 // stored.  Gives the remapped entries in order; the entries stored before
 // a fault stay stored.
-std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs);
+std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,
+                                SlotKeeps keeps = SlotKeeps::records);
 
 // The fresh identifier for a kind (`node` or `arc`): the one
 // fresh_store_identifier gives that no model uses as a part or a

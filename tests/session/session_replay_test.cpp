@@ -9,6 +9,7 @@
 #include "helpers/engine_paths.h"
 #include "helpers/parsed_terms.h"
 #include "helpers/scripted_front_end.h"
+#include "model/database.h"
 #include "model/vocabulary_test_support.h"
 #include "session/log_streams.h"
 #include "session/session_replay.h"
@@ -64,6 +65,27 @@ TEST_F(SessionReplay, EachStepStoresTheNetOfItsRecordsUnappliedAndTheEndOfTheFil
     EXPECT_EQ(step(stream, 3, pairs, pairs), "done |");
     EXPECT_FALSE(log_is_open(stream));
     EXPECT_EQ(step(stream, 3, term("[]"), pairs), "fails");
+}
+
+// A step keeps what its records, taken in turn, change in the model as it
+// stands: the removals a log restarted by File > new begins with remove
+// nothing here and cancel none of the additions after them, and the
+// addition of a fact the model holds is no change, which a later removal
+// then makes one.
+TEST_F(SessionReplay, AStepKeepsWhatItsRecordsChangeInTheModelAsItStands) {
+    make_node(N(1), "variable", top);
+    ASSERT_TRUE(my_assert(term("node_refinement(node00001, name, x)")));
+    set_counter("node", 1);
+    const Term stream = open_session(
+        "[top_level_is(node00040), remove(is_node(node00041)), remove(subsystem(node00040, node00041)),"
+        " remove(node_refinement(node00001, k, 2))].\n"
+        "[add(is_node(node00041)), add(subsystem(node00040, node00041)), add(node_refinement(node00001, k, 2)),"
+        " add(node_refinement(node00001, name, x))].\n"
+        "[remove(node_refinement(node00001, name, x))].\n");
+    Term pairs;
+    EXPECT_EQ(step(stream, 1, term("[node00000-node00000, node00001-node00001]"), pairs),
+              "done | add(is_node(node00002)) add(subsystem(node00000,node00002)) add(node_refinement(node00001,k,2))"
+              " remove(node_refinement(node00001,name,x))");
 }
 
 TEST_F(SessionReplay, AStepWordOrAnUnmappableRecordEndsTheReplayWithTheStreamClosed) {

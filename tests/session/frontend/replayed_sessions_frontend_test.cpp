@@ -126,5 +126,72 @@ TEST(ReplayedSessionAfterAResize, ComesBackWithTheResizedAreaTwiceInARow) {
               "second restore: the model as B left it 1, area [0,0,1000,700], exit\n");
 }
 
+// Engine A: two variables, File > new (its question answered abandon) and
+// Undo, which gives them back; the session exported.  Engine B replays it
+// in an empty window and gets the model A exported, which Undo and Redo
+// take away and give back; two restores of B's log in a row give it back
+// too.
+struct EmptyWindow {
+    const char* name;
+    const char* opens;  // Tcl: ::w, the window of File > run_session
+};
+
+void PrintTo(const EmptyWindow& e, std::ostream* out) { *out << e.name; }
+
+class ExportAfterAnUndoneFileNew : public ::testing::TestWithParam<EmptyWindow> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+TEST_P(ExportAfterAnUndoneFileNew, ReplaysToTheModelExported) {
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        engine
+        foreach x {100 200} {
+            person::tool variable
+            person::click $c $x 100
+        }
+        person::menu $c file new
+        person::undo $c
+        set exported [text_of $m]
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        puts "exported: [llength [regexp -all -inline {name=variable} $exported]] variables [answers]"
+        engine
+        )TCL" + GetParam().opens + R"TCL(
+        set person::files [list [file join $models s.ssn]]
+        person::menu $w file run_session
+        lassign $person::desktop m2 c2
+        set text [text_of $m2]
+        puts "replayed: the model exported [expr {$text eq $exported}], [person::check $c2 $m2 replayed; answers]"
+        person::undo $c2
+        set undone [llength [regexp -all -inline {name=variable} [text_of $m2]]]
+        person::redo $c2
+        puts "undone: $undone variables, redone: the model exported [expr {[text_of $m2] eq $exported}],\
+              [person::check $c2 $m2 redone; answers]"
+        set log [file tail [string trim [binding "autosave_file_is($m2, F)"] ']]
+        foreach restore {first second} {
+            engine $log
+            puts "$restore restore: the model exported [expr {[text_of $m] eq $exported}],\
+                  [person::check $c $m $restore; answers]"
+        }
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "exported: 2 variables exit\n"
+              "replayed: the model exported 1, exit\n"
+              "undone: 0 variables, redone: the model exported 1, exit\n"
+              "first restore: the model exported 1, exit\n"
+              "second restore: the model exported 1, exit\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunSession, ExportAfterAnUndoneFileNew,
+    ::testing::Values(EmptyWindow{"InAFreshEnginesWindow", "set w $c\n"},
+                      EmptyWindow{"InANewTopLevelWindow", "person::menu $c file new_toplevel\nset w [lindex $person::desktop 1]\n"}),
+    [](const ::testing::TestParamInfo<EmptyWindow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace eng::testing
