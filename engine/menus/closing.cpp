@@ -148,6 +148,8 @@ bool certain_death_node(const Term& window) {
 
 bool remove_model(const Term& window, const Term& model, bool scrub_log) {
     if (is_toplevel(model)) {
+        // A session replayed into the model replays into what is gone.
+        end_running_session(model);
         if (scrub_log) {
             close_exec(model);
         } else {
@@ -178,6 +180,8 @@ bool remove_model(const Term& window, const Term& model, bool scrub_log) {
 }
 
 bool close_exec(const Term& model) {
+    // A model whose window is closed can go on with no session.
+    end_running_session(model);
     scrub_run(model, Term::integer(1));
     kill_helpers(model);
     scrub_autosave(model);

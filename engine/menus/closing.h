@@ -44,11 +44,12 @@ bool certain_death_node(const Term& window);
 // remove_model/2 (Window, Model): empties Model and has the front end
 // remove its folder under the temporary folder.  A top-level model keeps
 // its node and caption, and its autosave logs are deleted unless ScrubLog
-// is false; a submodel's border links end on new ends outside.
+// is false; a session replayed into it ends, its file closed.  A
+// submodel's border links end on new ends outside.
 bool remove_model(const Term& window, const Term& model, bool scrub_log = true);
 
-// close_exec/1 (Model): ScrubRun, DestroyHelpers and the autosave log's
-// deletion.
+// close_exec/1 (Model): the end of a session replayed into Model (its file
+// closed), ScrubRun, DestroyHelpers and the autosave log's deletion.
 bool close_exec(const Term& model);
 
 // cutoff/1 (Model): severs every link that crosses Model's border.  Always

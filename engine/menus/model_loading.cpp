@@ -37,6 +37,7 @@
 #include "session/log_streams.h"
 #include "session/abandoned_moves.h"
 #include "session/move_end.h"
+#include "session/session_replay.h"
 #include "session/session_start_services.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
@@ -305,7 +306,17 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
         initialize_ring(model);
     }
     set_running_session(model, *stream, replay_pairs(model));
-    hooks::redo_edit(window, Term::list({window.deref()}));
+    // A first step that cannot be made is left out whole, short of memory
+    // too, and the person told why (session_stopped): the model stands as
+    // loaded.  Redo runs short before its step only by chance.
+    try {
+        hooks::redo_edit(window, Term::list({window.deref()}));
+    } catch (const std::bad_alloc&) {
+        if (running_session(model, Term::var(), Term::var(), [] { return true; })) {
+            end_running_session(model);
+            tell_session_stopped(file, Term::compound("resource_error", {Term::atom("memory")}));
+        }
+    }
     return true;
 }
 

@@ -65,6 +65,7 @@ struct LogStream {
     bool tail_cut_off = false;
     uint64_t read_end = 0;    // where the last record read ends
     uint64_t good_end = 0;    // where the last record obeyed ends
+    int64_t records = 0;      // records read, those at fault too
 };
 
 std::map<int64_t, std::unique_ptr<LogStream>>& streams() {
@@ -232,14 +233,17 @@ std::optional<Term> open_session_file(const Term& file) { return open_records(fi
 LogRead next_record(const Term& stream) {
     LogStream* s = stream_of(stream);
     if (!s) return {LogRead::Kind::fault, Term::atom("no_stream")};
+    ++s->records;
     ReadTerm read;
     try {
         read = read_next(*s);
         if (read.term.is_atom(end_of_file_a) && s->chunk) {
             // The word end_of_file itself: the end when only layout
             // follows it, a record of no kind before more.
-            if (only_layout(s->chunk->codes.rest()) && !next_chunk(*s))
+            if (only_layout(s->chunk->codes.rest()) && !next_chunk(*s)) {
+                --s->records;
                 return {LogRead::Kind::end, read.term};
+            }
             return {LogRead::Kind::fault,
                     Term::compound("unknown_record", {Term::compound("/", {read.term, Term::integer(0)})})};
         }
@@ -250,7 +254,10 @@ LogRead next_record(const Term& stream) {
         s->chunk.reset();
         return {LogRead::Kind::fault, Term::compound("resource_error", {Term::atom("memory")})};
     }
-    if (read.term.is_atom(end_of_file_a)) return {LogRead::Kind::end, read.term};
+    if (read.term.is_atom(end_of_file_a)) {
+        --s->records;
+        return {LogRead::Kind::end, read.term};
+    }
     if (too_deep(read.term)) return {LogRead::Kind::fault, Term::compound("too_deep", {Term::integer(max_record_depth)})};
     s->read_end = record_end(*s->chunk);
     return {LogRead::Kind::record, read.term};
@@ -261,6 +268,11 @@ void record_obeyed(const Term& stream) {
 }
 
 bool log_is_open(const Term& stream) { return stream_of(stream) != nullptr; }
+
+int64_t records_read(const Term& stream) {
+    const LogStream* s = stream_of(stream);
+    return s ? s->records : 0;
+}
 
 void close_log(const Term& stream) {
     const Term& s = stream.deref();

@@ -64,6 +64,10 @@ void record_obeyed(const Term& stream);
 // True while the stream is open.
 bool log_is_open(const Term& stream);
 
+// How many records next_record has given, those at fault included: the
+// number in the file of the one read last.  0 for a stream not open.
+int64_t records_read(const Term& stream);
+
 // Closes the stream; nothing for one that is not open.
 void close_log(const Term& stream);
 

@@ -1,5 +1,6 @@
 #include "session/session_replay.h"
 
+#include <new>
 #include <optional>
 
 #include "frontend/messages.h"
@@ -10,6 +11,7 @@
 #include "session/log_headers.h"
 #include "session/log_streams.h"
 #include "terms/error.h"
+#include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -17,13 +19,20 @@ namespace {
 
 const Atom pause_a("pause");
 
-// Gives the pairs reached at a pause, `done` at the end of the file, and
-// nothing (the record refused) otherwise.
-std::optional<Term> read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) {
+Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
+
+// Gives the pairs reached at a pause, `done` at the end of the file.
+// Refuses (RecordFault) a record it cannot read or replay; a record this
+// run has no memory to read raises the memory error, as the rest of the
+// step would.
+Term read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) {
     const PairsInUse in_use(pairs);
     for (;;) {
         const LogRead read = next_record(stream);
-        if (read.kind == LogRead::Kind::fault) return std::nullopt;
+        if (read.kind == LogRead::Kind::fault) {
+            if (identical(read.term, out_of_memory())) throw std::bad_alloc();
+            refuse_record(read.term);
+        }
         if (read.kind == LogRead::Kind::end) {
             if (log_tail_cut_off(stream))
                 query(Term::compound("truncated_autosave", {log_file(stream).value_or(Term::atom(""))}), "warning",
@@ -37,29 +46,48 @@ std::optional<Term> read_step(const Term& model, const Term& stream, int slot, I
         // load, as a restore has them, and begin the model's own log.
         if (is_log_header(record)) {
             const std::optional<std::vector<Term>> kept = header_entries(record, model);
-            if (!kept) return std::nullopt;
+            if (!kept) refuse_record(Term::atom("bad_log_header"));
             enact_list(*kept, Term::atom("forward"));
             if (!kept->empty()) begin_log_with(model, *kept);
             continue;
         }
-        if (!record.is_cons() && !record.is_nil()) return std::nullopt;
-        try {
-            map_change_record(model, slot, record, pairs, true);
-        } catch (const RecordFault&) {
-            return std::nullopt;
-        }
+        if (!record.is_cons() && !record.is_nil())
+            refuse_record(Term::compound("unknown_record", {indicator_of(record)}));
+        map_change_record(model, slot, record, pairs, true);
     }
 }
 
 }  // namespace
 
+void tell_session_stopped(const Term& file, const Term& reason) {
+    query(Term::compound("session_stopped", {file, reason}), "warning", "top", Term::list({Term::atom("ok")}));
+}
+
 bool run_move_from_file(const Term& model, const Term& stream, const Term& slot, const Term& id_pairs,
                         const Term& result) {
+    // A stream not open is no file the person chose.
+    if (!log_is_open(stream)) return false;
     std::optional<IdPairs> pairs = IdPairs::from_term(id_pairs);
     const Term& s = slot.deref();
     std::optional<Term> step;
+    // The person told of the record the replay stopped at, and why.
+    const auto tell = [&](const Term& reason) {
+        tell_session_stopped(log_file(stream).value_or(Term::atom("")),
+                             Term::compound("record", {Term::integer(records_read(stream)), reason}));
+    };
     try {
         if (pairs && s.is_int()) step = read_step(model, stream, static_cast<int>(s.as_int()), *pairs);
+    } catch (const RecordFault& f) {
+        tell(f.reason);
+    } catch (const std::bad_alloc&) {
+        // The memory error goes on; the person hears of it first, once the
+        // record that took the memory has given it back.
+        try {
+            tell(out_of_memory());
+        } catch (...) {
+        }
+        close_log(stream);
+        throw;
     } catch (...) {
         close_log(stream);
         throw;

@@ -1,8 +1,10 @@
 #include "session/session_state.h"
 
 #include "dialog/build_services.h"
+#include "session/log_streams.h"
 #include "session/session_facts.h"
 #include "terms/fact_store.h"
+#include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -16,6 +18,17 @@ Term kinds(std::initializer_list<const char*> names) {
     std::vector<Term> items;
     for (const char* n : names) items.push_back(Term::atom(n));
     return Term::list(items);
+}
+
+// The files of the sessions replayed into Model.
+std::vector<Term> session_streams(const Term& model) {
+    std::vector<Term> streams;
+    const Term stream = Term::var();
+    running_session(model, stream, Term::var(), [&] {
+        streams.push_back(copy_term(stream.deref()));
+        return false;
+    });
+    return streams;
 }
 
 }  // namespace
@@ -77,10 +90,18 @@ bool running_session(const Term& model, const Term& stream, const Term& id_pairs
 }
 
 void set_running_session(const Term& model, const Term& stream, const Term& id_pairs) {
+    for (const Term& other : session_streams(model))
+        if (!identical(other, stream)) close_log(other);
     set_keyed_fact(running_session_a, 1, {model, stream, id_pairs});
 }
 
 void end_running_session(const Term& model) {
+    const std::vector<Term> streams = session_streams(model);
+    take_running_session(model);
+    for (const Term& stream : streams) close_log(stream);
+}
+
+void take_running_session(const Term& model) {
     facts().retractall(Term::compound(running_session_a, {model, Term::var(), Term::var()}));
 }
 

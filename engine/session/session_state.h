@@ -62,9 +62,15 @@ bool depth_list_is(const Term& layers);
 // running_session/3 (Model, Stream, IdPairs), keyed by Model: a session
 // file being replayed into Model, positioned after the last step read,
 // with the identifier pairs reached there.  Each matching fact, in order.
+// A model has one session: one set in place of another ends the other,
+// its file closed.  end_running_session/1: the model's session ends, its
+// file closed (the model closed, emptied, or gone).  take_running_session/1:
+// the fact taken away while its file stays open, for the Redo that reads
+// the next step from it.
 bool running_session(const Term& model, const Term& stream, const Term& id_pairs, Cont k);
 void set_running_session(const Term& model, const Term& stream, const Term& id_pairs);
 void end_running_session(const Term& model);
+void take_running_session(const Term& model);
 
 // Start-up: the build requests set the running model through their hook.
 void provide_session_state();

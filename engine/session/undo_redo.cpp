@@ -1,6 +1,7 @@
 #include "session/undo_redo.h"
 
 #include <map>
+#include <new>
 #include <vector>
 
 #include "diagram/view_translations.h"
@@ -96,10 +97,13 @@ void step(const Term& top, int slot, const char* direction, const char* logged, 
 
 // The session step: the next step of the session file into the current
 // slot C, which is also the last, then made.  On failure the markers and
-// the slot are put back and the file closed; the replay has ended.
+// the slot are put back and the file closed; the replay has ended, and the
+// person is told (session_stopped) when the step was refused or ran short
+// of memory.
 bool session_step(const Term& top, int c, const RingMarkers& before, const Term& stream, const Term& pairs) {
     const std::vector<Term> kept = slot_entries(top, c);
-    end_running_session(top);
+    const Term file = log_file(stream).value_or(Term::atom(""));
+    take_running_session(top);
     get_ring_point(top, Term::integer(c));
     clear_slot(top, c);
     const auto put_back = [&] {
@@ -112,7 +116,6 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
     bool read = false;
     try {
         read = run_move_from_file(top, stream, Term::integer(c), pairs, result);
-        if (read) step(top, c, "forward", "yes", next_slot(c));
     } catch (...) {
         put_back();
         throw;
@@ -120,6 +123,21 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
     if (!read) {
         put_back();
         return false;
+    }
+    try {
+        step(top, c, "forward", "yes", next_slot(c));
+    } catch (const std::bad_alloc&) {
+        // The step has given its memory back by now.  A telling that runs
+        // short in turn keeps the first error.
+        try {
+            tell_session_stopped(file, Term::compound("resource_error", {Term::atom("memory")}));
+        } catch (...) {
+        }
+        put_back();
+        throw;
+    } catch (...) {
+        put_back();
+        throw;
     }
     if (!result.deref().is_atom(Atom("done"))) set_running_session(top, stream, result.deref());
     return true;
@@ -156,14 +174,33 @@ Term withdraw_link() {
     return top;
 }
 
-}  // namespace
-
-bool exit_two_click_op() {
+// exit_two_click_op/0, which also gives the link's top-level model
+// (unbound when there was no link or it had none).
+bool exit_link(Term& link_top) {
     if (!get_phase(Term::atom("targetting"))) return false;
     const Term start = Term::var();
     const bool at_cloud = get_line_start_obj(start) && is_of_sort(start, Term::atom("cloud"));
-    withdraw_link();
+    link_top = withdraw_link();
     return at_cloud;
+}
+
+// A pending two-click operation cancelled by a step of Top: a link begun
+// in another top-level model leaves that model's Undo and Redo entries as
+// its press set them, so they are set from its ring, which the step
+// leaves alone.  True when the link began at a cloud.
+bool exit_link_for_step(const Term& top) {
+    Term link_top = Term::var();
+    const bool at_cloud = exit_link(link_top);
+    if (link_top.is_atom() && !identical(link_top, top.deref()) && ring_markers(link_top))
+        set_edit_abilities(link_top);
+    return at_cloud;
+}
+
+}  // namespace
+
+bool exit_two_click_op() {
+    Term link_top = Term::var();
+    return exit_link(link_top);
 }
 
 bool cancel_two_click_op() {
@@ -178,7 +215,7 @@ void give_up_link() {
 }
 
 bool go_back(const Term& top) {
-    if (exit_two_click_op()) {
+    if (exit_link_for_step(top)) {
         // Cancelling the link is all this Undo does: what waited for the
         // next move end (a resize, a scroll) stays pending, to be recorded
         // once by it.
@@ -200,7 +237,7 @@ bool go_back(const Term& top) {
 }
 
 bool go_forward(const Term& top) {
-    exit_two_click_op();
+    exit_link_for_step(top);
     restart_move(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;

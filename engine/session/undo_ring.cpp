@@ -6,6 +6,7 @@
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "session/abandoned_moves.h"
+#include "session/session_state.h"
 #include "session/slot_entries.h"
 #include "terms/unify.h"
 
@@ -88,6 +89,8 @@ bool wrap(const Term& slot, const Term& next) {
 }
 
 void initialize_ring(const Term& top) {
+    // A session's steps are steps of the ring it began on.
+    end_running_session(top);
     scrap_move(top);
     ensure_ring(top);
     if (Ring* ring = ring_of(top)) *ring = Ring{};
@@ -128,6 +131,7 @@ void store_step(const Term& top, const Term& slot, SlotEntries entries) {
 }
 
 void forget_ring(const Term& top) {
+    end_running_session(top);
     const Term& t = top.deref();
     if (!t.is_atom() || rings().by_model.erase(t.as_atom().index()) == 0) return;
     std::erase(rings().order, t.as_atom());

@@ -28,7 +28,8 @@ bool wrap(const Term& slot, const Term& next);
 
 // initialize_ring/1 (Top): a fresh ring for Top, every marker at slot 1
 // and no entry stored; Top's pending changes become part of the starting
-// state (scrap_move/1); other models' stay pending.
+// state (scrap_move/1); other models' stay pending.  A session replayed
+// into Top ends, its file closed.
 void initialize_ring(const Term& top);
 
 // A fresh ring for Top unless it has one; the change log is left alone.
@@ -58,7 +59,8 @@ SlotEntries pending_step(const Term& top);
 // for memory, before anything changes.
 void store_step(const Term& top, const Term& slot, SlotEntries entries);
 
-// Forgets Top's ring and the entries it holds: the model is gone.
+// Forgets Top's ring and the entries it holds, and ends a session replayed
+// into Top: the model is gone.
 void forget_ring(const Term& top);
 
 // Calls `visit` with each entry of every step that Undo or Redo can still

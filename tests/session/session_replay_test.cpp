@@ -1,7 +1,8 @@
 // Session files replayed step by step in process: each step's records are
 // mapped into one slot and left unapplied, a step ends at `pause`, the end
 // of the file closes the stream, and a record a replay cannot take ends it
-// with the stream closed.  The front end only names the file.
+// with the stream closed, the person told.  The front end only names the
+// file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -88,17 +89,31 @@ TEST_F(SessionReplay, AStepKeepsWhatItsRecordsChangeInTheModelAsItStands) {
               " remove(node_refinement(node00001,name,x))");
 }
 
-TEST_F(SessionReplay, AStepWordOrAnUnmappableRecordEndsTheReplayWithTheStreamClosed) {
-    for (const char* text : {"[add(node_refinement(node00000, a, 1))].\nundo.\n",
-                             "[add(node_refinement(node00000, a, 1))].\n[translated([q-r])].\n",
-                             "[add(node_refinement(node00000, a, 1))].\n[add(evil(1))].\n",
-                             "[add(node_refinement(node00000, a, 1))].\n[add(.\n"}) {
+// The person is told where the replay stopped, and why: the record's
+// number in the file and the reason.
+TEST_F(SessionReplay, AStepWordOrAnUnmappableRecordEndsTheReplayWithTheStreamClosedAndIsTold) {
+    const struct {
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {"[add(node_refinement(node00000, a, 1))].\nundo.\n", "record(2,unknown_record(undo/0))"},
+        {"[add(node_refinement(node00000, a, 1))].\n[translated([q-r])].\n", "record(2,unmapped_header(translated/1))"},
+        {"[add(node_refinement(node00000, a, 1))].\n[add(evil(1))].\n", "record(2,unknown_fact(evil/1))"},
+        {"[add(node_refinement(node00000, a, 1))].\n[add(.\n", "record(2,error(syntax_error("},
+    };
+    for (const auto& c : cases) {
         clear_slot(top, 1);
-        const Term stream = open_session(text);
+        const Term stream = open_session(c.text);
+        ScriptedFrontEnd fe({"result:ok"});
         Term result;
-        EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result), "fails") << text;
-        EXPECT_EQ(slot_entries(top, 1).size(), 1u) << text;
-        EXPECT_FALSE(log_is_open(stream)) << text;
+        EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result), "fails") << c.text;
+        EXPECT_EQ(slot_entries(top, 1).size(), 1u) << c.text;
+        EXPECT_FALSE(log_is_open(stream)) << c.text;
+        ASSERT_EQ(fe.commands().size(), 1u) << c.text;
+        const std::string told = fe.commands()[0];
+        EXPECT_TRUE(told.starts_with("Query {session_stopped ")) << told;
+        EXPECT_NE(told.find(std::string("s.ssn ") + c.told), std::string::npos) << told;
+        EXPECT_TRUE(told.ends_with("} warning top {} {ok}")) << told;
     }
 }
 

@@ -334,14 +334,18 @@ TEST_F(UndoRedoSession, EachRedoAtTheLastSlotReadsOneStepAndUndoneMovesAreRedone
     EXPECT_FALSE(anything_done());
 }
 
-TEST_F(UndoRedoSession, AFailingStepPutsTheRingBackClosesTheFileAndEndsTheReplay) {
+TEST_F(UndoRedoSession, AFailingStepPutsTheRingBackClosesTheFileEndsTheReplayAndTellsWhere) {
     ASSERT_TRUE(has_new_class_refinement(top, F("of", {A("a"), I(1)})));
     end_move();
     add_slot_entry(top, 2, term("add(node_refinement(node00000, stale, 0))"));
     const Term stream = open_session("[add(node_refinement(node00000, b, 2))].\nundo.\n");
     set_running_session(top, stream, term("[node00000-node00000]"));
     const Strings before = model_snapshot();
+    ScriptedFrontEnd fe({"result:ok"});
     EXPECT_FALSE(go_forward(top));
+    ASSERT_EQ(fe.commands().size(), 1u);
+    EXPECT_NE(fe.commands()[0].find("record(2,unknown_record(undo/0))} warning top"), std::string::npos)
+        << fe.commands()[0];
     EXPECT_EQ(markers(), "1 2 2");
     EXPECT_EQ(shown(slot_entries(top, 2)), Strings{"add(node_refinement(node00000,stale,0))"});
     EXPECT_EQ(model_snapshot(), before);

@@ -150,5 +150,58 @@ TEST(AbandonedLinks, AReleaseOverAComponentThatCannotEndTheLinkTakesTheStartClou
               "status 0\n");
 }
 
+// An Undo or a Redo in another top-level model's window cancels the link
+// waiting in W: W's ring is at its first state, and W's Undo entry, which
+// the link's press enabled, is set back from it.
+TEST(AbandonedLinks, AStepInAnotherModelsWindowSetsTheLinksWindowsUndoEntryFromItsRing) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    EXPECT_EQ(run(R"TCL(
+        proc entries {w} {
+            foreach item {undo redo} { set value($item) - }
+            foreach call $fe::calls {
+                if {[lindex $call 0] eq "UpdateAbility" && [lindex $call 1] eq $w} {
+                    set value([lindex $call 2]) [lindex $call 5]
+                }
+            }
+            return "Undo $value(undo), Redo $value(redo)"
+        }
+        fe::start $ENGINE
+        lassign $person::desktop m c
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        set ::shown [list $m $c $m2 $c2]
+        foreach step {undo redo} {
+            send "tk_menu_select(flow, from_box)"
+            send "tk_click('$c', 600, 300, 0)"
+            send "tk_unclick(0, 0)"
+            puts "  W offers [entries $c]"
+            send "tk_$step\(0, \['$c2'\])"
+            after "the link cancelled by tk_$step in W2"
+            puts "  W offers [entries $c]"
+        }
+    )TCL"),
+              "  tk_menu_select(flow, from_box): exit\n"
+              "  tk_click('W', 600, 300, 0): exit\n"
+              "  tk_unclick(0, 0): exit\n"
+              "  W offers Undo 1, Redo 0\n"
+              "  tk_undo(0, ['W2']): fail\n"
+              "the link cancelled by tk_undo in W2: as drawn\n"
+              "  W holds {}, undo ring at slot 1\n"
+              "  W2 holds {}, undo ring at slot 1\n"
+              "  a change pending: 0\n"
+              "  W offers Undo 0, Redo 0\n"
+              "  tk_menu_select(flow, from_box): exit\n"
+              "  tk_click('W', 600, 300, 0): exit\n"
+              "  tk_unclick(0, 0): exit\n"
+              "  W offers Undo 1, Redo 0\n"
+              "  tk_redo(0, ['W2']): fail\n"
+              "the link cancelled by tk_redo in W2: as drawn\n"
+              "  W holds {}, undo ring at slot 1\n"
+              "  W2 holds {}, undo ring at slot 1\n"
+              "  a change pending: 0\n"
+              "  W offers Undo 0, Redo 0\n"
+              "status 0\n");
+}
+
 }  // namespace
 }  // namespace eng::testing

@@ -5,7 +5,8 @@
 // runs the session in its first window, Redo after Redo until the replay
 // ends, adds two variables and is killed; engines C and D, one after the
 // other, each restore B's log named at start and read the model and the
-// canvas back.
+// canvas back.  A session that stops short tells the person why, the
+// record it stopped at numbered in the file.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -21,7 +22,7 @@ struct Session {
     const char* name;
     bool saved;         // the model saved before its moves: the session starts with its file
     const char* makes;  // Tcl: the session file's lines, ::lines, from ::head and ::records
-    const char* replay;  // what B's replay gave: its variables, and what each Redo answered
+    const char* replay;  // what B's replay gave: its variables, what each Redo answered, what B was told
 };
 
 void PrintTo(const Session& s, std::ostream* out) { *out << s.name; }
@@ -41,13 +42,24 @@ TEST_P(ReplayedSession, ComesBackWholeFromItsLogTwiceInARow) {
         file delete [file join $models m0.vrl] [file join $models m0.vrx]
         engine
         set person::files [list [file join $models a.ssn]]
+        set calls [llength $fe::calls]
         person::menu $c file run_session
         set redos {}
         while {[llength $redos] < 9 && [fe::call "running_session($m, _, _)"] eq "exit"} {
             lappend redos [fe::call "tk_redo(0, \['$c'\])"]
         }
         set variables [llength [regexp -all -inline {name=variable} [text_of $m]]]
-        puts "replayed: $variables variables, Redo answered {$redos} [answers]"
+        set told {}
+        foreach call [lrange $fe::calls $calls end] {
+            if {[lindex $call 0] ne "Query"} continue
+            set message [lindex $call 1]
+            set key [lindex $message 0]
+            if {[regexp {^session_stopped .*record\((\d+),(\w+)} $message -> n reason]} {
+                set key "$key at $n, $reason"
+            }
+            lappend told $key
+        }
+        puts "replayed: $variables variables, Redo answered {$redos}, told {$told} [answers]"
         foreach x {100 200} {
             person::tool variable
             person::click $c $x 300
@@ -73,26 +85,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The export of a model never saved: a copy of its log, one step.
         Session{"ANeverSavedModelsExport", false, "set lines [concat $head $records]\n",
-                "3 variables, Redo answered {} exit"},
+                "3 variables, Redo answered {}, told {} exit"},
         // A session whose start_with names a model file that is gone: its
         // moves replayed into the empty model.
         Session{"ASessionWhoseModelFileIsGone", true, "set lines [concat $head $records]\n",
-                "3 variables, Redo answered {} exit"},
+                "3 variables, Redo answered {}, told {bad_access} exit"},
         // Made by hand, a pause after each move: one step per Redo.
         Session{"AHandMadeSessionThatPausesAfterEachMove", false,
                 "set lines $head\nforeach r $records { lappend lines $r pause. }\n",
-                "3 variables, Redo answered {exit exit exit} exit"},
+                "3 variables, Redo answered {exit exit exit}, told {} exit"},
         // A record no replay obeys ends the replay at the step that holds
         // it, which is left out whole.
         Session{"ASessionFailingAtItsFirstStep", false, "set lines [concat $head undo. $records]\n",
-                "0 variables, Redo answered {} exit"},
+                "0 variables, Redo answered {}, told {{session_stopped at 2, unknown_record}} exit"},
         Session{"ASessionFailingAtItsMiddleStep", false,
                 "set lines [concat $head [lindex $records 0] pause. undo. [lrange $records 1 end]]\n",
-                "1 variables, Redo answered {fail} exit"},
+                "1 variables, Redo answered {fail}, told {{session_stopped at 4, unknown_record}} exit"},
         Session{"ASessionFailingAtItsLastStep", false,
                 "set lines [concat $head [lindex $records 0] pause. [lindex $records 1] pause. "
                 "[lindex $records 2] undo.]\n",
-                "2 variables, Redo answered {exit fail} exit"}),
+                "2 variables, Redo answered {exit fail}, told {{session_stopped at 7, unknown_record}} exit"},
+        // A record cut short, which the reader cannot read, where no pause
+        // comes between: the run_session reads it itself, and its one step
+        // is left out whole.
+        Session{"ASessionWhoseSecondRecordIsCutShort", false,
+                "set lines [concat $head [lindex $records 0] [list [string range [lindex $records 1] 0 end-9]] "
+                "[lrange $records 2 end]]\n",
+                "0 variables, Redo answered {}, told {{session_stopped at 3, error}} exit"},
+        // The same a pause after each move: the Redo that reads it fails.
+        Session{"APausedSessionWhoseSecondRecordIsCutShort", false,
+                "set lines [concat $head [lindex $records 0] pause. [list [string range [lindex $records 1] 0 end-9]] "
+                "pause. [lindex $records 2] pause.]\n",
+                "1 variables, Redo answered {fail}, told {{session_stopped at 4, error}} exit"}),
     [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
 
 // A resize of B's window waiting when the session starts is the model's
@@ -192,6 +216,64 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EmptyWindow{"InAFreshEnginesWindow", "set w $c\n"},
                       EmptyWindow{"InANewTopLevelWindow", "person::menu $c file new_toplevel\nset w [lindex $person::desktop 1]\n"}),
     [](const ::testing::TestParamInfo<EmptyWindow>& info) { return std::string(info.param.name); });
+
+// A session ends with its model, or when another replaces it, and the
+// engine keeps its file open no longer.  The session's first step is
+// empty, so that the model it runs in can take a second one: a second
+// run_session in the same window, File > new there, and a window closed
+// (answered abandon) in the middle of its replay.  After each the person
+// reads back which models replay a session and how often the engine holds
+// the session file open (/proc/<pid>/fd).
+TEST(ReplayedSessionEnds, WithItsModelOrWhenAnotherReplacesItAndItsFileIsClosed) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        export_session 0
+        set session [file join $models a.ssn]
+        set lines [concat $head pause.]
+        foreach r $records { lappend lines $r pause. }
+        write_file $session [join $lines \n]\n
+        engine
+        proc CertainDeathNode {w} {
+            fe::record CertainDeathNode $w
+            fe::call "tk_certain_death_node('$w')"
+            return ""
+        }
+        proc state {what} {
+            set held 0
+            foreach fd [glob -nocomplain /proc/[pid $fe::chan]/fd/*] {
+                if {![catch {file readlink $fd} target] && $target eq $::session} { incr held }
+            }
+            set models [binding "findall(M, running_session(M, _, _), L)"]
+            set models [string map [list $::m W [expr {[info exists ::m2] ? $::m2 : "-"}] W2] $models]
+            puts "$what: sessions in $models, the file open $held times [answers]"
+        }
+        set person::files [list $session]
+        person::menu $c file run_session
+        state "a session in W"
+        set person::files [list $session]
+        person::menu $c file run_session
+        state "a second session in W"
+        person::menu $c file new
+        state "File > new in W"
+        person::tool variable
+        person::click $c 300 300
+        set person::files [list $session]
+        person::menu $c file run_session
+        lassign $person::desktop m2 c2
+        person::redo $c2
+        state "a session in a new window W2, a step replayed"
+        person::send "tk_off_window('$c2', 0)"
+        state "W2 closed"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "a session in W: sessions in [W], the file open 1 times exit\n"
+              "a second session in W: sessions in [W], the file open 1 times exit\n"
+              "File > new in W: sessions in [], the file open 0 times exit\n"
+              "a session in a new window W2, a step replayed: sessions in [W2], the file open 1 times exit\n"
+              "W2 closed: sessions in [], the file open 0 times exit\n");
+}
 
 }  // namespace
 }  // namespace eng::testing

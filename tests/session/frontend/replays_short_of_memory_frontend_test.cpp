@@ -1,0 +1,118 @@
+// File > run_session of a one-step session of 6,000 variables, each with
+// its function and the influence between them, into a fresh engine's empty
+// model, under a limit of the engine's memory a margin above what it takes
+// before the command: from margins too small to read the step to margins
+// where it is replayed whole.  Whatever runs short, the step is replayed
+// whole, or left out whole with the person told that the session stopped
+// for want of memory; the replay has ended either way, and the model's log
+// gives back the model shown.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine_runs.h"
+
+namespace eng::testing {
+namespace {
+
+// `material` is the model text of the 6,000 variables; the first engine
+// inserts it and exports its session, big.ssn.  `replay MARGIN` starts a
+// fresh engine and runs the session under the limit, then kills it and
+// restores its log in another: it prints what the command answered, how
+// many variables were replayed, whether a session still runs, what the
+// person was told (a memory error as `memory`) and whether the restore
+// gives back the model shown.
+const std::string prelude = R"TCL(
+    proc material {} {
+        set nodes {}
+        set arcs {}
+        for {set i 1} {$i <= 6000} {incr i} {
+            set v [format node%05d [expr {2 * $i - 1}]]
+            set f [format node%05d [expr {2 * $i}]]
+            set centre "\[[expr {540 + 10 * ($i % 20)}],[expr {60 + 10 * (($i / 20) % 30)}]\]"
+            lappend nodes "node($v,variable,\[\],\[complete=true,name=replayed$i\],\[caption_offset=\[0,0\],centre=$centre\])."
+            lappend nodes "node($f,function,\[\],\[complete=false,name=function_of_replayed$i\],\[\])."
+            lappend arcs "arc([format arc%05d $i],$f,$v,influence,\[attached=\[\],name=influence$i\],\[\])."
+        }
+        set roots [lmap n $nodes { lindex [split $n (,] 1 }]
+        set text "source(program='RYN',version= 10.8,date=d).\n\nroots(\[[join $roots ,]\]).\n\n"
+        append text "properties(\[fill_colour-'#e0e0e0',name-material\]).\n\n[join $nodes \n]\n\n[join $arcs \n]\n"
+        return $text
+    }
+    proc Query {message icon parent extra buttons} {
+        if {[lindex $message 0] eq "offer_restore"} { return apply }
+        set told [lindex $message 0]
+        if {[string match *resource_error(memory)* $message]} { append told " memory" }
+        lappend ::told $told
+        return [lindex $buttons 0]
+    }
+    proc memory {bytes} { exec prlimit --pid [pid $fe::chan] --as=$bytes: }
+    proc variables {} { return [regexp -all {,name=replayed[0-9]+[],]} [text_of $::M]] }
+    start
+    set f [open [prefs material.pl] wb]
+    puts -nonewline $f [material]
+    close $f
+    choose material.pl
+    fe::call "tk_menu('$::W', model, insert)"
+    choose big.ssn
+    fe::call "tk_menu('$::W', file, export_session)"
+    fe::kill
+    file delete {*}[glob -nocomplain -directory $fe::prefsdir *.vrx]
+    proc replay {margin} {
+        set ::told {}
+        # Started under a limit, the engine takes no more than it needs.
+        set fe::launcher [list sh -c {ulimit -S -v 400000; exec "$0"}]
+        start
+        set fe::launcher {}
+        set taken [lindex [exec grep VmSize /proc/[pid $fe::chan]/status] 1]
+        choose big.ssn
+        memory [expr {($taken + $margin * 1024) * 1024}]
+        set answer [fe::call "tk_menu('$::W', file, run_session)"]
+        memory unlimited
+        set session [fe::call "running_session($::M, _, _)"]
+        set replayed [variables]
+        set shown [text_of $::M]
+        set log [file tail [log_of $::M]]
+        fe::kill
+        set ::startfile $log
+        start
+        set restored [expr {[text_of $::M] eq $shown ? "as shown" : "not as shown"}]
+        fe::kill
+        file delete {*}[glob -nocomplain -directory $fe::prefsdir *.vrx]
+        puts "  $margin MB: answered $answer, $replayed variables, session $session, told {$::told}, restored $restored"
+    }
+)TCL";
+
+TEST(ASessionReplayedShortOfMemory, IsReplayedWholeOrLeftOutWholeWithThePersonToldWhy) {
+    const std::string margins = "2 8 24 32 40 48 64";
+    std::string script = prelude;
+    for (std::istringstream each(margins); !each.eof();) {
+        std::string margin;
+        each >> margin;
+        script += "replay " + margin + "\n";
+    }
+    const std::string out = run_engines(script);
+    const std::set<std::string> sound{
+        "answered exit, 6000 variables, session fail, told {}, restored as shown",
+        "answered exit, 0 variables, session fail, told {{session_stopped memory}}, restored as shown"};
+    std::istringstream lines(out);
+    std::string swept;
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t mb = line.find(" MB: ");
+        if (line.rfind("  ", 0) != 0 || mb == std::string::npos) continue;
+        swept += (swept.empty() ? "" : " ") + line.substr(2, mb - 2);
+        const std::string how = line.substr(mb + 5);
+        EXPECT_TRUE(sound.count(how)) << line;
+        seen.insert(how);
+    }
+    EXPECT_EQ(swept, margins) << out;
+    // The margins reach from one where the step runs short to one where it
+    // is replayed.
+    EXPECT_EQ(seen, sound) << out;
+}
+
+}  // namespace
+}  // namespace eng::testing
