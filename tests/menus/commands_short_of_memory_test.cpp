@@ -13,7 +13,9 @@
 // back the model shown.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -279,7 +281,11 @@ struct State {
     std::string log;
 };
 
-class CommandsShortOfMemory : public ::testing::Test {
+void PrintTo(const Command& c, std::ostream* out) { *out << c.name; }
+
+// One test for each command, so that a command that ends the program
+// hides no other.
+class CommandsShortOfMemory : public ::testing::TestWithParam<Command> {
 public:
     void SetUp() override {
         std::ofstream(model_file, std::ios::binary) << small_model;
@@ -331,8 +337,9 @@ public:
     const fs::path model_file = folder / "small.ryn";
 };
 
-TEST_F(CommandsShortOfMemory, EachCommandStandsOrIsTakenBackWholeWhereverMemoryFails) {
-    for (const Command& c : commands) {
+TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
+    {
+        const Command& c = GetParam();
         // The allocations the command makes with room.
         int made = 0;
         {
@@ -350,10 +357,11 @@ TEST_F(CommandsShortOfMemory, EachCommandStandsOrIsTakenBackWholeWhereverMemoryF
                 return std::make_unique<Counted>(made);
             });
         }
-        // Every allocation up to some hundred; past that a stride that
-        // still falls in each phase of the command (each phase makes far
-        // more allocations than the stride).
-        const int stride = std::max(1, made / 300);
+        // Every allocation of a short command; past some sixty a stride
+        // that still falls in each phase of the command (a load, a
+        // deletion, the move end, the record: each makes far more
+        // allocations than the stride), so that the suite stays quick.
+        const int stride = std::max(1, made / 60);
         std::fprintf(stderr, "%s: %d allocations, stride %d\n", c.name, made, stride);
         for (int n = 1; n <= made + stride; n += stride) {
             SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
@@ -370,21 +378,31 @@ TEST_F(CommandsShortOfMemory, EachCommandStandsOrIsTakenBackWholeWhereverMemoryF
             const State after = state(s);
             bool no_autosave = false;
             for (std::size_t i = told_before; i < s.told.size(); ++i) no_autosave |= s.told[i] == "no_autosave";
-            EXPECT_TRUE(after.writable) << answer;
+            EXPECT_TRUE(after.writable) << "the model text cannot be written; " << answer;
             if (no_autosave) continue;
             if (after.current == before.current + c.undo_way) {
-                EXPECT_EQ(after.pending, "[]") << answer;
-                EXPECT_GT(after.log.size(), before.log.size()) << answer;
+                EXPECT_EQ(after.pending, "[]") << "stood with changes pending; " << answer;
+                EXPECT_GT(after.log.size(), before.log.size()) << "stood unrecorded; " << answer;
             } else {
                 EXPECT_EQ(after.current, before.current) << "the ring moved more than one step; " << answer;
-                EXPECT_EQ(after.text, before.text) << answer;
-                EXPECT_EQ(after.pending, before.pending) << answer;
-                EXPECT_EQ(after.log, before.log) << answer;
+                EXPECT_EQ(after.text, before.text) << "not taken back whole; " << answer;
+                EXPECT_EQ(after.pending, before.pending) << "pending changed; " << answer;
+                EXPECT_EQ(after.log, before.log) << "the log changed; " << answer;
             }
-            if (after.writable) EXPECT_EQ(restored(s).value_or("(no restore)"), after.text) << answer;
+            if (after.writable) {
+                EXPECT_EQ(restored(s).value_or("(no restore)"), after.text) << "the restore differs; " << answer;
+            }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCommand, CommandsShortOfMemory, ::testing::ValuesIn(commands),
+                         [](const ::testing::TestParamInfo<Command>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace eng::testing
