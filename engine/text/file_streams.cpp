@@ -1,5 +1,6 @@
 #include "text/file_streams.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -349,12 +351,20 @@ void remove_stale_temporaries(std::string_view path, StaleTemporaries which) {
         return;
     }
     const std::string base = temporary_base(target);
-    std::error_code ec;
-    std::vector<std::filesystem::path> stale;
-    for (std::filesystem::directory_iterator it(folder_of(target), ec), end; !ec && it != end; it.increment(ec))
-        if (const auto writer = temporary_writer(it->path().filename().string(), base))
-            if (which == StaleTemporaries::all || has_ended(*writer)) stale.push_back(it->path());
-    for (const auto& file : stale) std::filesystem::remove(file, ec);
+    // Listed with the system's own calls: the library's directory
+    // iterator makes its memory inside noexcept code, where memory running
+    // out would end the engine instead of failing the command.
+    const std::string folder = folder_of(target);
+    std::vector<std::string> stale;
+    {
+        DIR* const dir = opendir(folder.c_str());
+        if (!dir) return;
+        const std::unique_ptr<DIR, int (*)(DIR*)> closes(dir, closedir);
+        while (const dirent* entry = readdir(dir))
+            if (const auto writer = temporary_writer(entry->d_name, base))
+                if (which == StaleTemporaries::all || has_ended(*writer)) stale.push_back(folder + "/" + entry->d_name);
+    }
+    for (const std::string& file : stale) unlink(file.c_str());
 }
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 // and what happens when none is to be had.  While a MemoryWatch lives,
 // every allocation through operator new is counted and, when the watch
 // refuses, fails with std::bad_alloc as where memory has run out.  A watch
+// that names the N-th allocation refuses that one alone, counted from when
+// the watch began, as where memory runs out at one point of a command and
+// is there again once the command lets go of what it held.  A watch
 // that gives a number of bytes refuses an allocation once the program
 // would hold more than that beyond what it held as the watch began, as
 // where memory runs short: what the program lets go of meanwhile may be
@@ -17,23 +20,18 @@
 #include <cstdlib>
 #include <new>
 
+#include "helpers/memory_watch_state.h"
+
 namespace eng::testing {
-
-struct MemoryWatchState {
-    bool on = false;
-    bool refuse = false;
-    int asked = 0;
-    bool budgeted = false;
-    long long budget = 0;  // bytes the program may take beyond what it held
-    long long held = 0;    // bytes taken, less those let go of, since the watch began
-};
-
-inline MemoryWatchState memory_watch_state;
 
 class MemoryWatch {
 public:
     enum Mode { count, refuse };
+    struct Nth {
+        int n;  // from 1
+    };
     explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
+    explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
     explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
     ~MemoryWatch() { memory_watch_state.on = false; }
     MemoryWatch(const MemoryWatch&) = delete;
@@ -51,7 +49,7 @@ inline void* watched_allocation(std::size_t size) {
     eng::testing::MemoryWatchState& watch = eng::testing::memory_watch_state;
     if (watch.on) {
         ++watch.asked;
-        if (watch.refuse) throw std::bad_alloc();
+        if (watch.refuse || watch.asked == watch.refused_one) throw std::bad_alloc();
         if (watch.budgeted && watch.held + static_cast<long long>(size) > watch.budget) throw std::bad_alloc();
     }
     void* p = std::malloc(size ? size : 1);

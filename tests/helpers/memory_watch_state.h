@@ -1,0 +1,33 @@
+// The state of the allocation watch (helpers/memory_watch.h), apart from
+// the operators that watch: test support that asks for memory of its own
+// while a command runs (a front end that answers the engine) steps aside
+// from the watch, in programs with or without one.
+#pragma once
+
+namespace eng::testing {
+
+struct MemoryWatchState {
+    bool on = false;
+    bool refuse = false;
+    int asked = 0;
+    bool budgeted = false;
+    long long budget = 0;  // bytes the program may take beyond what it held
+    long long held = 0;    // bytes taken, less those let go of, since the watch began
+    int refused_one = 0;   // the one allocation refused (from 1), none when 0
+};
+
+inline MemoryWatchState memory_watch_state;
+
+// While it lives the program's own allocations go unwatched and uncounted.
+class OutsideMemoryWatch {
+public:
+    OutsideMemoryWatch() : was_on_(memory_watch_state.on) { memory_watch_state.on = false; }
+    ~OutsideMemoryWatch() { memory_watch_state.on = was_on_; }
+    OutsideMemoryWatch(const OutsideMemoryWatch&) = delete;
+    OutsideMemoryWatch& operator=(const OutsideMemoryWatch&) = delete;
+
+private:
+    bool was_on_;
+};
+
+}  // namespace eng::testing
