@@ -193,6 +193,7 @@ std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
 }
 
 Hook<void()> goal_succeeded("goal_succeeded", [] {});
+Hook<void()> goal_ended("goal_ended", [] {});
 
 namespace {
 
@@ -215,6 +216,10 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
     }
     goal_variables.resize(depth);
     trail().undo_to(mark);
+    try {
+        goal_ended();
+    } catch (...) {
+    }
     write_line(answer);
 }
 

@@ -66,6 +66,12 @@ extern Hook<void()> at_wind_up;
 // current_goal_variables); the probe fills it.
 extern Hook<void()> goal_succeeded;
 
+// Called after each goal, however it ended, before its answer line is
+// written: what a goal left to be done once its own memory is given back
+// (a log record that could not be written in it) is done there (the
+// session fills it).  Never raises.
+extern Hook<void()> goal_ended;
+
 // The named variables of the goal that is running now (innermost), as the
 // reader gave them; the probe reports their bindings.
 const std::vector<VariableName>& current_goal_variables();

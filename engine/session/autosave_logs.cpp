@@ -306,6 +306,8 @@ void provide_autosave_logs() {
     hooks::new_autosave.fill([](const Term& model, const Term& name) { new_autosave(model, name); });
     // Logs that hold nothing a restore gives back go with the engine.
     at_wind_up.fill([] { let_go_of_every_log(); });
+    // A record held where memory ran short goes out as its goal ends.
+    goal_ended.fill([] { write_held_records(); });
 }
 
 }  // namespace eng

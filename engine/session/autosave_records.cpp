@@ -369,6 +369,21 @@ void give_up_autosave(const Term& model, const Term& error) {
     forget_held_records(model);
 }
 
+void write_held_records() {
+    try {
+        std::vector<Term> waiting;
+        for (const auto& [index, text] : held_records())
+            if (!text.empty()) waiting.push_back(Term(Atom::from_index(index)));
+        for (const Term& model : waiting) {
+            try {
+                reach_log(model, "");
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+}
+
 void forget_held_records(const Term& model) {
     if (!model.deref().is_atom()) return;
     held_records().erase(model.deref().as_atom().index());

@@ -100,6 +100,12 @@ void give_up_log(const Term& model, const Term& file, const Term& error);
 // recorded nor taken back.  Without a log, the records held for it go.
 void give_up_autosave(const Term& model, const Term& error);
 
+// Writes the records held for every model to its log, as far as each log
+// takes them: records held where memory ran short go out once the goal
+// that ran short has given its memory back, not only with the model's
+// next record.  Never raises.
+void write_held_records();
+
 // Drops the records held for Model, and the entries its next record was
 // to begin with (its logs are gone).
 void forget_held_records(const Term& model);
