@@ -23,7 +23,7 @@
 namespace eng {
 namespace {
 
-const Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
+Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
 
 // The model as the write sees it, for the length of a write: nothing is
 // drawn; the pending changes of its top-level model are reversed in the
