@@ -1,5 +1,7 @@
 #include "menus/isolated_saves.h"
 
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "dialog/progress_messages.h"
@@ -12,71 +14,116 @@
 #include "model/database.h"
 #include "model/edit_journal.h"
 #include "modelfiles/model_text_writer.h"
+#include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/session_windows.h"
+#include "support/spare_room.h"
 #include "terms/error.h"
 
 namespace eng {
 namespace {
 
-// Resumes the display and takes back every model change made since the
-// journal was opened, on every way out of the write.
-class IsolationScope {
+Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
+
+// The model as the write sees it, for the length of a write: nothing is
+// drawn; the pending changes of its top-level model are reversed in the
+// store without logging (as Undo enacts a step: additions before removals,
+// records of nodes and arcs last), so that the write sees the model its
+// last recorded move left; and every model change made meanwhile is
+// journalled.  end() takes those changes back, brings the reversed facts
+// back and resumes the display, on every way out; the change log is not
+// touched.  Only what was reversed is brought back.
+//
+// Bringing back asks for memory (a fact put back into the store), so it
+// is done with the spare room let go of, and fact by fact: where memory
+// still gives out, the rest is brought back all the same, and the model's
+// autosave stops with no_autosave shown, since its log no longer gives
+// back the model in the store.  Nothing of this raises, so that the
+// destructor, which ends a write left by an exception, cannot end the
+// engine.
+class IsolatedModel {
 public:
-    IsolationScope() : mark_(open_edit_journal()) { assert_suspend_display(); }
-    ~IsolationScope() {
-        take_back_edit_journal(mark_);
-        retract_suspend_display();
+    explicit IsolatedModel(const Term& model) : top_(toplevel_holding(model).deref()) {
+        try {
+            assert_suspend_display();
+            suspended_ = true;
+            reverse_pending();
+            journal_ = open_edit_journal();
+        } catch (...) {
+            // Begun but not made: the destructor will not run.
+            end();
+            throw;
+        }
     }
-    IsolationScope(const IsolationScope&) = delete;
-    IsolationScope& operator=(const IsolationScope&) = delete;
+    ~IsolatedModel() { end(); }
+    IsolatedModel(const IsolatedModel&) = delete;
+    IsolatedModel& operator=(const IsolatedModel&) = delete;
+
+    // Puts the model back as it was; false when memory kept some of it
+    // from coming back (no_autosave has then been shown, as far as memory
+    // allowed).
+    bool end() noexcept {
+        if (ended_) return whole_;
+        ended_ = true;
+        {
+            const SpareRoomInUse room;
+            if (journal_) whole_ &= guarded([&] { take_back_edit_journal(*journal_); });
+            // Newest first.
+            for (auto it = reversed_.rbegin(); it != reversed_.rend(); ++it)
+                whole_ &= guarded([&] { it->taken_out ? my_assert(it->fact) : my_retract(it->copy); });
+            if (suspended_) whole_ &= guarded([] { retract_suspend_display(); });
+        }
+        if (!whole_ && top_.is_atom()) guarded([&] { give_up_autosave(top_, out_of_memory()); });
+        return whole_;
+    }
 
 private:
-    std::size_t mark_;
-};
+    // One reversed pending fact: an addition taken out, or a removal put
+    // in (with a copy to take it out again by, made before any change).
+    struct Reversed {
+        Term fact;
+        Term copy;
+        bool taken_out;
+    };
 
-// Model's top-level model as its last recorded move left it, for the
-// length of a write: the model's pending changes are reversed in the store
-// without logging (as Undo enacts a step: additions before removals,
-// records of nodes and arcs last), and brought back the same way when the
-// write is over; the change log is not touched.  Only what was reversed
-// is brought back.
-class AsLastRecorded {
-public:
-    explicit AsLastRecorded(const Term& model) {
-        const Term top = toplevel_holding(model);
-        if (!top.deref().is_atom()) return;
-        some_pending_entry(top.deref().as_atom(), [&](bool added, const Term& fact) {
-            pass(added, exist_pred(fact)).push_back(fact);
+    template <class Act>
+    static bool guarded(Act act) noexcept {
+        try {
+            act();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    void reverse_pending() {
+        if (!top_.is_atom()) return;
+        // The pending facts by kind (removed, added) and by whether they
+        // are records, each in the order of the log.
+        std::vector<Reversed> passes[2][2];
+        std::size_t count = 0;
+        some_pending_entry(top_.as_atom(), [&](bool added, const Term& fact) {
+            passes[added][exist_pred(fact)].push_back({fact, added ? Term() : copy_term(fact), added});
+            ++count;
             return false;
         });
-        // Each pass keeps the facts it reversed.
-        const auto reverse = [](std::vector<Term>& facts, bool (*change)(const Term&)) {
-            std::size_t kept = 0;
-            for (Term& fact : facts)
-                if (change(fact)) facts[kept++] = std::move(fact);
-            facts.resize(kept);
+        // Room to note every reversal, taken before the first, so that
+        // noting one cannot fail after the store has changed.
+        reversed_.reserve(count);
+        const auto reverse = [&](std::vector<Reversed>& pass) {
+            for (Reversed& r : pass)
+                if (r.taken_out ? my_retract(copy_term(r.fact)) : my_assert(r.fact)) reversed_.push_back(std::move(r));
         };
-        for (const bool records : {false, true}) reverse(pass(true, records), take_out);
-        for (const bool records : {true, false}) reverse(pass(false, records), put_in);
+        for (const bool records : {false, true}) reverse(passes[true][records]);
+        for (const bool records : {true, false}) reverse(passes[false][records]);
     }
-    ~AsLastRecorded() {
-        for (const bool records : {false, true})
-            for (auto it = pass(false, records).rbegin(); it != pass(false, records).rend(); ++it) take_out(*it);
-        for (const bool records : {true, false})
-            for (auto it = pass(true, records).rbegin(); it != pass(true, records).rend(); ++it) put_in(*it);
-    }
-    AsLastRecorded(const AsLastRecorded&) = delete;
-    AsLastRecorded& operator=(const AsLastRecorded&) = delete;
 
-private:
-    static bool take_out(const Term& fact) { return my_retract(copy_term(fact)); }
-    static bool put_in(const Term& fact) { return my_assert(fact); }
-    std::vector<Term>& pass(bool added, bool records) { return passes_[added][records]; }
-
-    // The pending facts by kind (removed, added) and by whether they are
-    // records, each in the order of the log.
-    std::vector<Term> passes_[2][2];
+    Term top_;
+    std::vector<Reversed> reversed_;
+    std::optional<std::size_t> journal_;
+    bool suspended_ = false;
+    bool ended_ = false;
+    bool whole_ = true;
 };
 
 }  // namespace
@@ -94,22 +141,30 @@ bool cutout(const Term& model, const Term& selection) {
     return false;
 }
 
-bool save_isolated(const Term& file, const Term& model, const Term& date, const Term& selection,
-                   const Term& flag) {
-    bool written = false;
+// Flag is not used, as ryn_save/5 does not use it.
+bool save_isolated(const Term& file, const Term& model, const Term& date, const Term& selection, const Term&) {
+    keep_spare_room();
+    std::optional<Term> unwritten;  // why the model text was not made
+    ModelTextWrite outcome = ModelTextWrite::not_opened;
     try {
-        const AsLastRecorded recorded(model);
-        IsolationScope scope;
+        IsolatedModel isolated(model);
         cutout(model, selection);
-        written = ryn_save(file, model, date, selection, flag);
+        outcome = write_model_text(file, model, date, selection);
+        if (outcome == ModelTextWrite::unwritable)
+            unwritten = Term::compound("domain_error", {Term::atom("model_text"), model.deref()});
+        isolated.end();
+    } catch (const std::bad_alloc&) {
+        unwritten = out_of_memory();
     } catch (const EngineError& e) {
         if (!is_io_error(e.term())) throw;
         finish_progress_dialogue();
         warn_bad_access(e.term());
         return false;
     }
-    if (!written) finish_progress_dialogue();
-    return written;
+    if (outcome == ModelTextWrite::written && !unwritten) return true;
+    finish_progress_dialogue();
+    if (unwritten) warn_model_text_unwritten(file, *unwritten);
+    return false;
 }
 
 }  // namespace eng

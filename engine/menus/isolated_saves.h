@@ -24,11 +24,16 @@ bool cutout(const Term& model, const Term& selection);
 // exactly the model of the last recorded move.  Whatever the way out, the
 // display is resumed and the model store and change log are as they were
 // on entry: the severed links come back, and changes pending before the
-// call stay pending.  A
-// write that fails closes the progress box; one that raises an I/O error
-// (a full disk, say) also closes it, asks the warning bad_access(E) once
-// and fails.  Any other error passes on.  Succeeds when the file was
-// written.
+// call stay pending.  Where memory keeps part of the model from coming
+// back, the model's autosave stops with no_autosave shown.
+//
+// A write that fails closes the progress box and leaves File as it was
+// (the text is written to a temporary file and takes File's place only
+// when complete).  The person is told why, once: a file that cannot be
+// opened by open_native's bad_access; an I/O error (a full disk, say),
+// memory that runs out on the way, or a model that model text cannot say
+// by the warning bad_access(E).  Any other error passes on.  Succeeds
+// when the file was written.
 bool save_isolated(const Term& file, const Term& model, const Term& date, const Term& selection,
                    const Term& flag);
 

@@ -14,4 +14,9 @@ void warn_bad_access(const Term& error) {
     query(Term::compound("bad_access", {error}), "warning", "top", Term::list({Term::atom("ok")}));
 }
 
+void warn_model_text_unwritten(const Term& file, const Term& formal) {
+    const Term writer = Term::compound("/", {Term::atom("ryn_save"), Term::integer(5)});
+    warn_bad_access(Term::compound("error", {formal, Term::compound("context", {writer, file})}));
+}
+
 }  // namespace eng

@@ -270,19 +270,19 @@ bool save_nodes(const Term& queue, OutputStream& stream, const Term& selection, 
     return true;
 }
 
-bool ryn_save(const Term& file, const Term& top, const Term& date, const Term& selection, const Term&) {
-    if (!top.is_atom() || !(selection.is_atom(yes_a) || selection.is_atom(no_a))) return false;
+ModelTextWrite write_model_text(const Term& file, const Term& top, const Term& date, const Term& selection) {
+    if (!top.is_atom() || !(selection.is_atom(yes_a) || selection.is_atom(no_a))) return ModelTextWrite::unwritable;
     const SavedContents saved = narrowed(top, selection);
     const Term properties = saved_properties(saved.top, selection);
     for (const Term& root : saved.roots)
-        if (!is_model_class(root)) return false;
+        if (!is_model_class(root)) return ModelTextWrite::unwritable;
 
     // Until close() the text goes to a temporary file beside the target;
     // every way out before it drops the stream and leaves the target alone.
     std::optional<NativeStream> stream = open_for_writing(file);
-    if (!stream) return false;
+    if (!stream) return ModelTextWrite::not_opened;
     const std::optional<Term> version = model_text_version();
-    if (!version) return false;
+    if (!version) return ModelTextWrite::unwritable;
 
     hooks::reassure_user(Term::atom("writing_root"), Term(atoms::nil));
     export_with_breaks(*stream, Term::compound("source", {pair("=", Term::atom("program"), Term::atom("RYN")),
@@ -295,12 +295,16 @@ bool ryn_save(const Term& file, const Term& top, const Term& date, const Term& s
     blank_line(*stream);
     hooks::reassure_user(Term::atom("writing_node"), Term(atoms::nil));
     MemoryOutput arc_buffer;
-    if (!save_nodes(Term::list(saved.roots), *stream, selection, arc_buffer)) return false;
+    if (!save_nodes(Term::list(saved.roots), *stream, selection, arc_buffer)) return ModelTextWrite::unwritable;
     blank_line(*stream);
     hooks::reassure_user(Term::atom("writing_arc"), Term(atoms::nil));
     stream->write(arc_buffer.text());
     stream->close();
-    return true;
+    return ModelTextWrite::written;
+}
+
+bool ryn_save(const Term& file, const Term& top, const Term& date, const Term& selection, const Term&) {
+    return write_model_text(file, top, date, selection) == ModelTextWrite::written;
 }
 
 }  // namespace eng

@@ -43,6 +43,16 @@ namespace eng {
 // existing file as it was and makes no file.
 bool ryn_save(const Term& file, const Term& top, const Term& date, const Term& selection, const Term& flag);
 
+// What a write of model text came to: the file written; not opened (the
+// file could not be opened, which open_native has told, unless the
+// native-name request itself failed); or the model holds what model text
+// cannot say (a node without class, an arc without type, a root outside
+// the model tree), or no front-end version is known.
+enum class ModelTextWrite { written, not_opened, unwritable };
+
+// ryn_save/5 with what it came to; raises as ryn_save does.
+ModelTextWrite write_model_text(const Term& file, const Term& top, const Term& date, const Term& selection);
+
 // The file version: the version_is/1 text read as a number, plus 4.  Empty
 // when no version_is fact exists; raises when the text is no number.
 std::optional<Term> model_text_version();

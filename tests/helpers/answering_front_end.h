@@ -44,8 +44,12 @@ public:
     // goals), in order.
     const std::vector<std::string>& commands() const { return commands_; }
     const std::vector<std::string>& answers() const { return answers_; }
+    // For each command sent, the allocations the watch had been asked for
+    // when the engine wrote it.
+    const std::vector<int>& asked_when_sent() const { return asked_when_sent_; }
     void forget() {
         commands_.clear();
+        asked_when_sent_.clear();
         answers_.clear();
     }
 
@@ -62,6 +66,7 @@ private:
                 continue;
             }
             fe.commands_.push_back(line.substr(prefix.size()));
+            fe.asked_when_sent_.push_back(memory_watch_state.asked);
             fe.waiting_.push_back({fe.commands_.back(), 0});
         }
         return static_cast<ssize_t>(size);
@@ -91,6 +96,7 @@ private:
     std::string line_;     // written, not yet a whole line
     std::string replies_;  // replies not yet read
     std::vector<std::string> commands_, answers_;
+    std::vector<int> asked_when_sent_;
     std::FILE* in_ = nullptr;
     std::FILE* out_ = nullptr;
 };

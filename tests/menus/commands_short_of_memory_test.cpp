@@ -33,6 +33,7 @@
 #include "model/model_test_support.h"
 #include "model/change_log.h"
 #include "model/database.h"
+#include "model/node_vocabulary.h"
 #include "modelfiles/model_text_writer.h"
 #include "session/autosave_logs.h"
 #include "session/session_start.h"
@@ -218,6 +219,16 @@ private:
     std::map<std::string, std::string> variables_;
 };
 
+// The model text of the session's model, as File > save writes it, by
+// way of `file`.
+std::optional<std::string> written_model_text(const Session& s, const fs::path& file) {
+    fs::remove(file);
+    if (!ryn_save(Term::atom_from_internal(engine_path(file)), s.model, Term::atom("d"), Term::atom("no"),
+                  Term::atom("yes")))
+        return std::nullopt;
+    return without_desktop_caption(file_text(file));
+}
+
 // A command as the table gives it: what readies the session for it, and
 // the goal the front end sends.
 struct Command {
@@ -296,15 +307,7 @@ public:
         kill_windows();
     }
 
-    // The model text of the session's model, as File > save writes it.
-    std::optional<std::string> model_text(const Session& s) {
-        const fs::path file = folder / "text.pl";
-        fs::remove(file);
-        if (!ryn_save(Term::atom_from_internal(engine_path(file)), s.model, Term::atom("d"), Term::atom("no"),
-                      Term::atom("yes")))
-            return std::nullopt;
-        return without_desktop_caption(file_text(file));
-    }
+    std::optional<std::string> model_text(const Session& s) { return written_model_text(s, folder / "text.pl"); }
     std::optional<fs::path> log_file(const Session& s) {
         std::optional<fs::path> found;
         const Term log = Term::var();
@@ -403,6 +406,219 @@ INSTANTIATE_TEST_SUITE_P(EachCommand, CommandsShortOfMemory, ::testing::ValuesIn
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// A command that writes model text, as the save table gives it: what
+// readies the session, the goal, and the file it writes, which holds
+// other bytes before the command.
+struct Save {
+    const char* name;
+    void (*ready)(Session&, const fs::path& folder);
+    std::string (*goal)(const Session&);
+    fs::path (*target)(const fs::path& folder);
+    bool cuts;  // deletes what it wrote
+};
+
+fs::path model_file_of(const fs::path& folder) { return folder / "small.ryn"; }
+fs::path other_file(const fs::path& folder) { return folder / "other.ryn"; }
+fs::path clipboard(const fs::path& folder) { return folder / "prefs" / "clipboard.pl"; }
+
+void choose_other_selected(Session& s, const fs::path& f) {
+    choose_other(s, f);
+    select_all(s, f);
+}
+
+const Save saves[] = {
+    {"File > save over the model's file", nothing, [](const Session& s) { return menu(s, "file", "save"); },
+     model_file_of, false},
+    {"File > save_as over another file", choose_other, [](const Session& s) { return menu(s, "file", "save_as"); },
+     other_file, false},
+    {"File > save_seln_as", choose_other_selected,
+     [](const Session& s) { return menu(s, "file", "save_seln_as"); }, other_file, false},
+    {"File > export_prolog", choose_other,
+     [](const Session& s) { return menu(s, "file", "export_prolog"); }, other_file, false},
+    {"Edit > copy", select_all, [](const Session& s) { return menu(s, "edit", "copy"); }, clipboard, false},
+    {"Edit > cut", select_all, [](const Session& s) { return menu(s, "edit", "cut"); }, clipboard, true},
+};
+
+void PrintTo(const Save& c, std::ostream* out) { *out << c.name; }
+
+// The whole writes left unfinished anywhere below `folder`.
+std::vector<std::string> temporaries_below(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".") && name.ends_with(".tmp")) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+bool was_told(const Session& s, std::size_t since, const std::string& key) {
+    for (std::size_t i = since; i < s.told.size(); ++i)
+        if (s.told[i] == key) return true;
+    return false;
+}
+
+// Whether the one allocation refused, the n-th, fell inside the writing of
+// the model text: after its first progress key was sent, before its last.
+bool refused_while_writing(const Session& s, int n) {
+    int from = -1, to = -1;  // -1: not sent
+    for (std::size_t i = 0; i < s.fe.commands().size(); ++i) {
+        const std::vector<std::string> w = tcl_words(s.fe.commands()[i]);
+        if (w.size() < 2 || w[0] != "FillProgressBox") continue;
+        if (w[1] == "writing_root") from = s.fe.asked_when_sent()[i], to = -1;
+        if (w[1] == "writing_arc") to = s.fe.asked_when_sent()[i];
+    }
+    return from >= 0 && from < n && (to < 0 || to >= n);
+}
+
+class SavesThatFail : public ::testing::TestWithParam<Save> {
+public:
+    void TearDown() override {
+        empty_tree(Term::atom("dummy"));
+        kill_windows();
+    }
+    // A session readied for the command, the files it may write holding
+    // bytes of their own.
+    bool ready(Session& s) {
+        std::ofstream(model_file_of(folder.path()), std::ios::binary) << small_model;
+        std::ofstream(other_file(folder.path()), std::ios::binary) << small_model << "% other bytes\n";
+        std::ofstream(clipboard(folder.path()), std::ios::binary) << "clipboard bytes of an earlier copy.\n";
+        if (!s.start(model_file_of(folder.path()))) return false;
+        GetParam().ready(s, folder.path());
+        return true;
+    }
+    std::optional<std::string> model_text(const Session& s) { return written_model_text(s, folder / "text.pl"); }
+
+    const ScratchFolder folder{"saves-that-fail"};
+};
+
+// Memory failing at each allocation of the command in turn, every one
+// inside the writing of the model text among them: the file the command
+// writes holds its old bytes or the whole new text, never a part, and no
+// temporary file is left; a command that leaves the file as it was and
+// answers as done has told the person (the writing that runs out of
+// memory tells bad_access); the model is as it was (a cut stands whole,
+// or deletes nothing).
+TEST_P(SavesThatFail, WriteWholeOrToldAndFileAsItWasWhereverMemoryFails) {
+    const Save& c = GetParam();
+    const fs::path target = c.target(folder.path());
+    // With room: the allocations made, where the writing of the model text
+    // begins and ends among them, and what the file then holds.
+    int made = 0, writing_from = 0, writing_to = 0;
+    std::string written;
+    {
+        Session s(folder.path());
+        ASSERT_TRUE(ready(s));
+        s.run(c.goal(s), [&made] {
+            struct Counted {
+                explicit Counted(int& m) : made(m) {}
+                ~Counted() { made = watch.asked(); }
+                int& made;
+                MemoryWatch watch{MemoryWatch::count};
+            };
+            return std::make_unique<Counted>(made);
+        });
+        for (std::size_t i = 0; i < s.fe.commands().size(); ++i) {
+            const std::vector<std::string> w = tcl_words(s.fe.commands()[i]);
+            if (w.size() < 2 || w[0] != "FillProgressBox") continue;
+            if (w[1] == "writing_root") writing_from = s.fe.asked_when_sent()[i] + 1;
+            if (w[1] == "writing_arc") writing_to = s.fe.asked_when_sent()[i];
+        }
+        written = without_desktop_caption(file_text(target));
+    }
+    ASSERT_LT(writing_from, writing_to) << "the model text was not written with room";
+    ASSERT_NE(written.find("roots("), std::string::npos) << written;
+    const int stride = std::max(1, made / 150);
+    int stopped_writing = 0;  // attempts whose refusal stopped the writing
+    std::fprintf(stderr, "%s: %d allocations, the writing %d to %d, stride %d\n", c.name, made, writing_from,
+                 writing_to, stride);
+    const auto attempt = [&](int n) {
+        SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
+        Session s(folder.path());
+        ASSERT_TRUE(ready(s));
+        const std::string old_bytes = file_text(target);
+        const std::optional<std::string> text_before = model_text(s);
+        const std::optional<RingMarkers> ring_before = ring_markers(s.model);
+        const std::size_t told_before = s.told.size();
+        const std::string answer =
+            s.run(c.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}); });
+        const std::string now = without_desktop_caption(file_text(target));
+        const bool told = was_told(s, told_before, "bad_access") || was_told(s, told_before, "no_autosave");
+        EXPECT_TRUE(now == old_bytes || now == written) << "the file holds a part of the text; " << answer;
+        EXPECT_EQ(temporaries_below(folder.path()), std::vector<std::string>{}) << answer;
+        if (now == old_bytes && answer == "exit") {
+            EXPECT_TRUE(told) << "failed, answered as done, nobody told";
+        }
+        // A refusal that the writing copes with (a sort that does without
+        // its buffer) leaves it whole; one that stops it is told.
+        if (refused_while_writing(s, n) && now == old_bytes) {
+            ++stopped_writing;
+            EXPECT_TRUE(was_told(s, told_before, "bad_access")) << "the writing ran out, nobody told; " << answer;
+        }
+        // The model as it was, but where a cut has written its copy and
+        // goes on to delete (the deletion short of memory is the table's
+        // above).
+        if (c.cuts && now != old_bytes) return;
+        const std::optional<std::string> text_after = model_text(s);
+        EXPECT_TRUE(text_after) << "the model text cannot be written; " << answer;
+        if (!was_told(s, told_before, "no_autosave")) {
+            EXPECT_EQ(text_after, text_before) << "the model changed; " << answer;
+        }
+        const std::optional<RingMarkers> ring_after = ring_markers(s.model);
+        ASSERT_TRUE(ring_before && ring_after);
+        EXPECT_EQ(ring_after->current, ring_before->current) << "a step was made; " << answer;
+    };
+    for (int n = 1; n <= made + stride; n += stride) attempt(n);
+    // Every allocation of the writing itself (each session numbers its
+    // window anew, so the writing begins a few allocations later or
+    // earlier in each: each attempt finds out where its own refusal fell).
+    for (int n = writing_from; n <= writing_to; ++n)
+        if ((n - 1) % stride != 0) attempt(n);
+    EXPECT_GT(stopped_writing, (writing_to - writing_from) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSave, SavesThatFail, ::testing::ValuesIn(saves),
+                         [](const ::testing::TestParamInfo<Save>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// A model that model text cannot say: a function node without its class,
+// as a deletion short of memory once left one.  File > save_as over a file
+// and Edit > cut tell the person, write nothing over the file and leave
+// no temporary; the cut deletes nothing.
+TEST(SaveOfAModelWithoutAClass, IsToldAndWritesNothingOverTheFile) {
+    const ScratchFolder folder{"unwritable-model"};
+    std::ofstream(model_file_of(folder.path()), std::ios::binary) << small_model;
+    for (const bool cutting : {false, true}) {
+        SCOPED_TRACE(cutting ? "Edit > cut" : "File > save_as");
+        Session s(folder.path());
+        std::ofstream(other_file(folder.path()), std::ios::binary) << "other bytes\n";
+        std::ofstream(clipboard(folder.path()), std::ios::binary) << "clipboard bytes\n";
+        ASSERT_TRUE(s.start(model_file_of(folder.path())));
+        ASSERT_TRUE(my_retract(Term::compound("node_class", {Term::atom("node00004"), Term::var()})));
+        s.chosen = other_file(folder.path());
+        if (cutting) select_all(s, folder.path());
+        const std::optional<RingMarkers> ring_before = ring_markers(s.model);
+        const std::size_t told_before = s.told.size();
+        const std::string answer = s.run(cutting ? menu(s, "edit", "cut") : menu(s, "file", "save_as"));
+        EXPECT_EQ(answer, "exit");
+        EXPECT_TRUE(was_told(s, told_before, "bad_access"));
+        EXPECT_EQ(file_text(other_file(folder.path())), "other bytes\n");
+        EXPECT_EQ(file_text(clipboard(folder.path())), "clipboard bytes\n");
+        EXPECT_EQ(temporaries_below(folder.path()), std::vector<std::string>{});
+        // Nothing deleted: every other node keeps its class, and no step was made.
+        for (const char* node : {"node00001", "node00002", "node00003", "node00007", "node00008"})
+            EXPECT_TRUE(has_class(Term::atom(node), Term::var())) << node;
+        const std::optional<RingMarkers> ring_after = ring_markers(s.model);
+        ASSERT_TRUE(ring_before && ring_after);
+        EXPECT_EQ(ring_after->current, ring_before->current);
+        empty_tree(Term::atom("dummy"));
+        kill_windows();
+    }
+}
 
 }  // namespace
 }  // namespace eng::testing
