@@ -8,9 +8,13 @@
 // After every attempt the model is whole and its text can be written, and
 // model, ring and log agree: the command stood and was recorded (the ring
 // moved one step), or it was taken back whole (the model text, what is
-// pending, the ring and the log as before), or the person was told
-// no_autosave; unless told so, the log restored into a fresh session gives
-// back the model shown.
+// pending, the ring and the log as before), or, for a command that owns
+// no changes, they wait for the next move end (the ring and the log as
+// before), or the person was told no_autosave.  The marks the drawing
+// derives are left out of what is compared.  That the log then gives back
+// the model shown after a kill is read in engines of their own
+// (tests/menus/frontend/deletions_short_of_memory_frontend_test.cpp and
+// tests/session/frontend/insertions_short_of_memory_frontend_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -189,6 +193,7 @@ private:
         if (name == "CanvasDefBG") return result("#e0e0e0");
         if (name == "GetSystemName" && w.size() > 1) return result("\"" + w[1] + "\".");
         if (name == "CanvasSavesSelected") return result("0");
+        if (name == "file" && w.size() == 3 && w[1] == "exists") return result(fs::exists(w[2]) ? "1" : "0");
         if (name == "ChooseFile") return result(chosen.string());
         if (name == "Disaggregate") return result(dialog_reply);
         if (name == "Query" && w.size() > 1) {
@@ -209,7 +214,6 @@ private:
             fs::copy_file(fs::path(w[2]) / "model.pl", w[3], fs::copy_options::overwrite_existing);
             return result("");
         }
-        if (std::getenv("SHOW_COMMANDS")) std::fprintf(stderr, "  %s\n", command.c_str());
         return result("");
     }
 
@@ -235,7 +239,12 @@ struct Command {
     const char* name;
     void (*ready)(Session&, const fs::path& folder);
     std::string (*goal)(const Session&);
-    int undo_way;  // how the ring moves when the command stands: 1, or -1 for Undo
+    int undo_way;  // how the ring moves when the command stands: 1, -1 for Undo, 0 for a load's fresh ring
+    // Whether a command that does not stand may leave its changes pending
+    // for the next move end, as a command that owns no changes does (File
+    // > new's emptying, a load, a dialog's commit), rather than take them
+    // back.
+    bool may_leave_pending;
 };
 
 std::string menu(const Session& s, const char* menu, const char* item) {
@@ -271,16 +280,18 @@ void session_exported(Session& s, const fs::path& f) {
 }
 
 const Command commands[] = {
-    {"Edit > cut", select_all, [](const Session& s) { return menu(s, "edit", "cut"); }, 1},
-    {"Edit > delete", select_all, [](const Session& s) { return menu(s, "edit", "delete"); }, 1},
-    {"Edit > paste", copy_all, [](const Session& s) { return menu(s, "edit", "paste"); }, 1},
-    {"Model > Insert", choose_other, [](const Session& s) { return menu(s, "model", "insert"); }, 1},
-    {"File > new", nothing, [](const Session& s) { return menu(s, "file", "new"); }, 1},
-    {"File > open", choose_other, [](const Session& s) { return menu(s, "file", "open"); }, 1},
-    {"File > run_session", session_exported, [](const Session& s) { return menu(s, "file", "run_session"); }, 1},
-    {"the submodel dialog", submodel_chosen, [](const Session& s) { return menu(s, "edit", "properties"); }, 1},
-    {"Undo", moved, [](const Session& s) { return "tk_undo(0, [" + s.window_word() + "])"; }, -1},
-    {"Redo", undone, [](const Session& s) { return "tk_redo(0, [" + s.window_word() + "])"; }, 1},
+    {"Edit > cut", select_all, [](const Session& s) { return menu(s, "edit", "cut"); }, 1, false},
+    {"Edit > delete", select_all, [](const Session& s) { return menu(s, "edit", "delete"); }, 1, false},
+    {"Edit > paste", copy_all, [](const Session& s) { return menu(s, "edit", "paste"); }, 1, false},
+    {"Model > Insert", choose_other, [](const Session& s) { return menu(s, "model", "insert"); }, 1, false},
+    {"File > new", nothing, [](const Session& s) { return menu(s, "file", "new"); }, 1, true},
+    {"File > open", choose_other, [](const Session& s) { return menu(s, "file", "open"); }, 0, true},
+    {"File > run_session", session_exported, [](const Session& s) { return menu(s, "file", "run_session"); }, 1,
+     true},
+    {"the submodel dialog", submodel_chosen, [](const Session& s) { return menu(s, "edit", "properties"); }, 1,
+     true},
+    {"Undo", moved, [](const Session& s) { return "tk_undo(0, [" + s.window_word() + "])"; }, -1, false},
+    {"Redo", undone, [](const Session& s) { return "tk_redo(0, [" + s.window_word() + "])"; }, 1, false},
 };
 
 // What the checks read of a session.
@@ -322,20 +333,28 @@ public:
         const std::optional<std::string> text = model_text(s);
         const std::optional<RingMarkers> ring = ring_markers(s.model);
         const std::optional<fs::path> log = log_file(s);
-        return {bool(text), text.value_or(""), ring ? ring->current : -1,
-                show(Term::list(pending_entries(s.model.as_atom()))), log ? file_text(*log) : ""};
+        return {bool(text), without_derived_marks(text.value_or("")), ring ? ring->current : -1,
+                show(Term::list(pending_to_record(s.model))), log ? file_text(*log) : ""};
     }
-    // The model a fresh session restores from the log of `s`.
-    std::optional<std::string> restored(Session& s) {
-        const std::optional<fs::path> log = log_file(s);
-        if (!log) return std::nullopt;
-        const fs::path copy = folder / "restored.vrx";
-        fs::copy_file(*log, copy, fs::copy_options::overwrite_existing);
-        Session fresh(folder.path());
-        if (!fresh.start(copy)) return std::nullopt;
-        return model_text(fresh);
+    // The marks the drawing derives (completeness, the caption offset a
+    // first drawing stores) wait for the next move that records something,
+    // and an abandoned move withdraws them: they are no part of what the
+    // checks compare.
+    static std::string without_derived_marks(const std::string& text) {
+        static const std::regex mark("complete=(true|false)|caption_offset=\\[0,0\\]");
+        std::string t = std::regex_replace(text, mark, "");
+        for (const auto& [gap, closed] : {std::pair{",,", ","}, {"[,", "["}, {",]", "]"}})
+            for (std::size_t at; (at = t.find(gap)) != std::string::npos;) t.replace(at, 2, closed);
+        return t;
     }
-
+    static std::vector<Term> pending_to_record(const Term& model) {
+        std::vector<Term> out;
+        for (const Term& entry : pending_entries(model.as_atom())) {
+            const Term& e = entry.deref();
+            if (!is_derived_mark(e.is_compound(Atom("add"), 1), e.arg(0))) out.push_back(entry);
+        }
+        return out;
+    }
     const ScratchFolder folder{"commands-short-of-memory"};
     const fs::path model_file = folder / "small.ryn";
 };
@@ -383,18 +402,21 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
             for (std::size_t i = told_before; i < s.told.size(); ++i) no_autosave |= s.told[i] == "no_autosave";
             EXPECT_TRUE(after.writable) << "the model text cannot be written; " << answer;
             if (no_autosave) continue;
-            if (after.current == before.current + c.undo_way) {
+            // A load stands with a fresh ring and a log of the file loaded.
+            const bool stood = c.undo_way == 0 ? after.log != before.log
+                                               : after.current == before.current + c.undo_way;
+            if (stood) {
                 EXPECT_EQ(after.pending, "[]") << "stood with changes pending; " << answer;
-                EXPECT_GT(after.log.size(), before.log.size()) << "stood unrecorded; " << answer;
+                EXPECT_NE(after.log, before.log) << "stood unrecorded; " << answer;
             } else {
                 EXPECT_EQ(after.current, before.current) << "the ring moved more than one step; " << answer;
-                EXPECT_EQ(after.text, before.text) << "not taken back whole; " << answer;
-                EXPECT_EQ(after.pending, before.pending) << "pending changed; " << answer;
                 EXPECT_EQ(after.log, before.log) << "the log changed; " << answer;
+                if (!c.may_leave_pending) {
+                    EXPECT_EQ(after.text, before.text) << "not taken back whole; " << answer;
+                    EXPECT_EQ(after.pending, before.pending) << "pending changed; " << answer;
+                }
             }
-            if (after.writable) {
-                EXPECT_EQ(restored(s).value_or("(no restore)"), after.text) << "the restore differs; " << answer;
-            }
+
         }
     }
 }
