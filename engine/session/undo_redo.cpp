@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "diagram/view_translations.h"
+#include "diagram/window_drawing.h"
 #include "editing/border_services.h"
+#include "model/change_log.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
@@ -19,6 +21,7 @@
 #include "session/move_end.h"
 #include "session/session_replay.h"
 #include "session/session_state.h"
+#include "session/session_windows.h"
 #include "session/step_drawing_hooks.h"
 #include "session/undo_ring.h"
 #include "terms/fact_store.h"
@@ -196,6 +199,21 @@ bool exit_link_for_step(const Term& top) {
     return at_cloud;
 }
 
+// restart_move/1 for a step of Top.  A move whose move end ran out of
+// memory waits, its changes pending; the step takes them back, and the
+// windows, which drew them, are drawn again from the model.  Only the
+// model's own facts (a resize, a scroll) pending ask for no drawing.
+void take_back_pending(const Term& top) {
+    const Term& t = top.deref();
+    const bool drawn_elsewhere = t.is_atom() && some_pending_entry(t.as_atom(), [&](bool added, const Term& fact) {
+        const Term& f = fact.deref();
+        return !is_derived_mark(added, f) && (f.arity() == 0 || !identical(f.arg(0), t));
+    });
+    restart_move(top);
+    if (!drawn_elsewhere) return;
+    for (const Term& window : windows_within(t.as_atom())) redraw_window(window);
+}
+
 }  // namespace
 
 bool exit_two_click_op() {
@@ -223,7 +241,7 @@ bool go_back(const Term& top) {
         set_edit_abilities(top);
         return true;
     }
-    restart_move(top);
+    take_back_pending(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     // At the oldest state the slot before holds no move, or one the ring
@@ -238,7 +256,7 @@ bool go_back(const Term& top) {
 
 bool go_forward(const Term& top) {
     exit_link_for_step(top);
-    restart_move(top);
+    take_back_pending(top);
     const std::optional<RingMarkers> ring = ring_markers(top);
     if (!ring) return false;
     const int c = ring->current;

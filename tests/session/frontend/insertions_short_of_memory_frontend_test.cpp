@@ -23,9 +23,10 @@
 namespace eng::testing {
 namespace {
 
-// `material` is the model text of the 3,000 variables.  `limited GOAL`
-// sends a goal while the engine may take no more than ::limit bytes;
-// between goals it may take any, so that the test reads the model back.
+// `material` is a file of the model text of the 3,000 variables
+// (large_models.tcl).  `limited GOAL` sends a goal while the engine may
+// take no more than ::limit bytes; between goals it may take any, so that
+// the test reads the model back.
 // `verdict FROM ANSWER` tells how a step from the ring's state FROM,
 // answered ANSWER, left the ring and the model: `made` when the ring moved
 // by one and the model is the one the ring's new state had (the first
@@ -34,25 +35,10 @@ namespace {
 // LOG SHOWN` is whether a new engine, LOG named at start, restores the
 // model text SHOWN.
 const std::string prelude = R"TCL(
-    proc material {} {
-        set nodes {}
-        set arcs {}
-        for {set i 1} {$i <= 3000} {incr i} {
-            set v [format node%05d [expr {2 * $i - 1}]]
-            set f [format node%05d [expr {2 * $i}]]
-            set centre "\[[expr {540 + 10 * ($i % 20)}],[expr {60 + 10 * (($i / 20) % 30)}]\]"
-            lappend nodes "node($v,variable,\[\],\[complete=true,name=inserted$i\],\[caption_offset=\[0,0\],centre=$centre\])."
-            lappend nodes "node($f,function,\[\],\[complete=false,name=function_of_inserted$i\],\[\])."
-            lappend arcs "arc([format arc%05d $i],$f,$v,influence,\[attached=\[\],name=influence$i\],\[\])."
-        }
-        set roots [lmap n $nodes { lindex [split $n (,] 1 }]
-        set text "source(program='RYN',version= 10.8,date=d).\n\nroots(\[[join $roots ,]\]).\n\n"
-        append text "properties(\[fill_colour-'#e0e0e0',name-material\]).\n\n[join $nodes \n]\n\n[join $arcs \n]\n"
-        return $text
-    }
+    source [file join [file dirname $fe::home] session frontend large_models.tcl]
     set material [file join [fe::run_folder material] material.pl]
     set f [open $material wb]
-    puts -nonewline $f [material]
+    puts -nonewline $f [large_model_text 3000 inserted]
     close $f
     proc Query {message icon parent extra buttons} {
         if {[lindex $message 0] eq "offer_restore"} { return apply }
@@ -63,7 +49,6 @@ const std::string prelude = R"TCL(
         fe::call "saved_state($::M, current, C)"
         return [lindex $fe::bindings end]
     }
-    proc memory {bytes} { exec prlimit --pid [pid $fe::chan] --as=$bytes: }
     proc limited {goal} {
         memory $::limit
         set answer [fe::call $goal]

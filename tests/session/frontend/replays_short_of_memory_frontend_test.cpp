@@ -17,30 +17,15 @@
 namespace eng::testing {
 namespace {
 
-// `material` is the model text of the 6,000 variables; the first engine
-// inserts it and exports its session, big.ssn.  `replay MARGIN` starts a
+// The material is the model text of 6,000 variables (large_models.tcl);
+// the first engine inserts it and exports its session, big.ssn.  `replay MARGIN` starts a
 // fresh engine and runs the session under the limit, then kills it and
 // restores its log in another: it prints what the command answered, how
 // many variables were replayed, whether a session still runs, what the
 // person was told (a memory error as `memory`) and whether the restore
 // gives back the model shown.
 const std::string prelude = R"TCL(
-    proc material {} {
-        set nodes {}
-        set arcs {}
-        for {set i 1} {$i <= 6000} {incr i} {
-            set v [format node%05d [expr {2 * $i - 1}]]
-            set f [format node%05d [expr {2 * $i}]]
-            set centre "\[[expr {540 + 10 * ($i % 20)}],[expr {60 + 10 * (($i / 20) % 30)}]\]"
-            lappend nodes "node($v,variable,\[\],\[complete=true,name=replayed$i\],\[caption_offset=\[0,0\],centre=$centre\])."
-            lappend nodes "node($f,function,\[\],\[complete=false,name=function_of_replayed$i\],\[\])."
-            lappend arcs "arc([format arc%05d $i],$f,$v,influence,\[attached=\[\],name=influence$i\],\[\])."
-        }
-        set roots [lmap n $nodes { lindex [split $n (,] 1 }]
-        set text "source(program='RYN',version= 10.8,date=d).\n\nroots(\[[join $roots ,]\]).\n\n"
-        append text "properties(\[fill_colour-'#e0e0e0',name-material\]).\n\n[join $nodes \n]\n\n[join $arcs \n]\n"
-        return $text
-    }
+    source [file join [file dirname $fe::home] session frontend large_models.tcl]
     proc Query {message icon parent extra buttons} {
         if {[lindex $message 0] eq "offer_restore"} { return apply }
         set told [lindex $message 0]
@@ -48,11 +33,10 @@ const std::string prelude = R"TCL(
         lappend ::told $told
         return [lindex $buttons 0]
     }
-    proc memory {bytes} { exec prlimit --pid [pid $fe::chan] --as=$bytes: }
     proc variables {} { return [regexp -all {,name=replayed[0-9]+[],]} [text_of $::M]] }
     start
     set f [open [prefs material.pl] wb]
-    puts -nonewline $f [material]
+    puts -nonewline $f [large_model_text 6000 replayed]
     close $f
     choose material.pl
     fe::call "tk_menu('$::W', model, insert)"
