@@ -1,6 +1,7 @@
 #include "frontend/protocol.h"
 
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <sstream>
 
@@ -197,8 +198,21 @@ Hook<void()> goal_ended("goal_ended", [] {});
 
 namespace {
 
+// The answer to a goal that raised, as the front end reads it; when even
+// that finds no memory, the memory error's answer, written piece by piece
+// (every goal gets its one answer line, and the engine stays up).
+void answer_raised(const std::function<Term()>& error, std::string_view goal_text, std::string& answer,
+                   bool& short_of_memory) {
+    try {
+        answer = answer_for(error(), goal_text);
+    } catch (const std::bad_alloc&) {
+        short_of_memory = true;
+    }
+}
+
 void answer_goal(std::string_view goal_text, bool from_front_end) {
     std::string answer;
+    bool short_of_memory = false;
     const TrailMark mark = trail().mark();
     const std::size_t depth = goal_variables.size();
     try {
@@ -208,19 +222,29 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
         if (succeeded && from_front_end) goal_succeeded();
         answer = succeeded ? "exit" : "fail";
     } catch (const EngineError& e) {
-        answer = answer_for(e.term(), goal_text);
+        answer_raised([&] { return e.term(); }, goal_text, answer, short_of_memory);
     } catch (const std::bad_alloc&) {
-        answer = answer_for(Term::compound("resource_error", {Term::atom("memory")}), goal_text);
+        short_of_memory = true;
     } catch (const std::exception& e) {
-        answer = answer_for(Term::compound("system_error", {Term::atom(e.what())}), goal_text);
+        answer_raised([&] { return Term::compound("system_error", {Term::atom(e.what())}); }, goal_text, answer,
+                      short_of_memory);
     }
+    if (short_of_memory)
+        answer_raised([] { return Term::compound("resource_error", {Term::atom("memory")}); }, goal_text, answer,
+                      short_of_memory);
     goal_variables.resize(depth);
     trail().undo_to(mark);
     try {
         goal_ended();
     } catch (...) {
     }
-    write_line(answer);
+    if (!answer.empty()) {
+        write_line(answer);
+        return;
+    }
+    // No memory even for the answer's text: written as it stands.
+    std::fputs("{resource_error(memory)} calling ", output);
+    write_line(goal_text);
 }
 
 }  // namespace

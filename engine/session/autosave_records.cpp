@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frontend/messages.h"
@@ -21,6 +23,13 @@ namespace eng {
 namespace {
 
 const Atom add_a("add"), remove_a("remove"), yes_a("yes"), no_a("no");
+
+// Whether a record was held because the way to its log failed midway
+// (memory ran short), rather than because the log did not open.
+bool& retry_as_goal_ends() {
+    static bool retry = false;
+    return retry;
+}
 
 // The texts of records that could not be written, by model, oldest first.
 std::unordered_map<uint32_t, std::string>& held_records() {
@@ -321,9 +330,14 @@ bool ReadyRecord::write() {
     if (!loggable_) return false;
     try {
         if (reach_log(model_, text_)) return true;
+    } catch (const std::bad_alloc&) {
+        // Memory ran short on the way to the log: the text waits with the
+        // records held, and goes out as the goal ends.
+        retry_as_goal_ends() = true;
     } catch (...) {
-        // Memory, or the front end, failed on the way to the log: the
-        // text waits with the records held.
+        // The front end failed on the way to the log: the text waits with
+        // the records held, for the next record (so that the modeller
+        // hears of a log that will not take it once a move).
     }
     // The room was made with the record; a model whose held records went
     // meanwhile has lost its logs, and the text goes with them.
@@ -370,6 +384,7 @@ void give_up_autosave(const Term& model, const Term& error) {
 }
 
 void write_held_records() {
+    if (!std::exchange(retry_as_goal_ends(), false)) return;
     try {
         std::vector<Term> waiting;
         for (const auto& [index, text] : held_records())

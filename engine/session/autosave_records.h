@@ -101,9 +101,11 @@ void give_up_log(const Term& model, const Term& file, const Term& error);
 void give_up_autosave(const Term& model, const Term& error);
 
 // Writes the records held for every model to its log, as far as each log
-// takes them: records held where memory ran short go out once the goal
-// that ran short has given its memory back, not only with the model's
-// next record.  Never raises.
+// takes them, when a record was held because memory ran short on its way
+// to the log: they go out once the goal that ran short has given its
+// memory back, not only with the model's next record.  A record held
+// because its log does not take it waits for the next record.
+// Never raises.
 void write_held_records();
 
 // Drops the records held for Model, and the entries its next record was
