@@ -115,7 +115,7 @@ namespace {
 // How many commands that own their changes are under way.
 int commands_under_way = 0;
 
-const Term memory_error() { return Term::compound("resource_error", {Term::atom("memory")}); }
+Term memory_error() { return Term::compound("resource_error", {Term::atom("memory")}); }
 
 // Every window that shows Top or a model inside it, drawn again as far as
 // each can be.
