@@ -135,7 +135,7 @@ bool main_relation() {
         return false;
     } catch (const std::bad_alloc&) {
         // Told as any other error that ends the start, never an abort.
-        query(Term::compound("start_fail", {Term::compound("resource_error", {Term::atom("memory")})}), "error",
+        query(Term::compound("start_fail", {memory_error()}), "error",
               "top", Term::list({Term::atom("ok")}));
         return false;
     }

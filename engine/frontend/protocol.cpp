@@ -230,7 +230,7 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
                       short_of_memory);
     }
     if (short_of_memory)
-        answer_raised([] { return Term::compound("resource_error", {Term::atom("memory")}); }, goal_text, answer,
+        answer_raised([] { return memory_error(); }, goal_text, answer,
                       short_of_memory);
     goal_variables.resize(depth);
     trail().undo_to(mark);

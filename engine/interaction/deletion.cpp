@@ -195,16 +195,7 @@ bool delete_net(const Term& model) {
         // the memory allowed; the windows are drawn again from it, over
         // what the deletion had erased or moved, each as far as it can be:
         // the deletion's own error is the one reported.
-        try {
-            if (top)
-                for (const Term& window : windows_within(*top)) {
-                    try {
-                        on_exception(Term::var(), [&] { return redraw_window(window); }, [] { return false; });
-                    } catch (...) {
-                    }
-                }
-        } catch (...) {
-        }
+        if (top) redraw_windows_within(*top);
         throw;
     }
 }

@@ -131,7 +131,7 @@ void renew_log_after_emptying(const Term& model, int slot) {
         renew_autosave(model);
         if (recorded) update_autosave(model, Term::integer(slot), Term::atom("yes"));
     } catch (const std::bad_alloc&) {
-        give_up_autosave(model, Term::compound("resource_error", {Term::atom("memory")}));
+        give_up_autosave(model, memory_error());
         throw;
     }
 }

@@ -23,8 +23,6 @@
 namespace eng {
 namespace {
 
-Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
-
 // The model as the write sees it, for the length of a write: nothing is
 // drawn; the pending changes of its top-level model are reversed in the
 // store without logging (as Undo enacts a step: additions before removals,
@@ -73,7 +71,7 @@ public:
                 whole_ &= guarded([&] { it->taken_out ? my_assert(it->fact) : my_retract(it->copy); });
             if (suspended_) whole_ &= guarded([] { retract_suspend_display(); });
         }
-        if (!whole_ && top_.is_atom()) guarded([&] { give_up_autosave(top_, out_of_memory()); });
+        if (!whole_ && top_.is_atom()) guarded([&] { give_up_autosave(top_, memory_error()); });
         return whole_;
     }
 
@@ -154,7 +152,7 @@ bool save_isolated(const Term& file, const Term& model, const Term& date, const 
             unwritten = Term::compound("domain_error", {Term::atom("model_text"), model.deref()});
         isolated.end();
     } catch (const std::bad_alloc&) {
-        unwritten = out_of_memory();
+        unwritten = memory_error();
     } catch (const EngineError& e) {
         if (!is_io_error(e.term())) throw;
         finish_progress_dialogue();

@@ -314,7 +314,7 @@ bool replay_session(const Term& window, const Term& model, const Term& file) {
     } catch (const std::bad_alloc&) {
         if (running_session(model, Term::var(), Term::var(), [] { return true; })) {
             end_running_session(model);
-            tell_session_stopped(file, Term::compound("resource_error", {Term::atom("memory")}));
+            tell_session_stopped(file, memory_error());
         }
     }
     return true;

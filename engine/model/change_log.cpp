@@ -465,11 +465,7 @@ public:
         if (entry.deref().is_var()) journal_log_drained();
         bool answered;
         {
-            ++fetching_;  // a side is not reset under a running fetch
-            struct Done {
-                int& n;
-                ~Done() { --n; }
-            } done{fetching_};
+            const Walking walking(fetching_);
             const Term& e = entry.deref();
             answered = ((e.is_var() || e.is_compound(remove_a, 1)) && removes_.fetch(remove_a, entry, k, scope)) ||
                        ((e.is_var() || e.is_compound(add_a, 1)) && adds_.fetch(add_a, entry, k, scope));
@@ -489,11 +485,7 @@ public:
 
     void act_on_each(FunctionRef<bool(bool added, const Term& fact)> act, Scope scope) {
         if (!scope.every) place_unowned();
-        ++fetching_;  // the slots stay where they are meanwhile
-        struct Done {
-            int& n;
-            ~Done() { --n; }
-        } done{fetching_};
+        const Walking walking(fetching_);
         removes_.act_on_each(act, scope);
         adds_.act_on_each(act, scope);
     }
@@ -547,6 +539,16 @@ private:
         removes_.place_unowned(find);
         adds_.place_unowned(find);
     }
+
+    // While one lives, a walk over the entries runs: no side is reset or
+    // packed under it, so the slots stay where they are.
+    struct Walking {
+        explicit Walking(int& walks) : n(walks) { ++n; }
+        ~Walking() { --n; }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+        int& n;
+    };
 
     Tally tally_;
     Side adds_{tally_, true}, removes_{tally_, false};

@@ -433,9 +433,8 @@ bool retract_routed(const Term& fact, FunctionRef<void()> before, FunctionRef<bo
     // The fact-store facts: each answer removes the fact it names.  A ground
     // fact removes its first copy directly, as the first answer would.
     if (f.known_ground()) {
-        if (!facts().first(f)) return false;
         before();
-        facts().retract(f);
+        if (!facts().retract(f)) return false;
         if (k(true)) return true;
     }
     return facts().enumerate(f, [&] {

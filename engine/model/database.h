@@ -116,7 +116,9 @@ std::vector<Term> replaced_facts(const Term& fact);
 // subsystem fact that was not there).  `before` runs for each removal
 // just before the store lets it go, the fact bound to what goes: what
 // must be made together with the removal is made ready there, while an
-// error (memory running out) still leaves the store as it was.
+// error (memory running out) still leaves the store as it was.  It may
+// also run where no removal follows (a fact that is not there), so what
+// it makes ready must do no harm unused.
 bool retract_routed(const Term& fact, FunctionRef<void()> before, FunctionRef<bool(bool changed)> k);
 
 }  // namespace eng

@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "diagram/window_drawing.h"
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
@@ -16,6 +15,7 @@
 #include "session/interaction_phase.h"
 #include "session/session_windows.h"
 #include "support/spare_room.h"
+#include "terms/error.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -115,23 +115,6 @@ namespace {
 // How many commands that own their changes are under way.
 int commands_under_way = 0;
 
-Term memory_error() { return Term::compound("resource_error", {Term::atom("memory")}); }
-
-// Every window that shows Top or a model inside it, drawn again as far as
-// each can be.
-void redraw_windows_of(const Term& top) {
-    try {
-        if (!top.is_atom()) return;
-        for (const Term& window : windows_within(top.as_atom())) {
-            try {
-                redraw_window(window);
-            } catch (...) {
-            }
-        }
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 OwnChanges::OwnChanges(const Term& top) : top_(top.deref()), raising_(std::uncaught_exceptions()) {
@@ -149,7 +132,7 @@ OwnChanges::~OwnChanges() {
             take_back();
         } catch (...) {
         }
-        redraw_windows_of(top_);
+        if (top_.is_atom()) redraw_windows_within(top_.as_atom());
         return;
     }
     keep();

@@ -22,6 +22,7 @@
 #include "session/log_start.h"
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
+#include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -275,7 +276,7 @@ void renew_autosave(const Term& model) {
     } catch (const std::bad_alloc&) {
         // The old logs are gone and the new one may not have begun: the
         // modeller hears that the model's changes are no longer kept.
-        const Term error = Term::compound("resource_error", {Term::atom("memory")});
+        const Term error = memory_error();
         if (has_autosave_log(model)) throw;
         try {
             const Term log = Term::atom_from_internal(preferences_folder() + "/" + atomic_text(caption).value_or("") + ".vrx");

@@ -101,13 +101,11 @@ bool begins_with_top_level(const Term& record) {
     return r.is_cons() && r.arg(0).deref().is_compound(top_level_is_a, 1);
 }
 
-Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
-
 // A fault that the state of this run, not the log, is to blame for: no
 // fresh identifier left, or no memory for the record.
 bool stopped_by_this_run(const Term& reason) {
     const Term& r = reason.deref();
-    return r.is_compound(Atom("no_fresh_identifier"), 1) || is_identifiers_used_up(r) || identical(r, out_of_memory());
+    return r.is_compound(Atom("no_fresh_identifier"), 1) || is_identifiers_used_up(r) || identical(r, memory_error());
 }
 
 std::optional<Term>& preferred_log() {
@@ -233,7 +231,7 @@ RestoreEnd restore_log(const Term& model, const Term& stream, const Term& id_map
 void give_up_restore(const Term& model, const Term& log) {
     let_go_of_log(log);
     facts().retractall(Term::compound("autosave_file_is", {model, Term::var()}));
-    warn(Term::compound("no_autosave", {log, out_of_memory()}));
+    warn(Term::compound("no_autosave", {log, memory_error()}));
 }
 
 }  // namespace
@@ -376,7 +374,7 @@ RestoreEnd restore_save_file(const Term& model, const Term& stream, IdPairs& pai
             fault = Term::compound("record", {Term::integer(n), e.term()});
         } catch (const std::bad_alloc&) {
             // The record is given up, and with it what it took.
-            fault = Term::compound("record", {Term::integer(n), out_of_memory()});
+            fault = Term::compound("record", {Term::integer(n), memory_error()});
         }
         if (fault) break;
     }

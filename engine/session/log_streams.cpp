@@ -252,7 +252,7 @@ LogRead next_record(const Term& stream) {
     } catch (const std::bad_alloc&) {
         // What the record took so far is given back as the reading ends.
         s->chunk.reset();
-        return {LogRead::Kind::fault, Term::compound("resource_error", {Term::atom("memory")})};
+        return {LogRead::Kind::fault, memory_error()};
     }
     if (read.term.is_atom(end_of_file_a)) {
         --s->records;

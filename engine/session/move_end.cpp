@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "compiler/build_services.h"
-#include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "editing/parameters.h"
 #include "frontend/model_run_commands.h"
@@ -99,13 +98,7 @@ void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag) {
         // again as far as it can be.
         try {
             const std::vector<Atom> levels = levels_of(model);
-            if (!levels.empty())
-                for (const Term& window : windows_within(levels.back())) {
-                    try {
-                        redraw_window(window);
-                    } catch (...) {
-                    }
-                }
+            if (!levels.empty()) redraw_windows_within(levels.back());
         } catch (...) {
         }
         throw;

@@ -19,8 +19,6 @@ namespace {
 
 const Atom pause_a("pause");
 
-Term out_of_memory() { return Term::compound("resource_error", {Term::atom("memory")}); }
-
 // Gives the pairs reached at a pause, `done` at the end of the file.
 // Refuses (RecordFault) a record it cannot read or replay; a record this
 // run has no memory to read raises the memory error, as the rest of the
@@ -30,7 +28,7 @@ Term read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) 
     for (;;) {
         const LogRead read = next_record(stream);
         if (read.kind == LogRead::Kind::fault) {
-            if (identical(read.term, out_of_memory())) throw std::bad_alloc();
+            if (identical(read.term, memory_error())) throw std::bad_alloc();
             refuse_record(read.term);
         }
         if (read.kind == LogRead::Kind::end) {
@@ -83,7 +81,7 @@ bool run_move_from_file(const Term& model, const Term& stream, const Term& slot,
         // The memory error goes on; the person hears of it first, once the
         // record that took the memory has given it back.
         try {
-            tell(out_of_memory());
+            tell(memory_error());
         } catch (...) {
         }
         close_log(stream);

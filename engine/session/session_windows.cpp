@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "diagram/window_drawing.h"
 #include "editing/session_services.h"
 #include "model/drawing_containment.h"
 #include "model/vocabulary_terms.h"
@@ -118,6 +119,18 @@ void provide_session_windows() {
     hooks::suspend_display.fill([] { suspend_display_once(); });
     hooks::initial_window_size.fill([] { return get_initial_window_size(); });
     hooks::windows_showing.fill([](const Term& model) { return windows_showing(model); });
+}
+
+void redraw_windows_within(Atom top) noexcept {
+    try {
+        for (const Term& window : windows_within(top)) {
+            try {
+                redraw_window(window);
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
 }
 
 }  // namespace eng

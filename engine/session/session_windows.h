@@ -35,6 +35,11 @@ std::vector<Term> windows_showing(const Term& model);
 // a snapshot in the same order.
 std::vector<Term> windows_within(Atom top);
 
+// Every window of windows_within/1 drawn again from the model, each as far
+// as it can be: after changes taken back under the drawing.  Never raises,
+// so that the error that led to it is the one reported.
+void redraw_windows_within(Atom top) noexcept;
+
 // The model of every window's pair, in order, as a snapshot: the pairs of
 // a suspended display too, and a model that is gone from the store.
 std::vector<Term> models_in_windows();

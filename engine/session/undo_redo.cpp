@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "diagram/view_translations.h"
-#include "diagram/window_drawing.h"
 #include "editing/border_services.h"
 #include "model/change_log.h"
 #include "model/class_catalogue.h"
@@ -24,6 +23,7 @@
 #include "session/session_windows.h"
 #include "session/step_drawing_hooks.h"
 #include "session/undo_ring.h"
+#include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -133,7 +133,7 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
         // The step has given its memory back by now.  A telling that runs
         // short in turn keeps the first error.
         try {
-            tell_session_stopped(file, Term::compound("resource_error", {Term::atom("memory")}));
+            tell_session_stopped(file, memory_error());
         } catch (...) {
         }
         put_back();
@@ -211,7 +211,7 @@ void take_back_pending(const Term& top) {
     });
     restart_move(top);
     if (!drawn_elsewhere) return;
-    for (const Term& window : windows_within(t.as_atom())) redraw_window(window);
+    redraw_windows_within(t.as_atom());
 }
 
 }  // namespace

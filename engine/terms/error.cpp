@@ -13,6 +13,8 @@ Term error_term(const Term& formal, const Term& context) {
     return Term::compound(atoms::error, {formal, context});
 }
 
+Term memory_error() { return Term::compound("resource_error", {Term::atom("memory")}); }
+
 void throw_instantiation_error() {
     throw EngineError(error_term(Term::atom("instantiation_error")));
 }

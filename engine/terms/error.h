@@ -33,6 +33,10 @@ Term error_term(const Term& formal, const Term& context = Term::var());
 [[noreturn]] void throw_existence_error(const char* kind, const Term& what);
 [[noreturn]] void throw_evaluation_error(const char* what);
 
+// resource_error(memory): how the engine names memory running out (a
+// std::bad_alloc) to the front end and to the modeller.
+Term memory_error();
+
 // Runs goal(); when it raises an exception whose term unifies with pattern,
 // the goal's bindings are undone, pattern is unified with the exception term
 // and handler() runs in the goal's place.  Other exceptions pass on.

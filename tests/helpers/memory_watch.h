@@ -40,6 +40,19 @@ public:
     int asked() const { return memory_watch_state.asked; }
 };
 
+// Runs `step` with `budget` bytes to take beyond what the program holds;
+// whether memory ran out.
+template <class Step>
+bool runs_short_within(long long budget, Step step) {
+    try {
+        MemoryWatch watch(budget);
+        step();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace eng::testing
 
 // Memory comes from malloc and goes back to free, in every form of the

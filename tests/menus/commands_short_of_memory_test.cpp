@@ -294,6 +294,15 @@ const Command commands[] = {
     {"Redo", undone, [](const Session& s) { return "tk_redo(0, [" + s.window_word() + "])"; }, 1, false},
 };
 
+// A watch that counts, and leaves in `made` how many allocations were
+// asked for while it lived.
+struct Counted {
+    explicit Counted(int& m) : made(m) {}
+    ~Counted() { made = watch.asked(); }
+    int& made;
+    MemoryWatch watch{MemoryWatch::count};
+};
+
 // What the checks read of a session.
 struct State {
     bool writable;
@@ -369,15 +378,7 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
             ASSERT_TRUE(s.start(model_file)) << c.name;
             c.ready(s, folder.path());
             const std::string goal = c.goal(s);
-            s.run(goal, [&made] {
-                struct Counted {
-                    explicit Counted(int& m) : made(m) {}
-                    ~Counted() { made = watch.asked(); }
-                    int& made;
-                    MemoryWatch watch{MemoryWatch::count};
-                };
-                return std::make_unique<Counted>(made);
-            });
+            s.run(goal, [&made] { return std::make_unique<Counted>(made); });
         }
         // Every allocation of a short command; past some sixty a stride
         // that still falls in each phase of the command (a load, a
@@ -531,15 +532,7 @@ TEST_P(SavesThatFail, WriteWholeOrToldAndFileAsItWasWhereverMemoryFails) {
     {
         Session s(folder.path());
         ASSERT_TRUE(ready(s));
-        s.run(c.goal(s), [&made] {
-            struct Counted {
-                explicit Counted(int& m) : made(m) {}
-                ~Counted() { made = watch.asked(); }
-                int& made;
-                MemoryWatch watch{MemoryWatch::count};
-            };
-            return std::make_unique<Counted>(made);
-        });
+        s.run(c.goal(s), [&made] { return std::make_unique<Counted>(made); });
         for (std::size_t i = 0; i < s.fe.commands().size(); ++i) {
             const std::vector<std::string> w = tcl_words(s.fe.commands()[i]);
             if (w.size() < 2 || w[0] != "FillProgressBox") continue;

@@ -77,18 +77,6 @@ public:
         return facts;
     }
 
-    // Runs `change` with `budget` bytes to take beyond what the test
-    // holds; whether memory ran out.
-    template <class Change>
-    static bool short_within(long long budget, Change change) {
-        try {
-            MemoryWatch watch(budget);
-            change();
-        } catch (const std::bad_alloc&) {
-            return true;
-        }
-        return false;
-    }
     static constexpr long long budget_step = 8;
 };
 
@@ -146,7 +134,7 @@ TEST_F(ChangesShortOfMemory, AChangeAndItsLogEntryAreMadeTogetherOrNotAtAll) {
                 const Strings parts = answers(F("subsystem", {V(), V()}));
                 std::size_t mark = 0;
                 if (journal) mark = open_edit_journal();
-                ran_short = short_within(budget, change.make);
+                ran_short = runs_short_within(budget, change.make);
                 if (journal) {
                     // Taken back with room: the model's facts as before
                     // (one put back into the fact store goes last among
@@ -175,7 +163,7 @@ TEST_F(ChangesShortOfMemory, TakingBackThatRunsShortLeavesWhatItDidNotReachWhole
             const Strings before = model();
             const std::size_t mark = open_edit_journal();
             change.make();
-            ran_short = short_within(budget, [&] { take_back_edit_journal(mark); });
+            ran_short = runs_short_within(budget, [&] { take_back_edit_journal(mark); });
             EXPECT_FALSE(edit_journal_open());
             if (!ran_short) {
                 EXPECT_FALSE(anything_done());

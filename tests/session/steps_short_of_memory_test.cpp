@@ -88,18 +88,6 @@ public:
         return record_text(Term::list(entries));
     }
     int current() const { return ring_markers(top)->current; }
-    // Runs `step` with `budget` bytes of memory to take beyond what the
-    // test holds; whether memory ran out.
-    template <class Step>
-    static bool short_within(long long budget, Step step) {
-        try {
-            MemoryWatch watch(budget);
-            step();
-        } catch (const std::bad_alloc&) {
-            return true;
-        }
-        return false;
-    }
     // The budgets tried, a few bytes apart, from none up.
     static constexpr long long budget_step = 16;
 
@@ -117,7 +105,7 @@ TEST_F(StepsShortOfMemory, AMoveEndMakesItsStepAndRecordWholeOrLeavesTheMovePend
         const std::vector<Term> move = pending_entries(top.as_atom());
         const Strings model = model_snapshot(2 * n + 1);
         const std::string logged = log_text();
-        ran_short = short_within(budget, [&] { finish_move(top, I(0)); });
+        ran_short = runs_short_within(budget, [&] { finish_move(top, I(0)); });
         SCOPED_TRACE(std::to_string(budget) + " bytes");
         EXPECT_EQ(model_snapshot(2 * n + 1), model);
         if (current() == before) {
@@ -171,7 +159,7 @@ TEST_F(StepsShortOfMemory, ACommandWhoseMoveEndRunsShortIsTakenBackWhole) {
                 } else {
                     add_variable(n);
                 }
-                ran_short = short_within(budget, [&] { finish_own_move(command, top, I(0)); });
+                ran_short = runs_short_within(budget, [&] { finish_own_move(command, top, I(0)); });
                 SCOPED_TRACE(std::to_string(budget) + " bytes");
                 if (current() == before) {
                     EXPECT_TRUE(ran_short);
@@ -209,7 +197,7 @@ TEST_F(StepsShortOfMemory, AnUndoOrARedoMakesItsStepWholeOrChangesNothing) {
             SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(budget) + " bytes");
             const int before = current();
             const std::string logged = log_text();
-            ran_short = short_within(budget, [&] { way.step(top); });
+            ran_short = runs_short_within(budget, [&] { way.step(top); });
             if (current() == before) {
                 EXPECT_TRUE(ran_short);
                 EXPECT_EQ(model_snapshot(), way.from);

@@ -13,10 +13,10 @@
 
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "frontend_fixture.h"
+#include "session/frontend/memory_sweeps.h"
 #include "session/frontend/modeller_engines.h"
 
 namespace eng::testing {
@@ -101,18 +101,13 @@ const std::string prelude = modeller_engines + R"TCL(
 // sound ones; the margins must reach from one where the command runs
 // short to one where it stands.
 void expect_sound(const std::string& out, const std::string& margins, const std::set<std::string>& sound) {
-    std::istringstream lines(out);
-    std::string swept;
+    const SweptMargins swept = swept_margins(out, "kB");
     std::set<bool> stood;
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t kb = line.find(" kB: ");
-        if (line.rfind("  ", 0) != 0 || kb == std::string::npos) continue;
-        swept += (swept.empty() ? "" : " ") + line.substr(2, kb - 2);
-        const std::string how = line.substr(kb + 5);
-        EXPECT_TRUE(sound.count(how)) << line;
-        stood.insert(how.find("stood") != std::string::npos);
+    for (std::size_t i = 0; i < swept.outcomes.size(); ++i) {
+        EXPECT_TRUE(sound.count(swept.outcomes[i])) << swept.lines[i];
+        stood.insert(swept.outcomes[i].find("stood") != std::string::npos);
     }
-    EXPECT_EQ(swept, margins) << out;
+    EXPECT_EQ(swept.margins, margins) << out;
     EXPECT_EQ(stood, (std::set<bool>{false, true})) << out;
 }
 

@@ -15,10 +15,10 @@
 
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine_runs.h"
+#include "session/frontend/memory_sweeps.h"
 
 namespace eng::testing {
 namespace {
@@ -149,18 +149,13 @@ TEST_P(ALargeInsertionShortOfMemory, StandsWithItsStepAndRecordOrIsTakenBackAndU
                 for (const char* redo : {"made", "refused"})
                     sound.insert(std::string("insertion ") + insertion + ", restored " + restore + "; undo " + undo +
                                  ", redo " + redo + "; restored " + restore);
-    std::istringstream lines(out);
-    std::string swept;
+    const SweptMargins swept = swept_margins(out, "MB");
     std::set<bool> stood;
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t mb = line.find(" MB: ");
-        if (line.rfind("  ", 0) != 0 || mb == std::string::npos) continue;
-        swept += (swept.empty() ? "" : " ") + line.substr(2, mb - 2);
-        const std::string how = line.substr(mb + 5);
-        EXPECT_TRUE(sound.count(how)) << line;
-        stood.insert(how.rfind("insertion stood", 0) == 0);
+    for (std::size_t i = 0; i < swept.outcomes.size(); ++i) {
+        EXPECT_TRUE(sound.count(swept.outcomes[i])) << swept.lines[i];
+        stood.insert(swept.outcomes[i].rfind("insertion stood", 0) == 0);
     }
-    EXPECT_EQ(swept, margins) << out;
+    EXPECT_EQ(swept.margins, margins) << out;
     // The margins reach from one where the insertion runs short to one
     // where it stands: the ways of running short lie between.
     EXPECT_EQ(stood, (std::set<bool>{false, true})) << out;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine_runs.h"
+#include "session/frontend/memory_sweeps.h"
 
 namespace eng::testing {
 namespace {
@@ -81,18 +82,11 @@ TEST(ASessionReplayedShortOfMemory, IsReplayedWholeOrLeftOutWholeWithThePersonTo
     const std::set<std::string> sound{
         "answered exit, 6000 variables, session fail, told {}, restored as shown",
         "answered exit, 0 variables, session fail, told {{session_stopped memory}}, restored as shown"};
-    std::istringstream lines(out);
-    std::string swept;
-    std::set<std::string> seen;
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t mb = line.find(" MB: ");
-        if (line.rfind("  ", 0) != 0 || mb == std::string::npos) continue;
-        swept += (swept.empty() ? "" : " ") + line.substr(2, mb - 2);
-        const std::string how = line.substr(mb + 5);
-        EXPECT_TRUE(sound.count(how)) << line;
-        seen.insert(how);
-    }
-    EXPECT_EQ(swept, margins) << out;
+    const SweptMargins swept = swept_margins(out, "MB");
+    for (std::size_t i = 0; i < swept.outcomes.size(); ++i)
+        EXPECT_TRUE(sound.count(swept.outcomes[i])) << swept.lines[i];
+    EXPECT_EQ(swept.margins, margins) << out;
+    const std::set<std::string> seen(swept.outcomes.begin(), swept.outcomes.end());
     // The margins reach from one where the step runs short to one where it
     // is replayed.
     EXPECT_EQ(seen, sound) << out;
