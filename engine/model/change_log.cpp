@@ -11,6 +11,7 @@
 #include "database.h"
 #include "edit_journal.h"
 #include "entry_models.h"
+#include "relog_room.h"
 
 namespace eng {
 namespace {
@@ -440,6 +441,15 @@ public:
 
     Side& side(LogSide which) { return which == LogSide::additions ? adds_ : removes_; }
 
+    // Room for `n` additions entered again, and an open journal's records
+    // of them (the fact stored and its entry, each).  Entering them looks
+    // for no pending removal to cancel through the index, so none is made.
+    void make_room_to_relog(std::size_t n) {
+        tally_.make_room();
+        adds_.make_room(n);
+        if (edit_journal_open()) make_journal_room(2 * n);
+    }
+
     // Room for `n` entries that a journal brings back, on either side.
     void make_room_to_revive(std::size_t n) {
         if (n == 0) return;
@@ -711,12 +721,15 @@ std::vector<Term> pending_entries() { return pending_in(every_entry); }
 
 void relog_additions(const std::vector<Term>& facts) {
     ChangeLog& log = change_log();
+    log.make_room_to_relog(facts.size());
+    const bool journal = edit_journal_open();
     for (const Term& fact : facts) {
-        log.make_room(0, 1);
-        if (edit_journal_open()) journal_store_addition(fact, {});
+        if (journal) journal_store_addition(fact, {});
         log.log_addition(fact);
     }
 }
+
+void make_room_to_relog(std::size_t n) { change_log().make_room_to_relog(n); }
 
 void release_entry_index() { change_log().release_index(); }
 

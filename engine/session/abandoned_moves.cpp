@@ -1,14 +1,16 @@
 #include "session/abandoned_moves.h"
 
-#include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
+#include "model/drawing_containment.h"
 #include "model/edit_journal.h"
+#include "model/relog_room.h"
 #include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/gesture_state.h"
@@ -24,8 +26,7 @@ namespace eng {
 namespace {
 
 const Atom is_node_a("is_node"), subsystem_a("subsystem"), node_class_a("node_class"),
-    node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info"),
-    add_a("add");
+    node_refinement_a("node_refinement"), node_attribute_a("node_attribute"), graphical_info_a("graphical_info");
 
 // Takes back the pending entries that `walk` goes over, each leaving the
 // log as it is undone, so that a taking back that runs out of memory
@@ -42,27 +43,44 @@ void reverse_pending(Walk walk) {
     enact_each([&](FunctionRef<bool(bool added, const Term& fact)> visit) { walk(visit); }, false);
 }
 
-// The pending additions that make up a node the unfinished move made,
-// taken out of the log: its facts, those that depend on others first.
-std::vector<Term> take_new_node_entries(const Term& node) {
-    const Term n = node.deref();
-    const Term patterns[] = {
-        Term::compound(graphical_info_a, {n, Term::var(), Term::var()}),
-        Term::compound(node_attribute_a, {n, Term::var(), Term::var()}),
-        Term::compound(node_refinement_a, {n, Term::var(), Term::var()}),
-        Term::compound(node_class_a, {n, Term::var()}),
-        Term::compound(subsystem_a, {Term::var(), n}),
-        Term::compound(is_node_a, {n}),
-    };
-    std::vector<Term> facts;
-    for (const Term& pattern : patterns) {
-        const Term entry = Term::compound(add_a, {pattern});
-        fetch_update(entry, [&] {
-            facts.push_back(copy_term(entry.arg(0)));
-            return false;
-        });
+// The kinds of fact a new node is made of, in the order they leave the
+// model: those that depend on others first, its record last, since taking
+// the record out takes its class and geometry with it.
+constexpr int new_node_fact_kinds = 6;
+
+// Which kind of the facts that make up `node` the fact is (its place in
+// that order), -1 for none.  Reads the fact in place: a walk over the log
+// that asks it leaves the log as it is.
+int new_node_fact_kind(const Term& fact, const Term& node) {
+    const Term& f = fact.deref();
+    const auto about = [&](unsigned arg) { return identical(f.arg(arg), node); };
+    if (f.is_compound(graphical_info_a, 3)) return about(0) ? 0 : -1;
+    if (f.is_compound(node_attribute_a, 3)) return about(0) ? 1 : -1;
+    if (f.is_compound(node_refinement_a, 3)) return about(0) ? 2 : -1;
+    if (f.is_compound(node_class_a, 2)) return about(0) ? 3 : -1;
+    if (f.is_compound(subsystem_a, 2)) return about(1) ? 4 : -1;
+    if (f.is_compound(is_node_a, 1)) return about(0) ? 5 : -1;
+    return -1;
+}
+
+bool describes_new_node(bool added, const Term& fact, const Term& node) {
+    return added && new_node_fact_kind(fact, node) >= 0;
+}
+
+// A link's start set aside that could not be entered again: the
+// autosave of the top-level model it lies in stops (no_autosave).  A
+// telling that runs short in turn keeps the first error.
+void stop_autosave_of_link_start(const std::vector<Term>& facts) {
+    for (const Term& fact : facts) {
+        const Term& f = fact.deref();
+        if (!f.is_compound(is_node_a, 1) || !f.arg(0).deref().is_atom()) continue;
+        try {
+            if (const std::optional<Atom> top = toplevel_model(f.arg(0).deref().as_atom()))
+                give_up_autosave(Term(*top), memory_error());
+        } catch (...) {
+        }
+        return;
     }
-    return facts;
 }
 
 }  // namespace
@@ -94,7 +112,17 @@ bool made_by_unfinished_move(const Term& node) {
 
 bool withdraw_new_node(const Term& node) {
     if (!made_by_unfinished_move(node)) return false;
-    for (const Term& fact : take_new_node_entries(node)) my_retract(fact);
+    const Term n = node.deref();
+    // Each entry leaves the log as its fact leaves the store, the log's own
+    // fact retracted, nothing copied: memory running out midway leaves the
+    // facts not yet reached in the model with their entries.
+    for (int kind = 0; kind < new_node_fact_kinds; ++kind)
+        act_on_pending_entries([&](bool added, const Term& fact) {
+            if (!added || new_node_fact_kind(fact, n) != kind) return false;
+            TrailScope undo;
+            my_retract(fact);
+            return true;
+        });
     return true;
 }
 
@@ -102,13 +130,32 @@ std::vector<Term> set_aside_link_start() {
     const Term start = Term::var();
     TrailScope undo;
     if (get_phase(Term::atom("peruse")) || !get_line_start_obj(start) || !made_by_unfinished_move(start)) return {};
-    std::vector<Term> facts = take_new_node_entries(start);
-    // Back in the order they were made: the node before its place and parts.
-    std::reverse(facts.begin(), facts.end());
+    const Term node = start.deref();
+    // Every copy made, and the room to enter them again, before the first
+    // entry leaves the log: memory running out leaves the log whole.  The
+    // copies keep the log's order, the order the facts were made in.
+    std::vector<Term> facts;
+    some_pending_entry([&](bool added, const Term& fact) {
+        if (describes_new_node(added, fact, node)) facts.push_back(copy_term(fact));
+        return false;
+    });
+    make_room_to_relog(facts.size());
+    act_on_pending_entries([&](bool added, const Term& fact) { return describes_new_node(added, fact, node); });
     return facts;
 }
 
-void put_back_link_start(const std::vector<Term>& facts) { relog_additions(facts); }
+void put_back_link_start(const std::vector<Term>& facts) {
+    try {
+        relog_additions(facts);
+    } catch (const std::bad_alloc&) {
+        // The room taken as they were set aside went to the moves ended
+        // meanwhile, and none is left: the start stays in the model without
+        // its entries, so its model's log can no longer give back the model
+        // shown, and goes.
+        stop_autosave_of_link_start(facts);
+        throw;
+    }
+}
 
 namespace {
 

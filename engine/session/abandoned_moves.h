@@ -35,8 +35,9 @@ bool made_by_unfinished_move(const Term& node);
 // withdraw_new_node/1 (Node): a node that the unfinished move made (its
 // is_node/1 addition still pending) leaves the model again with every
 // pending addition that describes it, without logging; the rest of the
-// move stays pending.  The drawing is not touched.  False, changing
-// nothing, for a node the move did not make.
+// move stays pending.  Each fact leaves with its entry: memory running out
+// midway leaves the facts not reached with theirs.  The drawing is not
+// touched.  False, changing nothing, for a node the move did not make.
 bool withdraw_new_node(const Term& node);
 
 // While a link waits for its finish (its second press, or the release of
@@ -45,8 +46,12 @@ bool withdraw_new_node(const Term& node);
 // step before the next press or menu command, must leave it pending, so
 // that the link takes it into its own step or gives it up with it.
 // set_aside_link_start/0 takes that start's pending additions out of the
-// change log (none when no link waits or its start was there before) and
+// change log (none when no link waits or its start was there before), all
+// or, memory running out, none, with room to enter them again, and
 // put_back_link_start/1 makes them pending again, the model untouched.
+// Should that room have gone meanwhile and no more be had, they stay out,
+// the autosave of the start's model stops (no_autosave) and the error goes
+// on.
 std::vector<Term> set_aside_link_start();
 void put_back_link_start(const std::vector<Term>& facts);
 
