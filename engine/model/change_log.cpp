@@ -11,7 +11,6 @@
 #include "database.h"
 #include "edit_journal.h"
 #include "entry_models.h"
-#include "relog_room.h"
 
 namespace eng {
 namespace {

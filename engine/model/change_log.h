@@ -98,8 +98,14 @@ std::vector<Term> pending_entries();
 
 // Enters the facts, in order, as pending additions again, the store left
 // as it is: entries a fetch took out that are to wait for a later move end
-// after all.  An open edit journal records them as added now.
+// after all.  An open edit journal records them as added now.  All or,
+// memory running out as it takes what room is missing, none.
 void relog_additions(const std::vector<Term>& facts);
+
+// Room for `n` entries that relog_additions is to enter again, taken
+// before they leave the log: putting them back then asks for no memory
+// while the room lasts.
+void make_room_to_relog(std::size_t n);
 
 // Lets go of the index that finds a pending entry by its fact, which the
 // log makes again when it next looks for one: a move end about to drain

@@ -10,7 +10,6 @@
 #include "model/database.h"
 #include "model/drawing_containment.h"
 #include "model/edit_journal.h"
-#include "model/relog_room.h"
 #include "session/autosave_records.h"
 #include "session/change_replay.h"
 #include "session/gesture_state.h"
