@@ -215,6 +215,104 @@ TEST(TwoEditorsFrontEnd, EnginesStartedAtOnceInRoundsEachClaimALogOfTheirOwn) {
     EXPECT_EQ(restored.output, expected);
 }
 
+// Four engines on one folder, where a folder lies at files/m3.vrx.  a
+// saves files/m3.vrl and logs beside it under m3-2.vrx; b, c and d start
+// at the same moment; c and d open the file, and d moves and saves.  a is
+// killed while its release waits for the front end; d's next save
+// replaces the log a left for that very file and takes its name, and c
+// saves over the file.  A fresh engine started on m3-2.vrx, which a held
+// before, meets d's log, which continues the file as it was before c's
+// save: it neither offers nor tells of it, nor of c's at File > open, and
+// d's log stays as it was.
+TEST(TwoEditorsFrontEnd, ALogNamedAtStartThatARunningEngineHoldsIsNeverToldOf) {
+    EXPECT_EQ(run_engines(R"TCL(
+        proc release_killed {} {
+            fe::send "call:tk_unclick(0, 0)"
+            while {[gets $fe::chan line] >= 0 && ![string match "send_tcl_cmd *" $line]} {}
+            kill
+        }
+        fe::prepare_folders $::ENGINE
+        file mkdir [prefs files/m3.vrx]
+        as a
+        start
+        add variable $W 200 200
+        choose files/m3.vrl
+        g "tk_menu('$W', file, save_as)"
+        puts "  a writes [log_of $M]"
+        start_together {b c d}
+        as c
+        g "tk_menu('$W', file, open)"
+        as d
+        g "tk_menu('$W', file, open)"
+        add compartment $W 300 300
+        g "tk_menu('$W', file, save)"
+        as a
+        g "tk_menu_select(variable, from_box)"
+        g "tk_click('$W', 400, 400, 0)"
+        release_killed
+        as d
+        add variable $W 100 300
+        g "tk_menu('$W', file, save)"
+        puts "  d writes [log_of $M]"
+        set d_log [read_file [prefs files/m3-2.vrx]]
+        as c
+        add variable $W 100 400
+        g "tk_menu('$W', file, save)"
+        puts "  c writes [log_of $M]"
+        as main
+        set startfile files/m3-2.vrx
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  d's log as it was: [expr {[read_file [prefs files/m3-2.vrx]] eq $d_log}]"
+        foreach engine {b c d} { as $engine; kill }
+        as main
+    )TCL"),
+              "-- a\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "  a writes PREFS/files/m3-2.vrx\n"
+              "-- b\n"
+              "-- c\n"
+              "-- d\n"
+              "-- c\n"
+              "tk_menu('W', file, open): exit\n"
+              "-- d\n"
+              "tk_menu('W', file, open): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save): exit\n"
+              "-- a\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 400, 400, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "-- d\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 100, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save): exit\n"
+              "  d writes PREFS/files/m3-2.vrx\n"
+              "-- c\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 100, 400, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save): exit\n"
+              "  c writes PREFS/files/m3-3.vrx\n"
+              "-- main\n"
+              "tk_menu('W', file, open): exit\n"
+              "  d's log as it was: 1\n"
+              "-- b\n"
+              "killed: killed SIGKILL\n"
+              "-- c\n"
+              "killed: killed SIGKILL\n"
+              "-- d\n"
+              "killed: killed SIGKILL\n"
+              "-- main\n"
+              "status 0\n");
+}
+
 // A File > open that fails, as the front end or the file fails it, into a
 // model saved as m0.vrl and emptied since, or into a new model: the model
 // goes on logging, beside the file it keeps, and its next move comes back
