@@ -313,6 +313,74 @@ TEST(TwoEditorsFrontEnd, ALogNamedAtStartThatARunningEngineHoldsIsNeverToldOf) {
               "status 0\n");
 }
 
+// x saves f.vrl and moves, y opens it and moves, and both are killed:
+// f.vrx and f-2.vrx both continue the file as it is.  File > open of f.vrl
+// offers f.vrx; while that question waits, engine b starts on f-2.vrx and
+// restores it.  Once its own restore is done the first engine does not
+// tell of f-2.vrx, which b holds by then.  Each restore gives back its own
+// model.
+TEST(TwoEditorsFrontEnd, ALogAnotherEngineTakesWhileARestoreIsOfferedIsNeverToldOf) {
+    EXPECT_EQ(run_engines(R"TCL(
+        as x
+        start
+        choose f.vrl
+        g "tk_menu('$W', file, save_as)"
+        add variable $W 200 200
+        set text_x [text_of $M]
+        as y
+        start
+        g "tk_menu('$W', file, open)"
+        add compartment $W 300 300
+        set text_y [text_of $M]
+        kill
+        as x
+        kill
+        rename Query answer_query
+        proc Query {message icon parent extra buttons} {
+            if {$message eq "offer_restore" && $fe::engine_name eq "main"} {
+                as b
+                set ::startfile f-2.vrx
+                start
+                as main
+            }
+            return [answer_query $message $icon $parent $extra $buttons]
+        }
+        as main
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  x's model: [expr {[text_of $M] eq $text_x}]"
+        as b
+        puts "  y's model: [expr {[text_of $M] eq $text_y}]"
+        kill
+        as main
+    )TCL"),
+              "-- x\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "-- y\n"
+              "tk_menu('W', file, open): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "-- x\n"
+              "killed: killed SIGKILL\n"
+              "-- main\n"
+              "-- b\n"
+              "  asked: offer_restore\n"
+              "-- main\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  x's model: 1\n"
+              "-- b\n"
+              "  y's model: 1\n"
+              "killed: killed SIGKILL\n"
+              "-- main\n"
+              "status 0\n");
+}
+
 // A File > open that fails, as the front end or the file fails it, into a
 // model saved as m0.vrl and emptied since, or into a new model: the model
 // goes on logging, beside the file it keeps, and its next move comes back
