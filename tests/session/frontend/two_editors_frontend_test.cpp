@@ -1,8 +1,8 @@
-// Two editors on one preferences folder: two engine processes, started
-// one after the other or at the same moment, each killed as a crash
-// would end it.  A log belongs to the running engine that writes it from
-// the moment its name is chosen: the other engine never shares, offers,
-// scrubs or deletes it, and after the kills each engine's models come back
+// Two editors, or more, on one preferences folder: engine processes,
+// started one after the other or at the same moment, each killed as a
+// crash would end it.  A log belongs to the running engine that writes it
+// from the moment its name is chosen: another engine never shares,
+// offers, tells of, scrubs or deletes it, and after the kills each engine's models come back
 // from their own logs.  Also what any File > open leaves a model to log
 // into, what a session exported from a log replays, the properties a
 // model kept through a load over a second crash, and a log that a full
