@@ -137,6 +137,13 @@ struct LogsOfFile {
     std::vector<std::pair<Term, Term>> others;
 };
 
+// True when Log is nothing Model may offer or tell of: no regular file,
+// a log another model of this run writes, or one a running engine holds.
+bool not_for_model(const Term& model, const Term& log) {
+    return !log_is_regular_file(log) || log_of_another_model(model, log) || holds_log(log) ||
+           log_in_use_elsewhere(log);
+}
+
 // Looks at Stem.vrx and each Stem-N.vrx there is, passing over the logs
 // that other models of this run write and those a running engine holds.
 // A log continues this file when its header names the file as it is now
@@ -154,10 +161,7 @@ LogsOfFile logs_of_file(const Term& model, const std::string& stem, const Term& 
     if (preferred && std::none_of(names.begin(), names.end(), [&](const Term& t) { return identical(t, *preferred); }) &&
         my_file_exists(*preferred))
         names.push_back(preferred->deref());
-    std::erase_if(names, [&](const Term& log) {
-        return !log_is_regular_file(log) || log_of_another_model(model, log) || holds_log(log) ||
-               log_in_use_elsewhere(log);
-    });
+    std::erase_if(names, [&](const Term& log) { return not_for_model(model, log); });
     for (const Term& log : names) {
         const std::optional<Term> begins = log_continues(log);
         const bool ours = begins ? identical(*begins, continues) : identical(log, numbered_log_name(stem, 1));
@@ -208,8 +212,12 @@ void keep_properties_in_log(const Term& model, const Term& log, const Term& file
     }
 }
 
-void tell_other_logs(const std::vector<std::pair<Term, Term>>& others) {
-    for (const auto& [log, continues] : others) warn(Term::compound("other_autosave", {log, continues}));
+// Each log is looked at again just before it is told of: while the offer,
+// the restore and the warnings before it waited for the front end, another
+// engine may have taken it.
+void tell_other_logs(const Term& model, const std::vector<std::pair<Term, Term>>& others) {
+    for (const auto& [log, continues] : others)
+        if (!not_for_model(model, log)) warn(Term::compound("other_autosave", {log, continues}));
 }
 
 // Restores the log open on Stream into Model, whose load gave Mapping; on
@@ -476,7 +484,7 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
             give_up_restore(model, log);
             return unify(restored, Term::integer(1));
         }
-        tell_other_logs(logs.others);
+        tell_other_logs(model, logs.others);
         if (end == RestoreEnd::usable) {
             keep_properties_in_log(model, log, file, kept, carried);
         } else {
@@ -489,7 +497,7 @@ bool check_autosave(const Term& model, const Term& file, const Term& id_mapping,
     }
     // The modeller's answer `ignore` gives the log up.
     if (logs.offered) delete_log(*logs.offered);
-    tell_other_logs(logs.others);
+    tell_other_logs(model, logs.others);
     own_log({}, {});
     return true;
 }

@@ -11,6 +11,7 @@
 #include "session/autosave_restore.h"
 #include "session/interaction_phase.h"
 #include "session/log_headers.h"
+#include "session/log_holds.h"
 #include "session/session_start_services.h"
 #include "session/session_state.h"
 #include "terms/fact_store.h"
@@ -67,7 +68,9 @@ bool kickoff(const Term& runtime_name) {
             if (identical(file_header(file).arg(0), *continues)) {
                 prefer_log(log);
                 load = file;
-            } else {
+            } else if (!log_in_use_elsewhere(*log)) {
+                // A running engine's log is its own business, even when
+                // it continues the file as it was.
                 query(Term::compound("other_autosave", {*log, *continues}), "warning", "top",
                       Term::list({Term::atom("ok")}));
             }

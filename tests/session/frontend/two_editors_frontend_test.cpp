@@ -1,8 +1,8 @@
-// Two editors on one preferences folder: two engine processes, started
-// one after the other or at the same moment, each killed as a crash
-// would end it.  A log belongs to the running engine that writes it from
-// the moment its name is chosen: the other engine never shares, offers,
-// scrubs or deletes it, and after the kills each engine's models come back
+// Two editors, or more, on one preferences folder: engine processes,
+// started one after the other or at the same moment, each killed as a
+// crash would end it.  A log belongs to the running engine that writes it
+// from the moment its name is chosen: another engine never shares,
+// offers, tells of, scrubs or deletes it, and after the kills each engine's models come back
 // from their own logs.  Also what any File > open leaves a model to log
 // into, what a session exported from a log replays, the properties a
 // model kept through a load over a second crash, and a log that a full
@@ -213,6 +213,172 @@ TEST(TwoEditorsFrontEnd, EnginesStartedAtOnceInRoundsEachClaimALogOfTheirOwn) {
     std::string expected;
     for (const std::string& log : logs) expected += "  asked: offer_restore\n" + log + ": 1\nkilled: killed SIGKILL\n";
     EXPECT_EQ(restored.output, expected);
+}
+
+// Four engines on one folder, where a folder lies at files/m3.vrx.  a
+// saves files/m3.vrl and logs beside it under m3-2.vrx; b, c and d start
+// at the same moment; c and d open the file, and d moves and saves.  a is
+// killed while its release waits for the front end; d's next save
+// replaces the log a left for that very file and takes its name, and c
+// saves over the file.  A fresh engine started on m3-2.vrx, which a held
+// before, meets d's log, which continues the file as it was before c's
+// save: it neither offers nor tells of it, nor of c's at File > open, and
+// d's log stays as it was.
+TEST(TwoEditorsFrontEnd, ALogNamedAtStartThatARunningEngineHoldsIsNeverToldOf) {
+    EXPECT_EQ(run_engines(R"TCL(
+        proc release_killed {} {
+            fe::send "call:tk_unclick(0, 0)"
+            while {[gets $fe::chan line] >= 0 && ![string match "send_tcl_cmd *" $line]} {}
+            kill
+        }
+        fe::prepare_folders $::ENGINE
+        file mkdir [prefs files/m3.vrx]
+        as a
+        start
+        add variable $W 200 200
+        choose files/m3.vrl
+        g "tk_menu('$W', file, save_as)"
+        puts "  a writes [log_of $M]"
+        start_together {b c d}
+        as c
+        g "tk_menu('$W', file, open)"
+        as d
+        g "tk_menu('$W', file, open)"
+        add compartment $W 300 300
+        g "tk_menu('$W', file, save)"
+        as a
+        g "tk_menu_select(variable, from_box)"
+        g "tk_click('$W', 400, 400, 0)"
+        release_killed
+        as d
+        add variable $W 100 300
+        g "tk_menu('$W', file, save)"
+        puts "  d writes [log_of $M]"
+        set d_log [read_file [prefs files/m3-2.vrx]]
+        as c
+        add variable $W 100 400
+        g "tk_menu('$W', file, save)"
+        puts "  c writes [log_of $M]"
+        as main
+        set startfile files/m3-2.vrx
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  d's log as it was: [expr {[read_file [prefs files/m3-2.vrx]] eq $d_log}]"
+        foreach engine {b c d} { as $engine; kill }
+        as main
+    )TCL"),
+              "-- a\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "  a writes PREFS/files/m3-2.vrx\n"
+              "-- b\n"
+              "-- c\n"
+              "-- d\n"
+              "-- c\n"
+              "tk_menu('W', file, open): exit\n"
+              "-- d\n"
+              "tk_menu('W', file, open): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save): exit\n"
+              "-- a\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 400, 400, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "-- d\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 100, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save): exit\n"
+              "  d writes PREFS/files/m3-2.vrx\n"
+              "-- c\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 100, 400, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "tk_menu('W', file, save): exit\n"
+              "  c writes PREFS/files/m3-3.vrx\n"
+              "-- main\n"
+              "tk_menu('W', file, open): exit\n"
+              "  d's log as it was: 1\n"
+              "-- b\n"
+              "killed: killed SIGKILL\n"
+              "-- c\n"
+              "killed: killed SIGKILL\n"
+              "-- d\n"
+              "killed: killed SIGKILL\n"
+              "-- main\n"
+              "status 0\n");
+}
+
+// x saves f.vrl and moves, y opens it and moves, and both are killed:
+// f.vrx and f-2.vrx both continue the file as it is.  File > open of f.vrl
+// offers f.vrx; while that question waits, engine b starts on f-2.vrx and
+// restores it.  Once its own restore is done the first engine does not
+// tell of f-2.vrx, which b holds by then.  Each restore gives back its own
+// model.
+TEST(TwoEditorsFrontEnd, ALogAnotherEngineTakesWhileARestoreIsOfferedIsNeverToldOf) {
+    EXPECT_EQ(run_engines(R"TCL(
+        as x
+        start
+        choose f.vrl
+        g "tk_menu('$W', file, save_as)"
+        add variable $W 200 200
+        set text_x [text_of $M]
+        as y
+        start
+        g "tk_menu('$W', file, open)"
+        add compartment $W 300 300
+        set text_y [text_of $M]
+        kill
+        as x
+        kill
+        rename Query answer_query
+        proc Query {message icon parent extra buttons} {
+            if {$message eq "offer_restore" && $fe::engine_name eq "main"} {
+                as b
+                set ::startfile f-2.vrx
+                start
+                as main
+            }
+            return [answer_query $message $icon $parent $extra $buttons]
+        }
+        as main
+        start
+        g "tk_menu('$W', file, open)"
+        puts "  x's model: [expr {[text_of $M] eq $text_x}]"
+        as b
+        puts "  y's model: [expr {[text_of $M] eq $text_y}]"
+        kill
+        as main
+    )TCL"),
+              "-- x\n"
+              "tk_menu('W', file, save_as): exit\n"
+              "tk_menu_select(variable, from_box): exit\n"
+              "tk_click('W', 200, 200, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "-- y\n"
+              "tk_menu('W', file, open): exit\n"
+              "tk_menu_select(compartment, from_box): exit\n"
+              "tk_click('W', 300, 300, 0): exit\n"
+              "tk_unclick(0, 0): exit\n"
+              "killed: killed SIGKILL\n"
+              "-- x\n"
+              "killed: killed SIGKILL\n"
+              "-- main\n"
+              "-- b\n"
+              "  asked: offer_restore\n"
+              "-- main\n"
+              "  asked: offer_restore\n"
+              "tk_menu('W', file, open): exit\n"
+              "  x's model: 1\n"
+              "-- b\n"
+              "  y's model: 1\n"
+              "killed: killed SIGKILL\n"
+              "-- main\n"
+              "status 0\n");
 }
 
 // A File > open that fails, as the front end or the file fails it, into a
