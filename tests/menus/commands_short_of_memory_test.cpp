@@ -539,7 +539,7 @@ void undos(Session& s, int n) {
 void opened(Session& s, const Place& submodel) {
     go(s, "tk_mode_select(select)");
     go(s, press_on(s.window, submodel, "doubleclick"));
-    go(s, release);
+    s.run(release);  // the press opened a window: no gesture is left to end
 }
 
 // The Edit menu opened, as the person does before choosing from it.
