@@ -229,11 +229,31 @@ void new_autosave(const Term& model, const Term& name) {
     facts().assertz(Term::compound(translation_info_a, {model, only_header(model)}));
 }
 
+namespace {
+// no_autosave for the log a model was to begin for `file`; never raises.
+void tell_no_autosave(const Term& file, const Term& error = memory_error()) noexcept {
+    try {
+        query(Term::compound("no_autosave", {file, error}), "warning", "top", Term::list({Term::atom("ok")}));
+    } catch (...) {
+    }
+}
+}  // namespace
+
 void clear_autosave(const Term& model, const Term& file) {
     if (!top_level(model)) return;
     scrub_autosave(model);
-    start_file_log(model, file);
-    renew_translation_info(model);
+    // The old log is gone: should memory run short before the file's log
+    // is begun, the person is told that the model's autosave stopped.
+    try {
+        start_file_log(model, file);
+        renew_translation_info(model);
+    } catch (const std::bad_alloc&) {
+        if (!has_autosave_log(model)) tell_no_autosave(file);
+        throw;
+    } catch (const EngineError& e) {
+        if (!has_autosave_log(model)) tell_no_autosave(file, e.term());
+        throw;
+    }
 }
 
 void start_file_log(const Term& model, const Term& file) {
