@@ -17,6 +17,7 @@
 #include "session/highlight.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
+#include "session/desktop_withdrawal.h"
 #include "session/identifier_holders.h"
 #include "session/box_sizes.h"
 #include "session/session_windows.h"
@@ -93,6 +94,7 @@ void register_engine_goals() {
     provide_box_sizes();
     provide_drawing_access();
     provide_autosave_logs();
+    provide_desktop_withdrawal();
     provide_identifier_holders();
     provide_component_boxes();
     provide_outline_crossings();

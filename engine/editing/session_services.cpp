@@ -18,6 +18,9 @@ Hook<bool(const Term& element, const Term& key, const Term& value)> set_shape("s
 Hook<void(const Term& window)> redraw_window("redraw_window");
 Hook<bool(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag)>
     new_window_for("new_window_for");
+Hook<std::optional<Term>()> current_window("find_current", [] { return std::optional<Term>(); });
+Hook<void(const Term& model, const std::optional<Term>& window, const std::optional<Term>& current_before)>
+    withdraw_desktop("withdraw_desktop", [](const Term&, const std::optional<Term>&, const std::optional<Term>&) {});
 
 }  // namespace eng::hooks
 

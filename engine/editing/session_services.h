@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,19 @@ extern Hook<void(const Term& window)> redraw_window;
 // for Model and binds Window to it; false when none can be opened.
 extern Hook<bool(const Term& model, const Term& top, const Term& window, const Term& depths, const Term& flag)>
     new_window_for;
+
+// find_current/1: the current window, if any.
+extern Hook<std::optional<Term>()> current_window;
+
+// withdraw_desktop/3 (Model, Window, CurrentBefore): a top-level model
+// being made goes again with everything the session made for it: its
+// windows (Window, when known, and any other that shows it; the front end
+// told to close those it opened) and their display depths, the model's
+// facts, box sizes, save status, ring and, last, its log; CurrentBefore
+// is the current window again.  Runs while an error leaves a scope: it
+// uses the room kept aside for that and never raises.
+extern Hook<void(const Term& model, const std::optional<Term>& window, const std::optional<Term>& current_before)>
+    withdraw_desktop;
 
 }  // namespace eng::hooks
 

@@ -20,6 +20,8 @@ namespace {
 std::FILE* input = stdin;
 std::FILE* output = stdout;
 
+const Atom resource_error_name("resource_error");
+
 // The named variables of each goal being run, innermost last.
 std::vector<std::vector<VariableName>> goal_variables;
 
@@ -182,6 +184,17 @@ std::optional<std::string> wait_for_tcl(int mode) {
     }
 }
 
+namespace {
+
+std::uint64_t sent_lines = 0;
+std::uint64_t short_goals = 0;
+
+}  // namespace
+
+std::uint64_t commands_sent() { return sent_lines; }
+
+std::uint64_t goals_short_of_memory() { return short_goals; }
+
 std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
     command_line.assign(command_prefix);
     decode_command(command_line, command);
@@ -190,6 +203,7 @@ std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
     command_line.push_back('\n');
     std::fwrite(command_line.data(), 1, command_line.size(), output);
     std::fflush(output);
+    ++sent_lines;
     return wait_for_tcl(mode);
 }
 
@@ -222,6 +236,7 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
         if (succeeded && from_front_end) goal_succeeded();
         answer = succeeded ? "exit" : "fail";
     } catch (const EngineError& e) {
+        if (e.term().is_compound(resource_error_name, 1)) ++short_goals;
         answer_raised([&] { return e.term(); }, goal_text, answer, short_of_memory);
     } catch (const std::bad_alloc&) {
         short_of_memory = true;
@@ -229,9 +244,10 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
         answer_raised([&] { return Term::compound("system_error", {Term::atom(e.what())}); }, goal_text, answer,
                       short_of_memory);
     }
-    if (short_of_memory)
-        answer_raised([] { return memory_error(); }, goal_text, answer,
-                      short_of_memory);
+    if (short_of_memory) {
+        ++short_goals;
+        answer_raised([] { return memory_error(); }, goal_text, answer, short_of_memory);
+    }
     goal_variables.resize(depth);
     trail().undo_to(mark);
     try {

@@ -5,6 +5,7 @@
 // the same wait with no command pending.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ void set_protocol_streams(std::FILE* in, std::FILE* out);
 // slipup(Value) in every mode.  A command text that has no UTF-8 form
 // raises an instantiation error before anything is sent.
 std::optional<std::string> any_tcl_eval(const Term& command, int mode);
+
+// How many command lines have gone out so far: whether a command reached
+// the front end, for a caller that meets an error around it.
+std::uint64_t commands_sent();
+
+// How many goals have been answered with resource_error(memory) so far:
+// whether a goal the front end ran while a command waited ran out of
+// memory, for a command that waits for what that goal makes.
+std::uint64_t goals_short_of_memory();
 
 // wait_for_tcl/2: reads lines until one settles the wait (see any_tcl_eval).
 std::optional<std::string> wait_for_tcl(int mode);

@@ -17,8 +17,7 @@ bool tk_make_desktop_node(const Term& hidden) {
         if (!name || !unify(window, *name)) return false;
     }
     const Term node = Term::var();
-    if (!make_desktop_node(node, window)) return false;
-    return tk_callback(braced(Term::list({node, window})));
+    return make_desktop_for_front_end(node, window, [&] { tk_callback(braced(Term::list({node, window}))); });
 }
 
 void provide_desktop_entry() {

@@ -27,6 +27,7 @@
 #include "model/drawing_containment.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
+#include "session/closed_models.h"
 #include "session/save_status.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
@@ -77,6 +78,31 @@ std::optional<Term> first_toplevel_window(const std::optional<Term>& model) {
 constexpr const char* cleared_settings[] = {"step",       "multiplication_spec", "description", "comment",
                                             "fill_colour", "fill_image",          "enum_types",  "eqn_units"};
 
+// Window goes to the front end, which closes it and, before it answers,
+// has its model removed (tk_certain_death_node/1).  Once the command has
+// gone out the front end closes the window whatever happens, so the model
+// goes too: where the front end did not call back, or the removal did
+// not finish, what is left of it goes here, or as the goal ends should
+// memory be short (closed_models.h).
+bool hand_over(const Term& window, const Term& model) {
+    hand_over_model(model);
+    const std::uint64_t before = commands_sent();
+    try {
+        tk_certain_death(window);
+    } catch (...) {
+        if (commands_sent() == before)
+            forget_closed_model(model);
+        else
+            set_aside_closed_model(model);
+        throw;
+    }
+    if (is_closed_model(model)) {
+        set_aside_closed_model(model);
+        finish_closed_model(model);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool check_deletable(const Term& window, const Term& model) {
@@ -106,7 +132,7 @@ bool off_window(const Term& window, const Term& flag) {
         close_exec(*model);
         return delete_window(window);
     }
-    return tk_certain_death(window);
+    return hand_over(window, *model);
 }
 
 bool not_last_toplevel(const Term& window) {
@@ -135,27 +161,30 @@ bool certain_death_node(const Term& window) {
     // The changes the removal leaves pending are its model's, known by
     // it while it still stands; other models keep theirs.
     const Term top = toplevel_holding(*model);
-    const bool toplevel = identical(top, *model);
+    if (!identical(top, *model)) {
+        start_progress_dialogue(window);
+        remove_model(window, *model);
+        fast_delete(*model);
+        scrap_move(top);
+        return finish_progress_dialogue();
+    }
+    // The front end closes the window: from here the model goes, whatever
+    // its removal meets.  A closed model's steps can never be undone: its
+    // ring goes, and with it every identifier it held; its log goes last.
+    make_room_to_set_aside();
+    set_aside_closed_model(*model);
     start_progress_dialogue(window);
     remove_model(window, *model);
-    fast_delete(*model);
-    scrap_move(top);
-    // A closed model's steps can never be undone: its ring goes, and with
-    // it every identifier it held.
-    if (toplevel) forget_ring(top);
+    finish_closed_model(*model);
     return finish_progress_dialogue();
 }
 
-bool remove_model(const Term& window, const Term& model, bool scrub_log) {
+bool remove_model(const Term& window, const Term& model) {
     if (is_toplevel(model)) {
         // A session replayed into the model replays into what is gone.
         end_running_session(model);
-        if (scrub_log) {
-            close_exec(model);
-        } else {
-            scrub_run(model, Term::integer(1));
-            kill_helpers(model);
-        }
+        scrub_run(model, Term::integer(1));
+        kill_helpers(model);
         superfast_delete(model);
         for (const char* key : cleared_settings)
             add_parameter(model, Term::integer(0), Term::atom(key), Term::atom(""));

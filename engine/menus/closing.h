@@ -38,15 +38,19 @@ bool not_last_toplevel(const Term& window);
 bool kill_everything(const Term& model);
 
 // certain_death_node/1 (Window): removes Window's model without asking,
-// leaving no undo step; fails when Window shows no model.
+// leaving no undo step; fails when Window shows no model.  A top-level
+// model goes whatever its removal meets, since the front end closes its
+// window: where memory runs short, what is left of it goes as the goal
+// ends (closed_models.h), its log last.
 bool certain_death_node(const Term& window);
 
 // remove_model/2 (Window, Model): empties Model and has the front end
 // remove its folder under the temporary folder.  A top-level model keeps
-// its node and caption, and its autosave logs are deleted unless ScrubLog
-// is false; a session replayed into it ends, its file closed.  A
-// submodel's border links end on new ends outside.
-bool remove_model(const Term& window, const Term& model, bool scrub_log = true);
+// its node, caption and autosave log (a model's log goes only once the
+// model is gone); a session replayed into it ends, its file closed, and
+// its runs and helpers end.  A submodel's border links end on new ends
+// outside.
+bool remove_model(const Term& window, const Term& model);
 
 // close_exec/1 (Model): the end of a session replayed into Model (its file
 // closed), ScrubRun, DestroyHelpers and the autosave log's deletion.

@@ -148,7 +148,7 @@ bool file_new(const Term& window) {
     {
         // The emptying stands whole or, should it raise, goes back whole.
         OwnChanges emptying(toplevel_holding(model));
-        if (!remove_model(window, model, !toplevel)) return false;
+        if (!remove_model(window, model)) return false;
         if (toplevel) take_new_model_properties(model);
         emptying.keep();
     }

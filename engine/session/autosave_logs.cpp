@@ -17,11 +17,13 @@
 #include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
+#include "session/closed_models.h"
 #include "session/log_headers.h"
 #include "session/log_holds.h"
 #include "session/log_start.h"
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
+#include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -122,6 +124,21 @@ std::unordered_map<uint32_t, LogPlan>& waiting_claims() {
     return waiting;
 }
 
+// Model writes the log it has just made: a log that cannot be noted as
+// Model's is deleted again, so that no file is left that no model writes.
+void note_claimed_log(const Term& model, const Term& log) {
+    try {
+        facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+    } catch (...) {
+        try {
+            const SpareRoomInUse room;
+            delete_log(log);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 // Claims the first free name of the plan for Model: a name is free when no
 // other model of this run writes it and nothing lies there; a regular file
 // that no running engine holds gives way when the plan allows (it is held
@@ -142,7 +159,7 @@ std::optional<Term> claim_first_free(const Term& model, const LogPlan& plan, boo
         for (int attempt = 0; attempt < 2; ++attempt) {
             switch (claim_log(log, text, restorable, warn)) {
             case LogClaim::claimed:
-                facts().assertz(Term::compound(autosave_file_is_a, {model, log}));
+                note_claimed_log(model, log);
                 return log;
             case LogClaim::failed:
                 return std::nullopt;
@@ -307,8 +324,11 @@ void renew_autosave(const Term& model) {
     }
 }
 
-void scrub_autosave(const Term& model) {
-    if (!top_level(model)) return;
+namespace {
+
+// Every log of Model forgotten and deleted, and its held records dropped.
+void scrub_logs(const Term& model) {
+    if (!model.deref().is_atom()) return;
     std::vector<Term> logs;
     const Term file = Term::var();
     autosave_file_is(model, file, [&] {
@@ -323,12 +343,29 @@ void scrub_autosave(const Term& model) {
     forget_held_records(model);
 }
 
+}  // namespace
+
+void scrub_autosave(const Term& model) {
+    if (top_level(model)) scrub_logs(model);
+}
+
+void forget_autosave(const Term& model) {
+    // The model may have left the store already.
+    scrub_logs(model);
+    facts().retractall(Term::compound(translation_info_a, {model, Term::var()}));
+}
+
 void provide_autosave_logs() {
     hooks::new_autosave.fill([](const Term& model, const Term& name) { new_autosave(model, name); });
     // Logs that hold nothing a restore gives back go with the engine.
     at_wind_up.fill([] { let_go_of_every_log(); });
-    // A record held where memory ran short goes out as its goal ends.
-    goal_ended.fill([] { write_held_records(); });
+    // A record held where memory ran short goes out as its goal ends, and
+    // a model whose window is closed goes, should its removal have run
+    // short.
+    goal_ended.fill([] {
+        finish_left_removals();
+        write_held_records();
+    });
 }
 
 }  // namespace eng

@@ -106,6 +106,11 @@ void renew_autosave(const Term& model);
 // and drops the records held for it.  Nothing for a model that is not top-level.
 void scrub_autosave(const Term& model);
 
+// forget_autosave/1 (Model): a top-level model that goes, or has gone
+// from the store already: its logs as scrub_autosave/1 scrubs them, and
+// its pending headers forgotten.
+void forget_autosave(const Term& model);
+
 // Start-up: model editing reaches new_autosave/2 through its hook.
 void provide_autosave_logs();
 

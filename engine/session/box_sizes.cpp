@@ -72,6 +72,10 @@ void set_initial_box_sizes(const Term& model) {
                                                      Term::atom(d.anchor), Term::integer(0)}));
 }
 
+void forget_box_sizes(const Term& model) {
+    facts().retractall(Term::compound(box_size_is, {model, Term::var(), Term::var(), Term::var(), Term::var()}));
+}
+
 void set_box_size(const Term& model, const Term& kind, const Term& size, const Term& anchor, const Term& offset) {
     set_keyed_fact(box_size_is, 2, {model, kind, size, anchor, offset});
 }

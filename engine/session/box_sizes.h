@@ -32,6 +32,9 @@ bool get_box_size(const Term& node, const Term& kind, const Term& size);  // the
 bool get_text_offset(const Term& node, const Term& kind, const Term& anchor, const Term& offset, Cont k);
 bool get_text_offset(const Term& node, const Term& kind, const Term& anchor, const Term& offset);
 
+// The box sizes of a top-level model that goes are forgotten.
+void forget_box_sizes(const Term& model);
+
 // Start-up: model editing reaches set_initial_box_sizes/1 through its hook.
 void provide_box_sizes();
 

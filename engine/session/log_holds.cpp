@@ -37,9 +37,10 @@ Held* held(const Term& log) {
     return it == held_logs().end() ? nullptr : &it->second;
 }
 
-void keep(const Term& log, HeldFile file, bool restorable) {
+// File stays the caller's should memory run out.
+void keep(const Term& log, HeldFile&& file, bool restorable) {
     held_logs().erase(*key_of(log));
-    held_logs().emplace(*key_of(log), Held{std::move(file), restorable});
+    held_logs().try_emplace(*key_of(log), std::move(file), restorable);
 }
 
 // Log's native name, asked of the front end; nothing, and nothing shown,
@@ -108,7 +109,14 @@ LogClaim claim_log(const Term& log, std::string_view text, bool restorable, bool
     const LogClaim claim = create(log, warn, file, [&](const std::string& native, std::optional<HeldFile>& made) {
         return HeldFile::create(native, text, made);
     });
-    if (claim == LogClaim::claimed) keep(log, std::move(*file), restorable);
+    if (claim != LogClaim::claimed) return claim;
+    // A log made that cannot be held goes again.
+    try {
+        keep(log, std::move(*file), restorable);
+    } catch (...) {
+        file->remove();
+        throw;
+    }
     return claim;
 }
 

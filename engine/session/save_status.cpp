@@ -12,6 +12,10 @@ const Atom save_status_of("save_status_of");
 
 void set_save_status(const Term& model, const Term& status) { set_keyed_fact(save_status_of, 1, {model, status}); }
 
+void forget_save_status(const Term& model) {
+    facts().retractall(Term::compound(save_status_of, {model, Term::var()}));
+}
+
 bool get_save_status(const Term& model, const Term& status) {
     return facts().first(Term::compound(save_status_of, {model, status}));
 }

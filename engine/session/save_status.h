@@ -11,6 +11,9 @@ namespace eng {
 // set_save_status/2 (Model, Status): replaces Model's status.
 void set_save_status(const Term& model, const Term& status);
 
+// A model that goes has no status.
+void forget_save_status(const Term& model);
+
 // get_save_status/2 (Model, Status): Model's status; fails when it has none.
 bool get_save_status(const Term& model, const Term& status);
 

@@ -74,8 +74,22 @@ std::vector<Term> models_in_windows() {
     return models;
 }
 
+std::vector<Term> windows_recorded_for(const Term& model) {
+    std::vector<Term> windows;
+    const Term window = Term::var();
+    facts().enumerate(Term::compound(model_in, {window, model}), [&] {
+        windows.push_back(window.deref());
+        return false;
+    });
+    return windows;
+}
+
 void set_display_depth(const Term& window, const Term& key, const Term& value) {
     set_keyed_fact(display_depth, 2, {window, key, value});
+}
+
+void forget_display_depths(const Term& window) {
+    facts().retractall(Term::compound(display_depth, {window, Term::var(), Term::var()}));
 }
 
 bool get_display_depth(const Term& window, const Term& key, const Term& value, Cont k) {
@@ -119,6 +133,12 @@ void provide_session_windows() {
     hooks::suspend_display.fill([] { suspend_display_once(); });
     hooks::initial_window_size.fill([] { return get_initial_window_size(); });
     hooks::windows_showing.fill([](const Term& model) { return windows_showing(model); });
+    hooks::current_window.fill([]() -> std::optional<Term> {
+        const Term window = Term::var();
+        TrailScope undo;
+        if (!find_current(window)) return std::nullopt;
+        return window.deref();
+    });
 }
 
 void redraw_windows_within(Atom top) noexcept {

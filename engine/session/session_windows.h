@@ -44,8 +44,13 @@ void redraw_windows_within(Atom top) noexcept;
 // a suspended display too, and a model that is gone from the store.
 std::vector<Term> models_in_windows();
 
+// The windows recorded as showing Model, the display suspended or not.
+std::vector<Term> windows_recorded_for(const Term& model);
+
 // set_display_depth/3 (Window, Key, Value): replaces one display depth.
+// forget_display_depths/1 (Window): a window that goes has none.
 void set_display_depth(const Term& window, const Term& key, const Term& value);
+void forget_display_depths(const Term& window);
 // get_display_depth/3 (Window, Key, Value): for the export drawing
 // `ToSVG`, 32 for every key (sections too) and no fact is read; otherwise
 // each matching fact, in the order set, with no default.

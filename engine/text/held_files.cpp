@@ -166,8 +166,15 @@ HeldFile::Outcome HeldFile::create_with(std::string_view path, Content content, 
             raise_file_error("open", path, "open", 3, cause);
         if (create_in_place(path, os_name, content, fd) == Outcome::exists) return Outcome::exists;
     }
-    sync_folder_of(os_name);
-    out.emplace(HeldFile(std::string(path), os_name, fd));
+    // A file made that cannot be held, memory running out, goes again.
+    try {
+        sync_folder_of(os_name);
+        out.emplace(HeldFile(std::string(path), os_name, fd));
+    } catch (...) {
+        ::unlink(os_name.c_str());
+        ::close(fd);
+        throw;
+    }
     return Outcome::held;
 }
 

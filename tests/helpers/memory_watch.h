@@ -12,7 +12,7 @@
 //
 // The program's operator new and delete are replaced here: exactly one
 // file of a test program includes this header (a second one fails at the
-// link).
+// link); its other files use the watch through helpers/allocation_watch.h.
 #pragma once
 
 #include <malloc.h>
@@ -20,40 +20,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "helpers/allocation_watch.h"
 #include "helpers/memory_watch_state.h"
-
-namespace eng::testing {
-
-class MemoryWatch {
-public:
-    enum Mode { count, refuse };
-    struct Nth {
-        int n;  // from 1
-    };
-    explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
-    explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
-    explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
-    ~MemoryWatch() { memory_watch_state.on = false; }
-    MemoryWatch(const MemoryWatch&) = delete;
-    MemoryWatch& operator=(const MemoryWatch&) = delete;
-    // Allocations asked for since the watch began, refused or not.
-    int asked() const { return memory_watch_state.asked; }
-};
-
-// Runs `step` with `budget` bytes to take beyond what the program holds;
-// whether memory ran out.
-template <class Step>
-bool runs_short_within(long long budget, Step step) {
-    try {
-        MemoryWatch watch(budget);
-        step();
-    } catch (const std::bad_alloc&) {
-        return true;
-    }
-    return false;
-}
-
-}  // namespace eng::testing
 
 // Memory comes from malloc and goes back to free, in every form of the
 // single-object operators (the array forms come to these), so that a

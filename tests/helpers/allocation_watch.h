@@ -1,0 +1,43 @@
+// The watch over a test program's allocations: while a MemoryWatch lives,
+// every allocation is counted and, as the watch says, refused.  It works
+// through the operators that helpers/memory_watch.h replaces, which one
+// file of the program must include; the program's other files include
+// this header alone.
+#pragma once
+
+#include <new>
+
+#include "helpers/memory_watch_state.h"
+
+namespace eng::testing {
+
+class MemoryWatch {
+public:
+    enum Mode { count, refuse };
+    struct Nth {
+        int n;  // from 1
+    };
+    explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
+    explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
+    explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
+    ~MemoryWatch() { memory_watch_state.on = false; }
+    MemoryWatch(const MemoryWatch&) = delete;
+    MemoryWatch& operator=(const MemoryWatch&) = delete;
+    // Allocations asked for since the watch began, refused or not.
+    int asked() const { return memory_watch_state.asked; }
+};
+
+// Runs `step` with `budget` bytes to take beyond what the program holds;
+// whether memory ran out.
+template <class Step>
+bool runs_short_within(long long budget, Step step) {
+    try {
+        MemoryWatch watch(budget);
+        step();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace eng::testing
