@@ -344,9 +344,12 @@ FactStore::Relation* FactStore::find(const Term& t) const {
     return it == relations_.end() ? nullptr : it->second.get();
 }
 
+// A relation short of memory as it is made leaves no empty place behind.
 FactStore::Relation& FactStore::relation_for(const Term& fact) {
+    if (Relation* rel = find(fact)) return *rel;
+    auto made = std::make_unique<Relation>();
     auto& slot = relations_[relation_key(fact)];
-    if (!slot) slot = std::make_unique<Relation>();
+    slot = std::move(made);
     return *slot;
 }
 

@@ -208,6 +208,30 @@ TEST(HeldFacts, AHoldOnAFactAlreadyGoneTakesNothing) {
     facts().clear(Atom("held_gone"), 2);
 }
 
+// The first fact of a relation, with memory failing at its first
+// allocation, then at its second, and so on: the store takes the fact
+// whole or stays as it was, and takes it once memory is back.
+TEST(HeldFacts, ANewRelationShortOfMemoryLeavesTheStoreAsItWas) {
+    const Term fact = Term::compound("unmade_relation", {Term::integer(1)});
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        bool stored = true;
+        {
+            MemoryWatch watch(MemoryWatch::Nth{n});
+            try {
+                facts().assertz(fact);
+            } catch (const std::bad_alloc&) {
+                stored = false;
+            }
+        }
+        EXPECT_EQ(facts().count(Atom("unmade_relation"), 1), stored ? 1u : 0u);
+        EXPECT_EQ(facts().first(Term::compound("unmade_relation", {Term::var()})), stored);
+        if (!stored) facts().assertz(fact);
+        EXPECT_EQ(facts().count(Atom("unmade_relation"), 1), 1u);
+        facts().clear(Atom("unmade_relation"), 1);
+    }
+}
+
 // Emptying a relation asks for no memory either.
 TEST(HeldFacts, ClearingARelationAsksForNoMemory) {
     for (int i = 0; i < 1000; ++i) facts().assertz(Term::compound("cleared_fact", {Term::integer(i)}));
