@@ -36,7 +36,8 @@ void set_flag() {
     facts().assertz(flag_fact());
 }
 
-void clear_flag() { facts().retractall(flag_fact()); }
+// Asks for no memory, so that it can end a build that ran short.
+void clear_flag() noexcept { facts().clear(error_free, 1); }
 
 // Clears the flag however the build ends.
 struct FlagScope {

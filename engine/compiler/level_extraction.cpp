@@ -82,11 +82,14 @@ void append(std::vector<Term>& to, const std::vector<Term>& more) { to.insert(to
 // A level's function definitions, as macros of category in(Path) for as
 // long as the level and the levels below it are extracted.  They go
 // however the extraction ends, so that a failed or aborted build leaves
-// none behind for the next one.
+// none behind for the next one: each is held as it is stored, so that
+// taking them away asks for no memory, which may be what ended it.
 class LevelMacros {
 public:
     explicit LevelMacros(const Term& path) : category_(Term::compound("in", {path})) {}
-    ~LevelMacros() { facts().retractall(Term::compound("macro_expansion", {category_, Term::var()})); }
+    ~LevelMacros() {
+        for (HeldFact& macro : held_) facts().retract_held(macro);
+    }
     LevelMacros(const LevelMacros&) = delete;
     LevelMacros& operator=(const LevelMacros&) = delete;
 
@@ -97,12 +100,13 @@ public:
         const auto definitions = items(defns);
         if (!definitions) return false;
         for (const Term& d : *definitions)
-            if (!add_macro(category_, d)) return false;
+            if (!add_macro(category_, d, held_)) return false;
         return true;
     }
 
 private:
     Term category_;
+    std::vector<HeldFact> held_;
 };
 
 }  // namespace

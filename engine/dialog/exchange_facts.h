@@ -6,15 +6,16 @@
 // exchange's.
 #pragma once
 
+#include "terms/fact_store.h"
 #include "terms/term.h"
 
 namespace eng {
 
 // A fact that lives as long as its owner: asserted in front of the facts of
 // its relation, so that readers find the innermost exchange's first, and
-// removed when the owner goes, however that happens.  Removal takes the
-// first fact that is the same up to the names of its variables, and keeps
-// the others in their order.
+// removed when the owner goes, however that happens.  The owner holds the
+// very fact it stored, so that removing it asks for no memory: the owner
+// often goes because memory ran out.
 class OwnedFact {
 public:
     explicit OwnedFact(const Term& fact);
@@ -23,7 +24,7 @@ public:
     OwnedFact& operator=(const OwnedFact&) = delete;
 
 private:
-    Term fact_;
+    HeldFact held_;
 };
 
 }  // namespace eng

@@ -11,7 +11,6 @@
 // run them for the effect) do not use a scope.
 #pragma once
 
-#include <new>
 #include <utility>
 
 #include "model/edit_journal.h"
@@ -24,17 +23,17 @@ class EditScope {
 public:
     EditScope() : trail_mark_(trail().mark()), journal_mark_(open_edit_journal()) {}
     // Left by an exception, the scope takes its changes back, with the
-    // room kept aside for it.  When that finds no memory, the exception
-    // that left the scope goes on all the same, since a throw from here
-    // would end the engine: the bindings are undone, and the changes not
-    // taken back stay, each whole with its log entries, for an enclosing
-    // scope to take back (model/edit_journal.h).
+    // room kept aside for it.  When that finds no memory (or raises
+    // otherwise), the exception that left the scope goes on all the same,
+    // since a throw from here would end the engine: the bindings are
+    // undone, and the changes not taken back stay, each whole with its log
+    // entries, for an enclosing scope to take back (model/edit_journal.h).
     ~EditScope() {
         if (settled_) return;
         try {
             const SpareRoomInUse room;
             take_back();
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
             trail().undo_to(trail_mark_);
         }
     }

@@ -19,7 +19,10 @@
 namespace eng {
 namespace {
 
-// Closes the progress box however the load ends.
+// Closes the progress box however the load ends.  Left by an error, the
+// close is only tried: the error leaving is the one reported, whatever
+// the close meets (memory running short, a front end that raises), and
+// nothing may leave a destructor.
 class ProgressBox {
 public:
     ProgressBox() {
@@ -27,12 +30,10 @@ public:
         open_ = true;
     }
     ~ProgressBox() {
-        if (open_) {
-            try {
-                tk_finish_progress_dialogue();
-            } catch (const EngineError&) {
-                // already leaving by an error: that one is reported
-            }
+        if (!open_) return;
+        try {
+            tk_finish_progress_dialogue();
+        } catch (...) {
         }
     }
     void close() {

@@ -1,5 +1,6 @@
 #include "equations/macro_table.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "equations/subexpression_rewrite.h"
@@ -49,6 +50,17 @@ std::optional<Term> parameter_for(const Term& head_args, const Term& params, con
     for (std::size_t i = 0; i < args.size(); ++i)
         if (!args[i].is_var() && unify(args[i], form)) return open_list_element(params, i + 1);
     return form;
+}
+
+// Stores the macro fact; with `held`, keeps a hold on it, the room for
+// the hold taken first.
+void store_macro(const Term& fact, std::vector<HeldFact>* held) {
+    if (!held) {
+        facts().assertz(fact);
+        return;
+    }
+    if (held->size() == held->capacity()) held->reserve(std::max<std::size_t>(4, 2 * held->size()));
+    held->push_back(facts().assertz_held(fact));
 }
 
 void warn_unused_macro_param(const Term& definition, const Term& form) {
@@ -104,12 +116,14 @@ bool free_params(const Term& datum, const Term& sub, const Term& new_term, const
     return true;
 }
 
-std::optional<Term> add_macro(const Term& category, const Term& definition) {
+namespace {
+
+std::optional<Term> add_macro(const Term& category, const Term& definition, std::vector<HeldFact>* held) {
     const Term& def = definition.deref();
     if (!def.is_compound(equals, 2)) return std::nullopt;
     const Term bare = shed_dummy_args(def.arg(0));
     if (bare.is_atom()) {
-        facts().assertz(macro_fact(category, Term::compound(arrow, {bare, def.arg(1)})));
+        store_macro(macro_fact(category, Term::compound(arrow, {bare, def.arg(1)})), held);
         return bare;
     }
     // A variable or a number would stand for every call, or for none.
@@ -129,13 +143,23 @@ std::optional<Term> add_macro(const Term& category, const Term& definition) {
             }
         }
         if (freed && !unused) {
-            facts().assertz(macro_fact(category, freed->result));
+            store_macro(macro_fact(category, freed->result), held);
             scope.keep();
         }
     }
     // The warning shows the definition as it was written, names and all.
     if (unused) warn_unused_macro_param(stated, *unused);
     return Term(bare.name());
+}
+
+}  // namespace
+
+std::optional<Term> add_macro(const Term& category, const Term& definition) {
+    return add_macro(category, definition, nullptr);
+}
+
+std::optional<Term> add_macro(const Term& category, const Term& definition, std::vector<HeldFact>& held) {
+    return add_macro(category, definition, &held);
 }
 
 std::optional<Term> expand_library(const Term& call) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "terms/atom.h"
+#include "terms/fact_store.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -47,6 +49,9 @@ bool free_params(const Term& datum, const Term& sub, const Term& new_term, const
 // definition is no Head = Body term or its head is neither an atom nor a
 // compound term; tail_not_list passes through.
 std::optional<Term> add_macro(const Term& category, const Term& definition);
+// The same, adding a hold on the fact stored to `held`, so that the macro
+// can be taken away again asking for no memory (FactStore::retract_held).
+std::optional<Term> add_macro(const Term& category, const Term& definition, std::vector<HeldFact>& held);
 
 // expand_library/2: the body of the first stored macro whose head unifies
 // with the call (f() taken as f), under that unification.  When none does

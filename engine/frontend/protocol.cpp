@@ -86,16 +86,26 @@ bool convert_command_words() {
     return true;
 }
 
-// One line of input without its line feed into `line`; false at the end
-// of input (a last line without its line feed still counts).
-bool read_line(std::string& line) {
+enum class LineRead { whole, cut_short, end };
+
+// One line of input without its line feed into `line`; `end` at the end of
+// input (a last line without its line feed still counts).  A line that
+// finds no memory to grow in is `cut_short`: `line` holds what came in,
+// and the rest is skipped up to the line's end, so that the next line is
+// read from its start.
+LineRead read_line(std::string& line) {
     line.clear();
     for (;;) {
         const int c = getc_unlocked(input);
-        if (c == '\n') return true;
+        if (c == '\n') return LineRead::whole;
         // The front end has gone (or its pipe cannot be read any more).
-        if (c == EOF) return !line.empty();
-        line.push_back(static_cast<char>(c));
+        if (c == EOF) return line.empty() ? LineRead::end : LineRead::whole;
+        try {
+            line.push_back(static_cast<char>(c));
+        } catch (const std::bad_alloc&) {
+            for (int rest = c; rest != '\n' && rest != EOF;) rest = getc_unlocked(input);
+            return LineRead::cut_short;
+        }
     }
 }
 
@@ -123,7 +133,11 @@ void set_protocol_streams(std::FILE* in, std::FILE* out) {
 
 std::optional<std::string> read_codes() {
     std::string line;
-    if (!read_line(line)) return std::nullopt;
+    switch (read_line(line)) {
+        case LineRead::end: return std::nullopt;
+        case LineRead::cut_short: throw std::bad_alloc();
+        case LineRead::whole: break;
+    }
     return line;
 }
 
@@ -155,22 +169,83 @@ std::string convert_crs_backwards(std::string_view escaped) {
 
 Hook<void()> end_of_input("end_of_input", [] { wind_up(); });
 
+namespace {
+
+// The answer to a goal that could not be taken in for want of memory,
+// written as it stands from the line as it came (as far as it came, when
+// it was cut short), whole characters only: it asks for no memory.
+void answer_untaken_goal(std::string_view goal_text) {
+    std::size_t end = goal_text.size();
+    if (end > 0 && static_cast<unsigned char>(goal_text[end - 1]) >= 0x80) {
+        // A character cut off at its end goes.
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(goal_text[start]) & 0xC0) == 0x80) --start;
+        const auto lead = static_cast<unsigned char>(goal_text[start]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (end - start < length) end = start;
+    }
+    std::fputs("{resource_error(memory)} calling ", output);
+    std::fwrite(goal_text.data(), 1, end, output);
+    write_line(".");
+}
+
+// A line that memory kept from being taken in whole, or from being
+// converted: a goal is answered with the memory error and the wait goes
+// on; a reply or an error the wait cannot hand on raises the memory error
+// in the goal that waits for it (false for an error that is to settle the
+// wait as an empty reply); any other line is dropped, as it would have
+// been.  The room the line took is let go of.
+bool line_not_taken_in(int mode) {
+    std::string line;
+    line.swap(input_line);
+    std::string_view text = line;
+    if (take_prefix(text, "call:")) {
+        answer_untaken_goal(text);
+        return true;
+    }
+    if (text.starts_with("error:") && mode != 1) return false;
+    if (text.starts_with("result:") || text.starts_with("error:") || text.starts_with("slipup:"))
+        throw std::bad_alloc();
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> wait_for_tcl(int mode) {
     for (;;) {
-        if (!read_line(input_line)) {
+        const LineRead got = read_line(input_line);
+        if (got == LineRead::end) {
             end_of_input();
             wind_up();
         }
+        if (got == LineRead::cut_short) {
+            if (!line_not_taken_in(mode)) return std::nullopt;
+            continue;
+        }
         std::optional<std::string> converted;
         if (!comes_in_as_is(input_line)) {
-            converted = all_utf8_to_ttfn(input_line);
+            try {
+                converted = all_utf8_to_ttfn(input_line);
+            } catch (const std::bad_alloc&) {
+                if (!line_not_taken_in(mode)) return std::nullopt;
+                continue;
+            }
             if (!converted) continue;  // not UTF-8: dropped without notice
         }
         std::string_view line = converted ? std::string_view(*converted) : std::string_view(input_line);
         if (take_prefix(line, "call:")) {
             // The goal's text is its own: the goal may read lines too.
-            std::string goal_text(line);
+            std::string goal_text;
+            try {
+                goal_text.reserve(line.size() + 1);
+            } catch (const std::bad_alloc&) {
+                converted.reset();
+                if (!line_not_taken_in(mode)) return std::nullopt;
+                continue;
+            }
+            goal_text += line;
             goal_text += '.';
+            converted.reset();
             do_cmd(goal_text);
         } else if (take_prefix(line, "result:")) {
             if (line.find('\\') == std::string_view::npos) return std::string(line);
@@ -277,8 +352,19 @@ void tk_main_loop() {
         } catch (const EngineError& e) {
             // Nothing handles an exception raised while idle: say so.
             std::fputc('\n', output);
-            write_line("Unhandled exception while idle: " + plain_text(e.term()));
-            if (!e.term().is_compound(Atom("slipup"), 1)) return;
+            bool slipup = true;
+            try {
+                slipup = e.term().is_compound(Atom("slipup"), 1);
+                write_line("Unhandled exception while idle: " + plain_text(e.term()));
+            } catch (const std::bad_alloc&) {
+                write_line("Unhandled exception while idle: resource_error(memory)");
+            }
+            if (!slipup) return;
+        } catch (const std::bad_alloc&) {
+            // A line that came while idle and could not be taken in for
+            // want of memory: the engine goes on.
+            std::fputc('\n', output);
+            write_line("Unhandled exception while idle: resource_error(memory)");
         }
     }
 }

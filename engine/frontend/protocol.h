@@ -40,10 +40,16 @@ std::uint64_t commands_sent();
 std::uint64_t goals_short_of_memory();
 
 // wait_for_tcl/2: reads lines until one settles the wait (see any_tcl_eval).
+// A goal line that memory keeps from being read, converted or made the
+// goal's text is answered with the memory error, the rest of the line
+// skipped to its end, and the wait goes on; a reply or an error that
+// memory keeps from being taken in raises std::bad_alloc in the goal that
+// waits for it.
 std::optional<std::string> wait_for_tcl(int mode);
 
 // read_codes/1: one line of standard input without its line feed; empty at
-// the end of input (a read that can never succeed again).
+// the end of input (a read that can never succeed again).  A line too long
+// for the memory left is skipped to its end, and std::bad_alloc raised.
 std::optional<std::string> read_codes();
 
 // convert_crs/2, both ways: every line feed as the six characters \u000a,
@@ -56,7 +62,8 @@ std::string convert_crs_backwards(std::string_view escaped);
 void do_cmd(std::string_view goal_text);
 
 // tk_main_loop/0: answers "true.", then serves goals until a "result:" line
-// ends the idle wait.
+// ends the idle wait.  Memory running short while idle is written as a
+// diagnostic, and the loop goes on.
 void tk_main_loop();
 
 // Called when the front end's channel ends (end of input or a read error);

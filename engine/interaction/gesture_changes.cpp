@@ -94,8 +94,15 @@ GestureRelease::GestureRelease(const std::optional<Term>& top) {
     open.reset();
 }
 
+// Taking back asks for memory: should that run short too, the changes not
+// taken back stay whole with their log entries (model/edit_journal.h), and
+// nothing leaves the destructor.
 GestureRelease::~GestureRelease() {
-    if (!settled_) take_back();
+    if (settled_) return;
+    try {
+        take_back();
+    } catch (...) {
+    }
 }
 
 void GestureRelease::keep() {

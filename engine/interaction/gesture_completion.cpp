@@ -182,21 +182,34 @@ Outcome complete_addition() {
 
 // The press's moving set, its /moving/ tags and the quick-drag mark, back
 // in place while the release puts the quick drag down.  The facts go again
-// however the drag ends; the tags are taken off once it has ended.
+// however the drag ends, memory running out among the ways: their
+// relations are emptied, which asks for no memory.  The tags are taken off
+// once it has ended.
 class QuickDragInPlace {
 public:
     explicit QuickDragInPlace(const QuickDrag& quick) {
         for (const Term& set : quick.moving_sets)
             for (const Term& member : lookups::list_items(set)) tag_movable(member);
-        facts().retractall(Term::compound(currently_moving_set_a, {Term::var()}));
-        for (const Term& set : quick.moving_sets) facts().assertz(Term::compound(currently_moving_set_a, {set}));
-        facts().assertz(Term::compound(ghostly_move_a, {quick.x, quick.y}));
+        try {
+            facts().clear(currently_moving_set_a, 1);
+            for (const Term& set : quick.moving_sets)
+                facts().assertz(Term::compound(currently_moving_set_a, {set}));
+            facts().assertz(Term::compound(ghostly_move_a, {quick.x, quick.y}));
+        } catch (...) {
+            take_away();
+            throw;
+        }
     }
-    ~QuickDragInPlace() {
+    ~QuickDragInPlace() { take_away(); }
+    QuickDragInPlace(const QuickDragInPlace&) = delete;
+    QuickDragInPlace& operator=(const QuickDragInPlace&) = delete;
+    static void take_mark_away() noexcept { facts().clear(ghostly_move_a, 2); }
+
+private:
+    static void take_away() noexcept {
         take_mark_away();
-        facts().retractall(Term::compound(currently_moving_set_a, {Term::var()}));
+        facts().clear(currently_moving_set_a, 1);
     }
-    static void take_mark_away() { facts().retractall(Term::compound(ghostly_move_a, {Term::var(), Term::var()})); }
 };
 
 // The canvas items go back to the press point while the mark holds; then,

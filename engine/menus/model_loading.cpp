@@ -111,12 +111,12 @@ class Load {
 public:
     Load(std::string folder, const Term& top) : folder_(std::move(folder)), changes_(top) {}
     // Left by an exception, the load is withdrawn.  When that finds no
-    // memory, what it could not take back stays and the exception goes
-    // on: a throw from here would end the engine.
+    // memory (or raises otherwise), what it could not take back stays and
+    // the exception goes on: a throw from here would end the engine.
     ~Load() {
         try {
             withdraw();
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
         }
     }
     Load(const Load&) = delete;

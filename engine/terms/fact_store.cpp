@@ -8,11 +8,11 @@
 #include "terms/unify.h"
 
 namespace eng {
-namespace {
 
-// A stored fact, shared by the relation's list, its index bucket and any
-// enumeration that has it in its snapshot.  One thread: a plain count.
-struct Record {
+// A stored fact, shared by the relation's list, its index bucket, any
+// enumeration that has it in its snapshot and any hold on it.  One thread:
+// a plain count.
+struct FactRecord {
     Term fact;
     bool alive = true;
     uint32_t refs = 0;
@@ -23,6 +23,10 @@ struct Record {
     static void operator delete(void* mem);
 };
 
+namespace {
+
+using Record = FactRecord;
+
 union FreeRecord {
     FreeRecord* next;
     alignas(Record) unsigned char bytes[sizeof(Record)];
@@ -31,16 +35,18 @@ union FreeRecord {
 // Trivially destroyed: records may be freed by static destructors at exit.
 constinit FreeRecord* free_records = nullptr;
 
+}  // namespace
+
 // Under AddressSanitizer every record is a heap block of its own, so that
 // the sanitizer sees each free and each use after it.
-void* Record::operator new(std::size_t size) {
+void* FactRecord::operator new(std::size_t size) {
     if (under_asan || size != sizeof(Record) || !free_records) return ::operator new(sizeof(FreeRecord));
     FreeRecord* r = free_records;
     free_records = r->next;
     return r;
 }
 
-void Record::operator delete(void* mem) {
+void FactRecord::operator delete(void* mem) {
     if (under_asan) {
         ::operator delete(mem);
         return;
@@ -48,6 +54,12 @@ void Record::operator delete(void* mem) {
     auto* r = static_cast<FreeRecord*>(mem);
     r->next = free_records;
     free_records = r;
+}
+
+namespace {
+
+void let_go(Record* r) noexcept {
+    if (r && --r->refs == 0) delete r;
 }
 
 class RecordPtr {
@@ -62,9 +74,7 @@ public:
         std::swap(r_, o.r_);
         return *this;
     }
-    ~RecordPtr() {
-        if (r_ && --r_->refs == 0) delete r_;
-    }
+    ~RecordPtr() { let_go(r_); }
     Record* operator->() const { return r_; }
     explicit operator bool() const { return r_ != nullptr; }
 
@@ -252,9 +262,15 @@ struct FactStore::Relation {
     FirstArgIndex by_first;
     std::size_t unkeyed = 0;  // live facts whose first argument is a variable
 
+    // A fact that goes with its relation is gone for those who hold it.
+    ~Relation() {
+        for (const RecordPtr& r : all.front) r->alive = false;
+        for (const RecordPtr& r : all.back) r->alive = false;
+    }
+
     // The fact goes into the list and its index bucket together, or, should
     // the memory run out, into neither: every allocation comes first.
-    void add(const Term& fact, bool at_front) {
+    RecordPtr add(const Term& fact, bool at_front) {
         RecordPtr rec(new Record{stored(fact)});
         IndexKey key;
         const bool keyed = first_arg_key(rec->fact, key);
@@ -269,6 +285,7 @@ struct FactStore::Relation {
         if (!keyed) ++unkeyed;
         in_all.push_back(rec);
         if (in_bucket) in_bucket->push_back(rec);
+        return rec;
     }
 
     static void make_room(std::vector<RecordPtr>& list) {
@@ -283,7 +300,8 @@ struct FactStore::Relation {
         return &all;
     }
 
-    void remove(const RecordPtr& rec) {
+    // Asks for no memory.
+    void remove(const RecordPtr& rec) noexcept {
         rec->alive = false;
         IndexKey key;
         if (first_arg_key(rec->fact, key)) {
@@ -300,6 +318,18 @@ struct FactStore::Relation {
     }
 };
 
+HeldFact::HeldFact(FactRecord* record, uint64_t relation) : record_(record), relation_(relation) {
+    ++record_->refs;
+}
+
+HeldFact::~HeldFact() { let_go(record_); }
+
+HeldFact& HeldFact::operator=(HeldFact&& other) noexcept {
+    std::swap(record_, other.record_);
+    std::swap(relation_, other.relation_);
+    return *this;
+}
+
 FactStore::FactStore() = default;
 FactStore::~FactStore() = default;
 
@@ -314,9 +344,12 @@ FactStore::Relation* FactStore::find(const Term& t) const {
     return it == relations_.end() ? nullptr : it->second.get();
 }
 
+// A relation short of memory as it is made leaves no empty place behind.
 FactStore::Relation& FactStore::relation_for(const Term& fact) {
+    if (Relation* rel = find(fact)) return *rel;
+    auto made = std::make_unique<Relation>();
     auto& slot = relations_[relation_key(fact)];
-    if (!slot) slot = std::make_unique<Relation>();
+    slot = std::move(made);
     return *slot;
 }
 
@@ -335,6 +368,27 @@ void FactStore::assertz(const Term& fact) {
 void FactStore::asserta(const Term& fact) {
     check_callable(fact);
     relation_for(fact).add(fact, true);
+}
+
+HeldFact FactStore::add_held(const Term& fact, bool at_front) {
+    check_callable(fact);
+    const Term& f = fact.deref();
+    RecordPtr rec = relation_for(f).add(f, at_front);
+    return HeldFact(rec.operator->(), relation_key(f));
+}
+
+HeldFact FactStore::assertz_held(const Term& fact) { return add_held(fact, false); }
+HeldFact FactStore::asserta_held(const Term& fact) { return add_held(fact, true); }
+
+void FactStore::retract_held(HeldFact& held) noexcept {
+    Record* r = held.record_;
+    if (!r) return;
+    if (r->alive) {
+        auto it = relations_.find(held.relation_);
+        if (it != relations_.end()) it->second->remove(RecordPtr(r));
+    }
+    held.record_ = nullptr;
+    let_go(r);
 }
 
 bool FactStore::retract(const Term& pattern) {
@@ -403,8 +457,8 @@ std::size_t FactStore::count(Atom name, unsigned arity) const {
     return it == relations_.end() ? 0 : it->second->all.live();
 }
 
-void FactStore::clear(Atom name, unsigned arity) { relations_.erase((uint64_t{name.index()} << 32) | arity); }
+void FactStore::clear(Atom name, unsigned arity) noexcept { relations_.erase((uint64_t{name.index()} << 32) | arity); }
 
-void FactStore::clear_all() { relations_.clear(); }
+void FactStore::clear_all() noexcept { relations_.clear(); }
 
 }  // namespace eng

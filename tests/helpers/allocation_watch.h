@@ -1,5 +1,6 @@
 // The watch over a test program's allocations: while a MemoryWatch lives,
-// every allocation is counted and, as the watch says, refused.  It works
+// every allocation is counted and, as the watch says, refused: none, all,
+// the N-th alone, the N-th onwards, or those beyond a number of bytes.  It works
 // through the operators that helpers/memory_watch.h replaces, which one
 // file of the program must include; the program's other files include
 // this header alone.
@@ -17,8 +18,12 @@ public:
     struct Nth {
         int n;  // from 1
     };
+    struct Onwards {
+        int n;  // from 1
+    };
     explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
     explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
+    explicit MemoryWatch(Onwards from) { memory_watch_state = {true, false, 0, false, 0, 0, 0, from.n}; }
     explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
     ~MemoryWatch() { memory_watch_state.on = false; }
     MemoryWatch(const MemoryWatch&) = delete;

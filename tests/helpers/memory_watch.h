@@ -4,7 +4,10 @@
 // refuses, fails with std::bad_alloc as where memory has run out.  A watch
 // that names the N-th allocation refuses that one alone, counted from when
 // the watch began, as where memory runs out at one point of a command and
-// is there again once the command lets go of what it held.  A watch
+// is there again once the command lets go of what it held; one that names
+// the N-th allocation onwards refuses that one and every one after it, as
+// where memory has run out for good, so that whatever runs as the error
+// leaves its scopes finds none.  A watch
 // that gives a number of bytes refuses an allocation once the program
 // would hold more than that beyond what it held as the watch began, as
 // where memory runs short: what the program lets go of meanwhile may be
@@ -30,7 +33,9 @@ inline void* watched_allocation(std::size_t size) {
     eng::testing::MemoryWatchState& watch = eng::testing::memory_watch_state;
     if (watch.on) {
         ++watch.asked;
-        if (watch.refuse || watch.asked == watch.refused_one) throw std::bad_alloc();
+        if (watch.refuse || watch.asked == watch.refused_one ||
+            (watch.refused_from > 0 && watch.asked >= watch.refused_from))
+            throw std::bad_alloc();
         if (watch.budgeted && watch.held + static_cast<long long>(size) > watch.budget) throw std::bad_alloc();
     }
     void* p = std::malloc(size ? size : 1);

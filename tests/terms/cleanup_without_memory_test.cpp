@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "helpers/memory_watch.h"
+#include "terms/fact_store.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -144,6 +146,103 @@ TEST(TermFreeing, AnyTermIsFreedWholeWithoutAskingForMemory) {
         }
         EXPECT_EQ(asked, shape.unpooled) << "a cell was never given back";
     }
+}
+
+// The facts that match pattern(Key, N), in order: each its key (_ for a
+// variable) and its number.
+std::string listed(const Term& pattern) {
+    std::string out;
+    facts().enumerate(pattern, [&] {
+        const Term& key = pattern.arg(0).deref();
+        out += (key.is_atom() ? key.as_atom().text() : std::string("_")) +
+               std::to_string(pattern.arg(1).deref().as_int()) + " ";
+        return false;
+    });
+    return out;
+}
+
+// An owner takes away the very fact it stored, with every allocation
+// refused, among facts that are the same up to their variables, at the
+// front of the relation and at its end, keyed and unkeyed; the others stay
+// in their order, and the index still finds them.
+TEST(HeldFacts, AHeldFactGoesWithoutAskingForMemoryAndTheOthersStay) {
+    const Term any = Term::compound("held_fact", {Term::var(), Term::var()});
+    const auto fact = [](const Term& key, int n) { return Term::compound("held_fact", {key, Term::integer(n)}); };
+    facts().assertz(fact(Term::atom("k"), 1));
+    HeldFact front = facts().asserta_held(fact(Term::atom("k"), 1));
+    HeldFact back = facts().assertz_held(fact(Term::atom("k"), 1));
+    HeldFact unkeyed = facts().assertz_held(fact(Term::var(), 2));
+    facts().assertz(fact(Term::atom("j"), 3));
+    ASSERT_EQ(listed(any), "k1 k1 k1 _2 j3 ");
+    int asked = 0;
+    {
+        MemoryWatch watch(MemoryWatch::refuse);
+        facts().retract_held(back);
+        facts().retract_held(unkeyed);
+        facts().retract_held(front);
+        asked = watch.asked();
+    }
+    EXPECT_EQ(asked, 0) << "taking a held fact away asked for memory";
+    EXPECT_EQ(listed(any), "k1 j3 ");
+    const Term j = Term::compound("held_fact", {Term::atom("j"), Term::var()});
+    EXPECT_EQ(listed(j), "j3 ") << "the index lost a fact";
+    facts().clear(Atom("held_fact"), 2);
+}
+
+// A hold on a fact that went another way (retracted, or its relation
+// cleared, a new fact of the same form standing in its place) takes
+// nothing away.
+TEST(HeldFacts, AHoldOnAFactAlreadyGoneTakesNothing) {
+    const Term any = Term::compound("held_gone", {Term::var(), Term::var()});
+    const auto fact = [](int n) { return Term::compound("held_gone", {Term::atom("k"), Term::integer(n)}); };
+    HeldFact retracted = facts().assertz_held(fact(1));
+    ASSERT_TRUE(facts().retract(fact(1)));
+    HeldFact cleared = facts().assertz_held(fact(2));
+    facts().clear(Atom("held_gone"), 2);
+    facts().assertz(fact(1));
+    facts().assertz(fact(2));
+    facts().retract_held(retracted);
+    facts().retract_held(cleared);
+    EXPECT_EQ(listed(any), "k1 k2 ");
+    EXPECT_EQ(facts().count(Atom("held_gone"), 2), 2u);
+    facts().clear(Atom("held_gone"), 2);
+}
+
+// The first fact of a relation, with memory failing at its first
+// allocation, then at its second, and so on: the store takes the fact
+// whole or stays as it was, and takes it once memory is back.
+TEST(HeldFacts, ANewRelationShortOfMemoryLeavesTheStoreAsItWas) {
+    const Term fact = Term::compound("unmade_relation", {Term::integer(1)});
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        bool stored = true;
+        {
+            MemoryWatch watch(MemoryWatch::Nth{n});
+            try {
+                facts().assertz(fact);
+            } catch (const std::bad_alloc&) {
+                stored = false;
+            }
+        }
+        EXPECT_EQ(facts().count(Atom("unmade_relation"), 1), stored ? 1u : 0u);
+        EXPECT_EQ(facts().first(Term::compound("unmade_relation", {Term::var()})), stored);
+        if (!stored) facts().assertz(fact);
+        EXPECT_EQ(facts().count(Atom("unmade_relation"), 1), 1u);
+        facts().clear(Atom("unmade_relation"), 1);
+    }
+}
+
+// Emptying a relation asks for no memory either.
+TEST(HeldFacts, ClearingARelationAsksForNoMemory) {
+    for (int i = 0; i < 1000; ++i) facts().assertz(Term::compound("cleared_fact", {Term::integer(i)}));
+    int asked = 0;
+    {
+        MemoryWatch watch(MemoryWatch::refuse);
+        facts().clear(Atom("cleared_fact"), 1);
+        asked = watch.asked();
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(facts().count(Atom("cleared_fact"), 1), 0u);
 }
 
 // A variable made when the pool has no cell left and no memory is to be
