@@ -26,6 +26,7 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/order.h"
 
@@ -127,11 +128,17 @@ bool load_in_place(const Target& target, const Term& file, const Term& mode) {
 void renew_log_after_emptying(const Term& model, int slot) {
     const std::optional<RingMarkers> ring = ring_markers(model);
     const bool recorded = ring && ring->current != slot;
+    const Term error = memory_error();
     try {
         renew_autosave(model);
         if (recorded) update_autosave(model, Term::integer(slot), Term::atom("yes"));
     } catch (const std::bad_alloc&) {
-        give_up_autosave(model, memory_error());
+        // Stopping the autosave asks for a little memory: the spare room's.
+        const SpareRoomInUse room;
+        try {
+            give_up_autosave(model, error);
+        } catch (...) {
+        }
         throw;
     }
 }

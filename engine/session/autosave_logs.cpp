@@ -54,9 +54,9 @@ Term only_header(const Term& model) {
 }
 
 // A log of a new model under the first free name that Name gives in the
-// preferences folder, headed by Header.
-void start_new_model_log(const Term& model, const Term& name, const Term& header = new_model_header()) {
-    start_log(model, preferences_folder() + "/" + atomic_text(name).value_or(""), header, log_is_bare);
+// preferences folder.
+void start_new_model_log(const Term& model, const Term& name) {
+    start_log(model, preferences_folder() + "/" + atomic_text(name).value_or(""), new_model_header(), log_is_bare);
 }
 
 // The model's translation info becomes that of a log with no record yet.
@@ -247,30 +247,56 @@ void new_autosave(const Term& model, const Term& name) {
 }
 
 namespace {
-// no_autosave for the log a model was to begin for `file`; never raises.
-void tell_no_autosave(const Term& file, const Term& error = memory_error()) noexcept {
+
+// The warning that a model's autosave stopped, made before its old logs
+// go, so that telling it where memory has run short asks for no more
+// than the spare room gives.
+struct NoAutosave {
+    Term file;
+    Term warning;
+    Term ok = Term::list({Term::atom("ok")});
+    explicit NoAutosave(const Term& f) : file(f.deref()), warning(Term::compound("no_autosave", {file, memory_error()})) {}
+};
+
+// Shows the warning unless Model has a log, with Error for the memory
+// error when given.  Looking and telling take the spare room; never
+// raises.
+void tell_unless_logged(const Term& model, const NoAutosave& told, const Term* error = nullptr) noexcept {
+    const SpareRoomInUse room;
     try {
-        query(Term::compound("no_autosave", {file, error}), "warning", "top", Term::list({Term::atom("ok")}));
+        if (has_autosave_log(model)) return;
+        const Term warning = error ? Term::compound("no_autosave", {told.file, *error}) : told.warning;
+        query(warning, "warning", "top", told.ok);
     } catch (...) {
     }
 }
+
+// Runs `start`, which begins Model's fresh log once its old ones are gone.
+// Should it raise while Model has no log, the person is told that the
+// model's autosave stopped, and the error goes on.
+template <class Start>
+void start_told(const Term& model, const NoAutosave& told, Start start) {
+    try {
+        start();
+    } catch (const std::bad_alloc&) {
+        tell_unless_logged(model, told);
+        throw;
+    } catch (const EngineError& e) {
+        tell_unless_logged(model, told, &e.term());
+        throw;
+    }
+}
+
 }  // namespace
 
 void clear_autosave(const Term& model, const Term& file) {
     if (!top_level(model)) return;
-    scrub_autosave(model);
-    // The old log is gone: should memory run short before the file's log
-    // is begun, the person is told that the model's autosave stopped.
-    try {
+    const NoAutosave told(file);
+    start_told(model, told, [&] {
+        scrub_autosave(model);
         start_file_log(model, file);
         renew_translation_info(model);
-    } catch (const std::bad_alloc&) {
-        if (!has_autosave_log(model)) tell_no_autosave(file);
-        throw;
-    } catch (const EngineError& e) {
-        if (!has_autosave_log(model)) tell_no_autosave(file, e.term());
-        throw;
-    }
+    });
 }
 
 void start_file_log(const Term& model, const Term& file) {
@@ -300,28 +326,25 @@ bool has_autosave_log(const Term& model) {
 void renew_autosave(const Term& model) {
     if (!top_level(model)) return;
     forget_properties_before_load(model);
-    scrub_autosave(model);
     const Term caption = Term::var();
     TrailScope undo;
-    if (!caption_for(model, caption)) return;
-    // Its restore starts from a new model, whose properties may differ
-    // from those this model kept: the header carries the difference, so
-    // that the log gives the kept ones back even when no record follows.
-    try {
-        start_new_model_log(model, caption, header_with(new_model_header(), start_from_new_model(model)));
-        renew_translation_info(model);
-    } catch (const std::bad_alloc&) {
-        // The old logs are gone and the new one may not have begun: the
-        // modeller hears that the model's changes are no longer kept.
-        const Term error = memory_error();
-        if (has_autosave_log(model)) throw;
-        try {
-            const Term log = Term::atom_from_internal(preferences_folder() + "/" + atomic_text(caption).value_or("") + ".vrx");
-            query(Term::compound("no_autosave", {log, error}), "warning", "top", Term::list({Term::atom("ok")}));
-        } catch (...) {
-        }
-        throw;
+    if (!caption_for(model, caption)) {
+        scrub_autosave(model);
+        return;
     }
+    // All the fresh log is made of is made while the old logs stay, so
+    // that memory running short meanwhile leaves the model its log.  Its
+    // restore starts from a new model, whose properties may differ from
+    // those this model kept: the header carries the difference, so that
+    // the log gives the kept ones back even when no record follows.
+    const std::string stem = preferences_folder() + "/" + atomic_text(caption).value_or("");
+    const Term header = header_with(new_model_header(), start_from_new_model(model));
+    const NoAutosave told(numbered_log_name(stem, 1));
+    start_told(model, told, [&] {
+        scrub_autosave(model);
+        start_log(model, stem, header, log_is_bare);
+        renew_translation_info(model);
+    });
 }
 
 namespace {

@@ -84,7 +84,9 @@ void new_autosave(const Term& model, const Term& name);
 // are deleted and its only log is File's name with .vrx (make_auto_name,
 // start_file_log).  The only
 // pending header is then [top_level_is(Model)]: the records after a save carry the identifier
-// their restore needs.  Nothing for a model that is not top-level.
+// their restore needs.  Should the fresh log not begin once the old ones
+// are gone (an error raised), the person is told no_autosave first.
+// Nothing for a model that is not top-level.
 void clear_autosave(const Term& model, const Term& file);
 
 // renew_autosave/1 (Model): a top-level model emptied in place (File >
@@ -97,8 +99,10 @@ void clear_autosave(const Term& model, const Term& file);
 // carries the changes from a new model's properties to the ones Model
 // kept (start_from_new_model, as continues(new_model, Entries)), so that
 // the restore gives back Model as each record left it, and the kept
-// properties even when no record follows.  Nothing for a model that is
-// not top-level.
+// properties even when no record follows.  The name and header are made
+// before the old logs go; should the fresh log not begin after (an error
+// raised), the person is told no_autosave first.  Nothing for a model
+// that is not top-level.
 void renew_autosave(const Term& model);
 
 // scrub_autosave/1 (Model): forgets every log of Model, oldest first,

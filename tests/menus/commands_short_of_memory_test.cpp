@@ -733,6 +733,12 @@ std::vector<Row> base_rows() {
          [](const Session& s) { return goal_in_other(s, "edit", "set_interface"); }, Way::step_or_none},
         {"File > save with a scroll pending", [](Session& s, const fs::path&) { go(s, scroll_of(s)); }, file("save"),
          Way::step},
+        {"File > save_as with a scroll pending",
+         [](Session& s, const fs::path& f) {
+             go(s, scroll_of(s));
+             choose_other(s, f);
+         },
+         file("save_as"), Way::step},
         {"File > export_session", [](Session& s, const fs::path& f) { s.chosen = f / "moves.ssn"; },
          file("export_session"), Way::no_step},
         {"File > new_toplevel", nothing, file("new_toplevel"), Way::opens},
