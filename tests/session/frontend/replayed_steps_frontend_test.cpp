@@ -177,5 +177,38 @@ TEST(UndoOverAReplayedStepThatChangedTheDrawingArea, GivesTheAreaBackAndKeepsThe
               "redone twice: area [0,0,970,785], W2 shows the model 1, closed 0 times, exit\n");
 }
 
+// File > new in the window of a model into which a session has put
+// nothing yet (paused after its header), run from a window with
+// components, so in a new window W2: the session ends, and W2's Redo entry
+// is greyed at once, the ring standing at its last slot.
+TEST(FileNewBeforeAReplayedSessionPutAnything, GreysRedoAtTheRingsLastSlot) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        export_session 0
+        write_file [file join $models a.ssn] [join [concat $head pause. $records] \n]\n
+        engine
+        person::tool variable
+        person::click $c 100 100
+        set person::files [list [file join $models a.ssn]]
+        person::menu $c file run_session
+        lassign $person::desktop m2 c2
+        proc redo_entry {} {
+            set shown ""
+            foreach call $fe::calls {
+                if {[lrange $call 0 4] eq [list UpdateAbility $::c2 redo edit Redo]} { set shown [lindex $call 5] }
+            }
+            return $shown
+        }
+        puts "replaying: Redo [redo_entry], sessions in [string map [list $m2 W2] [binding "findall(M, running_session(M, _, _), L)"]] [answers]"
+        person::menu $c2 file new
+        puts "File > new: Redo [redo_entry], sessions in [string map [list $m2 W2] [binding "findall(M, running_session(M, _, _), L)"]] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "replaying: Redo 1, sessions in [W2] exit\n"
+              "File > new: Redo 0, sessions in [] exit\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
