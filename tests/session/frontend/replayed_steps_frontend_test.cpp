@@ -155,8 +155,9 @@ TEST(UndoOverAReplayedStepThatChangedTheDrawingArea, GivesTheAreaBackAndKeepsThe
         proc state {what} {
             set zapped [llength [lsearch -all -index 0 [lrange $fe::calls $::calls end] ZapWindow]]
             set shown [expr {[fe::call "shows_model('$::c2', $::m2)"] eq "exit"}]
+            set drawn [expr {[winfo exists $::c2] ? [person::check $::c2 $::m2 $what; answers] : "no canvas"}]
             puts "$what: area [binding "get_shape($::m2, internal_extent, E)"], W2 shows the model $shown,\
-                  closed $zapped times, [person::check $::c2 $::m2 $what; answers]"
+                  closed $zapped times, $drawn"
         }
         set calls [llength $fe::calls]
         state replayed
