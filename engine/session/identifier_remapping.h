@@ -66,8 +66,9 @@ private:
 // enacts each record as it reads it, each is stored in Slot of Model: an
 // entry whose opposite the slot holds takes that one out instead of being
 // stored.  With a step, the record's removals, then its additions, enter
-// the step (StepChanges).  Gives the remapped entries in order; the
-// entries stored before a fault stay stored.
+// the step (StepChanges) once all are remapped.  Gives the remapped
+// entries in order; the entries stored before a fault stay stored (with a
+// step, those of the records before).
 std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,
                                 StepChanges* step = nullptr);
 
