@@ -152,6 +152,7 @@ bool file_new(const Term& window) {
     const bool toplevel = is_toplevel(model);
     const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
     const bool had_file = model_file_of(model).has_value();
+    const bool replaying = toplevel && running_session(model, Term::var(), Term::var(), [] { return true; });
     {
         // The emptying stands whole or, should it raise, goes back whole.
         OwnChanges emptying(toplevel_holding(model));
@@ -165,6 +166,9 @@ bool file_new(const Term& window) {
     const bool renew = toplevel && (had_file || !same_entries(pending, pending_entries(model.deref().as_atom())));
     const int slot = toplevel && ring_markers(model) ? ring_markers(model)->current : 0;
     finish_move(model, Term::integer(0));
+    // The session the emptying ended kept Redo offered at the ring's last
+    // slot; an emptying that changed nothing makes no step to say it is not.
+    if (replaying && ring_markers(model) && ring_markers(model)->current == slot) set_edit_abilities(model);
     if (renew) renew_log_after_emptying(model, slot);
     set_save_status(model, Term::atom("safe"));
     return update_captions(model);

@@ -90,14 +90,18 @@ bool redo_edit(const Term& window, const Term& windows) {
     return step_and_check(window, windows, Direction::forward);
 }
 
+// A window closes only when its model is gone (a submodel the step took
+// away), never because its model has no drawing area.
 bool check_exist(const Term& window) {
     const Term model = Term::var();
     if (!shows_model(window, model)) return false;
     const Term extent = Term::var();
-    if (get_shape(model, Term::atom("internal_extent"), extent))
+    if (get_shape(model, Term::atom("internal_extent"), extent)) {
         tk_grow_canvas(window, extent);
-    else
-        delete_window(window);
+        return true;
+    }
+    const std::optional<Atom> m = vocabulary::atom_of(model);
+    if (!m || !toplevel_model(*m)) delete_window(window);
     return true;
 }
 

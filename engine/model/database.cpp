@@ -443,6 +443,19 @@ bool retract_routed(const Term& fact, FunctionRef<void()> before, FunctionRef<bo
     });
 }
 
+std::optional<Term> keyed_place(const Term& fact) {
+    const Term& f = fact.deref();
+    if (f.arity() == 0) return std::nullopt;
+    auto e = atom_of(f.arg(0));
+    if (!e) return std::nullopt;
+    if (f.is_compound(node_class_a, 2) || f.is_compound(arc_type_a, 2)) return Term::compound(f.name(), {Term(*e)});
+    if (!f.is_compound(graphical_info_a, 3)) return std::nullopt;
+    auto key = atom_of(f.arg(1));
+    if (!key || std::find(std::begin(store_keys), std::end(store_keys), *key) == std::end(store_keys))
+        return std::nullopt;
+    return Term::compound(graphical_info_a, {Term(*e), Term(*key == along_a ? centre_a : *key)});
+}
+
 std::vector<Term> replaced_facts(const Term& fact) {
     std::vector<Term> out;
     const Term& f = fact.deref();

@@ -110,6 +110,11 @@ void clear_model(const Term& indicators);
 // and geometry.  Facts that a query answers now and would not answer
 // after the addition.
 std::vector<Term> replaced_facts(const Term& fact);
+// The place of a fact that holds one value at a time, which my_assert(fact)
+// fills in place of the value there: a node's class, an arc's type, an
+// element's geometry value under one key (centre and along share one), as
+// a term naming the element and the place.  Empty for any other fact.
+std::optional<Term> keyed_place(const Term& fact);
 
 // The same routing as my_retract; k also hears whether the removal took
 // something out of the model (always so, but for an is_node, is_arc or

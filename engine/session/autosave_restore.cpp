@@ -278,7 +278,8 @@ std::optional<IdPairs> initial_id_pairs(const Term& model, const Term& id_mappin
     return pairs;
 }
 
-std::vector<Term> map_change_record(const Term& model, int slot, const Term& record, IdPairs& pairs, bool deferred) {
+std::vector<Term> map_change_record(const Term& model, int slot, const Term& record, IdPairs& pairs,
+                                    StepChanges* step) {
     std::vector<Term> items;
     if (!list_to_vector(record, items)) refuse_record(Term::compound("unknown_record", {indicator_of(record)}));
     std::size_t at = 0;
@@ -296,9 +297,8 @@ std::vector<Term> map_change_record(const Term& model, int slot, const Term& rec
         ++at;
     }
     const std::vector<Term> entries(items.begin() + static_cast<std::ptrdiff_t>(at), items.end());
-    std::vector<Term> mapped =
-        remap_entries(model, slot, entries, pairs, deferred ? SlotKeeps::changes : SlotKeeps::records);
-    if (!deferred) enact_list(mapped, Term::atom("forward"));
+    std::vector<Term> mapped = remap_entries(model, slot, entries, pairs, step);
+    if (!step) enact_list(mapped, Term::atom("forward"));
     return mapped;
 }
 
@@ -332,7 +332,7 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, NetChang
     const int s = static_cast<int>(slot.deref().as_int());
     clear_slot(model, s);
     try {
-        const std::vector<Term> mapped = map_change_record(model, s, r, pairs, false);
+        const std::vector<Term> mapped = map_change_record(model, s, r, pairs, nullptr);
         if (applied)
             for (const Term& e : mapped) applied->add(e);
     } catch (const RecordFault&) {
@@ -427,8 +427,10 @@ bool enact_from_file(const Term& model, const Term& slot, const Term& id_pairs, 
     const Term& s = slot.deref();
     const Term& d = deferred.deref();
     if (!pairs || !s.is_int() || !(d.is_atom(Atom("yes")) || d.is_atom(Atom("no")))) return false;
+    StepChanges step;
     try {
-        map_change_record(model, static_cast<int>(s.as_int()), record, *pairs, d.is_atom(Atom("yes")));
+        map_change_record(model, static_cast<int>(s.as_int()), record, *pairs,
+                          d.is_atom(Atom("yes")) ? &step : nullptr);
     } catch (const RecordFault&) {
         return false;
     }

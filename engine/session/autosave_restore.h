@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "session/identifier_pairs.h"
+#include "session/identifier_remapping.h"
 #include "terms/order.h"
 #include "terms/term.h"
 
@@ -129,8 +130,10 @@ void obey_record(const Term& model, const Term& record, IdPairs& pairs, NetChang
 // a header does not map or an entry cannot be remapped.
 bool enact_from_file(const Term& model, const Term& slot, const Term& id_pairs, const Term& new_id_pairs,
                      const Term& record, const Term& deferred);
-// The C++ form throws RecordFault; gives the mapped entries.
-std::vector<Term> map_change_record(const Term& model, int slot, const Term& record, IdPairs& pairs, bool deferred);
+// The C++ form throws RecordFault; gives the mapped entries.  Given a
+// session step, the record enters it (StepChanges) and is not applied.
+std::vector<Term> map_change_record(const Term& model, int slot, const Term& record, IdPairs& pairs,
+                                    StepChanges* step);
 
 // Makes Items the only pending record header of Model.
 void replace_pending_headers(const Term& model, const Term& items);

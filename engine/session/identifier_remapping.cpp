@@ -108,9 +108,12 @@ Term remap_args(const Term& fact, const std::vector<ArgKind>& kinds, IdPairs& pa
     return Term::compound(fact.name(), args);
 }
 
-bool in_model(const Term& fact) {
+// Whether the model holds the fact as it stands.
+bool held_now(const Term& fact) {
+    const Term& f = fact.deref();
+    if (f.is_compound(Atom("is_node"), 1) || f.is_compound(Atom("is_arc"), 1)) return !replaced_facts(f).empty();
     TrailScope scope;
-    return query_model(fact);
+    return query_model(f);
 }
 
 // The relations take their pairs as list terms.
@@ -143,8 +146,35 @@ Term remap_fact(const Term& fact, IdPairs& pairs) {
     return remap_args(fact.deref(), relation->kinds, pairs);
 }
 
+void StepChanges::enter(const Term& model, int slot, bool added, const Term& fact) {
+    const Term entry = Term::compound(added ? add_a : remove_a, {fact});
+    const std::optional<Term> place = keyed_place(fact);
+    // The value the step put at the place gives way.
+    const auto give_up_place = [&] {
+        const auto at = added_at_.find(*place);
+        if (at == added_at_.end()) return;
+        take_slot_entry(model, slot, Term::compound(add_a, {at->second}));
+        added_at_.erase(at);
+    };
+    if (take_slot_entry(model, slot, Term::compound(added ? remove_a : add_a, {fact}))) {
+        // Back as the model held it before the step.
+        if (place) give_up_place();
+        return;
+    }
+    if (slot_holds_entry(model, slot, entry) || held_now(fact) == added) return;
+    if (added && place) {
+        give_up_place();
+        for (const Term& replaced : replaced_facts(fact)) {
+            const Term removal = Term::compound(remove_a, {replaced});
+            if (!slot_holds_entry(model, slot, removal)) add_slot_entry(model, slot, removal);
+        }
+        added_at_.insert_or_assign(*place, fact);
+    }
+    add_slot_entry(model, slot, entry);
+}
+
 std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,
-                                SlotKeeps keeps) {
+                                StepChanges* step) {
     std::vector<Term> mapped;
     mapped.reserve(entries.size());
     for (const Term& entry : entries) {
@@ -153,15 +183,15 @@ std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<T
         if (!adds && !e.is_compound(remove_a, 1)) refuse_record(Term::compound("unknown_entry", {indicator_of(e)}));
         const Term fact = remap_fact(e.arg(0), pairs);
         const Term remapped = Term::compound(adds ? add_a : remove_a, {fact});
-        // With no opposite entry in the slot, the step has not changed the
-        // fact the other way: the entry changes the model only when the
-        // model as it stands lacks the fact it adds, or holds the one it
-        // removes.
-        if (!take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {fact})) &&
-            (keeps == SlotKeeps::records || in_model(fact) != adds))
+        if (!step && !take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {fact})))
             add_slot_entry(model, slot, remapped);
         mapped.push_back(remapped);
     }
+    // A record is enacted removals first.
+    if (step)
+        for (const bool additions : {false, true})
+            for (const Term& m : mapped)
+                if (m.is_compound(add_a, 1) == additions) step->enter(model, slot, additions, m.arg(0));
     return mapped;
 }
 

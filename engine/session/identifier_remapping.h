@@ -9,9 +9,11 @@
 // relations fail instead.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "session/identifier_pairs.h"
+#include "terms/order.h"
 #include "terms/trail.h"
 
 namespace eng {
@@ -37,23 +39,38 @@ Term indicator_of(const Term& t);
 // the pairs.
 Term remap_fact(const Term& fact, IdPairs& pairs);
 
-// What a slot keeps of the entries stored in it.  A restore enacts each
-// record as it reads it, and its slot keeps the record's entries.  A
-// session step gathers several records in one slot, enacted after the
-// last: the slot keeps what they change in the model as it stands, so an
-// entry that changes nothing there after the entries before it (the
+// What a session step has changed, record by record, in the slot that
+// gathers its records: a step is enacted only after its last record, so
+// each entry is judged against the model as it stood before the step and
+// against what the step's earlier records did, which the slot holds.  The
+// slot keeps the step's net change: an entry that takes back an earlier
+// one of the step takes that one out; one that changes nothing (the
 // removal of a fact that is not there, as in the emptying that begins a
-// log File > new restarted, or the addition of one that is) is left out.
-// Kept, it would cancel a later opposite entry that does change the model.
-enum class SlotKeeps { records, changes };
+// log File > new restarted, or the addition of one that is) is left out;
+// an addition to a place that holds one value at a time (a class, a type,
+// a geometry value) takes out what the step put there before, or enters
+// the removal of the value the model held there, so that the step undone
+// gives that value back.  Existence facts (is_node, is_arc), which the
+// fact store never holds, are judged by whether the element exists.
+class StepChanges {
+public:
+    void enter(const Term& model, int slot, bool added, const Term& fact);
+
+private:
+    // The value the step put at each place, as the slot holds its addition.
+    std::map<Term, Term, TermLess> added_at_;
+};
 
 // Remaps each entry (add(Fact) or remove(Fact); anything else throws
-// unknown_entry(Name/Arity)) in order and stores it in Slot of Model: an
+// unknown_entry(Name/Arity)) in order.  Without a step, as a restore
+// enacts each record as it reads it, each is stored in Slot of Model: an
 // entry whose opposite the slot holds takes that one out instead of being
-// stored.  Gives the remapped entries in order; the entries stored before
-// a fault stay stored.
+// stored.  With a step, the record's removals, then its additions, enter
+// the step (StepChanges) once all are remapped.  Gives the remapped
+// entries in order; the entries stored before a fault stay stored (with a
+// step, those of the records before).
 std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,
-                                SlotKeeps keeps = SlotKeeps::records);
+                                StepChanges* step = nullptr);
 
 // The fresh identifier for a kind (`node` or `arc`): the one
 // fresh_store_identifier gives that no model uses as a part or a

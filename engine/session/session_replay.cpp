@@ -25,6 +25,7 @@ const Atom pause_a("pause");
 // step would.
 Term read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) {
     const PairsInUse in_use(pairs);
+    StepChanges changes;
     for (;;) {
         const LogRead read = next_record(stream);
         if (read.kind == LogRead::Kind::fault) {
@@ -51,7 +52,7 @@ Term read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) 
         }
         if (!record.is_cons() && !record.is_nil())
             refuse_record(Term::compound("unknown_record", {indicator_of(record)}));
-        map_change_record(model, slot, record, pairs, true);
+        map_change_record(model, slot, record, pairs, &changes);
     }
 }
 

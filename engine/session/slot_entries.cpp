@@ -65,6 +65,15 @@ bool SlotEntries::take(const Term& entry) {
     return false;
 }
 
+bool SlotEntries::holds(const Term& entry) {
+    if (!indexed_) build_index();
+    auto it = by_hash_.find(term_hash(entry));
+    if (it == by_hash_.end()) return false;
+    for (uint32_t p : it->second)
+        if (identical(items_[p], entry)) return true;
+    return false;
+}
+
 void SlotEntries::each(FunctionRef<void(const Term&)> visit) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (!taken_[i]) visit(items_[i]);

@@ -29,6 +29,8 @@ public:
     void add(const Term& entry);
     // Takes out the oldest entry identical to `entry`; false when none is.
     bool take(const Term& entry);
+    // Whether an entry identical to `entry` is here.
+    bool holds(const Term& entry);
     // The entries, oldest first.
     std::vector<Term> entries() const;
     // Calls `visit` with each entry, oldest first, copying none.

@@ -171,6 +171,11 @@ bool take_slot_entry(const Term& top, int slot, const Term& entry) {
     return entries && entries->take(entry);
 }
 
+bool slot_holds_entry(const Term& top, int slot, const Term& entry) {
+    SlotEntries* entries = slot_of(top, slot);
+    return entries && entries->holds(entry);
+}
+
 void set_current_slot(const Term& top, int slot) {
     Ring* ring = ring_of(top);
     if (ring && slot >= 1 && slot <= backup_states) ring->markers.current = slot;

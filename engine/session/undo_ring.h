@@ -81,10 +81,12 @@ std::vector<Term> slot_entries(const Term& top, int slot);
 // Changing one slot of Top's ring (nothing without a ring or for a number
 // that is no slot): emptying it, adding an entry after the others, and
 // taking out the oldest entry identical to one given (false when the slot
-// holds none), found through the slot's index, not by walking it.
+// holds none), found through the slot's index, not by walking it; and
+// asking, the same way, whether the slot holds an entry.
 void clear_slot(const Term& top, int slot);
 void add_slot_entry(const Term& top, int slot, const Term& entry);
 bool take_slot_entry(const Term& top, int slot, const Term& entry);
+bool slot_holds_entry(const Term& top, int slot, const Term& entry);
 
 // Moves the `current` marker of Top's ring to Slot; the other markers
 // stay.  Nothing without a ring or for a number that is no slot.

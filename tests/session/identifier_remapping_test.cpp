@@ -1,13 +1,14 @@
 // Identifier remapping in process: the pair list and its indexes, fresh
 // identifiers that skip what some model uses or some element once had, a
 // record that creates a node, references inside special values, the merge
-// of a header, opposite entries that cancel in a slot, and the records
-// that cannot be remapped.
+// of a header, opposite entries that cancel in a slot, what a session
+// step keeps of its records, and the records that cannot be remapped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "helpers/parsed_terms.h"
+#include "model/database.h"
 #include "model/vocabulary_test_support.h"
 #include "session/identifier_pairs.h"
 #include "session/identifier_remapping.h"
@@ -183,6 +184,64 @@ TEST_F(IdentifierRemapping, ARecordThatCannotBeRemappedFailsKeepingWhatWasStored
     EXPECT_EQ(swap("[add(is_node(node00001))]", "[]"), "[node00001-node00001] => [add(is_node(node00001))]");
     set_counter("node", 65533);
     EXPECT_EQ(swap("[add(is_node(node00001))]", "[]"), "[node00001-node65534] => [add(is_node(node65534))]");
+}
+
+// A session step gathers its records in one slot before anything is
+// enacted: the slot keeps the step's net change to the model as it stood.
+// The model: node00000 drawing the variable node00001, its area
+// [0,0,800,480], the variable's centre [5,5].
+TEST_F(IdentifierRemapping, AReplayedStepKeepsItsNetChangeToTheModelItStoodOn) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> records;  // the step's records, in order
+        Strings slot;
+    };
+    make_node(N(1), "variable", top);
+    ASSERT_TRUE(my_assert(term("graphical_info(node00000, internal_extent, [0,0,800,480])")));
+    ASSERT_TRUE(my_assert(term("graphical_info(node00001, centre, [5,5])")));
+    const char* const variable_out =
+        "[remove(node_class(node00001, variable)), remove(subsystem(node00000, node00001)), "
+        "remove(is_node(node00001))]";
+    const char* const variable_in =
+        "[add(is_node(node00001)), add(node_class(node00001, variable)), add(subsystem(node00000, node00001))]";
+    const char* const cloud_in = "[add(is_node(node00002)), add(node_class(node00002, cloud))]";
+    const char* const cloud_out = "[remove(node_class(node00002, cloud)), remove(is_node(node00002))]";
+    for (const Case& c : {
+             Case{"an element the model held taken out and given back", {variable_out, variable_in}, {}},
+             Case{"an element the model held taken out", {variable_out},
+                  {"remove(node_class(node00001,variable))", "remove(subsystem(node00000,node00001))",
+                   "remove(is_node(node00001))"}},
+             Case{"an element added, taken out and added again",
+                  {cloud_in, cloud_out, cloud_in},
+                  {"add(is_node(node00002))", "add(node_class(node00002,cloud))"}},
+             Case{"an element added and taken out", {cloud_in, cloud_out}, {}},
+             Case{"a removal of what is not there and an addition of what is",
+                  {"[remove(node_refinement(node00000, x, 1)), add(node_class(node00001, variable)), "
+                   "add(is_node(node00001))]"},
+                  {}},
+             Case{"an area the record replaces with one the model has not",
+                  {"[add(graphical_info(node00000, internal_extent, [0,0,970,785])), "
+                   "remove(graphical_info(node00000, internal_extent, [-26,-21,1218,1069]))]"},
+                  {"remove(graphical_info(node00000,internal_extent,[0,0,800,480]))",
+                   "add(graphical_info(node00000,internal_extent,[0,0,970,785]))"}},
+             Case{"a place the step fills twice",
+                  {"[add(graphical_info(node00001, along, 300))]", "[add(graphical_info(node00001, centre, [2,2]))]"},
+                  {"remove(graphical_info(node00001,centre,[5,5]))", "add(graphical_info(node00001,centre,[2,2]))"}},
+             Case{"a place the step fills and then gives back",
+                  {"[add(graphical_info(node00001, centre, [2,2])), remove(graphical_info(node00001, centre, [5,5]))]",
+                   "[add(graphical_info(node00001, centre, [5,5])), remove(graphical_info(node00001, centre, [2,2]))]"},
+                  {}},
+         }) {
+        clear_slot(top, 1);
+        IdPairs pairs = *IdPairs::from_term(term("[node00000-node00000, node00001-node00001, node00002-node00002]"));
+        StepChanges step;
+        for (const char* record : c.records) {
+            std::vector<Term> items;
+            list_to_vector(term(record), items);
+            remap_entries(top, 1, items, pairs, &step);
+        }
+        EXPECT_EQ(slot(1), c.slot) << c.name;
+    }
 }
 
 }  // namespace

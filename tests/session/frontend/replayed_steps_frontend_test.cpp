@@ -1,0 +1,215 @@
+// What Undo and Redo write into a replayed session's steps comes back
+// when that session is exported and replayed again, played by the
+// modeller at the screen on real canvases (tests/frontend/modeller.tcl).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "frontend_fixture.h"
+#include "session/frontend/modeller_engines.h"
+
+namespace eng::testing {
+namespace {
+
+// `same_model A B` compares two model texts of one engine, each element
+// without a caption named by the order in which the text first names it.
+const std::string model_comparison = R"TCL(
+    proc canonical {text} {
+        set names {}
+        foreach id [regexp -all -inline {(?:node|arc)[0-9]+} $text] {
+            if {![dict exists $names $id]} { dict set names $id <[dict size $names]> }
+        }
+        regsub -all {(properties\(\[(?:[^]]*,)?)name-[^],]+} [string map $names $text] {\1name-TOP} text
+        return $text
+    }
+    proc same_model {a b} { return [expr {[canonical $a] eq [canonical $b]}] }
+)TCL";
+
+// Engine fresh: a variable placed in W and the session exported; in a new
+// top-level window W2 that session run, Undo and Redo, a cloud placed and
+// W2's session exported; in a third window W3 that session run and Redo
+// to its end: W3 holds W2's model, which File > save_as writes.
+struct Export {
+    const char* name;
+    const char* makes;  // Tcl: the lines of the replayed file from ::lines, those exported from W2
+    const char* redos;  // what the Redos of W3's replay answered
+    const char* undos;  // how many Undos then take W3 back to its first slot
+};
+
+void PrintTo(const Export& e, std::ostream* out) { *out << e.name; }
+
+class ExportAfterUndoAndRedoOfAReplayedStep : public ::testing::TestWithParam<Export> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+TEST_P(ExportAfterUndoAndRedoOfAReplayedStep, ReplaysToTheModelExportedWhichCanBeSaved) {
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+        engine
+        person::tool variable
+        person::click $c 100 100
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c2 file run_session
+        person::undo $c2
+        person::redo $c2
+        person::tool cloud
+        person::click $c2 300 200
+        set exported [text_of $m2]
+        set person::files [list [file join $models t.ssn]]
+        person::menu $c2 file export_session
+        set lines [split [string trimright [read_file [file join $models t.ssn]] \n] \n]
+        )TCL" + GetParam().makes + R"TCL(
+        write_file [file join $models t.ssn] [join $lines \n]\n
+        puts "exported: [answers]"
+        person::menu $c2 file new_toplevel
+        lassign $person::desktop m3 c3
+        set empty [text_of $m3]
+        set person::files [list [file join $models t.ssn]]
+        person::menu $c3 file run_session
+        set redos {}
+        while {[llength $redos] < 9 && [fe::call "running_session($m3, _, _)"] eq "exit"} {
+            lappend redos [fe::call "tk_redo(0, \['$c3'\])"]
+        }
+        set text [text_of $m3]
+        puts "replayed: Redo answered {$redos}, the model exported [same_model $text $exported],\
+              [person::check $c3 $m3 replayed; answers]"
+        set person::warnings {}
+        set person::files [list [file join $models t.vrl]]
+        person::menu $c3 file save_as
+        puts "saved: told {$person::warnings}, the file written [file exists [file join $models t.vrl]] [answers]"
+        set undos 0
+        while {[binding "saved_state($m3, current, X)"] ne [binding "saved_state($m3, first, X)"]} {
+            person::undo $c3
+            incr undos
+        }
+        set undone [same_model [text_of $m3] $empty]
+        while {[binding "saved_state($m3, current, X)"] ne [binding "saved_state($m3, last, X)"]} {
+            person::redo $c3
+        }
+        puts "$undos Undos to an empty model $undone,\
+              Redo to the model exported [same_model [text_of $m3] $exported],\
+              [person::check $c3 $m3 redone; answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, std::string("exported: exit\nreplayed: Redo answered {") + GetParam().redos +
+                              "}, the model exported 1, exit\n"
+                              "saved: told {}, the file written 1 exit\n" +
+                              GetParam().undos + " Undos to an empty model 1, Redo to the model exported 1, exit\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunSession, ExportAfterUndoAndRedoOfAReplayedStep,
+    ::testing::Values(Export{"AsExported", "", "exit", "2"},
+                      Export{"WithAPauseAfterEachRecord", R"TCL(
+                          set paused {}
+                          foreach line $lines {
+                              if {$line eq "pause."} continue
+                              lappend paused $line
+                              if {[string index $line 0] eq "\["} { lappend paused pause. }
+                          }
+                          set lines $paused
+                      )TCL",
+                             "exit exit exit exit", "5"}),
+    [](const ::testing::TestParamInfo<Export>& info) { return std::string(info.param.name); });
+
+// A session written as the engine writes one, its model file saved with
+// a drawing area scrolled out to [-26,-21,1218,1069], its one step taking
+// the area from there to [0,0,970,785]; run from a window with
+// components, so in a new top-level window W2, whose model keeps the area
+// it had through the load (as a session with no step yet shows), not the
+// one the step's record names.  Redo to the end, then Undo back over the
+// step: W2 stays open and its model gets back the area it had before the
+// step, and Redo gives the step's area again.
+TEST(UndoOverAReplayedStepThatChangedTheDrawingArea, GivesTheAreaBackAndKeepsTheWindow) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        engine
+        person::tool variable
+        person::click $c 100 100
+        person::send "tk_visible('$c', -26, -21, 1218, 1069)"
+        person::tool variable
+        person::click $c 200 100
+        set person::files [list [file join $models m.vrl]]
+        person::menu $c file save_as
+        puts "saved: $m, area [binding "get_shape($m, internal_extent, E)"] [answers]"
+        write_file [file join $models s0.ssn] "start_with('m.vrl').\npause.\n"
+        set person::files [list [file join $models s0.ssn]]
+        person::menu $c file run_session
+        lassign $person::desktop m0 c0
+        puts "loaded by a session that has no step yet: area [binding "get_shape($m0, internal_extent, E)"] [answers]"
+        write_file [file join $models s.ssn] [join [list "start_with('m.vrl')." \
+            "\[top_level_is(node00000),add(graphical_info(node00000,internal_extent,\[0,0,970,785\])),remove(graphical_info(node00000,internal_extent,\[-26,-21,1218,1069\]))\]." \
+            pause.] \n]\n
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file run_session
+        lassign $person::desktop m2 c2
+        while {[fe::call "running_session($m2, _, _)"] eq "exit"} { person::redo $c2 }
+        proc state {what} {
+            set zapped [llength [lsearch -all -index 0 [lrange $fe::calls $::calls end] ZapWindow]]
+            set shown [expr {[fe::call "shows_model('$::c2', $::m2)"] eq "exit"}]
+            set drawn [expr {[winfo exists $::c2] ? [person::check $::c2 $::m2 $what; answers] : "no canvas"}]
+            puts "$what: area [binding "get_shape($::m2, internal_extent, E)"], W2 shows the model $shown,\
+                  closed $zapped times, $drawn"
+        }
+        set calls [llength $fe::calls]
+        state replayed
+        person::undo $c2
+        person::undo $c2
+        state "undone twice"
+        person::redo $c2
+        person::redo $c2
+        state "redone twice"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "saved: node00000, area [-26,-21,1218,1069] exit\n"
+              "loaded by a session that has no step yet: area [0,0,800,480] exit\n"
+              "replayed: area [0,0,970,785], W2 shows the model 1, closed 0 times, exit\n"
+              "undone twice: area [0,0,800,480], W2 shows the model 1, closed 0 times, exit\n"
+              "redone twice: area [0,0,970,785], W2 shows the model 1, closed 0 times, exit\n");
+}
+
+// File > new in the window of a model into which a session has put
+// nothing yet (paused after its header), run from a window with
+// components, so in a new window W2: the session ends, and W2's Redo entry
+// is greyed at once, the ring standing at its last slot.
+TEST(FileNewBeforeAReplayedSessionPutAnything, GreysRedoAtTheRingsLastSlot) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        export_session 0
+        write_file [file join $models a.ssn] [join [concat $head pause. $records] \n]\n
+        engine
+        person::tool variable
+        person::click $c 100 100
+        set person::files [list [file join $models a.ssn]]
+        person::menu $c file run_session
+        lassign $person::desktop m2 c2
+        proc redo_entry {} {
+            set shown ""
+            foreach call $fe::calls {
+                if {[lrange $call 0 4] eq [list UpdateAbility $::c2 redo edit Redo]} { set shown [lindex $call 5] }
+            }
+            return $shown
+        }
+        puts "replaying: Redo [redo_entry], sessions in [string map [list $m2 W2] [binding "findall(M, running_session(M, _, _), L)"]] [answers]"
+        person::menu $c2 file new
+        puts "File > new: Redo [redo_entry], sessions in [string map [list $m2 W2] [binding "findall(M, running_session(M, _, _), L)"]] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "replaying: Redo 1, sessions in [W2] exit\n"
+              "File > new: Redo 0, sessions in [] exit\n");
+}
+
+}  // namespace
+}  // namespace eng::testing
