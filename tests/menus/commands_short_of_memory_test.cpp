@@ -788,17 +788,10 @@ std::vector<Row> table() {
 }
 
 // The rows that fail for a fault being mended elsewhere, and the fault.
-const char* const destructor_asks = "a clean-up that asks for memory as an error leaves its scope ends the program";
 const char* const new_model_without_log = "a new top-level model made short of memory is left without its ring or log";
 const std::map<std::string, std::string> known_faults = {
-    {"the variable dialog", destructor_asks},
-    {"the stock dialog", destructor_asks},
-    {"a selection dragged quickly", destructor_asks},
-    {"File > new_toplevel", new_model_without_log},
-    {"File > open", new_model_without_log},
     {"File > import", new_model_without_log},
     {"File > run_session", new_model_without_log},
-    {"File > close of a second window", "a close short of memory deletes the log and keeps the model"},
 };
 
 // What the checks read of a top-level model.
