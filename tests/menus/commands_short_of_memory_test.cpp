@@ -790,8 +790,6 @@ const std::map<std::string, std::string> known_faults = {
     {"a selection dragged quickly", destructor_asks},
     {"File > new_toplevel", new_model_without_log},
     {"File > open", new_model_without_log},
-    {"File > import", new_model_without_log},
-    {"File > run_session", new_model_without_log},
     {"File > close of a second window", "a close short of memory deletes the log and keeps the model"},
 };
 
