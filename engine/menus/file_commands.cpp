@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "dialog/file_choosers.h"
 #include "editing/desktop.h"
+#include "editing/session_services.h"
 #include "menus/closing.h"
 #include "menus/interface_files.h"
 #include "menus/menu_dispatch.h"
@@ -29,6 +31,7 @@
 #include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/order.h"
+#include "terms/trail.h"
 
 namespace eng {
 
@@ -143,6 +146,34 @@ void renew_log_after_emptying(const Term& model, int slot) {
     }
 }
 
+// The log Model writes to, if any.
+std::optional<Term> log_written_to(const Term& model) {
+    const Term log = Term::var();
+    std::optional<Term> found;
+    TrailScope undo;
+    autosave_file_is(model, log, [&] {
+        found = log.deref();
+        return true;
+    });
+    return found;
+}
+
+// Whether a new model whose load raised goes on as the load left it: with
+// its ring, in a log other than the one it was made with (the file's own,
+// or one restored, which holds what no other copy does).  Anything short
+// of that is a new model that did not stand, and goes whole.  Runs while
+// the error leaves: on the room kept aside, and false where even that
+// runs out.
+bool went_on_loaded(const Term& model, const std::optional<Term>& own_log) noexcept {
+    try {
+        const SpareRoomInUse room;
+        const std::optional<Term> log = log_written_to(model);
+        return log && !(own_log && identical(*log, *own_log)) && ring_markers(model).has_value();
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool file_new(const Term& window) {
@@ -176,11 +207,20 @@ bool file_new(const Term& window) {
 
 bool open_in_new_toplevel(const Term& file, const Term& mode) {
     if (check_if_already_open(file)) return true;
+    const std::optional<Term> current_before = hooks::current_window();
     const Term model = Term::var();
     const Term window = Term::var();
     if (!make_desktop(model, window)) return false;
-    // A load that fails leaves the new model as it was, with its log.
-    return stick_model_in(window, model, file, mode);
+    const Term made = model.deref();
+    const std::optional<Term> shown_in = window.deref();
+    const std::optional<Term> own_log = log_written_to(made);
+    try {
+        // A load that fails leaves the new model as it was, with its log.
+        return stick_model_in(window, model, file, mode);
+    } catch (...) {
+        if (!went_on_loaded(made, own_log)) hooks::withdraw_desktop(made, shown_in, current_before);
+        throw;
+    }
 }
 
 bool file_open(const Term& window, const Term& item) {

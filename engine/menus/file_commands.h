@@ -16,7 +16,12 @@ bool file_new(const Term& window);
 
 // A named File opened (Mode `open_toplevel`) or added (`add`) in a new
 // top-level window: when a window already shows the model of that file,
-// it is brought forward instead and nothing is loaded.
+// it is brought forward instead and nothing is loaded.  A load that fails
+// leaves the new model empty, with its log.  One that raises (out of
+// memory too) takes the new model with it (withdraw_desktop/3), unless the
+// load stood and the model goes on with its ring in a log of the file's
+// (one begun for it, or one a restore gave back, which no other copy
+// holds): that model stays as the load left it.
 bool open_in_new_toplevel(const Term& file, const Term& mode);
 
 // File > open (Item `open`), run_session and import: the target is the

@@ -56,7 +56,9 @@ void withdraw_desktop(const Term& model, const std::optional<Term>& window,
     as_far_as_it_goes([&] {
         if (current_before) make_current(*current_before);
     });
-    // The facts the making kept leave the store; their entries go with them.
+    // The facts the making kept leave the store, with whatever a load put
+    // in the model before it ran short; their entries go with them.
+    as_far_as_it_goes([&] { superfast_delete(model); });
     as_far_as_it_goes([&] { fast_delete(model); });
     as_far_as_it_goes([&] { scrap_move(model); });
     as_far_as_it_goes([&] { forget_box_sizes(model); });

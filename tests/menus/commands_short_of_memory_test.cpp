@@ -20,9 +20,7 @@
 // By default each row refuses its first allocations one by one and then
 // strides over the rest; MEMORY_TABLE_EVERY=1 refuses every allocation of
 // every row, MEMORY_TABLE_AT=N the N-th alone (0: none, the rows with room
-// alone).  Rows that fail for a fault
-// known and being mended elsewhere are skipped, with the fault named,
-// unless MEMORY_TABLE_KNOWN=1.
+// alone).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -787,13 +785,6 @@ std::vector<Row> table() {
     return rows;
 }
 
-// The rows that fail for a fault being mended elsewhere, and the fault.
-const char* const new_model_without_log = "a new top-level model made short of memory is left without its ring or log";
-const std::map<std::string, std::string> known_faults = {
-    {"File > import", new_model_without_log},
-    {"File > run_session", new_model_without_log},
-};
-
 // What the checks read of a top-level model.
 struct State {
     std::optional<std::string> text;  // none when it cannot be written
@@ -989,9 +980,6 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     const Row& row = GetParam();
-    if (const auto known = known_faults.find(row.name);
-        known != known_faults.end() && setting("MEMORY_TABLE_KNOWN") == 0)
-        GTEST_SKIP() << "a known fault: " << known->second;
     Session s(folder.path());
     ASSERT_TRUE(s.start(model_file)) << row.name;
     // The person begins with the select tool, whatever an earlier test of
