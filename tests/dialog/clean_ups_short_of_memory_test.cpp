@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
 #include "helpers/folder_contents.h"
 #include "helpers/in_process_session.h"
@@ -201,10 +201,7 @@ TEST_P(CleanUpsShortOfMemory, TheGoalAnswersLeavesNothingBehindAndTheModelWhole)
 
 INSTANTIATE_TEST_SUITE_P(EachGesture, CleanUpsShortOfMemory, ::testing::ValuesIn(gestures),
                          [](const ::testing::TestParamInfo<Gesture>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return letters_and_digits(info.param.name);
                          });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
 #include "helpers/in_process_session.h"
 #include "helpers/memory_watch.h"
@@ -165,10 +166,7 @@ TEST_P(LinkStartShortOfMemory, LeavesEveryFactOfTheCloudWithItsEntryOrNeither) {
 
 INSTANTIATE_TEST_SUITE_P(EachWay, LinkStartShortOfMemory, ::testing::ValuesIn(ways),
                          [](const ::testing::TestParamInfo<Way>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return letters_and_digits(info.param.name);
                          });
 
 }  // namespace

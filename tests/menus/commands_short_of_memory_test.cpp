@@ -49,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+#include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
 #include "helpers/folder_contents.h"
 #include "helpers/in_process_session.h"
@@ -1053,10 +1054,7 @@ TEST_P(SavesThatFail, WriteWholeOrToldAndFileAsItWasWhereverMemoryFails) {
 
 INSTANTIATE_TEST_SUITE_P(EachSave, SavesThatFail, ::testing::ValuesIn(saves),
                          [](const ::testing::TestParamInfo<Save>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return letters_and_digits(info.param.name);
                          });
 
 // A model that model text cannot say: a function node without its class,
