@@ -15,60 +15,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "helpers/answering_front_end.h"
+#include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
+#include "helpers/folder_contents.h"
+#include "helpers/in_process_session.h"
 #include "helpers/memory_watch.h"
 #include "helpers/test_paths.h"
 #include "model/database.h"
 #include "model/model_test_support.h"
 #include "modelfiles/model_text_writer.h"
-#include "session/session_start.h"
-#include "session/session_windows.h"
 #include "terms/fact_store.h"
 
 namespace eng::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The words of a Tcl command as a front end reads them: braced words
-// whole, quoted words without their quotes.
-std::vector<std::string> tcl_words(const std::string& command) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < command.size()) {
-        while (i < command.size() && command[i] == ' ') ++i;
-        if (i == command.size()) break;
-        std::string word;
-        if (command[i] == '{') {
-            int depth = 0;
-            for (; i < command.size(); ++i) {
-                if (command[i] == '{' && depth++ == 0) continue;
-                if (command[i] == '}' && --depth == 0) break;
-                word += command[i];
-            }
-            ++i;
-        } else if (command[i] == '"') {
-            for (++i; i < command.size() && command[i] != '"'; ++i) word += command[i];
-            ++i;
-        } else {
-            for (; i < command.size() && command[i] != ' '; ++i) word += command[i];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
 
 // var1 at (300,100), var2 at (600,100) and the stock s at (400,300), each
 // fed by its function node.
@@ -90,106 +59,34 @@ arc(arc00002,node00004,node00003,influence,[attached=[]],[]).
 arc(arc00003,node00006,node00005,influence,[attached=[]],[]).
 )";
 
-// A session as the engine keeps it in process, with a front end that
-// answers every command as a plain front end does, with the preference
-// quickDrag as asked, and that answers the equation dialog as a person
-// does: while destroy_equation waits, the exchange runs on the holder
-// fill_table named; its first turn is answered with the equation 5, the
-// next closes the dialog.
-class Session {
+// A session whose front end answers every command as a plain front end
+// does, with the preference quickDrag as asked, and that answers the
+// equation dialog as a person does: while destroy_equation waits, the
+// exchange runs on the holder fill_table named; its first turn is answered
+// with the equation 5, the next closes the dialog.
+class Session : public InProcessSession {
 public:
-    Session(const fs::path& folder, bool quick_drag) : folder_(folder), quick_drag_(quick_drag) {
-        for (const char* f : {"temp", "prefs", "install"}) fs::create_directories(folder_ / f);
-    }
-    ~Session() {
-        empty_tree(Term::atom("dummy"));
-        kill_windows();
-    }
-    bool start(const fs::path& model_file) {
-        empty_tree(Term::atom("dummy"));
-        clear_database();
-        drain_log();
-        kill_windows();
-        start_ = model_file;
-        if (!kickoff(Term::atom("engine 1.0"))) return false;
-        const Term w = Term::var(), m = Term::var();
-        if (!find_current(w) || !shows_model(w, m)) return false;
-        window = w.deref();
-        model = m.deref();
-        return true;
-    }
-    // Runs a goal as the front end sends it, `watching` (a memory watch)
-    // alive for the goal alone; its answer line.
-    template <class Watch>
-    std::string run(const std::string& goal, Watch watching) {
-        fe.forget();
-        const std::string text = goal + ".";
-        {
-            [[maybe_unused]] const auto watch = watching();
-            do_cmd(text);
-        }
-        return fe.answers().empty() ? "" : fe.answers().back();
-    }
-    std::string run(const std::string& goal) {
-        return run(goal, [] { return 0; });
-    }
-    std::string window_word() const { return "'" + window.as_atom().text() + "'"; }
-
-    std::vector<std::string> told;
-    AnsweringFrontEnd fe{[this](const std::string& c, int answered) { return answer(c, answered); }};
-    Term window, model;
+    Session(const fs::path& folder, bool quick_drag) : InProcessSession(folder), quick_drag_(quick_drag) {}
 
 private:
-    std::string answer(const std::string& command, int answered) {
-        const std::vector<std::string> w = tcl_words(command);
-        const std::string& name = w.empty() ? command : w[0];
-        const auto result = [](const std::string& text) { return "result:" + text; };
-        const auto braced = [](const fs::path& p) { return "{" + p.string() + "}"; };
-        if (name == "ControlDraw")
-            return result("6.5 " + braced(folder_ / "temp") + " " + braced(folder_ / "prefs") + " " +
-                          braced(start_) + " {}");
-        if (command == "set ::VORELA_PATH") return result((folder_ / "install").string());
-        if (name == "MakeDesktopNode") return answered == 0 ? "call:tk_make_desktop_node(0)" : result(from_engine_);
-        // The front end's variables, which the engine sets to have its
-        // lists taken apart.
-        if (name == "AttackGlobalVariable" && w.size() == 4 && w[2].empty()) {
-            variables_[w[1]] = w[3];
-            if (w[1] == "fromProlog") from_engine_ = w[3];
-        }
-        if ((name == "llength" || name == "lindex") && w.size() > 1 && w[1].rfind("$::", 0) == 0) {
-            const std::vector<std::string> items = tcl_words(variables_[w[1].substr(3)]);
-            if (name == "llength") return result(std::to_string(items.size()));
-            const std::size_t at = w.size() > 2 ? std::stoul(w[2]) : 0;
-            return result(at < items.size() ? items[at] : "");
-        }
+    std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
+                                           int answered) override {
         if (name == "PrefValue" && w.size() == 3) {
             if (w[2] == "quickDrag") return result(quick_drag_ ? "1" : "0");
             return result(w[2] == "gridH" || w[2] == "gridV" ? "10" : "0");
         }
-        if (name == "MainWindowDraw" && w.size() > 2) return result(w[2]);
-        if (name == "CanvasDefBG") return result("#e0e0e0");
-        if (name == "GetSystemName" && w.size() > 1) return result("\"" + w[1] + "\".");
-        if (name == "CanvasSavesSelected") return result("0");
-        if (name == "file" && w.size() == 3 && w[1] == "exists") return result(fs::exists(w[2]) ? "1" : "0");
         if (name == "fill_table" && w.size() > 1) holder_ = w[1];
         if (name == "destroy_equation") {
             turns_ = 0;
             return answered == 0 ? "call:tk_interactively_parse(" + holder_ + ")" : result("");
         }
         if (name == "interact_equation") return result(turns_++ == 0 ? "{5} {} 0 {} {} {} {}" : "");
-        if (name == "Query" && w.size() > 1) {
-            told.push_back(tcl_words(w[1]).empty() ? w[1] : tcl_words(w[1])[0]);
-            const std::vector<std::string> buttons = tcl_words(w.back());
-            return result(buttons.empty() ? "ok" : buttons[0]);
-        }
-        return result("");
+        return std::nullopt;
     }
 
-    fs::path folder_, start_;
     bool quick_drag_;
-    std::string from_engine_, holder_;
+    std::string holder_;
     int turns_ = 0;
-    std::map<std::string, std::string> variables_;
 };
 
 // A gesture: the goals that ready it, sent with room, then the goal that
@@ -224,26 +121,12 @@ const Gesture gestures[] = {
 
 void PrintTo(const Gesture& g, std::ostream* out) { *out << g.name; }
 
-// A watch that counts, and leaves in `made` how many allocations were
-// asked for while it lived.
-struct Counted {
-    explicit Counted(int& m) : made(m) {}
-    ~Counted() { made = watch.asked(); }
-    int& made;
-    MemoryWatch watch{MemoryWatch::count};
-};
-
 // The facts a clean-up is to take away as the goal ends, however it ends:
 // the exchange's, and the quick drag's, which the drag holds until its
 // release takes them.
 std::size_t clean_up_facts() {
     return facts().count(Atom("def_unit_and_index_type_list_are"), 2) + facts().count(Atom("table_data_is"), 1) +
            facts().count(Atom("ghostly_move"), 2) + facts().count(Atom("currently_moving_set"), 1);
-}
-
-std::string file_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class CleanUpsShortOfMemory : public ::testing::TestWithParam<Gesture> {
@@ -265,7 +148,7 @@ public:
                       Term::atom("yes")))
             return std::nullopt;
         static const std::regex marks("complete=(true|false)|caption_offset=\\[0,0\\]|name-desktop[0-9]+");
-        std::string t = std::regex_replace(file_text(file), marks, "");
+        std::string t = std::regex_replace(file_contents(file), marks, "");
         for (const auto& [gap, closed] : {std::pair{",,", ","}, {"[,", "["}, {",]", "]"}})
             for (std::size_t at; (at = t.find(gap)) != std::string::npos;) t.replace(at, 2, closed);
         return t;
@@ -285,7 +168,7 @@ TEST_P(CleanUpsShortOfMemory, TheGoalAnswersLeavesNothingBehindAndTheModelWhole)
         ready(s);
         ASSERT_FALSE(HasFailure());
         before = text(s).value_or("");
-        ASSERT_EQ(s.run(g.goal(s), [&made] { return std::make_unique<Counted>(made); }), "exit");
+        ASSERT_EQ(s.run(g.goal(s), counting(made)), "exit");
         after = text(s).value_or("");
         ASSERT_NE(before, after) << "the gesture changed nothing with room";
         ASSERT_EQ(clean_up_facts(), 0u);
@@ -318,10 +201,7 @@ TEST_P(CleanUpsShortOfMemory, TheGoalAnswersLeavesNothingBehindAndTheModelWhole)
 
 INSTANTIATE_TEST_SUITE_P(EachGesture, CleanUpsShortOfMemory, ::testing::ValuesIn(gestures),
                          [](const ::testing::TestParamInfo<Gesture>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return letters_and_digits(info.param.name);
                          });
 
 }  // namespace

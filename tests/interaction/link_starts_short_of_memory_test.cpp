@@ -13,14 +13,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "helpers/answering_front_end.h"
+#include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
+#include "helpers/in_process_session.h"
 #include "helpers/memory_watch.h"
 #include "model/change_log.h"
 #include "model/database.h"
@@ -28,8 +27,6 @@
 #include "model/struct_db.h"
 #include "modelfiles/model_text_writer.h"
 #include "session/gesture_state.h"
-#include "session/session_start.h"
-#include "session/session_windows.h"
 #include "session/undo_ring.h"
 #include "terms/order.h"
 
@@ -37,34 +34,6 @@ namespace eng::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The words of a Tcl command as a front end reads them: braced words
-// whole, quoted words without their quotes.
-std::vector<std::string> tcl_words(const std::string& command) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < command.size()) {
-        while (i < command.size() && command[i] == ' ') ++i;
-        if (i == command.size()) break;
-        std::string word;
-        if (command[i] == '{') {
-            int depth = 0;
-            for (; i < command.size(); ++i) {
-                if (command[i] == '{' && depth++ == 0) continue;
-                if (command[i] == '}' && --depth == 0) break;
-                word += command[i];
-            }
-            ++i;
-        } else if (command[i] == '"') {
-            for (++i; i < command.size() && command[i] != '"'; ++i) word += command[i];
-            ++i;
-        } else {
-            for (; i < command.size() && command[i] != ' '; ++i) word += command[i];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
 
 // One stock, where a flow can end.
 const char* const stock_model = R"(source(program='RYN',version= 10.5,date=d).
@@ -76,92 +45,8 @@ properties([]).
 node(node00001,compartment,[],[name=s],[centre=[400,300]]).
 )";
 
-// A session as the engine keeps it in process, with a front end that
-// answers every command as a plain front end does and notes the keys of
-// the questions and warnings it is asked to show.
-class Session {
-public:
-    explicit Session(const fs::path& folder) : folder_(folder) {
-        for (const char* f : {"temp", "prefs", "install"}) fs::create_directories(folder_ / f);
-    }
-    ~Session() {
-        empty_tree(Term::atom("dummy"));
-        kill_windows();
-    }
-    bool start(const fs::path& model_file) {
-        empty_tree(Term::atom("dummy"));
-        clear_database();
-        drain_log();
-        kill_windows();
-        start_ = model_file;
-        if (!kickoff(Term::atom("engine 1.0"))) return false;
-        const Term w = Term::var(), m = Term::var();
-        if (!find_current(w) || !shows_model(w, m)) return false;
-        window = w.deref();
-        model = m.deref();
-        return true;
-    }
-    // Runs a goal as the front end sends it, `watching` (a memory watch)
-    // alive for the goal alone; its answer line.
-    template <class Watch>
-    std::string run(const std::string& goal, Watch watching) {
-        fe.forget();
-        const std::string text = goal + ".";
-        {
-            [[maybe_unused]] const auto watch = watching();
-            do_cmd(text);
-        }
-        return fe.answers().empty() ? "" : fe.answers().back();
-    }
-    std::string run(const std::string& goal) {
-        return run(goal, [] { return 0; });
-    }
-    std::string window_word() const { return "'" + window.as_atom().text() + "'"; }
-
-    std::vector<std::string> told;
-    AnsweringFrontEnd fe{[this](const std::string& c, int answered) { return answer(c, answered); }};
-    Term window, model;
-
-private:
-    std::string answer(const std::string& command, int answered) {
-        const std::vector<std::string> w = tcl_words(command);
-        const std::string& name = w.empty() ? command : w[0];
-        const auto result = [](const std::string& text) { return "result:" + text; };
-        const auto braced = [](const fs::path& p) { return "{" + p.string() + "}"; };
-        if (name == "ControlDraw")
-            return result("6.5 " + braced(folder_ / "temp") + " " + braced(folder_ / "prefs") + " " +
-                          braced(start_) + " {}");
-        if (command == "set ::VORELA_PATH") return result((folder_ / "install").string());
-        if (name == "MakeDesktopNode") return answered == 0 ? "call:tk_make_desktop_node(0)" : result(from_engine_);
-        // The front end's variables, which the engine sets to have its
-        // lists taken apart.
-        if (name == "AttackGlobalVariable" && w.size() == 4 && w[2].empty()) {
-            variables_[w[1]] = w[3];
-            if (w[1] == "fromProlog") from_engine_ = w[3];
-        }
-        if ((name == "llength" || name == "lindex") && w.size() > 1 && w[1].rfind("$::", 0) == 0) {
-            const std::vector<std::string> items = tcl_words(variables_[w[1].substr(3)]);
-            if (name == "llength") return result(std::to_string(items.size()));
-            const std::size_t at = w.size() > 2 ? std::stoul(w[2]) : 0;
-            return result(at < items.size() ? items[at] : "");
-        }
-        if (name == "MainWindowDraw" && w.size() > 2) return result(w[2]);
-        if (name == "CanvasDefBG") return result("#e0e0e0");
-        if (name == "GetSystemName" && w.size() > 1) return result("\"" + w[1] + "\".");
-        if (name == "CanvasSavesSelected") return result("0");
-        if (name == "file" && w.size() == 3 && w[1] == "exists") return result(fs::exists(w[2]) ? "1" : "0");
-        if (name == "Query" && w.size() > 1) {
-            told.push_back(tcl_words(w[1]).empty() ? w[1] : tcl_words(w[1])[0]);
-            const std::vector<std::string> buttons = tcl_words(w.back());
-            return result(buttons.empty() ? "ok" : buttons[0]);
-        }
-        return result("");
-    }
-
-    fs::path folder_, start_;
-    std::string from_engine_;
-    std::map<std::string, std::string> variables_;
-};
+// A session whose front end answers as a plain front end does.
+using Session = InProcessSession;
 
 // A flow begun on empty canvas, waiting for its second press at the new
 // cloud; then what the way readies before its goal.
@@ -191,15 +76,6 @@ const Way ways[] = {
 };
 
 void PrintTo(const Way& w, std::ostream* out) { *out << w.name; }
-
-// A watch that counts, and leaves in `made` how many allocations were
-// asked for while it lived.
-struct Counted {
-    explicit Counted(int& m) : made(m) {}
-    ~Counted() { made = watch.asked(); }
-    int& made;
-    MemoryWatch watch{MemoryWatch::count};
-};
 
 bool in_model(const Term& fact) {
     const Term& f = fact.deref();
@@ -261,7 +137,7 @@ TEST_P(LinkStartShortOfMemory, LeavesEveryFactOfTheCloudWithItsEntryOrNeither) {
         Session s(folder.path());
         ready(s);
         ASSERT_FALSE(HasFailure());
-        s.run(GetParam().goal(s), [&made] { return std::make_unique<Counted>(made); });
+        s.run(GetParam().goal(s), counting(made));
     }
     std::fprintf(stderr, "%s: %d allocations\n", GetParam().name, made);
     for (int n = 1; n <= made + 1; ++n) {
@@ -271,7 +147,7 @@ TEST_P(LinkStartShortOfMemory, LeavesEveryFactOfTheCloudWithItsEntryOrNeither) {
         ASSERT_FALSE(HasFailure());
         const int before = ring_markers(s.model)->current;
         const std::string goal = GetParam().goal(s);
-        const std::string answer = s.run(goal, [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}); });
+        const std::string answer = s.run(goal, refusing(n));
         EXPECT_FALSE(answer.empty()) << "the goal was not answered";
         EXPECT_TRUE(writable(s)) << "the model text cannot be written; " << answer;
         // A model whose log stopped may hold what its log does not.
@@ -290,10 +166,7 @@ TEST_P(LinkStartShortOfMemory, LeavesEveryFactOfTheCloudWithItsEntryOrNeither) {
 
 INSTANTIATE_TEST_SUITE_P(EachWay, LinkStartShortOfMemory, ::testing::ValuesIn(ways),
                          [](const ::testing::TestParamInfo<Way>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return letters_and_digits(info.param.name);
                          });
 
 }  // namespace

@@ -36,7 +36,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -44,13 +43,14 @@
 #include <ostream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "helpers/answering_front_end.h"
+#include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
+#include "helpers/folder_contents.h"
+#include "helpers/in_process_session.h"
 #include "helpers/memory_watch.h"
 #include "model/change_log.h"
 #include "model/containment.h"
@@ -65,7 +65,6 @@
 #include "session/undo_ring.h"
 #include "terms/goals.h"
 #include "terms/order.h"
-#include "text/internal_encoding.h"
 #include "text/writer.h"
 
 namespace eng::testing {
@@ -73,47 +72,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string file_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The words of a Tcl command as a front end reads them: braced words
-// whole, quoted words without their quotes.
-std::vector<std::string> tcl_words(const std::string& command) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < command.size()) {
-        while (i < command.size() && command[i] == ' ') ++i;
-        if (i == command.size()) break;
-        std::string word;
-        if (command[i] == '{') {
-            int depth = 0;
-            for (; i < command.size(); ++i) {
-                if (command[i] == '{' && depth++ == 0) continue;
-                if (command[i] == '}' && --depth == 0) break;
-                word += command[i];
-            }
-            ++i;
-        } else if (command[i] == '"') {
-            for (++i; i < command.size() && command[i] != '"'; ++i) word += command[i];
-            ++i;
-        } else {
-            for (; i < command.size() && command[i] != ' '; ++i) word += command[i];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
-
 // The model text without the caption each session's first model is given
 // (desktop1, desktop2, ...), which a fresh session numbers anew.
 std::string without_desktop_caption(const std::string& text) {
     static const std::regex caption("name-desktop[0-9]+");
     return std::regex_replace(text, caption, "name-desktop");
 }
-
-std::string braced(const std::string& word) { return "{" + word + "}"; }
 
 // The model the save table opens at start.
 const char* const small_model = R"(source(program='RYN',version= 10.5,date=d).
@@ -178,95 +142,23 @@ arc(arc00009,node00015,node00014,influence,[attached=[]],[]).
 arc(arc00010,node00013,node00016,relation,[attached=[]],[]).
 )";
 
-// A session as the engine keeps it in process, with a front end that
-// answers every command as a plain front end does, and fills in the
-// dialogs, the caption being edited and the preferences as the row asks.
-class Session {
+// A session whose front end answers every command as a plain front end
+// does, abandons where a question offers it, and fills in the dialogs, the
+// caption being edited and the preferences as the row asks.
+class Session : public InProcessSession {
 public:
-    explicit Session(const fs::path& folder) : folder_(folder) {
-        for (const char* f : {"temp", "prefs", "install"}) fs::create_directories(folder_ / f);
-    }
-    // Starts afresh, opening `start` (a model file or a log).
-    bool start(const fs::path& start) {
-        empty_tree(Term::atom("dummy"));
-        clear_database();
-        drain_log();
-        kill_windows();
-        start_ = start;
-        fe.forget();
-        if (!kickoff(Term::atom("engine 1.0"))) {
-            for (const std::string& a : fe.answers()) ADD_FAILURE() << a;
-            return false;
-        }
-        const Term w = Term::var(), m = Term::var();
-        if (!find_current(w) || !shows_model(w, m)) return false;
-        window = w.deref();
-        model = m.deref();
-        return true;
-    }
-    // Runs a goal as the front end sends it; its answer line.
-    std::string run(const std::string& goal) { return run(goal, [] { return 0; }); }
-    // The same, with `watching` (a memory watch) alive for the goal alone.
-    template <class Watch>
-    std::string run(const std::string& goal, Watch watching) {
-        fe.forget();
-        calls = 0;
-        const std::string text = goal + ".";
-        {
-            [[maybe_unused]] const auto watch = watching();
-            do_cmd(text);
-        }
-        return fe.answers().empty() ? "" : fe.answers().back();
-    }
-    std::string window_word() const { return word(window); }
-    static std::string word(const Term& window) { return "'" + window.as_atom().text() + "'"; }
+    explicit Session(const fs::path& folder) : InProcessSession(folder) { pressed_buttons = {"abandon"}; }
 
     // What the front end answers, beyond a plain front end.
     fs::path chosen;               // the file the file chooser answers
-    std::string save_question = "abandon";
     std::string dialog_reply;      // the submodel dialog's values
     std::string caption;           // the text typed into the caption being edited; none when empty
     std::vector<std::string> equation_replies;  // the equation dialog's, in turn
     std::map<std::string, std::string> prefs{{"gridH", "10"}, {"gridV", "10"}};  // preferences other than 0
-    std::vector<std::string> told;  // the keys of the questions asked
-    int calls = 0;                  // goals the front end sent back during the last goal
-    AnsweringFrontEnd fe{[this](const std::string& c, int answered) { return counted(answer(c, answered)); }};
-    Term window, model;
 
 private:
-    std::string counted(std::string line) {
-        if (line.rfind("call:", 0) == 0) ++calls;
-        return line;
-    }
-    std::string answer(const std::string& command, int answered) {
-        const std::vector<std::string> w = tcl_words(command);
-        const std::string& name = w.empty() ? command : w[0];
-        const auto result = [](const std::string& text) { return "result:" + text; };
-        if (name == "ControlDraw")
-            return result("6.5 " + braced((folder_ / "temp").string()) + " " + braced((folder_ / "prefs").string()) +
-                          " " + braced(start_.string()) + " {}");
-        if (command == "set ::VORELA_PATH") return result((folder_ / "install").string());
-        if (name == "MakeDesktopNode") return answered == 0 ? "call:tk_make_desktop_node(0)" : result(from_engine_);
-        // Closing a top-level window: the front end has the engine let the
-        // model go before it closes the window.
-        if (name == "CertainDeathNode" && w.size() > 1)
-            return answered == 0 ? "call:tk_certain_death_node('" + w[1] + "')" : result("");
-        // The front end's variables, which the engine sets to have its
-        // lists taken apart.
-        if (name == "AttackGlobalVariable" && w.size() == 4 && w[2].empty()) {
-            variables_[w[1]] = w[3];
-            if (w[1] == "fromProlog") from_engine_ = w[3];
-        }
-        if ((name == "llength" || name == "lindex") && w.size() > 1 && w[1].rfind("$::", 0) == 0) {
-            const std::vector<std::string> items = tcl_words(variables_[w[1].substr(3)]);
-            if (name == "llength") return result(std::to_string(items.size()));
-            const std::size_t at = w.size() > 2 ? std::stoul(w[2]) : 0;
-            return result(at < items.size() ? items[at] : "");
-        }
-        if (name == "MainWindowDraw" && w.size() > 2) return result(w[2]);
-        if (name == "CanvasDefBG") return result("#e0e0e0");
-        if (name == "GetSystemName" && w.size() > 1) return result("\"" + w[1] + "\".");
-        if (name == "CanvasSavesSelected") return result("0");
+    std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
+                                           int answered) override {
         if (name == "PrefValue" && w.size() > 2) return result(prefs.count(w[2]) ? prefs[w[2]] : "0");
         if (name == "GetText") return result(caption.empty() ? "/no_caption/" : caption);
         // The equation dialog: the user's replies come while its last
@@ -282,17 +174,8 @@ private:
         }
         if (name == "RelationCheck") return result("1 seen");
         if (name == "TextCheckAndSet") return result("1 20 -10");
-        if (name == "file" && w.size() == 3 && w[1] == "exists") return result(fs::exists(w[2]) ? "1" : "0");
         if (name == "ChooseFile") return result(chosen.string());
         if (name == "Disaggregate") return result(dialog_reply);
-        if (name == "Query" && w.size() > 1) {
-            const std::string key = tcl_words(w[1]).empty() ? w[1] : tcl_words(w[1])[0];
-            told.push_back(key);
-            const std::vector<std::string> buttons = tcl_words(w.back());
-            for (const std::string& b : buttons)
-                if (b == save_question) return result(b);
-            return result(buttons.empty() ? "ok" : buttons[0]);
-        }
         if (name == "LoadFile" && w.size() == 4) {
             if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
             fs::create_directories(w[2]);
@@ -303,14 +186,10 @@ private:
             fs::copy_file(fs::path(w[2]) / "model.pl", w[3], fs::copy_options::overwrite_existing);
             return result("");
         }
-        return result("");
+        return std::nullopt;
     }
 
-    fs::path folder_;
-    fs::path start_;
-    std::string from_engine_;
     std::string holder_;  // the equation dialog's holder, while it is open
-    std::map<std::string, std::string> variables_;
 };
 
 // The model text of a model, as File > save writes it, by way of `file`.
@@ -319,7 +198,7 @@ std::optional<std::string> written_model_text(const Term& model, const fs::path&
     if (!ryn_save(Term::atom_from_internal(engine_path(file)), model, Term::atom("d"), Term::atom("no"),
                   Term::atom("yes")))
         return std::nullopt;
-    return without_desktop_caption(file_text(file));
+    return without_desktop_caption(file_contents(file));
 }
 std::optional<std::string> written_model_text(const Session& s, const fs::path& file) {
     return written_model_text(s.model, file);
@@ -332,15 +211,6 @@ std::string menu(const Session& s, const char* menu, const char* item) {
 void nothing(Session&, const fs::path&) {}
 void select_all(Session& s, const fs::path&) { s.run(menu(s, "edit", "selall")); }
 void choose_other(Session& s, const fs::path& folder) { s.chosen = folder / "other.ryn"; }
-
-// A watch that counts, and leaves in `made` how many allocations were
-// asked for while it lived.
-struct Counted {
-    explicit Counted(int& m) : made(m) {}
-    ~Counted() { made = watch.asked(); }
-    int& made;
-    MemoryWatch watch{MemoryWatch::count};
-};
 
 // The files and folders below a folder, as they were when taken, put back
 // after each attempt.  Each file is kept by a second name of its own, so
@@ -358,7 +228,7 @@ public:
             } else if (entry.is_regular_file()) {
                 const fs::path kept = keep_.path() / std::to_string(i++);
                 fs::create_hard_link(entry.path(), kept);
-                files_.push_back({entry.path(), kept, file_text(entry.path())});
+                files_.push_back({entry.path(), kept, file_contents(entry.path())});
             }
         }
     }
@@ -378,7 +248,7 @@ public:
                 fs::remove(f.path);
                 fs::create_hard_link(f.kept, f.path);
             }
-            if (file_text(f.path) == f.bytes) continue;
+            if (file_contents(f.path) == f.bytes) continue;
             const int fd = ::open(f.path.c_str(), O_WRONLY);
             if (fd < 0) continue;
             [[maybe_unused]] const int cut = ::ftruncate(fd, 0);
@@ -806,24 +676,13 @@ std::string without_derived_marks(const std::string& text) {
     return t;
 }
 
-std::optional<fs::path> log_file(const Term& model) {
-    std::optional<fs::path> found;
-    const Term log = Term::var();
-    autosave_file_is(model, log, [&] {
-        std::ostringstream unreadable;
-        found = fs::path(all_ttfn_to_utf8(log.deref().as_atom().text(), unreadable).bytes);
-        return true;
-    });
-    return found;
-}
-
 State state_of(const Term& model, const fs::path& folder) {
     State s;
     if (const std::optional<std::string> text = written_model_text(model, folder / "text.pl"))
         s.text = without_derived_marks(*text);
     s.ring = ring_markers(model);
-    s.log = log_file(model);
-    if (s.log) s.log_text = file_text(*s.log);
+    s.log = autosave_log_of(model);
+    if (s.log) s.log_text = file_contents(*s.log);
     std::vector<Term> pending;
     for (const Term& entry : pending_entries(model.as_atom())) {
         const Term& e = entry.deref();
@@ -876,8 +735,7 @@ std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, i
     const auto fault = [&](const std::string& what) { faults.push_back(what); };
     const std::size_t told_before = s.told.size();
     const std::string goal = row.goal(s);
-    const std::string answer =
-        s.run(goal, [n] { return n > 0 ? std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}) : nullptr; });
+    const std::string answer = s.run(goal, refusing(n));
     const std::string said = " (" + goal + " answered " + answer + ")";
     if (answer.empty()) fault("the goal had no answer line" + said);
     if (n == 0 && answer != "exit" && row.way != Way::undo && row.way != Way::redo) fault("with room, the goal was not answered exit" + said);
@@ -964,10 +822,6 @@ public:
         std::ofstream(model_file, std::ios::binary) << whole_model;
         std::ofstream(folder / "other.ryn", std::ios::binary) << small_model;
     }
-    void TearDown() override {
-        empty_tree(Term::atom("dummy"));
-        kill_windows();
-    }
     const ScratchFolder folder{"commands-short-of-memory"};
     const fs::path model_file = folder / "whole.ryn";
 };
@@ -1001,7 +855,7 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     r.base = base[0];
     const std::vector<std::string> counted = forked([&] {
         int made = 0;
-        s.run(row.goal(s), [&made] { return std::make_unique<Counted>(made); });
+        s.run(row.goal(s), counting(made));
         return std::vector<std::string>{std::to_string(made)};
     });
     snapshot.put_back();
@@ -1095,10 +949,6 @@ bool refused_while_writing(const Session& s, int n) {
 
 class SavesThatFail : public ::testing::TestWithParam<Save> {
 public:
-    void TearDown() override {
-        empty_tree(Term::atom("dummy"));
-        kill_windows();
-    }
     // A session readied for the command, the files it may write holding
     // bytes of their own.
     bool ready(Session& s) {
@@ -1131,14 +981,14 @@ TEST_P(SavesThatFail, WriteWholeOrToldAndFileAsItWasWhereverMemoryFails) {
     {
         Session s(folder.path());
         ASSERT_TRUE(ready(s));
-        s.run(c.goal(s), [&made] { return std::make_unique<Counted>(made); });
+        s.run(c.goal(s), counting(made));
         for (std::size_t i = 0; i < s.fe.commands().size(); ++i) {
             const std::vector<std::string> w = tcl_words(s.fe.commands()[i]);
             if (w.size() < 2 || w[0] != "FillProgressBox") continue;
             if (w[1] == "writing_root") writing_from = s.fe.asked_when_sent()[i] + 1;
             if (w[1] == "writing_arc") writing_to = s.fe.asked_when_sent()[i];
         }
-        written = without_desktop_caption(file_text(target));
+        written = without_desktop_caption(file_contents(target));
     }
     ASSERT_LT(writing_from, writing_to) << "the model text was not written with room";
     ASSERT_NE(written.find("roots("), std::string::npos) << written;
@@ -1150,13 +1000,12 @@ TEST_P(SavesThatFail, WriteWholeOrToldAndFileAsItWasWhereverMemoryFails) {
         SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
         Session s(folder.path());
         ASSERT_TRUE(ready(s));
-        const std::string old_bytes = file_text(target);
+        const std::string old_bytes = file_contents(target);
         const std::optional<std::string> text_before = model_text(s);
         const std::optional<RingMarkers> ring_before = ring_markers(s.model);
         const std::size_t told_before = s.told.size();
-        const std::string answer =
-            s.run(c.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}); });
-        const std::string now = without_desktop_caption(file_text(target));
+        const std::string answer = s.run(c.goal(s), refusing(n));
+        const std::string now = without_desktop_caption(file_contents(target));
         const bool told = was_told(s, told_before, "bad_access") || was_told(s, told_before, "no_autosave");
         EXPECT_TRUE(now == old_bytes || now == written) << "the file holds a part of the text; " << answer;
         EXPECT_EQ(temporaries_below(folder.path()), std::vector<std::string>{}) << answer;
@@ -1193,10 +1042,7 @@ TEST_P(SavesThatFail, WriteWholeOrToldAndFileAsItWasWhereverMemoryFails) {
 
 INSTANTIATE_TEST_SUITE_P(EachSave, SavesThatFail, ::testing::ValuesIn(saves),
                          [](const ::testing::TestParamInfo<Save>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return letters_and_digits(info.param.name);
                          });
 
 // A model that model text cannot say: a function node without its class,
@@ -1220,8 +1066,8 @@ TEST(SaveOfAModelWithoutAClass, IsToldAndWritesNothingOverTheFile) {
         const std::string answer = s.run(cutting ? menu(s, "edit", "cut") : menu(s, "file", "save_as"));
         EXPECT_EQ(answer, "exit");
         EXPECT_TRUE(was_told(s, told_before, "bad_access"));
-        EXPECT_EQ(file_text(other_file(folder.path())), "other bytes\n");
-        EXPECT_EQ(file_text(clipboard(folder.path())), "clipboard bytes\n");
+        EXPECT_EQ(file_contents(other_file(folder.path())), "other bytes\n");
+        EXPECT_EQ(file_contents(clipboard(folder.path())), "clipboard bytes\n");
         EXPECT_EQ(temporaries_below(folder.path()), std::vector<std::string>{});
         // Nothing deleted: every other node keeps its class, and no step was made.
         for (const char* node : {"node00001", "node00002", "node00003", "node00007", "node00008"})
@@ -1229,8 +1075,6 @@ TEST(SaveOfAModelWithoutAClass, IsToldAndWritesNothingOverTheFile) {
         const std::optional<RingMarkers> ring_after = ring_markers(s.model);
         ASSERT_TRUE(ring_before && ring_after);
         EXPECT_EQ(ring_after->current, ring_before->current);
-        empty_tree(Term::atom("dummy"));
-        kill_windows();
     }
 }
 

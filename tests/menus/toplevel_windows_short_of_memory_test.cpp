@@ -14,17 +14,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "helpers/allocation_watch.h"
-#include "helpers/answering_front_end.h"
+#include "helpers/folder_contents.h"
+#include "helpers/in_process_session.h"
 #include "helpers/test_paths.h"
 #include "model/change_log.h"
 #include "model/database.h"
@@ -32,162 +28,29 @@
 #include "model/model_test_support.h"
 #include "session/autosave_logs.h"
 #include "session/log_holds.h"
-#include "session/session_start.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
 #include "terms/goals.h"
 #include "terms/order.h"
-#include "text/internal_encoding.h"
 
 namespace eng::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string file_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The words of a Tcl command as a front end reads them: braced words
-// whole, quoted words without their quotes.
-std::vector<std::string> tcl_words(const std::string& command) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < command.size()) {
-        while (i < command.size() && command[i] == ' ') ++i;
-        if (i == command.size()) break;
-        std::string word;
-        if (command[i] == '{') {
-            for (int depth = 0; i < command.size(); ++i) {
-                if (command[i] == '{' && depth++ == 0) continue;
-                if (command[i] == '}' && --depth == 0) break;
-                word += command[i];
-            }
-            ++i;
-        } else if (command[i] == '"') {
-            for (++i; i < command.size() && command[i] != '"'; ++i) word += command[i];
-            ++i;
-        } else {
-            for (; i < command.size() && command[i] != ' '; ++i) word += command[i];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
-
-std::string braced(const std::string& word) { return "{" + word + "}"; }
-
 // An engine in process, started afresh in a folder of its own, with a
-// front end that answers as a plain one does, opens and closes the windows
-// it is asked to, and, handed a window to close (CertainDeathNode), has
-// the engine remove its model and then closes it.
-class Engine {
+// front end that answers as a plain one does and, asked a question,
+// applies or abandons where it may.  The logs an earlier engine of this
+// process held are let go of before it starts.
+class Engine : public InProcessSession {
 public:
-    explicit Engine(const fs::path& folder) : folder_(folder) {
-        for (const char* f : {"temp", "prefs", "install"}) fs::create_directories(folder_ / f);
-    }
+    explicit Engine(const fs::path& folder) : InProcessSession(folder) { pressed_buttons = {"apply", "abandon"}; }
     // Starts afresh, with a file named at start (an autosave log) or none.
     bool start(const fs::path& start = {}) {
         let_go_of_every_log();
-        empty_tree(Term::atom("dummy"));
-        clear_database();
-        drain_log();
-        kill_windows();
-        start_ = start;
-        fe.forget();
-        if (!kickoff(Term::atom("engine 1.0"))) return false;
-        const Term w = Term::var(), m = Term::var();
-        if (!find_current(w) || !shows_model(w, m)) return false;
-        window = w.deref();
-        model = m.deref();
-        return true;
+        return InProcessSession::start(start);
     }
-    // Runs a goal as the front end sends it, with the `refused`-th
-    // allocation refused (none when 0); its answer line.
-    std::string run(const std::string& goal, int refused = 0) {
-        fe.forget();
-        const std::string text = goal + ".";
-        {
-            std::optional<MemoryWatch> watch;
-            if (refused > 0) watch.emplace(MemoryWatch::Nth{refused});
-            do_cmd(text);
-        }
-        return fe.answers().empty() ? "" : fe.answers().back();
-    }
-    // The allocations the goal asks for with room.
-    int allocations_of(const std::string& goal) {
-        fe.forget();
-        const std::string text = goal + ".";
-        int asked = 0;
-        {
-            MemoryWatch watch(MemoryWatch::count);
-            do_cmd(text);
-            asked = watch.asked();
-        }
-        return asked;
-    }
-    const fs::path& prefs_folder() const { return prefs_; }
-
-    std::set<std::string> opened, closed;  // windows the front end opened and closed
-    std::vector<std::string> told;         // the keys of the questions asked
-    AnsweringFrontEnd fe{[this](const std::string& c, int answered) { return answer(c, answered); }};
-    Term window, model;
-
-private:
-    std::string answer(const std::string& command, int answered) {
-        const std::vector<std::string> w = tcl_words(command);
-        const std::string& name = w.empty() ? command : w[0];
-        const auto result = [](const std::string& text) { return "result:" + text; };
-        if (name == "ControlDraw")
-            return result("6.5 " + braced((folder_ / "temp").string()) + " " + braced(prefs_.string()) + " " +
-                          braced(start_.string()) + " {}");
-        if (command == "set ::VORELA_PATH") return result((folder_ / "install").string());
-        if (name == "MakeDesktopNode") return answered == 0 ? "call:tk_make_desktop_node(0)" : result(from_engine_);
-        if (name == "CertainDeathNode" && w.size() == 2) {
-            if (answered == 0) return "call:tk_certain_death_node('" + w[1] + "')";
-            closed.insert(w[1]);
-            return result("");
-        }
-        if (name == "MainWindowDraw" && w.size() > 2) {
-            opened.insert(w[2]);
-            return result(w[2]);
-        }
-        if (name == "ZapWindow" && w.size() == 2) closed.insert(w[1]);
-        // The front end's variables, which the engine sets to have its
-        // lists taken apart.
-        if (name == "AttackGlobalVariable" && w.size() == 4 && w[2].empty()) {
-            variables_[w[1]] = w[3];
-            if (w[1] == "fromProlog") from_engine_ = w[3];
-        }
-        if ((name == "llength" || name == "lindex") && w.size() > 1 && w[1].rfind("$::", 0) == 0) {
-            const std::vector<std::string> items = tcl_words(variables_[w[1].substr(3)]);
-            if (name == "llength") return result(std::to_string(items.size()));
-            const std::size_t at = w.size() > 2 ? std::stoul(w[2]) : 0;
-            return result(at < items.size() ? items[at] : "");
-        }
-        if (name == "CanvasDefBG") return result("#e0e0e0");
-        if (name == "GetSystemName" && w.size() > 1) return result("\"" + w[1] + "\".");
-        if (name == "file" && w.size() == 3 && w[1] == "exists") return result(fs::exists(w[2]) ? "1" : "0");
-        if (name == "Query" && w.size() > 1) {
-            const std::string key = tcl_words(w[1]).empty() ? w[1] : tcl_words(w[1])[0];
-            told.push_back(key);
-            const std::vector<std::string> buttons = tcl_words(w.back());
-            for (const std::string& b : buttons)
-                if (b == "apply" || b == "abandon") return result(b);
-            return result(buttons.empty() ? "ok" : buttons[0]);
-        }
-        return result("");
-    }
-
-    fs::path folder_;
-    fs::path prefs_ = folder_ / "prefs";
-    fs::path start_;
-    std::string from_engine_;
-    std::map<std::string, std::string> variables_;
 };
-
-std::string word(const Term& atom) { return "'" + atom.deref().as_atom().text() + "'"; }
 
 std::vector<Atom> toplevel_models() { return graph::parts(Atom("root")); }
 
@@ -215,18 +78,6 @@ std::vector<fs::path> logs_in(const fs::path& folder) {
     return logs;
 }
 
-// The model's log, as a path of the system, when it has one.
-std::optional<fs::path> log_of(const Term& model) {
-    std::optional<fs::path> found;
-    const Term log = Term::var();
-    autosave_file_is(model, log, [&] {
-        std::ostringstream unreadable;
-        found = fs::path(all_ttfn_to_utf8(log.deref().as_atom().text(), unreadable).bytes);
-        return true;
-    });
-    return found;
-}
-
 bool has_header(const Term& model) {
     TrailScope undo;
     return translation_info(model, Term::var(), [] { return true; });
@@ -242,7 +93,7 @@ int variables_in(Atom model) {
 // caption then committed by the choice of the select mode.
 void place_variable(Engine& e, const Term& window, int x) {
     e.run("tk_menu_select(variable, from_box)");
-    e.run("tk_click(" + word(window) + ", " + std::to_string(x) + ", 200, 0)");
+    e.run("tk_click(" + Engine::word(window) + ", " + std::to_string(x) + ", 200, 0)");
     e.run("tk_unclick(0, 0)");
     e.run("tk_mode_select(select)");
 }
@@ -268,14 +119,12 @@ const char* const memory_error_answer = "resource_error(memory)";
 
 class TopLevelWindowsShortOfMemory : public ::testing::Test {
 public:
-    void TearDown() override {
-        let_go_of_every_log();
-        empty_tree(Term::atom("dummy"));
-        kill_windows();
-    }
+    // Each engine empties its session as it goes; the logs it held are
+    // let go of here.
+    void TearDown() override { let_go_of_every_log(); }
 };
 
-std::string new_toplevel(const Engine& e) { return "tk_menu(" + word(e.window) + ", file, new_toplevel)"; }
+std::string new_toplevel(const Engine& e) { return "tk_menu(" + Engine::word(e.window) + ", file, new_toplevel)"; }
 
 TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItStays) {
     int made = 0;
@@ -283,7 +132,7 @@ TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItSt
         const ScratchFolder folder{"new-toplevel"};
         Engine e(folder.path());
         ASSERT_TRUE(e.start());
-        made = e.allocations_of(new_toplevel(e));
+        e.run(new_toplevel(e), counting(made));
     }
     ASSERT_GT(made, 100);
     int stood = 0, withdrawn = 0;
@@ -296,7 +145,7 @@ TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItSt
         const auto pairs_before = window_pairs();
         const auto current_before = current_window();
         const auto logs_before = logs_in(e.prefs_folder());
-        const std::string answer = e.run(new_toplevel(e), n);
+        const std::string answer = e.run(new_toplevel(e), refusing(n));
         std::vector<Atom> made_models;
         for (Atom m : toplevel_models())
             if (!contains_atom(models_before, m)) made_models.push_back(m);
@@ -328,7 +177,7 @@ TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItSt
         // Its moves are recorded: a restore after a crash gives them back.
         place_variable(e, w2, 300);
         ASSERT_EQ(variables_in(made_models[0]), 1) << answer;
-        const std::optional<fs::path> log = log_of(m2);
+        const std::optional<fs::path> log = autosave_log_of(m2);
         ASSERT_TRUE(log && fs::exists(*log)) << answer;
         EXPECT_EQ(variables_restored(*log), 1) << answer;
     }
@@ -353,12 +202,12 @@ std::optional<SecondWindow> second_window(Engine& e) {
     const std::vector<Term> windows = windows_showing(made[0]);
     if (windows.size() != 1) return std::nullopt;
     place_variable(e, windows[0], 300);
-    const std::optional<fs::path> log = log_of(made[0]);
+    const std::optional<fs::path> log = autosave_log_of(made[0]);
     if (variables_in(made[0].as_atom()) != 1 || !log) return std::nullopt;
     return SecondWindow{windows[0], made[0], *log};
 }
 
-std::string close_window(const Term& window) { return "tk_off_window(" + word(window) + ", 0)"; }
+std::string close_window(const Term& window) { return "tk_off_window(" + Engine::word(window) + ", 0)"; }
 
 TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWithItsLogLast) {
     int made = 0;
@@ -368,7 +217,7 @@ TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWi
         ASSERT_TRUE(e.start());
         const std::optional<SecondWindow> w2 = second_window(e);
         ASSERT_TRUE(w2);
-        made = e.allocations_of(close_window(w2->window));
+        e.run(close_window(w2->window), counting(made));
         // With room the model goes, and its log with it.
         EXPECT_FALSE(contains_atom(toplevel_models(), w2->model.as_atom()));
         EXPECT_FALSE(fs::exists(w2->log));
@@ -383,10 +232,10 @@ TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWi
         const std::optional<SecondWindow> w2 = second_window(e);
         ASSERT_TRUE(w2);
         const std::string window_name = w2->window.as_atom().text();
-        const std::string log_before = file_text(w2->log);
+        const std::string log_before = file_contents(w2->log);
         const std::optional<RingMarkers> ring_before = ring_markers(w2->model);
         e.closed.clear();
-        const std::string answer = e.run(close_window(w2->window), n);
+        const std::string answer = e.run(close_window(w2->window), refusing(n));
         // The first window and its model are untouched.
         EXPECT_TRUE(shows_model(e.window, e.model)) << answer;
         const bool model_there = contains_atom(toplevel_models(), w2->model.as_atom());
@@ -399,7 +248,7 @@ TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWi
             EXPECT_FALSE(model_there) << "the window closed, the model kept; " << answer;
             EXPECT_FALSE(window_counted) << "a closed window still counted; " << answer;
             EXPECT_FALSE(ring_markers(w2->model)) << answer;
-            EXPECT_FALSE(log_of(w2->model)) << answer;
+            EXPECT_FALSE(autosave_log_of(w2->model)) << answer;
             EXPECT_FALSE(fs::exists(w2->log)) << "the log outlived its model; " << answer;
             continue;
         }
@@ -413,8 +262,8 @@ TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWi
         const std::optional<RingMarkers> ring_after = ring_markers(w2->model);
         ASSERT_TRUE(ring_before && ring_after) << answer;
         EXPECT_EQ(ring_after->current, ring_before->current) << answer;
-        EXPECT_EQ(log_of(w2->model), w2->log) << answer;
-        EXPECT_EQ(file_text(w2->log), log_before) << answer;
+        EXPECT_EQ(autosave_log_of(w2->model), w2->log) << answer;
+        EXPECT_EQ(file_contents(w2->log), log_before) << answer;
         EXPECT_TRUE(pending_entries().empty()) << answer;
         // Its later moves are recorded as before.
         place_variable(e, w2->window, 500);

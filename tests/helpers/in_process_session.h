@@ -1,0 +1,224 @@
+// An editing session as the engine keeps it in process, started afresh in
+// a folder of its own, with a front end that answers every command as a
+// plain front end does: it gives the engine its folders and the file named
+// at start, keeps the variables the engine sets to have its lists taken
+// apart, opens the windows it is asked to and closes them (having the
+// engine let a window's model go first, where it is told the window is to
+// die), and answers each question with the button the person prefers or
+// its first.  What a test's front end answers beyond that (a file chooser,
+// a dialog, the preferences) a session of the test's own answers in
+// answer_more.  Goals run as the front end sends them, each with a memory
+// watch of the test's alive for the goal alone (counting, refusing).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/protocol.h"
+#include "helpers/allocation_watch.h"
+#include "helpers/answering_front_end.h"
+#include "model/database.h"
+#include "model/model_test_support.h"
+#include "session/autosave_logs.h"
+#include "session/session_start.h"
+#include "session/session_windows.h"
+#include "text/internal_encoding.h"
+
+namespace eng::testing {
+
+// The words of a Tcl command as a front end reads them: braced words
+// whole, quoted words without their quotes.
+inline std::vector<std::string> tcl_words(const std::string& command) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < command.size()) {
+        while (i < command.size() && command[i] == ' ') ++i;
+        if (i == command.size()) break;
+        std::string word;
+        if (command[i] == '{') {
+            for (int depth = 0; i < command.size(); ++i) {
+                if (command[i] == '{' && depth++ == 0) continue;
+                if (command[i] == '}' && --depth == 0) break;
+                word += command[i];
+            }
+            ++i;
+        } else if (command[i] == '"') {
+            for (++i; i < command.size() && command[i] != '"'; ++i) word += command[i];
+            ++i;
+        } else {
+            for (; i < command.size() && command[i] != ' '; ++i) word += command[i];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The model's autosave log, as a path of the system, when it has one.
+inline std::optional<std::filesystem::path> autosave_log_of(const Term& model) {
+    std::optional<std::filesystem::path> found;
+    const Term log = Term::var();
+    autosave_file_is(model, log, [&] {
+        std::ostringstream unreadable;
+        found = std::filesystem::path(all_ttfn_to_utf8(log.deref().as_atom().text(), unreadable).bytes);
+        return true;
+    });
+    return found;
+}
+
+// A watch that counts, and leaves in `made` how many allocations were
+// asked for while it lived.
+struct CountedWatch {
+    explicit CountedWatch(int& m) : made(m) {}
+    ~CountedWatch() { made = watch.asked(); }
+    int& made;
+    MemoryWatch watch{MemoryWatch::count};
+};
+
+// Watches for InProcessSession::run: one that counts the goal's
+// allocations into `made`, one that refuses its n-th alone (none when n is
+// 0).  Each is made before it begins to watch, so that its own memory is
+// not counted.
+inline auto counting(int& made) {
+    return [&made] { return std::make_unique<CountedWatch>(made); };
+}
+inline auto refusing(int n) {
+    return [n] { return n > 0 ? std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}) : nullptr; };
+}
+
+class InProcessSession {
+public:
+    explicit InProcessSession(const std::filesystem::path& folder) : folder_(folder) {
+        for (const char* f : {"temp", "prefs", "install"}) std::filesystem::create_directories(folder_ / f);
+    }
+    virtual ~InProcessSession() {
+        empty_tree(Term::atom("dummy"));
+        kill_windows();
+    }
+    InProcessSession(const InProcessSession&) = delete;
+    InProcessSession& operator=(const InProcessSession&) = delete;
+
+    // Starts afresh, opening `start` (a model file or a log), or nothing.
+    bool start(const std::filesystem::path& start = {}) {
+        empty_tree(Term::atom("dummy"));
+        clear_database();
+        drain_log();
+        kill_windows();
+        start_ = start;
+        fe.forget();
+        if (!kickoff(Term::atom("engine 1.0"))) {
+            for (const std::string& a : fe.answers()) ADD_FAILURE() << a;
+            return false;
+        }
+        const Term w = Term::var(), m = Term::var();
+        if (!find_current(w) || !shows_model(w, m)) return false;
+        window = w.deref();
+        model = m.deref();
+        return true;
+    }
+    // Runs a goal as the front end sends it, `watching` (a memory watch)
+    // alive for the goal alone; its answer line.
+    template <class Watch>
+    std::string run(const std::string& goal, Watch watching) {
+        fe.forget();
+        calls = 0;
+        const std::string text = goal + ".";
+        {
+            [[maybe_unused]] const auto watch = watching();
+            do_cmd(text);
+        }
+        return fe.answers().empty() ? "" : fe.answers().back();
+    }
+    std::string run(const std::string& goal) {
+        return run(goal, [] { return 0; });
+    }
+
+    // A window (or any atom) as a goal names it.
+    static std::string word(const Term& atom) { return "'" + atom.deref().as_atom().text() + "'"; }
+    std::string window_word() const { return word(window); }
+    std::filesystem::path prefs_folder() const { return folder_ / "prefs"; }
+
+    std::set<std::string> opened, closed;  // windows the front end opened and closed
+    std::vector<std::string> told;         // the keys of the questions asked
+    std::set<std::string> pressed_buttons;  // a question's buttons the person prefers to its first
+    int calls = 0;                          // goals the front end sent back during the last goal
+    AnsweringFrontEnd fe{[this](const std::string& c, int answered) {
+        std::string line = answer(c, answered);
+        if (line.rfind("call:", 0) == 0) ++calls;
+        return line;
+    }};
+    Term window, model;
+
+protected:
+    static std::string result(const std::string& text) { return "result:" + text; }
+    // The answer of a test's front end to a command beyond a plain front
+    // end's, given the command's name and words and how many lines it has
+    // answered to it; none where the plain answer stands.
+    virtual std::optional<std::string> answer_more(const std::string& /*name*/,
+                                                   const std::vector<std::string>& /*words*/, int /*answered*/) {
+        return std::nullopt;
+    }
+
+private:
+    std::string answer(const std::string& command, int answered) {
+        const std::vector<std::string> w = tcl_words(command);
+        const std::string& name = w.empty() ? command : w[0];
+        if (std::optional<std::string> more = answer_more(name, w, answered)) return *more;
+        const auto braced = [](const std::filesystem::path& p) { return "{" + p.string() + "}"; };
+        if (name == "ControlDraw")
+            return result("6.5 " + braced(folder_ / "temp") + " " + braced(prefs_folder()) + " " + braced(start_) +
+                          " {}");
+        if (command == "set ::VORELA_PATH") return result((folder_ / "install").string());
+        if (name == "MakeDesktopNode") return answered == 0 ? "call:tk_make_desktop_node(0)" : result(from_engine_);
+        // A top-level window to die: the engine lets its model go, then
+        // the front end closes it.
+        if (name == "CertainDeathNode" && w.size() == 2) {
+            if (answered == 0) return "call:tk_certain_death_node('" + w[1] + "')";
+            closed.insert(w[1]);
+            return result("");
+        }
+        if (name == "MainWindowDraw" && w.size() > 2) {
+            opened.insert(w[2]);
+            return result(w[2]);
+        }
+        if (name == "ZapWindow" && w.size() == 2) closed.insert(w[1]);
+        // The front end's variables, which the engine sets to have its
+        // lists taken apart.
+        if (name == "AttackGlobalVariable" && w.size() == 4 && w[2].empty()) {
+            variables_[w[1]] = w[3];
+            if (w[1] == "fromProlog") from_engine_ = w[3];
+        }
+        if ((name == "llength" || name == "lindex") && w.size() > 1 && w[1].rfind("$::", 0) == 0) {
+            const std::vector<std::string> items = tcl_words(variables_[w[1].substr(3)]);
+            if (name == "llength") return result(std::to_string(items.size()));
+            const std::size_t at = w.size() > 2 ? std::stoul(w[2]) : 0;
+            return result(at < items.size() ? items[at] : "");
+        }
+        if (name == "CanvasDefBG") return result("#e0e0e0");
+        if (name == "GetSystemName" && w.size() > 1) return result("\"" + w[1] + "\".");
+        if (name == "CanvasSavesSelected") return result("0");
+        if (name == "file" && w.size() == 3 && w[1] == "exists")
+            return result(std::filesystem::exists(w[2]) ? "1" : "0");
+        if (name == "Query" && w.size() > 1) {
+            told.push_back(tcl_words(w[1]).empty() ? w[1] : tcl_words(w[1])[0]);
+            const std::vector<std::string> buttons = tcl_words(w.back());
+            for (const std::string& b : buttons)
+                if (pressed_buttons.contains(b)) return result(b);
+            return result(buttons.empty() ? "ok" : buttons[0]);
+        }
+        return result("");
+    }
+
+    std::filesystem::path folder_, start_;
+    std::string from_engine_;
+    std::map<std::string, std::string> variables_;
+};
+
+}  // namespace eng::testing
