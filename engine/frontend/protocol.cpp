@@ -171,10 +171,14 @@ Hook<void()> end_of_input("end_of_input", [] { wind_up(); });
 
 namespace {
 
+std::uint64_t sent_lines = 0;
+std::uint64_t short_goals = 0;
+
 // The answer to a goal that could not be taken in for want of memory,
 // written as it stands from the line as it came (as far as it came, when
 // it was cut short), whole characters only: it asks for no memory.
 void answer_untaken_goal(std::string_view goal_text) {
+    ++short_goals;
     std::size_t end = goal_text.size();
     if (end > 0 && static_cast<unsigned char>(goal_text[end - 1]) >= 0x80) {
         // A character cut off at its end goes.
@@ -258,13 +262,6 @@ std::optional<std::string> wait_for_tcl(int mode) {
         }
     }
 }
-
-namespace {
-
-std::uint64_t sent_lines = 0;
-std::uint64_t short_goals = 0;
-
-}  // namespace
 
 std::uint64_t commands_sent() { return sent_lines; }
 
