@@ -9,6 +9,7 @@
 #include "model/fresh_identifiers.h"
 #include "model/identifiers.h"
 #include "model/link_vocabulary.h"
+#include "session/change_replay.h"
 #include "session/undo_ring.h"
 #include "support/unique_names.h"
 #include "terms/error.h"
@@ -171,6 +172,39 @@ void StepChanges::enter(const Term& model, int slot, bool added, const Term& fac
         added_at_.insert_or_assign(*place, fact);
     }
     add_slot_entry(model, slot, entry);
+}
+
+void StepChanges::pass_over_missing_elements(const Term& model, int slot) {
+    const std::vector<Term> entries = slot_entries(model, slot);
+    // The elements the step makes (true) or removes (false).
+    std::map<Term, bool, TermLess> made;
+    for (const Term& entry : entries) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        if (fact && exist_pred(*fact)) made.insert_or_assign(fact->arg(0).deref(), added);
+    }
+    const auto exists = [&](const char* existence, const Term& element) {
+        const auto at = made.find(element);
+        return at != made.end() ? at->second : held_now(Term::compound(existence, {element}));
+    };
+    const auto there = [&](ArgKind kind, const Term& element) {
+        if (kind == ArgKind::node) return exists("is_node", element);
+        if (kind == ArgKind::arc) return exists("is_arc", element);
+        return exists("is_node", element) || exists("is_arc", element);
+    };
+    for (const Term& entry : entries) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        const RelationKinds* relation = fact && added ? kinds_of(*fact) : nullptr;
+        if (!relation) continue;
+        const Term& f = fact->deref();
+        for (unsigned i = 0; i < relation->kinds.size(); ++i) {
+            const ArgKind kind = relation->kinds[i];
+            if (kind == ArgKind::var || kind == ArgKind::special || there(kind, f.arg(i).deref())) continue;
+            take_slot_entry(model, slot, entry);
+            break;
+        }
+    }
 }
 
 std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,

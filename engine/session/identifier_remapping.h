@@ -55,6 +55,14 @@ Term remap_fact(const Term& fact, IdPairs& pairs);
 class StepChanges {
 public:
     void enter(const Term& model, int slot, bool added, const Term& fact);
+    // Once the step's last record has entered: takes out of the slot each
+    // addition that names, by its relation's kinds, an element the model
+    // will not have once the step is enacted (one neither in the model nor
+    // made by the step, or one the step removes), as enacting passes over
+    // an action that fails.  The person may have deleted by hand, or
+    // undone, what a later step of the session goes on to use; the step
+    // must leave no fact of an element that is not there.
+    void pass_over_missing_elements(const Term& model, int slot);
 
 private:
     // The value the step put at each place, as the slot holds its addition.

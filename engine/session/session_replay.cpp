@@ -36,10 +36,14 @@ Term read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) 
             if (log_tail_cut_off(stream))
                 query(Term::compound("truncated_autosave", {log_file(stream).value_or(Term::atom(""))}), "warning",
                       "top", Term::list({Term::atom("ok")}));
+            changes.pass_over_missing_elements(model, slot);
             return Term::atom("done");
         }
         const Term& record = read.term.deref();
-        if (record.is_atom(pause_a)) return pairs.to_term();
+        if (record.is_atom(pause_a)) {
+            changes.pass_over_missing_elements(model, slot);
+            return pairs.to_term();
+        }
         // The header a log begins with is no move: the properties it
         // carries, which its model kept through its load, are part of the
         // load, as a restore has them, and begin the model's own log.

@@ -211,5 +211,90 @@ TEST(FileNewBeforeAReplayedSessionPutAnything, GreysRedoAtTheRingsLastSlot) {
               "File > new: Redo 0, sessions in [] exit\n");
 }
 
+// A session whose first step places a variable and whose later steps
+// name it and move it, a pause after each, run in a new top-level window
+// W2 to its first step; then the variable is taken out of W2's model by
+// the person, and Redo replays the rest.  Their records name an element
+// W2's model no longer has: they are passed over, and the model holds
+// nothing of it, is empty as it is drawn, and File > save_as writes it.
+struct LostElement {
+    const char* name;
+    const char* loses;  // Tcl: the variable the first step placed taken out of W2's model
+};
+
+void PrintTo(const LostElement& l, std::ostream* out) { *out << l.name; }
+
+class RedoOfAStepWhoseElementIsGone : public ::testing::TestWithParam<LostElement> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+TEST_P(RedoOfAStepWhoseElementIsGone, PassesOverItsRecordsAndTheModelCanBeSaved) {
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+        engine
+        person::tool variable
+        person::click $c 100 100
+        person::type $c v
+        person::mode select
+        person::drag_from $c 100 97 250 160
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file [file join $models s.ssn] [join $steps \n]\n
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        set empty [text_of $m2]
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c2 file run_session
+        set v [lindex [person::list_of [binding "findall(N, query_model(node_class(N, variable)), L)"]] end]
+        puts "first step: the model empty [same_model [text_of $m2] $empty] [answers]"
+        )TCL" + GetParam().loses + R"TCL(
+        puts "lost: the model empty [same_model [text_of $m2] $empty] [answers]"
+        set person::warnings {}
+        set redos {}
+        while {[llength $redos] < 9 && [fe::call "running_session($m2, _, _)"] eq "exit"} {
+            lappend redos [fe::call "tk_redo(0, \['$c2'\])"]
+        }
+        set facts {}
+        foreach fact [list "node_class($v, C)" "graphical_info($v, K, V)" "node_refinement($v, K, V)" "subsystem(P, $v)"] {
+            append facts [binding "findall(F, (F = $fact, query_model(F)), L)"]
+        }
+        puts "redone: Redo answered {$redos}, facts of the variable {$facts},\
+              the model empty [same_model [text_of $m2] $empty], [person::check $c2 $m2 redone; answers]"
+        set person::files [list [file join $models t.vrl]]
+        person::menu $c2 file save_as
+        puts "saved: told {$person::warnings}, the file written [file exists [file join $models t.vrl]] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "first step: the model empty 0 exit\n"
+              "lost: the model empty 1 exit\n"
+              "redone: Redo answered {exit exit exit}, facts of the variable {[][][][]}, the model empty 1, exit\n"
+              "saved: told {}, the file written 1 exit\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
+                         ::testing::Values(LostElement{"DeletedByHand", R"TCL(
+                                               person::mode select
+                                               person::click $c2 100 97
+                                               person::menu $c2 edit delete
+                                           )TCL"},
+                                           LostElement{"UndoneAndANewMoveMade", R"TCL(
+                                               person::undo $c2
+                                               person::tool cloud
+                                               person::click $c2 400 300
+                                               person::mode select
+                                               person::click $c2 400 300
+                                               person::menu $c2 edit delete
+                                           )TCL"}),
+                         [](const ::testing::TestParamInfo<LostElement>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace eng::testing
