@@ -59,6 +59,7 @@ namespace eval fe {
     variable engine_chans
     array set engine_chans {}
     variable run_base ""
+    variable run_root ""
 }
 
 proc fe::note {line} {
@@ -77,8 +78,18 @@ proc fe::start {engine} {
     return [fe::serve_start $engine]
 }
 
-# The folder for temporary files: TMPDIR, else /tmp.
-proc fe::temporary {} { return [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}] }
+# The folder of this run for temporary files: made afresh below TMPDIR
+# (else /tmp) the first time it is asked for, under a name no other run
+# can take, so that runs sharing TMPDIR never meet; it goes when the run
+# ends (fe::remove_run_folders).
+proc fe::temporary {} {
+    variable run_root
+    if {$run_root eq ""} {
+        set shared [expr {[info exists ::env(TMPDIR)] ? $::env(TMPDIR) : "/tmp"}]
+        set run_root [exec mktemp -d [file join $shared fe-run-XXXXXX]]
+    }
+    return $run_root
+}
 
 # A folder of this run for a script's own files: NAME, made if need be,
 # below a folder made once per run whose name holds the process and the
@@ -94,8 +105,11 @@ proc fe::run_folder {name} {
 
 proc fe::remove_run_folders {} {
     variable run_base
+    variable run_root
     if {$run_base ne ""} { file delete -force $run_base }
     set run_base ""
+    if {$run_root ne ""} { file delete -force $run_root }
+    set run_root ""
 }
 
 # The temporary, preferences and installation folders the engine is given.
@@ -696,6 +710,7 @@ if {[info exists argv0] && [file tail $argv0] eq "frontend.tcl"} {
             set input stdin
             if {$file ne ""} { set input [open $file r] }
             set status [fe::console $engine $input]
+            fe::remove_run_folders
             exit [expr {[string is integer -strict $status] ? $status : 1}]
         }
         default {
