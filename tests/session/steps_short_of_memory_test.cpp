@@ -117,7 +117,7 @@ TEST_F(StepsShortOfMemory, AMoveEndMakesItsStepAndRecordWholeOrLeavesTheMovePend
             restart_move(top);
             continue;
         }
-        EXPECT_EQ(current(), before + 1);
+        EXPECT_EQ(current(), next_slot(before));
         EXPECT_EQ(show(Term::list(slot_entries(top, before))), show(Term::list(move)));
         EXPECT_FALSE(anything_done(top.as_atom()));
         // A record the log did not take is written before the next.
@@ -169,7 +169,7 @@ TEST_F(StepsShortOfMemory, ACommandWhoseMoveEndRunsShortIsTakenBackWhole) {
                     restart_move(top);
                     continue;
                 }
-                EXPECT_EQ(current(), before + 1);
+                EXPECT_EQ(current(), next_slot(before));
                 EXPECT_FALSE(anything_done(top.as_atom()));
             }
         }
