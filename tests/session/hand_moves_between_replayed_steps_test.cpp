@@ -7,6 +7,7 @@
 // top-level model, where every identifier of the session is remapped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -14,14 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "diagram/window_drawing.h"
+#include "editing/border_services.h"
 #include "helpers/engine_paths.h"
 #include "helpers/parsed_terms.h"
+#include "helpers/scripted_front_end.h"
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/vocabulary_test_support.h"
 #include "session/identifier_pairs.h"
 #include "session/log_streams.h"
 #include "session/session_state.h"
+#include "session/step_drawing_hooks.h"
 #include "session/undo_redo.h"
 #include "session/undo_ring.h"
 
@@ -51,6 +56,11 @@ public:
     void SetUp() override {
         set_up_initial_state();
         VocabularyTest::SetUp();
+        // The drawing a step asks for has no canvas here.
+        hooks::redisplay_border.fill([](const Term&) {});
+        hooks::adjust_submodel_internals.fill([](const Term&) {});
+        hooks::make_any_links_follow.fill([](const Term&) {});
+        hooks::tweak_link_connections.fill([](const Term&, const Term&) {});
         make_node(N(0), "submodel", A("root"));
         if (std::get<1>(GetParam()) == Window::new_toplevel) {
             // The first window's model holds the identifiers the session
@@ -61,10 +71,19 @@ public:
         }
         initialize_ring(model);
     }
-    void TearDown() override { end_running_session(model); }
+    void TearDown() override {
+        hooks::redisplay_border.reset();
+        hooks::adjust_submodel_internals.reset();
+        hooks::make_any_links_follow.reset();
+        hooks::tweak_link_connections.reset();
+        provide_window_drawing();
+        provide_step_drawing();
+        end_running_session(model);
+    }
 
     Term open_session(const std::string& contents) {
         std::ofstream(folder / "s.ssn", std::ios::binary) << contents;
+        ScriptedFrontEnd fe({"result:\"" + (folder / "s.ssn").string() + "\"."});
         const std::optional<Term> stream = open_log(A(engine_path(folder / "s.ssn")));
         EXPECT_TRUE(stream);
         return stream.value_or(A("none"));
@@ -134,6 +153,13 @@ public:
         }
         return out;
     }
+    // The model as a set of facts: an Undo puts a property back after the
+    // others, where its order in the store says nothing.
+    static Strings facts_held() {
+        Strings held = model_snapshot(slots);
+        std::sort(held.begin(), held.end());
+        return held;
+    }
     bool redo() { return go_forward(model); }
     bool undo() { return go_back(model); }
 
@@ -147,28 +173,28 @@ TEST_P(HandMovesBetweenReplayedSteps, EachStepLeavesAWellFormedModelThatUndoAndR
     for (const char* step : c.steps) session += std::string(step) + "\npause.\n";
     set_running_session(model, open_session(session), term("[node00000-" + show(model) + "]"));
     // The model at each slot as the replay and the hand made it.
-    std::vector<Strings> at_slot{model_snapshot(slots)};
+    std::vector<Strings> at_slot{facts_held()};
     for (int s = 0; s < c.before_hand; ++s) {
         ASSERT_TRUE(redo()) << "step " << s + 1;
-        at_slot.push_back(model_snapshot(slots));
+        at_slot.push_back(facts_held());
     }
     hand_move(c.hand);
-    at_slot.push_back(model_snapshot(slots));
+    at_slot.push_back(facts_held());
     for (std::size_t s = c.before_hand; s < c.steps.size(); ++s) {
         ASSERT_TRUE(redo()) << "step " << s + 1;
         EXPECT_EQ(faults(), Strings{}) << "after step " << s + 1;
-        at_slot.push_back(model_snapshot(slots));
+        at_slot.push_back(facts_held());
     }
     for (const char* fact : c.after) EXPECT_EQ(answers(term(mapped(fact))).size(), 1u) << mapped(fact);
     for (const char* pattern : c.gone) EXPECT_EQ(answers(term(mapped(pattern))), Strings{}) << mapped(pattern);
     for (std::size_t s = at_slot.size() - 1; s-- > 0;) {
         ASSERT_TRUE(undo());
-        EXPECT_EQ(model_snapshot(slots), at_slot[s]) << "Undo to slot " << s;
+        EXPECT_EQ(facts_held(), at_slot[s]) << "Undo to slot " << s;
         EXPECT_EQ(faults(), Strings{}) << "Undo to slot " << s;
     }
     for (std::size_t s = 1; s < at_slot.size(); ++s) {
         ASSERT_TRUE(redo());
-        EXPECT_EQ(model_snapshot(slots), at_slot[s]) << "Redo to slot " << s;
+        EXPECT_EQ(facts_held(), at_slot[s]) << "Redo to slot " << s;
     }
 }
 
