@@ -7,7 +7,10 @@
 // out what the model held before a step and give it back (everything
 // deleted, then Undo), then more gestures; W2's own session is exported,
 // now and then with a pause after each record, so that a replayed step
-// gathers removals and additions of the same elements.  A third window W3
+// gathers removals and additions of the same elements.  Moves made by
+// hand between replayed steps (captions, moves, deletions) touch what
+// later steps touch; once the replay is over, Undo back to W2's first
+// slot and Redo to its last meet one model at every slot.  A third window W3
 // runs that session to its end.  What holds:
 //   - W3 holds W2's model, each identifier read back through the pairs
 //     its replay made, and File > save_as writes it;
@@ -175,7 +178,7 @@ const std::string replay_script = R"TCL(
         g "tk_menu('$w2', file, run_session)"
         for {set turn 0} {$turn < 14 && !$::failed} {incr turn} {
             set ::kind replay
-            switch [rnd 5] {
+            switch [rnd 6] {
                 0 - 1 { g "tk_redo(0, \['$w2'\])" }
                 2 {
                     for {set n [expr {1 + [rnd 3]}]} {$n > 0} {incr n -1} { g "tk_undo(0, \['$w2'\])" }
@@ -188,9 +191,24 @@ const std::string replay_script = R"TCL(
                     }
                 }
                 4 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::adding } }
+                5 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::editing } }
             }
         }
         while {[replaying $m2] && !$::failed} { g "tk_redo(0, \['$w2'\])" }
+        # Hand moves met by replayed steps: Undo and Redo meet one model at
+        # every slot.
+        set ::kind "Undo and Redo slot by slot in W2"
+        set at_slots [list [in_order [written $m2]]]
+        while {[bound "saved_state($m2, current, X)" X] ne [bound "saved_state($m2, first, X)" X] && !$::failed} {
+            if {[g "tk_undo(0, \['$w2'\])"] ne "exit"} { fail "an Undo in W2 failed" }
+            lappend at_slots [in_order [written $m2]]
+        }
+        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0 && !$::failed} {incr n -1} {
+            if {[g "tk_redo(0, \['$w2'\])"] ne "exit"} { fail "a Redo in W2 failed" }
+            if {[in_order [written $m2]] ne [lindex $at_slots $n]} {
+                fail "Undo and Redo meet different models:\nUndo:\n[lindex $at_slots $n]\nRedo:\n[in_order [written $m2]]"
+            }
+        }
         all_deleted_and_back $w2
         gestures $w2 [rnd 3]
         if {[rnd 2]} {

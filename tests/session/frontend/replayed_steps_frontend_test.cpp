@@ -296,5 +296,63 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
                                            )TCL"}),
                          [](const ::testing::TestParamInfo<LostElement>& info) { return std::string(info.param.name); });
 
+// A stock at (150,150) and a submodel drawn round it, exported with a
+// pause after each record; replayed in a fresh engine, where the person
+// draws a submodel of their own round the stock after the first step and
+// then Redo takes the wrap.  The stock ends in one submodel; the file
+// File > save_as writes opens in a fresh engine as the model shown, and
+// Undo gives back the model before the wrap.
+TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopensAsShown) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+        proc containers_of_stocks {} {
+            return [binding "findall(P, (query_model(node_class(N, compartment)), query_model(subsystem(P, N))), L)"]
+        }
+        engine
+        person::tool compartment
+        person::click $c 150 150
+        person::tool submodel
+        person::drag_from $c 100 100 200 200
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
+            if {$line eq "pause."} continue
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file [file join $models s.ssn] [join $steps \n]\n
+        engine
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file run_session
+        set m [lindex [binding "shows_model('$c', M)"] 0]
+        person::tool submodel
+        person::drag_from $c 120 120 180 180
+        set by_hand [text_of $m]
+        while {[fe::call "running_session($m, _, _)"] eq "exit"} { person::redo $c }
+        set shown [text_of $m]
+        puts "replayed: the stock in [llength [person::list_of [containers_of_stocks]]] container(s) [answers]"
+        set person::warnings {}
+        set person::files [list [file join $models r.vrl]]
+        person::menu $c file save_as
+        puts "saved: told {$person::warnings} [answers]"
+        person::undo $c
+        puts "Undo gives back the model before the wrap [same_model [text_of $m] $by_hand] [answers]"
+        engine
+        set person::warnings {}
+        set person::files [list [file join $models r.vrl]]
+        person::menu $c file open
+        set opened [lindex [binding "shows_model('$c', M)"] 0]
+        puts "reopened: told {$person::warnings}, the model shown [same_model [text_of $opened] $shown] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "replayed: the stock in 1 container(s) exit\n"
+              "saved: told {} exit\n"
+              "Undo gives back the model before the wrap 1 exit\n"
+              "reopened: told {}, the model shown 1 exit\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
