@@ -299,9 +299,10 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
 // A stock at (150,150) and a submodel drawn round it, exported with a
 // pause after each record; replayed in a fresh engine, where the person
 // draws a submodel of their own round the stock after the first step and
-// then Redo takes the wrap.  The stock ends in one submodel; the file
-// File > save_as writes opens in a fresh engine as the model shown, and
-// Undo gives back the model before the wrap.
+// then Redo takes the rest.  The stock ends in one submodel; Undo gives
+// back the model before the last step and Redo the model shown; the file
+// File > save_as writes opens in a fresh engine as the model shown, its
+// log left by the engine killed offered and restored on the way.
 TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopensAsShown) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
     const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
@@ -328,16 +329,21 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
         set m [lindex [binding "shows_model('$c', M)"] 0]
         person::tool submodel
         person::drag_from $c 120 120 180 180
-        set by_hand [text_of $m]
-        while {[fe::call "running_session($m, _, _)"] eq "exit"} { person::redo $c }
+        while {[fe::call "running_session($m, _, _)"] eq "exit"} {
+            set before [text_of $m]
+            person::redo $c
+        }
         set shown [text_of $m]
         puts "replayed: the stock in [llength [person::list_of [containers_of_stocks]]] container(s) [answers]"
+        person::undo $c
+        set undone [same_model [text_of $m] $before]
+        person::redo $c
+        puts "Undo gives back the model before the last step $undone, Redo the model shown\
+              [same_model [text_of $m] $shown] [answers]"
         set person::warnings {}
         set person::files [list [file join $models r.vrl]]
         person::menu $c file save_as
         puts "saved: told {$person::warnings} [answers]"
-        person::undo $c
-        puts "Undo gives back the model before the wrap [same_model [text_of $m] $by_hand] [answers]"
         engine
         set person::warnings {}
         set person::files [list [file join $models r.vrl]]
@@ -349,9 +355,9 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "replayed: the stock in 1 container(s) exit\n"
+              "Undo gives back the model before the last step 1, Redo the model shown 1 exit\n"
               "saved: told {} exit\n"
-              "Undo gives back the model before the wrap 1 exit\n"
-              "reopened: told {}, the model shown 1 exit\n");
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
 }
 
 }  // namespace
