@@ -560,10 +560,6 @@ bool StructDb::remove_link(Atom to, Atom from, Atom arc) {
     if (!t || !f || !a) return false;
     remove_all(nodes_[*t].in, *a);
     remove_all(nodes_[*f].out, *a);
-    // The arc no longer answers for the ends it had: an arc whose link is
-    // taken out has none until another is added.
-    ArcRecord& r = arcs_[*a];
-    if (r.linked && r.to == *t && r.from == *f) r.linked = false;
     return true;
 }
 

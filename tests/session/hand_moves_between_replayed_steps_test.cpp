@@ -331,25 +331,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, HandMovesBetweenReplayedSteps,
                                                                                : "IntoANewTopLevelWindow");
                          });
 
-// The store's half of a link taken out: an arc whose connection is
-// removed answers for no ends, so an Undo that removes a replayed
-// connection leaves nothing naming the old ends.
-class StoreLinks : public VocabularyTest {};
-
-TEST_F(StoreLinks, AConnectionTakenOutIsNoLongerAnswered) {
-    make_node(N(0), "submodel", A("root"));
-    make_node(N(1), "variable", N(0));
-    make_node(N(2), "variable", N(0));
-    make_arc(Arc(1), N(1), N(2));
-    ASSERT_EQ(answers(term("connection(_, _, arc00001)")).size(), 1u);
-    ASSERT_TRUE(my_retract(term("connection(node00002, node00001, arc00001)")));
-    EXPECT_EQ(answers(term("connection(_, _, arc00001)")), Strings{});
-    EXPECT_EQ(answers(term("connection(node00002, _, _)")), Strings{});
-    // Taking out a link the arc does not have leaves the one it has.
-    ASSERT_TRUE(my_assert(term("connection(node00002, node00001, arc00001)")));
-    my_retract(term("connection(node00001, node00002, arc00001)"));
-    EXPECT_EQ(answers(term("connection(_, _, arc00001)")).size(), 1u);
-}
-
 }  // namespace
 }  // namespace eng::testing
