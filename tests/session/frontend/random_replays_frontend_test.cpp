@@ -14,7 +14,9 @@
 // runs that session to its end.  What holds:
 //   - W3 holds W2's model, each identifier read back through the pairs
 //     its replay made, and File > save_as writes it;
-//   - Undo to W3's first slot and Redo to its last give that model back.
+//   - Undo to W3's first slot and Redo to its last give that model back;
+//   - the file File > save_as writes from W2 opens in a fresh engine, with
+//     nothing told, as W2's model.
 // Texts are compared without the order in which the store lists roots,
 // nodes and arcs.  A failure prints the seed and the goals of its session.
 #include <gtest/gtest.h>
@@ -53,6 +55,20 @@ const std::string replay_script = R"TCL(
     proc Relate {from relative} { return [file join [file dirname $from] $relative] }
     set editing {add add add add link_drag link_drag link_two_clicks move caption edit_menu undo redo double_click}
     set adding {add add link_drag link_two_clicks move caption}
+    # Moves by hand between replayed steps, each on an element the
+    # session's later steps may touch.
+    set by_hand {caption caption move delete_one delete_one add}
+    proc gesture_delete_one {w} {
+        set e [pick [concat [drawn $w] [drawn $w arc]]]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        g {tk_mode_select(select)}
+        lassign $p x y
+        g "tk_click_obj('$w', click, $x, $y, $e, 0)"
+        g {tk_unclick(0, 0)}
+        edit_command $w delete
+    }
 
     proc gestures {w n {kinds ""}} {
         if {$kinds eq ""} { set kinds $::editing }
@@ -191,7 +207,7 @@ const std::string replay_script = R"TCL(
                     }
                 }
                 4 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::adding } }
-                5 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::editing } }
+                5 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::by_hand } }
             }
         }
         while {[replaying $m2] && !$::failed} { g "tk_redo(0, \['$w2'\])" }
@@ -254,6 +270,40 @@ const std::string replay_script = R"TCL(
             if {[g "tk_redo(0, \['$w3'\])"] ne "exit"} { fail "a Redo to the last slot failed" }
         }
         if {!$::failed && [text_through $m3 $pairs] ne $exported} { fail "Undo and Redo across W3's replay lost W2's model" }
+        if {$::failed} return
+
+        # W2's model, saved and opened in a fresh engine.
+        set ::kind "W2 saved and reopened"
+        set ::saved_to ""
+        set ::choice [file join $::S w2-$seed.vrl]
+        g "tk_menu('$w2', file, save_as)"
+        if {$::saved_to eq ""} { fail "File > save_as of W2 wrote nothing" }
+        set saved [pairs_of [file_text [written $m2]]]
+        catch fe::finish
+        foreach w [winfo children .] { destroy $w }
+        if {$::failed} return
+        set fe::tmpdir ""
+        set fe::prefsdir ""
+        fe::start $::ENGINE
+        fe::record_bindings
+        lassign $::desktop m w
+        set own [pairs_of [file_text [written $m]]]
+        set calls [llength $fe::calls]
+        g "tk_menu('$w', file, open)"
+        foreach call [lrange $fe::calls $calls end] {
+            if {[lindex $call 0] eq "Query"} { fail "opening W2's file told [lindex $call 1]" }
+        }
+        set m [lindex [binding "shows_model('$w', M)"] 0]
+        # The model opened keeps the properties of its own the file does not set.
+        set opened [file_text [written $m]]
+        set kept {}
+        foreach pair [pairs_of $opened] {
+            if {$pair in $saved || $pair ni $own} { lappend kept $pair }
+        }
+        regsub {properties\(\[[^\n]*\]\)\.} $opened "properties(\[[join $kept ,]\])." opened
+        if {[in_order $opened] ne $exported} {
+            fail "W2's saved file opens to\n[in_order $opened]\n--- instead of ---\n$exported"
+        }
     }
 )TCL";
 
