@@ -324,7 +324,9 @@ TEST_P(RandomReplays, AReplayedSessionsExportReplaysToItsModelWhichUndoAndRedoGi
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays,
-                         ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4}),
+                         // Seed 30 makes a hand move that a later replayed step meets.
+                         ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4},
+                                           Sessions{29, 4}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
                              return "From" + std::to_string(info.param.first_seed);
                          });
