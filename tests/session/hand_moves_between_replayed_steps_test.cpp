@@ -3,8 +3,10 @@
 // replayed step leaves a well-formed model (one value under each one-value
 // key, each element in one container, nothing hanging on an element that
 // is gone), and Undo and Redo across the steps meet the same model at every
-// slot.  Each case runs into the first window's model and into a new
-// top-level model, where every identifier of the session is remapped.
+// slot.  Each case runs into the first window's model, into a new
+// top-level model, where every identifier of the session is remapped, and
+// from a submodel's window, which replays into a new top-level model whose
+// own identifier is one the session names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ struct HandCase {
 
 void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }
 
-enum class Window { first, new_toplevel };
+enum class Window { first, new_toplevel, submodel };
 
 class HandMovesBetweenReplayedSteps : public VocabularyTest,
                                       public ::testing::WithParamInterface<std::tuple<HandCase, Window>> {
@@ -68,6 +70,17 @@ public:
             for (int n = 1; n <= 6; ++n) make_node(N(n), "variable", N(0));
             make_node(N(100), "submodel", A("root"));
             model = N(100);
+        }
+        if (std::get<1>(GetParam()) == Window::submodel) {
+            // A variable node00001 wrapped into the submodel node00002, from
+            // whose window File > run_session is given: a submodel has no
+            // ring or log of its own, so the session goes to a new top-level
+            // model, node00003, which the session also names (a submodel in
+            // most cases), and whose own elements keep their identifiers.
+            make_node(N(2), "submodel", N(0));
+            make_node(N(1), "variable", N(2));
+            make_node(N(3), "submodel", A("root"));
+            model = N(3);
         }
         initialize_ring(model);
     }
@@ -127,7 +140,7 @@ public:
         };
         for (int i = 0; i < slots; ++i) {
             const Term n = N(i), a = Arc(i);
-            if (store.node_exists(n.as_atom()) && !identical(n, N(0)) && !identical(n, N(100))) {
+            if (store.node_exists(n.as_atom()) && !identical(n, N(0)) && !identical(n, model)) {
                 const Strings containers = answers(F("subsystem", {V(), n}));
                 if (containers.size() != 1) out.push_back(show(n) + " in " + std::to_string(containers.size()));
                 const Term parent = V();
@@ -322,13 +335,20 @@ const HandCase hand_cases[] = {
      {"connection(_, _, _)", "arc_type(_, _)"}},
 };
 
+const char* window_name(Window w) {
+    switch (w) {
+    case Window::first: return "IntoTheFirstWindow";
+    case Window::new_toplevel: return "IntoANewTopLevelWindow";
+    case Window::submodel: return "FromASubmodelsWindow";
+    }
+    return "";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, HandMovesBetweenReplayedSteps,
                          ::testing::Combine(::testing::ValuesIn(hand_cases),
-                                            ::testing::Values(Window::first, Window::new_toplevel)),
+                                            ::testing::Values(Window::first, Window::new_toplevel, Window::submodel)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Window::first ? "IntoTheFirstWindow"
-                                                                               : "IntoANewTopLevelWindow");
+                             return std::string(std::get<0>(info.param).name) + window_name(std::get<1>(info.param));
                          });
 
 }  // namespace
