@@ -131,6 +131,8 @@ public:
     }
     // What makes the model ill formed: an element in no container or in
     // two, a container or an end that is gone, two values under one key.
+    // A submodel's references may name a link that is gone: deleting a
+    // link leaves its entry there, and the model text writes it obsolete.
     Strings faults() const {
         Strings out;
         const StructDb& store = struct_db();
