@@ -1,6 +1,7 @@
 #include "session/identifier_remapping.h"
 
 #include <array>
+#include <set>
 #include <string_view>
 
 #include "equations/subexpression_rewrite.h"
@@ -117,6 +118,39 @@ bool held_now(const Term& fact) {
     return query_model(f);
 }
 
+const Atom subsystem_a("subsystem"), connection_a("connection"), node_refinement_a("node_refinement"),
+    node_attribute_a("node_attribute"), arc_info_a("arc_info");
+
+// The place a fact fills where the model holds one value at a time: a
+// class, a type or a geometry value (keyed_place), a node's property or an
+// arc's info under its key, an element's container.
+std::optional<Term> one_value_place(const Term& fact) {
+    if (std::optional<Term> keyed = keyed_place(fact)) return keyed;
+    const Term& f = fact.deref();
+    if (f.is_compound(subsystem_a, 2) && f.arg(1).deref().is_atom())
+        return Term::compound(subsystem_a, {f.arg(1).deref()});
+    for (const Atom relation : {node_refinement_a, node_attribute_a, arc_info_a})
+        if (f.is_compound(relation, 3) && f.arg(0).deref().is_atom() && f.arg(1).deref().is_atom())
+            return Term::compound(relation, {f.arg(0).deref(), f.arg(1).deref()});
+    return std::nullopt;
+}
+
+// The facts the model holds at the place `fact` fills.
+std::vector<Term> held_at(const Term& fact) {
+    if (keyed_place(fact)) return replaced_facts(fact);
+    const Term& f = fact.deref();
+    Term pattern;
+    if (f.is_compound(subsystem_a, 2)) pattern = Term::compound(subsystem_a, {Term::var(), f.arg(1)});
+    else pattern = Term::compound(f.name(), {f.arg(0), f.arg(1), Term::var()});
+    std::vector<Term> held;
+    TrailScope scope;
+    query_model(pattern, [&] {
+        held.push_back(copy_term(pattern));
+        return false;
+    });
+    return held;
+}
+
 // The relations take their pairs as list terms.
 std::optional<IdPairs> pairs_of(const Term& t) { return IdPairs::from_term(t); }
 
@@ -149,7 +183,7 @@ Term remap_fact(const Term& fact, IdPairs& pairs) {
 
 void StepChanges::enter(const Term& model, int slot, bool added, const Term& fact) {
     const Term entry = Term::compound(added ? add_a : remove_a, {fact});
-    const std::optional<Term> place = keyed_place(fact);
+    const std::optional<Term> place = one_value_place(fact);
     // The value the step put at the place gives way.
     const auto give_up_place = [&] {
         const auto at = added_at_.find(*place);
@@ -162,16 +196,48 @@ void StepChanges::enter(const Term& model, int slot, bool added, const Term& fac
         if (place) give_up_place();
         return;
     }
-    if (slot_holds_entry(model, slot, entry) || held_now(fact) == added) return;
+    if (slot_holds_entry(model, slot, entry)) return;
+    if (added && place && give_back_stand_in(model, slot, *place, fact)) return;
+    if (held_now(fact) == added) {
+        // The model holds another value where the step takes one out (the
+        // person changed it by hand): the step takes that one out instead,
+        // so that no place is left with two values and Undo gives back what
+        // the model held.
+        if (!added && place && !added_at_.contains(*place)) stand_in_for(model, slot, *place, fact);
+        return;
+    }
     if (added && place) {
         give_up_place();
-        for (const Term& replaced : replaced_facts(fact)) {
+        for (const Term& replaced : held_at(fact)) {
             const Term removal = Term::compound(remove_a, {replaced});
             if (!slot_holds_entry(model, slot, removal)) add_slot_entry(model, slot, removal);
         }
         added_at_.insert_or_assign(*place, fact);
     }
     add_slot_entry(model, slot, entry);
+}
+
+void StepChanges::stand_in_for(const Term& model, int slot, const Term& place, const Term& meant) {
+    StandIn stand_in{meant, {}};
+    for (const Term& held : held_at(meant)) {
+        const Term removal = Term::compound(remove_a, {held});
+        if (slot_holds_entry(model, slot, removal)) continue;
+        add_slot_entry(model, slot, removal);
+        stand_in.removals.push_back(removal);
+    }
+    if (!stand_in.removals.empty()) stand_ins_.insert_or_assign(place, std::move(stand_in));
+}
+
+bool StepChanges::give_back_stand_in(const Term& model, int slot, const Term& place, const Term& fact) {
+    const auto at = stand_ins_.find(place);
+    if (at == stand_ins_.end()) return false;
+    const bool meant = identical(at->second.meant, fact);
+    // Either way the removal stands for nothing more once the place is
+    // filled again: the step's own value, or the person's given back.
+    if (meant)
+        for (const Term& removal : at->second.removals) take_slot_entry(model, slot, removal);
+    stand_ins_.erase(at);
+    return meant;
 }
 
 void StepChanges::pass_over_missing_elements(const Term& model, int slot) {
@@ -183,7 +249,11 @@ void StepChanges::pass_over_missing_elements(const Term& model, int slot) {
         const Term* fact = entry_fact(entry, added);
         if (fact && exist_pred(*fact)) made.insert_or_assign(fact->arg(0).deref(), added);
     }
+    // Elements the step makes that would hang on one that is not there:
+    // passed over whole, with whatever hangs on them in turn.
+    std::set<Term, TermLess> hanging;
     const auto exists = [&](const char* existence, const Term& element) {
+        if (hanging.contains(element)) return false;
         const auto at = made.find(element);
         return at != made.end() ? at->second : held_now(Term::compound(existence, {element}));
     };
@@ -192,19 +262,51 @@ void StepChanges::pass_over_missing_elements(const Term& model, int slot) {
         if (kind == ArgKind::arc) return exists("is_arc", element);
         return exists("is_node", element) || exists("is_arc", element);
     };
-    for (const Term& entry : entries) {
-        bool added = false;
-        const Term* fact = entry_fact(entry, added);
-        const RelationKinds* relation = fact && added ? kinds_of(*fact) : nullptr;
-        if (!relation) continue;
-        const Term& f = fact->deref();
-        for (unsigned i = 0; i < relation->kinds.size(); ++i) {
-            const ArgKind kind = relation->kinds[i];
-            if (kind == ArgKind::var || kind == ArgKind::special || there(kind, f.arg(i).deref())) continue;
-            take_slot_entry(model, slot, entry);
-            break;
+    // An element left without what holds it: one the step makes goes; one
+    // the model has keeps what held it before (the step's removal of that
+    // is left out).
+    bool more = false;
+    const auto left_without = [&](const Term& element, const Term& holding) {
+        const auto at = made.find(element);
+        if (at != made.end() && at->second) {
+            more = hanging.insert(element).second || more;
+            return;
         }
-    }
+        for (const Term& e : slot_entries(model, slot)) {
+            bool added = true;
+            const Term* f = entry_fact(e, added);
+            TrailScope probe;
+            if (f && !added && unify(*f, holding)) take_slot_entry(model, slot, e);
+        }
+    };
+    std::vector<bool> taken(entries.size(), false);
+    do {
+        more = false;
+        for (std::size_t n = 0; n < entries.size(); ++n) {
+            bool added = false;
+            const Term* fact = entry_fact(entries[n], added);
+            const RelationKinds* relation = fact && added && !taken[n] ? kinds_of(*fact) : nullptr;
+            if (!relation) continue;
+            const Term& f = fact->deref();
+            std::vector<bool> missing(relation->kinds.size(), false);
+            bool any = false;
+            for (unsigned i = 0; i < relation->kinds.size(); ++i) {
+                ArgKind kind = relation->kinds[i];
+                // A container may be a line as well as a node.
+                if (f.is_compound(subsystem_a, 2) && i == 0) kind = ArgKind::both;
+                if (kind == ArgKind::var || kind == ArgKind::special) continue;
+                missing[i] = !there(kind, f.arg(i).deref());
+                any = any || missing[i];
+            }
+            if (!any) continue;
+            take_slot_entry(model, slot, entries[n]);
+            taken[n] = true;
+            if (f.is_compound(subsystem_a, 2) && missing[0])
+                left_without(f.arg(1).deref(), Term::compound(subsystem_a, {Term::var(), f.arg(1)}));
+            if (f.is_compound(connection_a, 3) && (missing[0] || missing[1]))
+                left_without(f.arg(2).deref(), Term::compound(connection_a, {Term::var(), Term::var(), f.arg(2)}));
+        }
+    } while (more);
 }
 
 std::vector<Term> remap_entries(const Term& model, int slot, const std::vector<Term>& entries, IdPairs& pairs,

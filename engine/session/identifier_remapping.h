@@ -48,9 +48,12 @@ Term remap_fact(const Term& fact, IdPairs& pairs);
 // removal of a fact that is not there, as in the emptying that begins a
 // log File > new restarted, or the addition of one that is) is left out;
 // an addition to a place that holds one value at a time (a class, a type,
-// a geometry value) takes out what the step put there before, or enters
-// the removal of the value the model held there, so that the step undone
-// gives that value back.  Existence facts (is_node, is_arc), which the
+// a geometry value, a property under its key, a container) takes out what
+// the step put there before, or enters the removal of the value the model
+// held there, so that the step undone gives that value back.  A removal
+// from such a place of a value the model no longer holds (the person
+// changed it by hand between steps) takes out the model's value instead,
+// which the step's putting back its own value gives back in turn.  Existence facts (is_node, is_arc), which the
 // fact store never holds, are judged by whether the element exists.
 class StepChanges {
 public:
@@ -61,12 +64,29 @@ public:
     // made by the step, or one the step removes), as enacting passes over
     // an action that fails.  The person may have deleted by hand, or
     // undone, what a later step of the session goes on to use; the step
-    // must leave no fact of an element that is not there.
+    // must leave no fact of an element that is not there.  An element the
+    // step makes whose container, or an end of whose line, is not there
+    // is passed over whole, and so is what hangs on it in turn (the
+    // border node of a submodel that is gone, the lines joining it, the
+    // valve on such a line); an element the model has keeps the container
+    // or ends it had.
     void pass_over_missing_elements(const Term& model, int slot);
 
 private:
+    // The removals that took out the model's value at a place in place of
+    // the value the step meant to take out.
+    struct StandIn {
+        Term meant;
+        std::vector<Term> removals;
+    };
+    void stand_in_for(const Term& model, int slot, const Term& place, const Term& meant);
+    // An addition of what the step meant to take out gives the model's
+    // value back: true when `fact` is that value, its removals taken out.
+    bool give_back_stand_in(const Term& model, int slot, const Term& place, const Term& fact);
+
     // The value the step put at each place, as the slot holds its addition.
     std::map<Term, Term, TermLess> added_at_;
+    std::map<Term, StandIn, TermLess> stand_ins_;
 };
 
 // Remaps each entry (add(Fact) or remove(Fact); anything else throws

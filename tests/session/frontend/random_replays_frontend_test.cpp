@@ -7,11 +7,16 @@
 // out what the model held before a step and give it back (everything
 // deleted, then Undo), then more gestures; W2's own session is exported,
 // now and then with a pause after each record, so that a replayed step
-// gathers removals and additions of the same elements.  A third window W3
+// gathers removals and additions of the same elements.  Moves made by
+// hand between replayed steps (captions, moves, deletions) touch what
+// later steps touch; once the replay is over, Undo back to W2's first
+// slot and Redo to its last meet one model at every slot.  A third window W3
 // runs that session to its end.  What holds:
 //   - W3 holds W2's model, each identifier read back through the pairs
 //     its replay made, and File > save_as writes it;
-//   - Undo to W3's first slot and Redo to its last give that model back.
+//   - Undo to W3's first slot and Redo to its last give that model back;
+//   - the file File > save_as writes from W2 opens in a fresh engine, with
+//     nothing told, as W2's model.
 // Texts are compared without the order in which the store lists roots,
 // nodes and arcs.  A failure prints the seed and the goals of its session.
 #include <gtest/gtest.h>
@@ -50,6 +55,20 @@ const std::string replay_script = R"TCL(
     proc Relate {from relative} { return [file join [file dirname $from] $relative] }
     set editing {add add add add link_drag link_drag link_two_clicks move caption edit_menu undo redo double_click}
     set adding {add add link_drag link_two_clicks move caption}
+    # Moves by hand between replayed steps, each on an element the
+    # session's later steps may touch.
+    set by_hand {caption caption move delete_one delete_one add}
+    proc gesture_delete_one {w} {
+        set e [pick [concat [drawn $w] [drawn $w arc]]]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        g {tk_mode_select(select)}
+        lassign $p x y
+        g "tk_click_obj('$w', click, $x, $y, $e, 0)"
+        g {tk_unclick(0, 0)}
+        edit_command $w delete
+    }
 
     proc gestures {w n {kinds ""}} {
         if {$kinds eq ""} { set kinds $::editing }
@@ -175,7 +194,7 @@ const std::string replay_script = R"TCL(
         g "tk_menu('$w2', file, run_session)"
         for {set turn 0} {$turn < 14 && !$::failed} {incr turn} {
             set ::kind replay
-            switch [rnd 5] {
+            switch [rnd 6] {
                 0 - 1 { g "tk_redo(0, \['$w2'\])" }
                 2 {
                     for {set n [expr {1 + [rnd 3]}]} {$n > 0} {incr n -1} { g "tk_undo(0, \['$w2'\])" }
@@ -188,9 +207,24 @@ const std::string replay_script = R"TCL(
                     }
                 }
                 4 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::adding } }
+                5 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::by_hand } }
             }
         }
         while {[replaying $m2] && !$::failed} { g "tk_redo(0, \['$w2'\])" }
+        # Hand moves met by replayed steps: Undo and Redo meet one model at
+        # every slot.
+        set ::kind "Undo and Redo slot by slot in W2"
+        set at_slots [list [in_order [written $m2]]]
+        while {[bound "saved_state($m2, current, X)" X] ne [bound "saved_state($m2, first, X)" X] && !$::failed} {
+            if {[g "tk_undo(0, \['$w2'\])"] ne "exit"} { fail "an Undo in W2 failed" }
+            lappend at_slots [in_order [written $m2]]
+        }
+        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0 && !$::failed} {incr n -1} {
+            if {[g "tk_redo(0, \['$w2'\])"] ne "exit"} { fail "a Redo in W2 failed" }
+            if {[in_order [written $m2]] ne [lindex $at_slots $n]} {
+                fail "Undo and Redo meet different models:\nUndo:\n[lindex $at_slots $n]\nRedo:\n[in_order [written $m2]]"
+            }
+        }
         all_deleted_and_back $w2
         gestures $w2 [rnd 3]
         if {[rnd 2]} {
@@ -236,6 +270,40 @@ const std::string replay_script = R"TCL(
             if {[g "tk_redo(0, \['$w3'\])"] ne "exit"} { fail "a Redo to the last slot failed" }
         }
         if {!$::failed && [text_through $m3 $pairs] ne $exported} { fail "Undo and Redo across W3's replay lost W2's model" }
+        if {$::failed} return
+
+        # W2's model, saved and opened in a fresh engine.
+        set ::kind "W2 saved and reopened"
+        set ::saved_to ""
+        set ::choice [file join $::S w2-$seed.vrl]
+        g "tk_menu('$w2', file, save_as)"
+        if {$::saved_to eq ""} { fail "File > save_as of W2 wrote nothing" }
+        set saved [pairs_of [file_text [written $m2]]]
+        catch fe::finish
+        foreach w [winfo children .] { destroy $w }
+        if {$::failed} return
+        set fe::tmpdir ""
+        set fe::prefsdir ""
+        fe::start $::ENGINE
+        fe::record_bindings
+        lassign $::desktop m w
+        set own [pairs_of [file_text [written $m]]]
+        set calls [llength $fe::calls]
+        g "tk_menu('$w', file, open)"
+        foreach call [lrange $fe::calls $calls end] {
+            if {[lindex $call 0] eq "Query"} { fail "opening W2's file told [lindex $call 1]" }
+        }
+        set m [lindex [binding "shows_model('$w', M)"] 0]
+        # The model opened keeps the properties of its own the file does not set.
+        set opened [file_text [written $m]]
+        set kept {}
+        foreach pair [pairs_of $opened] {
+            if {$pair in $saved || $pair ni $own} { lappend kept $pair }
+        }
+        regsub {properties\(\[[^\n]*\]\)\.} $opened "properties(\[[join $kept ,]\])." opened
+        if {[in_order $opened] ne $exported} {
+            fail "W2's saved file opens to\n[in_order $opened]\n--- instead of ---\n$exported"
+        }
     }
 )TCL";
 
@@ -256,7 +324,9 @@ TEST_P(RandomReplays, AReplayedSessionsExportReplaysToItsModelWhichUndoAndRedoGi
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays,
-                         ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4}),
+                         // Seed 30 makes a hand move that a later replayed step meets.
+                         ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4},
+                                           Sessions{29, 4}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
                              return "From" + std::to_string(info.param.first_seed);
                          });

@@ -296,5 +296,188 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
                                            )TCL"}),
                          [](const ::testing::TestParamInfo<LostElement>& info) { return std::string(info.param.name); });
 
+// A stock at (150,150) and a submodel drawn round it, exported with a
+// pause after each record; replayed in a fresh engine, where the person
+// draws a submodel of their own round the stock after the first step and
+// then Redo takes the rest.  The stock ends in one submodel; Undo gives
+// back the model before the last step and Redo the model shown; the file
+// File > save_as writes opens in a fresh engine as the model shown, its
+// log left by the engine killed offered and restored on the way.
+TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopensAsShown) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+        proc containers_of_stocks {} {
+            return [binding "findall(P, (query_model(node_class(N, compartment)), query_model(subsystem(P, N))), L)"]
+        }
+        engine
+        person::tool compartment
+        person::click $c 150 150
+        person::tool submodel
+        person::drag_from $c 100 100 200 200
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
+            if {$line eq "pause."} continue
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file [file join $models s.ssn] [join $steps \n]\n
+        engine
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file run_session
+        set m [lindex [binding "shows_model('$c', M)"] 0]
+        person::tool submodel
+        person::drag_from $c 120 120 180 180
+        while {[fe::call "running_session($m, _, _)"] eq "exit"} {
+            set before [text_of $m]
+            person::redo $c
+        }
+        set shown [text_of $m]
+        puts "replayed: the stock in [llength [person::list_of [containers_of_stocks]]] container(s) [answers]"
+        person::undo $c
+        set undone [same_model [text_of $m] $before]
+        person::redo $c
+        puts "Undo gives back the model before the last step $undone, Redo the model shown\
+              [same_model [text_of $m] $shown] [answers]"
+        set person::warnings {}
+        set person::files [list [file join $models r.vrl]]
+        person::menu $c file save_as
+        puts "saved: told {$person::warnings} [answers]"
+        engine
+        set person::warnings {}
+        set person::files [list [file join $models r.vrl]]
+        person::menu $c file open
+        set opened [lindex [binding "shows_model('$c', M)"] 0]
+        puts "reopened: told {$person::warnings}, the model shown [same_model [text_of $opened] $shown] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "replayed: the stock in 1 container(s) exit\n"
+              "Undo gives back the model before the last step 1, Redo the model shown 1 exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
+// Variables X and Y, an influence from X to Y, a submodel drawn round X
+// and the outer section of the influence deleted alone, exported with a
+// pause after each record.  In a fresh engine's new top-level window the
+// session runs; after Y's steps the person deletes X, Redo replays the
+// influence and the wrap, an Undo takes the wrap back, the person places a
+// variable, and Redo replays the deletion, which an Undo takes back.  At
+// each turn no line names an end that is no node of the model; the ring
+// then gives back each slot's model, and the file File > save_as writes
+// opens in a fresh engine as the model shown.
+TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANodeThatIsGone) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+        proc raw_text {model} {
+            set file [file join $::models raw.pl]
+            fe::call "ryn_save('[string map {' ''} $file]', $model, d, no, yes)"
+            return [read_file $file]
+        }
+        # The lines of a model whose ends are no node record of its text.
+        proc dangling {model} {
+            set text [raw_text $model]
+            set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
+            set out {}
+            foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
+                foreach end [list $from $to] {
+                    if {"node($end" ni $nodes} { lappend out "$arc to $end" }
+                }
+            }
+            return $out
+        }
+        proc variables_and_lines {model} {
+            set text [raw_text $model]
+            return "[llength [regexp -all -inline -line {^node\([^,]+,variable,} $text]] variable(s),\
+                    [llength [regexp -all -inline -line {^arc\(} $text]] line(s)"
+        }
+        engine
+        foreach {name x} {X 100 Y 300} {
+            person::tool variable
+            person::click $c $x 100
+            person::type $c $name
+        }
+        person::tool influence
+        person::drag_from $c 100 97 300 97
+        person::tool submodel
+        person::drag_from $c 50 50 150 150
+        person::mode select
+        person::click $c 240 97
+        person::menu $c edit delete
+        set written [text_of $m]
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
+            if {$line eq "pause."} continue
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file [file join $models s.ssn] [join $steps \n]\n
+        puts "written: [llength [lsearch -all -exact $steps pause.]] steps, [variables_and_lines $m],\
+              lines with a lost end {[dangling $m]} [answers]"
+        engine
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c2 file run_session
+        # X's caption, Y and its caption.
+        foreach step {1 2 3} { person::redo $c2 }
+        puts "X and Y replayed: [variables_and_lines $m2] [answers]"
+        person::mode select
+        person::click $c2 100 100
+        person::menu $c2 edit delete
+        puts "X deleted by hand: [variables_and_lines $m2] [answers]"
+        foreach turn {influence wrap undo variable deletion undo} {
+            switch $turn {
+                undo { person::undo $c2 }
+                variable {
+                    person::tool variable
+                    person::click $c2 200 250
+                    person::type $c2 Z
+                }
+                default { person::redo $c2 }
+            }
+            lappend turns "$turn {[dangling $m2]}"
+        }
+        puts "replayed: [join $turns ", "] [answers]"
+        set shown [text_of $m2]
+        set at_slots [list $shown]
+        while {[binding "saved_state($m2, current, X)"] ne [binding "saved_state($m2, first, X)"]} {
+            person::undo $c2
+            lappend at_slots [text_of $m2]
+        }
+        set met {}
+        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
+            person::redo $c2
+            lappend met [same_model [text_of $m2] [lindex $at_slots $n]]
+        }
+        puts "ring: Redo meets the model Undo met at each slot {$met} [answers]"
+        set person::warnings {}
+        set person::files [list [file join $models r.vrl]]
+        person::menu $c2 file save_as
+        puts "saved: told {$person::warnings} [answers]"
+        engine
+        set person::warnings {}
+        set person::files [list [file join $models r.vrl]]
+        person::menu $c file open
+        set opened [lindex [binding "shows_model('$c', M)"] 0]
+        puts "reopened: told {$person::warnings}, the model shown [same_model [text_of $opened] $shown] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "written: 7 steps, 2 variable(s), 3 line(s), lines with a lost end {} exit\n"
+              "X and Y replayed: 2 variable(s), 2 line(s) exit\n"
+              "X deleted by hand: 1 variable(s), 1 line(s) exit\n"
+              "replayed: influence {}, wrap {}, undo {}, variable {}, deletion {}, undo {} exit\n"
+              "ring: Redo meets the model Undo met at each slot {1 1 1 1 1 1 1} exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
