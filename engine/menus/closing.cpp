@@ -104,11 +104,16 @@ bool hand_over(const Term& window, const Term& model) {
     return true;
 }
 
+// A step cut short by a refused allocation is tried once more, since what
+// it took has been let go of.
 template <class Step>
 void as_far_as_it_goes(Step&& step) noexcept {
-    try {
-        step();
-    } catch (...) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (...) {
+        }
     }
 }
 

@@ -72,11 +72,11 @@ node(node00003,variable,[],[name=var2],[centre=[50,50]]).
 )";
 
 // An engine in process in a folder of its own, whose front end abandons
-// at the save question, loads and packs model files by copying the model
+// at the save question and applies a restore offered, makes and renames folders, loads and packs model files by copying the model
 // text, and answers the file chooser with `chosen`.
 class Engine : public InProcessSession {
 public:
-    explicit Engine(const fs::path& folder) : InProcessSession(folder) { pressed_buttons = {"abandon"}; }
+    explicit Engine(const fs::path& folder) : InProcessSession(folder) { pressed_buttons = {"apply", "abandon"}; }
     bool start(const fs::path& start = {}) {
         let_go_of_every_log();
         return InProcessSession::start(start);
@@ -87,6 +87,17 @@ private:
     std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
                                            int) override {
         if (name == "ChooseFile") return result(chosen.string());
+        // No caption is typed into a caption being edited.
+        if (name == "GetText") return result("/no_caption/");
+        if (name == "file" && w.size() == 3 && w[1] == "mkdir") {
+            fs::create_directories(w[2]);
+            return result("");
+        }
+        if (name == "file" && w.size() == 5 && w[1] == "rename") {
+            std::error_code ignored;
+            fs::rename(w[3], w[4], ignored);
+            return result("");
+        }
         if (name == "LoadFile" && w.size() == 4) {
             if (!fs::is_regular_file(w[3])) return result("none");
             fs::create_directories(w[2]);
@@ -254,7 +265,11 @@ TEST_P(AQuitShortOfMemory, EndsTheEngineOrLeavesModelWindowRingAndLogWhole) {
               "the log not whole");
         // The next move is recorded: a restore gives it back.
         place_variable(e, e.window, 600);
-        check(fs::exists(*log) && restored_from(*log).variables == held + 1, "the next move not recorded");
+        const int after = variables_in(e.model.deref().as_atom());
+        const Restored r = restored_from(*log);
+        if (!(r.offered && r.variables == held + 1))
+            failed += "the next move not recorded (" + std::to_string(after) + " held, " +
+                      std::to_string(r.variables) + " restored); ";
         if (!failed.empty()) failed += "answer " + answer;
     };
     ChildEnd counted_run = in_child([&](std::string& failed) { attempt(0, failed); });
@@ -290,6 +305,10 @@ struct SubmodelWindow {
 };
 
 std::optional<SubmodelWindow> open_submodel_window(Engine& e) {
+    // The double click on sub1's drawn box, then the one the canvas
+    // sends for the window as well.
+    e.run("tk_mode_select(select)");
+    e.run("tk_click_obj(" + e.window_word() + ", doubleclick, 160, 390, node00002, 0)");
     e.run("tk_doubleclick(" + e.window_word() + ", 160, 390, 0)");
     const Term w = Term::var(), m = Term::var();
     std::optional<SubmodelWindow> found;
@@ -306,7 +325,8 @@ std::optional<SubmodelWindow> open_submodel_window(Engine& e) {
 struct SubmodelWindowCase {
     const char* name;
     std::string (*goal)(const Engine& e, const SubmodelWindow& w2);
-    bool closes;  // with room, the command closes W2
+    bool closes;       // with room, the command closes W2
+    bool closes_only;  // it changes nothing in the model
 };
 
 class ASubmodelWindowShortOfMemory : public ::testing::TestWithParam<SubmodelWindowCase> {};
@@ -329,8 +349,10 @@ TEST_P(ASubmodelWindowShortOfMemory, IsCountedExactlyWhileTheFrontEndKeepsItOpen
     int refused = 0;
     for (int n = 1; n <= made + 1; ++n) {
         SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
-        Engine e(folder.path());
-        ASSERT_TRUE(e.start(folder / "m.vrl"));
+        const ScratchFolder attempt{"submodel-window"};
+        std::ofstream(attempt / "m.vrl", std::ios::binary) << model_with_submodel;
+        Engine e(attempt.path());
+        ASSERT_TRUE(e.start(attempt / "m.vrl"));
         const std::optional<SubmodelWindow> w2 = open_submodel_window(e);
         ASSERT_TRUE(w2);
         const int variables_before = variables_in(e.model.deref().as_atom());
@@ -344,10 +366,16 @@ TEST_P(ASubmodelWindowShortOfMemory, IsCountedExactlyWhileTheFrontEndKeepsItOpen
         }
         ++refused;
         EXPECT_NE(answer.find(memory_error_answer), std::string::npos) << answer;
-        EXPECT_EQ(variables_in(e.model.deref().as_atom()), variables_before) << "not taken back; " << answer;
+        if (c.closes_only) {
+            EXPECT_EQ(variables_in(e.model.deref().as_atom()), variables_before) << "the model changed; " << answer;
+        }
         if (closed) continue;
-        // W2 is whole: it shows sub1 still, and closing it again goes.
+        // W2 is whole: it shows sub1, still in the model, and closing it
+        // again goes.
         EXPECT_TRUE(counted(w2->window, w2->submodel)) << answer;
+        const std::vector<Atom> parts = graph::parts(e.model.deref().as_atom());
+        EXPECT_NE(std::find(parts.begin(), parts.end(), w2->submodel.as_atom()), parts.end())
+            << "W2 counted for a submodel gone; " << answer;
         EXPECT_EQ(e.run("tk_off_window(" + Engine::word(w2->window) + ", 0)"), "exit") << answer;
         EXPECT_TRUE(e.closed.contains(w2->window.as_atom().text())) << answer;
     }
@@ -360,12 +388,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          [](const Engine&, const SubmodelWindow& w2) {
                                              return "tk_off_window(" + Engine::word(w2.window) + ", 0)";
                                          },
-                                         true},
+                                         true, true},
                       SubmodelWindowCase{"File > new in the first window",
                                          [](const Engine& e, const SubmodelWindow&) {
                                              return "tk_menu(" + e.window_word() + ", file, new)";
                                          },
-                                         true}),
+                                         true, false}),
     [](const auto& info) { return info.index == 0 ? "CloseOfItsWindow" : "FileNewInTheFirstWindow"; });
 
 // File > save after File > save_as and a move, short of memory after the
