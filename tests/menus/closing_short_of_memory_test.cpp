@@ -198,8 +198,16 @@ ChildEnd in_child(Steps steps) {
             say("quit " + std::to_string(asked));
             let_go_of_every_log();
         });
+        // The child never goes back to the test runner, whatever its steps
+        // raise.
         std::string failed;
-        steps(failed);
+        try {
+            steps(failed);
+        } catch (const std::exception& e) {
+            failed += std::string("raised ") + e.what();
+        } catch (...) {
+            failed += "raised";
+        }
         say("done " + failed);
         std::_Exit(3);
     }
