@@ -458,51 +458,119 @@ TEST(ASaveShortOfMemory, LeavesALogThatWithTheFileGivesTheModelBackOrTellsNoAuto
     EXPECT_GT(written, 0);
 }
 
-// File > new_toplevel with two allocations refused: one in its making, one
-// in its withdrawal.  A new model stands whole with its window, or nothing
-// of it stays: no model in the store, no window open at the front end or
-// counted by the engine, no log.
-TEST(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
-    const auto new_toplevel = [](const Engine& e) { return "tk_menu(" + e.window_word() + ", file, new_toplevel)"; };
+// The top-level models that have a ring, and those that have a log.
+std::vector<std::string> models_with_rings() {
+    std::vector<std::string> models;
+    const Term m = Term::var();
+    saved_state(m, Term::atom("current"), Term::var(), [&] {
+        models.push_back(show(m.deref()));
+        return false;
+    });
+    return models;
+}
+
+std::vector<std::string> models_with_logs() {
+    std::vector<std::string> models;
+    const Term m = Term::var();
+    autosave_file_is(m, Term::var(), [&] {
+        models.push_back(show(m.deref()));
+        return false;
+    });
+    return models;
+}
+
+// A command that makes a top-level window, run with two allocations
+// refused: one in its making, one in its withdrawal.  The first window W
+// shows a model of two variables, read from a file.
+struct TwiceCase {
+    const char* name;
+    std::string (*goal)(Engine& e, const fs::path& folder);
+    int variables;  // those of the new window's model when it stands
+};
+
+class ANewTopLevelWindowShortOfMemoryTwice : public ::testing::TestWithParam<TwiceCase> {};
+
+// A new model stands whole in a window of its own, or nothing of it stays:
+// no model in the store, no window open at the front end or counted by
+// the engine, no ring, no log.
+TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
+    const TwiceCase& c = GetParam();
+    const auto readied = [](Engine& e, const fs::path& folder) {
+        std::ofstream(folder / "w.vrl", std::ios::binary) << model_of_variables(2);
+        std::ofstream(folder / "other.vrl", std::ios::binary) << model_of_variables(3);
+        return e.start(folder / "w.vrl") && variables_in(e.model.deref().as_atom()) == 2;
+    };
     int made = 0;
     {
-        const ScratchFolder folder{"new-toplevel"};
+        const ScratchFolder folder{"new-window"};
         Engine e(folder.path());
-        ASSERT_TRUE(e.start());
-        EXPECT_EQ(e.run(new_toplevel(e), counting(made)), "exit");
+        ASSERT_TRUE(readied(e, folder.path()));
+        EXPECT_EQ(e.run(c.goal(e, folder.path()), counting(made)), "exit");
+        EXPECT_EQ(toplevel_models().size(), 2u);
     }
     ASSERT_GT(made, 100);
     int withdrawn = 0;
     for (int n1 = 1; n1 <= made; ++n1) {
         for (int after : {1, 5, 20}) {
             const int n2 = n1 + after;
-            SCOPED_TRACE("allocations " + std::to_string(n1) + " and " + std::to_string(n2));
-            const ScratchFolder folder{"new-toplevel"};
+            SCOPED_TRACE(std::string(c.name) + ", allocations " + std::to_string(n1) + " and " + std::to_string(n2));
+            const ScratchFolder folder{"new-window"};
             Engine e(folder.path());
-            ASSERT_TRUE(e.start());
+            ASSERT_TRUE(readied(e, folder.path()));
+            const std::string goal = c.goal(e, folder.path());
             const std::vector<Atom> models_before = toplevel_models();
-            const auto logs_before = names_in(e.prefs_folder());
+            const auto rings_before = models_with_rings();
+            const auto logs_before = models_with_logs();
+            const auto log_files_before = logs_below(folder.path());
             const std::string answer =
-                e.run(new_toplevel(e), [&] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); });
+                e.run(goal, [&] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); });
             // Every window open at the front end is counted for a model,
             // and every one counted is open.
             for (const std::string& w : e.opened) {
                 const Term window = Term::atom_from_internal(w);
                 EXPECT_EQ(counted(window), !e.closed.contains(w)) << w << "; " << answer;
             }
+            EXPECT_TRUE(counted(e.window, e.model)) << answer;
+            EXPECT_EQ(variables_in(e.model.deref().as_atom()), 2) << answer;
             if (answer == "exit") {
-                EXPECT_EQ(toplevel_models().size(), models_before.size() + 1);
+                std::vector<Term> made_models;
+                for (Atom m : toplevel_models())
+                    if (std::find(models_before.begin(), models_before.end(), m) == models_before.end())
+                        made_models.emplace_back(m);
+                ASSERT_EQ(made_models.size(), 1u);
+                const std::vector<Term> windows = windows_showing(made_models[0]);
+                ASSERT_EQ(windows.size(), 1u);
+                EXPECT_FALSE(identical(windows[0], e.window));
+                EXPECT_EQ(variables_in(made_models[0].as_atom()), c.variables);
                 continue;
             }
             ++withdrawn;
             EXPECT_NE(answer.find(memory_error_answer), std::string::npos) << answer;
             EXPECT_EQ(toplevel_models(), models_before) << answer;
-            EXPECT_EQ(names_in(e.prefs_folder()), logs_before) << answer;
-            EXPECT_TRUE(counted(e.window, e.model)) << answer;
+            EXPECT_EQ(models_with_rings(), rings_before) << answer;
+            EXPECT_EQ(models_with_logs(), logs_before) << answer;
+            EXPECT_EQ(logs_below(folder.path()), log_files_before) << answer;
         }
     }
+    std::fprintf(stderr, "%s: %d allocations, %d pairs withdrawn\n", c.name, made, withdrawn);
     EXPECT_GT(withdrawn, made);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    NewToplevelOrOpen, ANewTopLevelWindowShortOfMemoryTwice,
+    ::testing::Values(TwiceCase{"File > new_toplevel",
+                                [](Engine& e, const fs::path&) {
+                                    return "tk_menu(" + e.window_word() + ", file, new_toplevel)";
+                                },
+                                0},
+                      // W holds variables: the file goes to a new window.
+                      TwiceCase{"File > open beside a model",
+                                [](Engine& e, const fs::path& folder) {
+                                    e.chosen = folder / "other.vrl";
+                                    return "tk_menu(" + e.window_word() + ", file, open)";
+                                },
+                                3}),
+    [](const auto& info) { return info.index == 0 ? "FileNewToplevel" : "FileOpenBesideAModel"; });
 
 }  // namespace
 }  // namespace eng::testing
