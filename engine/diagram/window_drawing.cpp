@@ -179,16 +179,10 @@ bool redraw_window(const Term& window) {
 namespace {
 
 // The window is forgotten once the front end has heard ZapWindow, whatever
-// memory then meets: the room kept aside is used, and a forgetting cut
-// short by a refused allocation is tried once more, since what it took
-// has been let go of.
+// memory then meets; a forgetting that does not go through even so is the
+// goal's error.
 void forget_closed_window(const Term& window) {
-    const SpareRoomInUse room;
-    try {
-        hooks::destroy_window(window);
-    } catch (const std::bad_alloc&) {
-        hooks::destroy_window(window);
-    }
+    if (!clean_up_step([&] { hooks::destroy_window(window); })) throw std::bad_alloc();
 }
 
 }  // namespace

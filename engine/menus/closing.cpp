@@ -104,30 +104,18 @@ bool hand_over(const Term& window, const Term& model) {
     return true;
 }
 
-// A step cut short by a refused allocation is tried once more, since what
-// it took has been let go of.
-template <class Step>
-void as_far_as_it_goes(Step&& step) noexcept {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            step();
-            return;
-        } catch (...) {
-        }
-    }
-}
-
 // The last window closed by the engine, the save question answered: from
 // here the engine ends, so nothing may stop the close half-way.  Each
-// step uses the room kept aside and goes on past one that fails; the log
-// goes last, once nothing of the model is left to record.
+// step uses the room kept aside, not taken again between steps, and goes
+// on past one that fails; the log goes last, once nothing of the model is
+// left to record.
 void close_for_good(const Term& window, const Term& model) noexcept {
     const SpareRoomInUse room;
-    as_far_as_it_goes([&] { end_running_session(model); });
-    as_far_as_it_goes([&] { scrub_run(model, Term::integer(1)); });
-    as_far_as_it_goes([&] { kill_helpers(model); });
-    as_far_as_it_goes([&] { delete_window(window); });
-    as_far_as_it_goes([&] { scrub_autosave(model); });
+    clean_up_step([&] { end_running_session(model); });
+    clean_up_step([&] { scrub_run(model, Term::integer(1)); });
+    clean_up_step([&] { kill_helpers(model); });
+    clean_up_step([&] { delete_window(window); });
+    clean_up_step([&] { scrub_autosave(model); });
 }
 
 }  // namespace
@@ -181,10 +169,7 @@ bool kill_everything(const Term& model) {
     }
     // The last window is closed: the engine ends even when the front end
     // cannot be told so for want of memory.
-    {
-        const SpareRoomInUse room;
-        as_far_as_it_goes([] { exit_RYN(); });
-    }
+    clean_up_step([] { exit_RYN(); });
     wind_up();
 }
 

@@ -24,20 +24,6 @@ bool is_hidden(const Term& window) {
     return w.is_atom() && w.as_atom().text().starts_with("dummy");
 }
 
-// A step cut short by a refused allocation is tried once more, since
-// what it took has been let go of; whether it went through.
-template <class Step>
-bool as_far_as_it_goes(Step&& step) noexcept {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void withdraw_desktop(const Term& model, const std::optional<Term>& window,
@@ -45,9 +31,9 @@ void withdraw_desktop(const Term& model, const std::optional<Term>& window,
     const SpareRoomInUse room;
     // Whatever the withdrawal cannot finish goes as the goal ends
     // (closed_models.h): the room to note the model is taken first.
-    const bool noted = as_far_as_it_goes([] { make_room_to_set_aside(); });
+    const bool noted = clean_up_step([] { make_room_to_set_aside(); });
     bool whole = true;
-    const auto step = [&](auto&& work) { whole &= as_far_as_it_goes(work); };
+    const auto step = [&](auto&& work) { whole &= clean_up_step(work); };
     step([&] {
         std::vector<Term> windows = windows_recorded_for(model);
         if (window && !is_hidden(*window)) {
