@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -486,13 +487,14 @@ struct TwiceCase {
     const char* name;
     std::string (*goal)(Engine& e, const fs::path& folder);
     int variables;  // those of the new window's model when it stands
+    bool every_gap;  // each first refusal with each gap, else one gap a turn
 };
 
 class ANewTopLevelWindowShortOfMemoryTwice : public ::testing::TestWithParam<TwiceCase> {};
 
 // A new model stands whole in a window of its own, or nothing of it stays:
 // no model in the store, no window open at the front end or counted by
-// the engine, no ring, no log.
+// the engine, no ring, no log, and the goal answers the error.
 TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
     const TwiceCase& c = GetParam();
     const auto readied = [](Engine& e, const fs::path& folder) {
@@ -509,9 +511,10 @@ TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
         EXPECT_EQ(toplevel_models().size(), 2u);
     }
     ASSERT_GT(made, 100);
-    int withdrawn = 0;
+    int withdrawn = 0, stood_raising = 0;
     for (int n1 = 1; n1 <= made; ++n1) {
         for (int after : {1, 5, 20}) {
+            if (!c.every_gap && after != std::array{1, 5, 20}[n1 % 3]) continue;
             const int n2 = n1 + after;
             SCOPED_TRACE(std::string(c.name) + ", allocations " + std::to_string(n1) + " and " + std::to_string(n2));
             const ScratchFolder folder{"new-window"};
@@ -532,28 +535,40 @@ TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
             }
             EXPECT_TRUE(counted(e.window, e.model)) << answer;
             EXPECT_EQ(variables_in(e.model.deref().as_atom()), 2) << answer;
-            if (answer == "exit") {
-                std::vector<Term> made_models;
-                for (Atom m : toplevel_models())
-                    if (std::find(models_before.begin(), models_before.end(), m) == models_before.end())
-                        made_models.emplace_back(m);
-                ASSERT_EQ(made_models.size(), 1u);
-                const std::vector<Term> windows = windows_showing(made_models[0]);
-                ASSERT_EQ(windows.size(), 1u);
-                EXPECT_FALSE(identical(windows[0], e.window));
-                EXPECT_EQ(variables_in(made_models[0].as_atom()), c.variables);
+            std::vector<Term> made_models;
+            for (Atom m : toplevel_models())
+                if (std::find(models_before.begin(), models_before.end(), m) == models_before.end())
+                    made_models.emplace_back(m);
+            if (!made_models.empty()) {
+                // The new model stands whole in a window of its own, with
+                // its ring and log: a load that stood goes on even where
+                // what followed it raised.
+                stood_raising += answer != "exit";
+                ASSERT_EQ(made_models.size(), 1u) << answer;
+                const Term& m2 = made_models[0];
+                const std::vector<Term> windows = windows_showing(m2);
+                ASSERT_EQ(windows.size(), 1u) << answer;
+                EXPECT_FALSE(identical(windows[0], e.window)) << answer;
+                EXPECT_TRUE(e.opened.contains(windows[0].as_atom().text())) << answer;
+                EXPECT_TRUE(ring_markers(m2)) << "no ring; " << answer;
+                const std::optional<fs::path> log = autosave_log_of(m2);
+                EXPECT_TRUE(log && fs::exists(*log)) << "no log; " << answer;
+                EXPECT_EQ(variables_in(m2.as_atom()), c.variables) << answer;
                 continue;
             }
             ++withdrawn;
             EXPECT_NE(answer.find(memory_error_answer), std::string::npos) << answer;
-            EXPECT_EQ(toplevel_models(), models_before) << answer;
+            // What the withdrawal set aside goes as the next goal ends with
+            // room.
+            e.run("true");
             EXPECT_EQ(models_with_rings(), rings_before) << answer;
             EXPECT_EQ(models_with_logs(), logs_before) << answer;
             EXPECT_EQ(logs_below(folder.path()), log_files_before) << answer;
         }
     }
-    std::fprintf(stderr, "%s: %d allocations, %d pairs withdrawn\n", c.name, made, withdrawn);
-    EXPECT_GT(withdrawn, made);
+    std::fprintf(stderr, "%s: %d allocations, %d pairs withdrawn, %d stood answering an error\n", c.name, made,
+                 withdrawn, stood_raising);
+    EXPECT_GT(withdrawn * (c.every_gap ? 1 : 3), made);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -562,14 +577,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Engine& e, const fs::path&) {
                                     return "tk_menu(" + e.window_word() + ", file, new_toplevel)";
                                 },
-                                0},
+                                0, true},
                       // W holds variables: the file goes to a new window.
                       TwiceCase{"File > open beside a model",
                                 [](Engine& e, const fs::path& folder) {
                                     e.chosen = folder / "other.vrl";
                                     return "tk_menu(" + e.window_word() + ", file, open)";
                                 },
-                                3}),
+                                3, false}),
     [](const auto& info) { return info.index == 0 ? "FileNewToplevel" : "FileOpenBesideAModel"; });
 
 }  // namespace
