@@ -22,4 +22,21 @@ public:
     SpareRoomInUse& operator=(const SpareRoomInUse&) = delete;
 };
 
+// Runs a clean-up step with the block let go of, and once more should the
+// first attempt be cut short, since what a step cut short by a refused
+// allocation took has been let go of by then.  Whether it went through;
+// never raises.
+template <class Step>
+bool clean_up_step(Step&& step) noexcept {
+    const SpareRoomInUse room;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
 }  // namespace eng
