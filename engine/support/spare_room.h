@@ -6,6 +6,8 @@
 // far as memory allows.
 #pragma once
 
+#include <new>
+
 namespace eng {
 
 // Takes the block unless it is kept already; nothing when no memory is
@@ -21,5 +23,26 @@ public:
     SpareRoomInUse(const SpareRoomInUse&) = delete;
     SpareRoomInUse& operator=(const SpareRoomInUse&) = delete;
 };
+
+// Runs a clean-up that must not be left half done for want of memory (the
+// redraw that gives a window back its model): on the room kept aside and,
+// should it still run short, again from its start, as often as `tries`
+// says, since what an attempt took it let go of as it left.  Only a
+// clean-up that can be begun again from any point it stopped at is run
+// more than once.  Whether it ran through; never raises.
+template <class CleanUp>
+bool run_on_spare_room(CleanUp&& clean_up, int tries = 3) noexcept {
+    const SpareRoomInUse room;
+    for (int i = 0; i < tries; ++i) {
+        try {
+            clean_up();
+            return true;
+        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            return false;
+        }
+    }
+    return false;
+}
 
 }  // namespace eng
