@@ -30,6 +30,8 @@ struct Following {
     std::vector<std::string> items;  // of .w, in order
 };
 
+void PrintTo(const Following& f, std::ostream* out) { *out << f.name; }
+
 class FollowedCommands : public ::testing::TestWithParam<Following> {};
 
 const std::string box_a = "PutHexagon .w 10 20 30 40 1 100 {} normal {n1 selected}";
