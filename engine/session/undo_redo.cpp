@@ -111,6 +111,15 @@ void step(const Term& top, int slot, const char* direction, const char* logged, 
     draw_step_again(top, resized, redrawn);
 }
 
+// The pause that ends a replayed step, which stands, in the model's log:
+// on the room kept aside or, where even that runs short, the model's
+// autosave stops, told (no_autosave), since its log would replay the
+// session's next step as part of this one.  Never raises.
+void log_pause(const Term& top) noexcept {
+    if (run_on_spare_room([&] { append_to_log(top, Term::atom("pause")); })) return;
+    run_on_spare_room([&] { give_up_autosave(top, memory_error()); }, 1);
+}
+
 // The session step: the next step of the session file into the current
 // slot C, which is also the last, then made.  On failure the markers and
 // the slot are put back and the file closed; the replay has ended, and the
@@ -155,7 +164,16 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
         put_back();
         throw;
     }
-    if (!result.deref().is_atom(Atom("done"))) set_running_session(top, stream, result.deref());
+    // The step stands: the replay goes on from the next record or, where
+    // even the room kept aside runs short of noting that, ends told.
+    if (!result.deref().is_atom(Atom("done")) &&
+        !run_on_spare_room([&] { set_running_session(top, stream, result.deref()); }))
+        run_on_spare_room(
+            [&] {
+                close_log(stream);
+                tell_session_stopped(file, memory_error());
+            },
+            1);
     return true;
 }
 
@@ -286,7 +304,7 @@ bool go_forward(const Term& top) {
     } else {
         step(top, c, "forward", "yes", next_slot(c));
     }
-    if (replaying) append_to_log(top, Term::atom("pause"));
+    if (replaying) log_pause(top);
     run_on_spare_room([&] { set_edit_abilities(top); });
     return true;
 }

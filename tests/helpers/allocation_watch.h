@@ -18,17 +18,17 @@ public:
     struct Nth {
         int n;  // from 1
     };
-    // The N1-th and the N2-th alone, as where memory runs out in a command
-    // and again in what puts things right after it.
-    struct Two {
-        int n1, n2;  // from 1
-    };
     struct Onwards {
         int n;  // from 1
     };
     explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
     explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
-    explicit MemoryWatch(Two two) { memory_watch_state = {true, false, 0, false, 0, 0, two.n1, 0, two.n2}; }
+    // Two allocations refused alone, as where memory runs out in a command
+    // and again in what its taking back asks for.
+    struct Pair {
+        int n1, n2;  // from 1
+    };
+    explicit MemoryWatch(Pair pair) { memory_watch_state = {true, false, 0, false, 0, 0, pair.n1, 0, pair.n2}; }
     explicit MemoryWatch(Onwards from) { memory_watch_state = {true, false, 0, false, 0, 0, 0, from.n}; }
     explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
     ~MemoryWatch() { memory_watch_state.on = false; }

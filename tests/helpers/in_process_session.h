@@ -96,7 +96,7 @@ inline auto refusing(int n) {
 }
 // One that refuses its n1-th and its n2-th alone.
 inline auto refusing_both(int n1, int n2) {
-    return [n1, n2] { return std::make_unique<MemoryWatch>(MemoryWatch::Two{n1, n2}); };
+    return [n1, n2] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); };
 }
 
 class InProcessSession {

@@ -33,7 +33,7 @@ inline void* watched_allocation(std::size_t size) {
     eng::testing::MemoryWatchState& watch = eng::testing::memory_watch_state;
     if (watch.on) {
         ++watch.asked;
-        if (watch.refuse || watch.asked == watch.refused_one || watch.asked == watch.refused_other ||
+        if (watch.refuse || watch.asked == watch.refused_one || watch.asked == watch.refused_two ||
             (watch.refused_from > 0 && watch.asked >= watch.refused_from))
             throw std::bad_alloc();
         if (watch.budgeted && watch.held + static_cast<long long>(size) > watch.budget) throw std::bad_alloc();

@@ -15,7 +15,7 @@ struct MemoryWatchState {
     long long held = 0;    // bytes taken, less those let go of, since the watch began
     int refused_one = 0;   // the one allocation refused (from 1), none when 0
     int refused_from = 0;  // the first of the allocations refused for good (from 1), none when 0
-    int refused_other = 0; // a second allocation refused alone (from 1), none when 0
+    int refused_two = 0;   // a second allocation refused alone (from 1), none when 0
 };
 
 inline MemoryWatchState memory_watch_state;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "helpers/test_paths.h"
 #include "model/containment.h"
 #include "modelfiles/model_text_writer.h"
+#include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
 
@@ -61,8 +63,16 @@ private:
                                            int) override {
         if (name == "PrefValue" && w.size() > 2) return result(w[2] == "gridH" || w[2] == "gridV" ? "10" : "0");
         if (name == "ChooseFile") return result(chosen.string());
+        // A log exported as a session of a model with no file is copied.
+        if (name == "file" && w.size() == 5 && w[1] == "copy") {
+            fs::copy_file(w[3], w[4], fs::copy_options::overwrite_existing);
+            return result("");
+        }
+        // A caption typed over is left as the engine gave it.
+        if (name == "GetText") return result("/no_caption/");
         if (name == "LoadFile" && w.size() == 4) {
-            if (!fs::is_regular_file(w[3])) return result("none");
+            // A session is read by the engine itself.
+            if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
             fs::create_directories(w[2]);
             fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
             return result("yes");
@@ -133,7 +143,7 @@ Standing standing(const Session& s, const fs::path& scratch) {
 struct Row {
     const char* name;
     int variables;  // in the model the session starts with
-    std::function<void(Session&, const fs::path& folder)> ready;
+    std::function<void(Session&, const fs::path& folder)> ready;  // the folder of the attempt's own
     std::function<std::string(const Session&)> goal;
     // Whether an error answer leaves all as before the goal; a release
     // takes back its whole gesture, the drag before it too.
@@ -178,7 +188,7 @@ std::vector<std::string> attempt(const Row& row, const fs::path& folder, const s
     {
         Session s(own / "session");
         if (!s.start(variables_file(own / "start.ryn", row.variables))) return {label + ": no start"};
-        row.ready(s, folder);
+        row.ready(s, own);
         if (::testing::Test::HasFatalFailure()) return {label + ": not readied"};
         const Standing before = standing(s, own);
         const int windows_before = static_cast<int>(s.drawings.windows().size());
@@ -205,7 +215,7 @@ int allocations_of(const Row& row, const fs::path& folder) {
     {
         Session s(own / "session");
         EXPECT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
-        row.ready(s, folder);
+        row.ready(s, own);
         EXPECT_EQ(s.run(row.goal(s), counting(made)), "exit") << row.name;
         EXPECT_EQ(s.undrawn(), std::vector<std::string>{}) << row.name << " with room";
     }
@@ -213,10 +223,19 @@ int allocations_of(const Row& row, const fs::path& folder) {
     return made;
 }
 
-// Every allocation up to `dense`, then every `stride`-th.
+// An environment variable's number; 0 when it is not set.
+int setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : 0;
+}
+
+// Every allocation up to `dense`, then every `stride`-th, and each of the
+// last `dense` again, where a step's record, the redraw and what follows
+// them are made; MEMORY_TABLE_EVERY=1 refuses every allocation.
 std::vector<int> refusals(int made, int dense, int stride) {
+    if (setting("MEMORY_TABLE_EVERY") != 0) stride = 1;
     std::vector<int> at;
-    for (int n = 1; n <= made; n += n < dense ? 1 : stride) at.push_back(n);
+    for (int n = 1; n <= made; n += n < dense || n > made - dense ? 1 : stride) at.push_back(n);
     return at;
 }
 
@@ -235,7 +254,48 @@ void wrapped(Session& s, const fs::path&) {
     go(s, drag(330, 80));
     go(s, release);
 }
+// The submodel wrapped around the first row, selected alone (the only
+// top-level element) and deleted: it dissolves, its variables back in the
+// model.
+void dissolved(Session& s, const fs::path& f) {
+    wrapped(s, f);
+    go(s, menu(s, "edit", "selall"));
+    go(s, menu(s, "edit", "delete"));
+}
 void undone(Session& s) { go(s, undo(s)); }
+void redone(Session& s) { go(s, redo(s)); }
+
+// Two variables placed in the window emptied by File > new, exported as a
+// session with a pause after each record, and run in the window emptied
+// again: the replay waits before its first step, which a Redo takes.
+void session_running(Session& s, const fs::path& folder) {
+    go(s, menu(s, "file", "new"));
+    go(s, "tk_menu_select(variable, from_box)");
+    for (int x : {100, 250}) {
+        go(s, press_at(s, x, 100));
+        go(s, release);
+    }
+    // The last caption committed by a press elsewhere.
+    go(s, "tk_mode_select(select)");
+    go(s, press_at(s, 700, 450));
+    go(s, release);
+    s.chosen = folder / "moves.ssn";
+    go(s, menu(s, "file", "export_session"));
+    std::ifstream exported(s.chosen);
+    std::string paused, line;
+    while (std::getline(exported, line)) {
+        if (line == "pause.") continue;
+        paused += line + "\n";
+        if (line.rfind("[", 0) == 0) paused += "pause.\n";
+    }
+    exported.close();
+    s.chosen = folder / "paused.ssn";
+    std::ofstream(s.chosen) << paused;
+    go(s, menu(s, "file", "new"));
+    go(s, menu(s, "file", "run_session"));
+    const Term stream = Term::var(), pairs = Term::var();
+    ASSERT_TRUE(running_session(s.model, stream, pairs, [] { return true; })) << paused;
+}
 
 std::vector<Row> rows() {
     const auto undo_goal = [](const Session& s) { return undo(s); };
@@ -255,6 +315,20 @@ std::vector<Row> rows() {
              undone(s);
          },
          redo_goal},
+        {"undo_of_a_dissolve", 5, dissolved, undo_goal},
+        {"redo_of_a_dissolve", 5,
+         [](Session& s, const fs::path& f) {
+             dissolved(s, f);
+             undone(s);
+         },
+         redo_goal},
+        {"redo_of_a_session_step", 5, session_running, redo_goal},
+        {"undo_of_a_session_step", 5,
+         [](Session& s, const fs::path& f) {
+             session_running(s, f);
+             redone(s);
+         },
+         undo_goal},
     };
 }
 
