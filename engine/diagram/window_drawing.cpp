@@ -182,7 +182,7 @@ namespace {
 // memory then meets; a forgetting that does not go through even so is the
 // goal's error.
 void forget_closed_window(const Term& window) {
-    if (!clean_up_step([&] { hooks::destroy_window(window); })) throw std::bad_alloc();
+    if (!run_on_spare_room([&] { hooks::destroy_window(window); })) throw std::bad_alloc();
 }
 
 }  // namespace

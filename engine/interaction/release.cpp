@@ -30,6 +30,7 @@
 #include "session/move_end.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "support/spare_room.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -119,13 +120,28 @@ bool shows_within(const Term& window, const std::optional<Term>& top) {
 
 // A release that fails or raises ends no move, so the changes of its
 // gesture would be left outside every undo step, to be taken into the next
-// move's: they are taken back, and the windows that show them (those of
+// move's: they are taken back, and the windows that show its model (those of
 // every model when the gesture's is not known) are drawn again from the
-// model as it now stands.  What was pending before the press stays.
+// model as it now stands, whatever memory is left: both on the room kept
+// aside, the redraw begun again where it runs short.  What was pending
+// before the press stays.
 void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top) {
-    if (!gesture.take_back()) return;
-    for (const Term& window : windows_showing_models())
-        if (shows_within(window, top)) redraw_window(window);
+    const auto draw_again = [&] {
+        run_on_spare_room([&] {
+            for (const Term& window : windows_showing_models())
+                if (shows_within(window, top)) redraw_window(window);
+        });
+    };
+    // What the gesture drew as it went (an outline dragged) goes with it.
+    try {
+        const SpareRoomInUse room;
+        gesture.take_back();
+    } catch (...) {
+        // What could not be taken back stays whole in the model, and is drawn.
+        draw_again();
+        throw;
+    }
+    draw_again();
 }
 
 }  // namespace

@@ -111,11 +111,11 @@ bool hand_over(const Term& window, const Term& model) {
 // left to record.
 void close_for_good(const Term& window, const Term& model) noexcept {
     const SpareRoomInUse room;
-    clean_up_step([&] { end_running_session(model); });
-    clean_up_step([&] { scrub_run(model, Term::integer(1)); });
-    clean_up_step([&] { kill_helpers(model); });
-    clean_up_step([&] { delete_window(window); });
-    clean_up_step([&] { scrub_autosave(model); });
+    run_on_spare_room([&] { end_running_session(model); });
+    run_on_spare_room([&] { scrub_run(model, Term::integer(1)); });
+    run_on_spare_room([&] { kill_helpers(model); });
+    run_on_spare_room([&] { delete_window(window); });
+    run_on_spare_room([&] { scrub_autosave(model); });
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ bool kill_everything(const Term& model) {
     }
     // The last window is closed: the engine ends even when the front end
     // cannot be told so for want of memory.
-    clean_up_step([] { exit_RYN(); });
+    run_on_spare_room([] { exit_RYN(); });
     wind_up();
 }
 

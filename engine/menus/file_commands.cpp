@@ -174,6 +174,15 @@ bool went_on_loaded(const Term& model, const std::optional<Term>& own_log) noexc
     }
 }
 
+// A model that stands after its load ran short drawn whole in its windows
+// and named in their titles; never raises.
+void settle_drawing_again(const Term& model) noexcept {
+    run_on_spare_room([&] {
+        for (const Term& w : windows_showing(model)) redraw_window(w);
+    });
+    run_on_spare_room([&] { update_captions(model); });
+}
+
 }  // namespace
 
 bool file_new(const Term& window) {
@@ -217,6 +226,15 @@ bool open_in_new_toplevel(const Term& file, const Term& mode) {
     try {
         // A load that fails leaves the new model as it was, with its log.
         return stick_model_in(window, model, file, mode);
+    } catch (const std::bad_alloc&) {
+        if (!went_on_loaded(made, own_log)) {
+            hooks::withdraw_desktop(made, shown_in, current_before);
+            throw;
+        }
+        // The model stands as loaded, and the open with it: what ran short
+        // settles it for the eye alone, done again on the room kept aside.
+        settle_drawing_again(made);
+        return true;
     } catch (...) {
         if (!went_on_loaded(made, own_log)) hooks::withdraw_desktop(made, shown_in, current_before);
         throw;

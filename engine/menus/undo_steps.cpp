@@ -13,6 +13,7 @@
 #include "session/session_windows.h"
 #include "session/undo_redo.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 
 namespace eng {
 
@@ -75,8 +76,10 @@ bool step_and_check(const Term& window, const Term& windows, Direction direction
         refused = ring && ring->current == ring->last && !replaying_into(*top);
         if (!go_forward(*top)) return false;
     }
-    const bool checked = !refused && check_listed(windows);
-    close_windows_of_gone_models();
+    // The step stands: the windows follow it whatever memory is left.
+    bool checked = !refused;
+    run_on_spare_room([&] { checked = !refused && check_listed(windows); });
+    run_on_spare_room([&] { close_windows_of_gone_models(); });
     return checked;
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/database.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -71,7 +72,9 @@ Enactment::Enactment(const std::vector<Term>& entries, const Term& direction) : 
             }
         }
     } catch (...) {
-        take_back();
+        // Each action taken back is noted as such, so a taking back that
+        // runs short is begun again where it stopped.
+        run_on_spare_room([&] { take_back(); });
         throw;
     }
 }

@@ -31,9 +31,9 @@ void withdraw_desktop(const Term& model, const std::optional<Term>& window,
     const SpareRoomInUse room;
     // Whatever the withdrawal cannot finish goes as the goal ends
     // (closed_models.h): the room to note the model is taken first.
-    const bool noted = clean_up_step([] { make_room_to_set_aside(); });
+    const bool noted = run_on_spare_room([] { make_room_to_set_aside(); });
     bool whole = true;
-    const auto step = [&](auto&& work) { whole &= clean_up_step(work); };
+    const auto step = [&](auto&& work) { whole &= run_on_spare_room(work); };
     step([&] {
         std::vector<Term> windows = windows_recorded_for(model);
         if (window && !is_hidden(*window)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagram/view_translations.h"
+#include "diagram/window_drawing.h"
 #include "editing/border_services.h"
 #include "model/change_log.h"
 #include "model/class_catalogue.h"
@@ -23,6 +24,7 @@
 #include "session/session_windows.h"
 #include "session/step_drawing_hooks.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -62,13 +64,27 @@ void step_graphics(const Term& top, const Term& slot, const Term& resized, const
     appearance_changes(top, slot, resized, redrawn);
 }
 
+// What a step erased drawn again, whether it stood or not: the elements
+// it redraws or, where that runs short (which can leave a submodel's inside
+// moved once already), its model's windows whole, a redraw that can be
+// begun again.  Runs on the room kept aside; never raises.
+void draw_step_again(const Term& top, const Term& resized, const Term& redrawn) noexcept {
+    if (run_on_spare_room([&] { synchronize_graphics(resized, redrawn); }, 1)) return;
+    if (!top.deref().is_atom()) return;
+    const Atom model = top.deref().as_atom();
+    run_on_spare_room([&] {
+        for (const Term& window : windows_within(model)) redraw_window(window);
+    });
+}
+
 // A step's erasing, enacting, redrawing and logging, whole or not at all.
 // Its record is made ready once it is enacted, when an undone insertion
 // has given back the memory it took; a step that raises or runs out of
 // memory before its record is ready is taken back, and its elements drawn
 // again as they stand.  Only a step that stands makes After the ring's
 // present state, and then its record reaches the log or waits, held, for
-// the next.
+// the next; its redraw cannot undo it, and the windows show it whatever
+// memory is left.
 void step(const Term& top, int slot, const char* direction, const char* logged, int after) {
     const Term s = Term::integer(slot);
     std::vector<Term> entries = slot_entries(top, slot);
@@ -82,20 +98,26 @@ void step(const Term& top, int slot, const char* direction, const char* logged, 
         try {
             record.emplace(slot_record(top, s, Term::atom(logged)));
         } catch (...) {
-            enacted.take_back();
+            run_on_spare_room([&] { enacted.take_back(); });
             throw;
         }
     } catch (...) {
         // The error that stopped the step is the one reported.
-        try {
-            synchronize_graphics(resized, redrawn);
-        } catch (...) {
-        }
+        draw_step_again(top, resized, redrawn);
         throw;
     }
     set_current_slot(top, after);
     record->write();
-    synchronize_graphics(resized, redrawn);
+    draw_step_again(top, resized, redrawn);
+}
+
+// The pause that ends a replayed step, which stands, in the model's log:
+// on the room kept aside or, where even that runs short, the model's
+// autosave stops, told (no_autosave), since its log would replay the
+// session's next step as part of this one.  Never raises.
+void log_pause(const Term& top) noexcept {
+    if (run_on_spare_room([&] { append_to_log(top, Term::atom("pause")); })) return;
+    run_on_spare_room([&] { give_up_autosave(top, memory_error()); }, 1);
 }
 
 // The session step: the next step of the session file into the current
@@ -142,7 +164,16 @@ bool session_step(const Term& top, int c, const RingMarkers& before, const Term&
         put_back();
         throw;
     }
-    if (!result.deref().is_atom(Atom("done"))) set_running_session(top, stream, result.deref());
+    // The step stands: the replay goes on from the next record or, where
+    // even the room kept aside runs short of noting that, ends told.
+    if (!result.deref().is_atom(Atom("done")) &&
+        !run_on_spare_room([&] { set_running_session(top, stream, result.deref()); }))
+        run_on_spare_room(
+            [&] {
+                close_log(stream);
+                tell_session_stopped(file, memory_error());
+            },
+            1);
     return true;
 }
 
@@ -250,7 +281,8 @@ bool go_back(const Term& top) {
         const int p = previous_slot(ring->current);
         step(top, p, "reverse", "no", p);
     }
-    set_edit_abilities(top);
+    // The step stands: the menus follow it whatever memory is left.
+    run_on_spare_room([&] { set_edit_abilities(top); });
     return true;
 }
 
@@ -272,8 +304,8 @@ bool go_forward(const Term& top) {
     } else {
         step(top, c, "forward", "yes", next_slot(c));
     }
-    if (replaying) append_to_log(top, Term::atom("pause"));
-    set_edit_abilities(top);
+    if (replaying) log_pause(top);
+    run_on_spare_room([&] { set_edit_abilities(top); });
     return true;
 }
 

@@ -6,6 +6,8 @@
 // far as memory allows.
 #pragma once
 
+#include <new>
+
 namespace eng {
 
 // Takes the block unless it is kept already; nothing when no memory is
@@ -22,18 +24,22 @@ public:
     SpareRoomInUse& operator=(const SpareRoomInUse&) = delete;
 };
 
-// Runs a clean-up step with the block let go of, and once more should the
-// first attempt be cut short, since what a step cut short by a refused
-// allocation took has been let go of by then.  Whether it went through;
-// never raises.
-template <class Step>
-bool clean_up_step(Step&& step) noexcept {
+// Runs a clean-up that must not be left half done for want of memory (the
+// redraw that gives a window back its model): on the room kept aside and,
+// should it still run short, again from its start, as often as `tries`
+// says, since what an attempt took it let go of as it left.  Only a
+// clean-up that can be begun again from any point it stopped at is run
+// more than once.  Whether it ran through; never raises.
+template <class CleanUp>
+bool run_on_spare_room(CleanUp&& clean_up, int tries = 3) noexcept {
     const SpareRoomInUse room;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int i = 0; i < tries; ++i) {
         try {
-            step();
+            clean_up();
             return true;
+        } catch (const std::bad_alloc&) {
         } catch (...) {
+            return false;
         }
     }
     return false;

@@ -1,0 +1,475 @@
+// Undo, Redo, File > open and import into a new window, and a release,
+// with memory failing at one allocation of the goal (every one, until the
+// goal runs through), or at two (one in the command, one in what puts
+// things right after it).  An answer of the memory error means nothing
+// stood: the model, its ring and what every window draws are as before
+// the goal.  Whatever the answer, every window draws its model: the same
+// items, per element, as a redraw of it whole (helpers/window_drawings.h),
+// after the goal and after the next move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "helpers/engine_paths.h"
+#include "helpers/folder_contents.h"
+#include "helpers/in_process_session.h"
+#include "helpers/test_paths.h"
+#include "model/containment.h"
+#include "modelfiles/model_text_writer.h"
+#include "session/session_state.h"
+#include "session/session_windows.h"
+#include "session/undo_ring.h"
+
+namespace eng::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of n variables, five to a row 60 apart, rows 50 apart, the
+// first centred at (50, 50).
+fs::path variables_file(const fs::path& file, int n) {
+    std::ofstream out(file);
+    out << "source(program='RYN',version= 10.5,date=d).\n\nroots([";
+    char id[16];
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(id, sizeof id, "node%05d", i);
+        out << (i > 1 ? "," : "") << id;
+    }
+    out << "]).\n\nproperties([]).\n\n";
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(id, sizeof id, "node%05d", i);
+        out << "node(" << id << ",variable,[],[name=v" << i << "],[centre=[" << 50 + 60 * ((i - 1) % 5) << ","
+            << 50 + 50 * ((i - 1) / 5) << "]]).\n";
+    }
+    return file;
+}
+
+class Session : public InProcessSession {
+public:
+    using InProcessSession::InProcessSession;
+    fs::path chosen;  // the file the file chooser answers
+
+private:
+    std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
+                                           int) override {
+        if (name == "PrefValue" && w.size() > 2) return result(w[2] == "gridH" || w[2] == "gridV" ? "10" : "0");
+        if (name == "ChooseFile") return result(chosen.string());
+        // A log exported as a session of a model with no file is copied.
+        if (name == "file" && w.size() == 5 && w[1] == "copy") {
+            fs::copy_file(w[3], w[4], fs::copy_options::overwrite_existing);
+            return result("");
+        }
+        // A caption typed over is left as the engine gave it.
+        if (name == "GetText") return result("/no_caption/");
+        if (name == "LoadFile" && w.size() == 4) {
+            // A session is read by the engine itself.
+            if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
+            fs::create_directories(w[2]);
+            fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
+            return result("yes");
+        }
+        return std::nullopt;
+    }
+};
+
+std::string in(const Session& s, const std::string& goal, const std::string& rest) {
+    return goal + "(" + s.window_word() + ", " + rest + ")";
+}
+std::string menu(const Session& s, const char* m, const char* item) {
+    return in(s, "tk_menu", std::string(m) + ", " + item);
+}
+std::string press_on(const Session& s, const char* element, int x, int y) {
+    return in(s, "tk_click_obj", "click, " + std::to_string(x) + ", " + std::to_string(y) + ", " + element + ", 0");
+}
+std::string press_at(const Session& s, int x, int y) {
+    return in(s, "tk_click", std::to_string(x) + ", " + std::to_string(y) + ", 0");
+}
+std::string drag(int x, int y) { return "tk_drag(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+const std::string release = "tk_unclick(0, 0)";
+std::string undo(const Session& s) { return "tk_undo(0, [" + s.window_word() + "])"; }
+std::string redo(const Session& s) { return "tk_redo(0, [" + s.window_word() + "])"; }
+
+void go(Session& s, const std::string& goal) { ASSERT_EQ(s.run(goal), "exit") << goal; }
+
+// What a goal that did not stand leaves as it was: every top-level
+// model's text and ring, and what every window draws.
+struct Standing {
+    std::vector<std::string> models;
+    std::vector<std::string> rings;
+    WindowDrawings drawn;
+};
+
+std::string model_text(const Term& model, const fs::path& file) {
+    fs::remove(file);
+    if (!ryn_save(Term::atom_from_internal(engine_path(file)), model, Term::atom("d"), Term::atom("no"),
+                  Term::atom("yes")))
+        return "(unwritable)";
+    // The caption a session's first model is given, and the marks the
+    // drawing derives (which a step takes back with what was pending), are
+    // left out.
+    static const std::regex caption("name-desktop[0-9]+"), derived("(complete=(true|false)|caption_offset=\\[[^\\]]*\\]),?");
+    return std::regex_replace(std::regex_replace(file_contents(file), caption, "name-desktop"), derived, "");
+}
+
+Standing standing(const Session& s, const fs::path& scratch) {
+    Standing now{{}, {}, s.drawings};
+    const Term w = Term::var(), m = Term::var();
+    std::vector<Term> models;
+    shows_model(w, m, [&] {
+        if (is_toplevel(m)) models.push_back(m.deref());
+        return false;
+    });
+    for (const Term& model : models) {
+        now.models.push_back(model_text(model, scratch / "standing.ryn"));
+        const std::optional<RingMarkers> r = ring_markers(model);
+        now.rings.push_back(r ? std::to_string(r->first) + "/" + std::to_string(r->current) + "/" +
+                                    std::to_string(r->last)
+                              : "none");
+    }
+    return now;
+}
+
+// One command as a row: what readies it (with room), its goal, and a move
+// made after it.
+struct Row {
+    const char* name;
+    int variables;  // in the model the session starts with
+    std::function<void(Session&, const fs::path& folder)> ready;  // the folder of the attempt's own
+    std::function<std::string(const Session&)> goal;
+    // Whether an error answer leaves all as before the goal; a release
+    // takes back its whole gesture, the drag before it too.
+    bool whole = true;
+};
+
+void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
+
+// The checks after one attempt, as lines; none when it was sound.
+std::vector<std::string> faults_after(Session& s, const std::string& answer, const Standing& before,
+                                      const fs::path& scratch, bool whole) {
+    std::vector<std::string> faults;
+    if (answer != "exit" && answer.find("resource_error(memory)") == std::string::npos)
+        faults.push_back("answered " + answer);
+    if (answer != "exit" && whole) {
+        const Standing after = standing(s, scratch);
+        if (after.models != before.models)
+            faults.push_back("a model changed, yet the error was answered:\n" + before.models[0] + "\nbecame\n" +
+                             (after.models.empty() ? "nothing" : after.models[0]));
+        if (after.rings != before.rings)
+            faults.push_back("a ring moved, yet the error was answered: " + before.rings[0] + " to " +
+                             (after.rings.empty() ? "none" : after.rings[0]));
+        if (after.drawn.windows() != before.drawn.windows()) faults.push_back("the windows open changed");
+        for (const std::string& w : before.drawn.windows())
+            for (const std::string& d : after.drawn.differences(w, before.drawn)) faults.push_back("drawn anew: " + d);
+    }
+    // A release refused before it began leaves its gesture open, and what
+    // the gesture draws as it goes (an outline) with it, until the next move.
+    for (const std::string& d : s.undrawn())
+        if (d.find(": unfinished_") == std::string::npos) faults.push_back(d);
+    return faults;
+}
+
+// Readies a session in a folder of the attempt's own and runs the row's
+// goal with `watch`; the faults seen, each prefixed with the attempt.
+template <class Watch>
+std::vector<std::string> attempt(const Row& row, const fs::path& folder, const std::string& label, Watch watch,
+                                 bool* ran_through = nullptr) {
+    const fs::path own = folder / label;
+    fs::create_directories(own);
+    std::vector<std::string> faults;
+    {
+        Session s(own / "session");
+        if (!s.start(variables_file(own / "start.ryn", row.variables))) return {label + ": no start"};
+        row.ready(s, own);
+        if (::testing::Test::HasFatalFailure()) return {label + ": not readied"};
+        const Standing before = standing(s, own);
+        const int windows_before = static_cast<int>(s.drawings.windows().size());
+        const std::string answer = s.run(row.goal(s), watch);
+        if (ran_through) *ran_through = answer == "exit";
+        for (const std::string& f : faults_after(s, answer, before, own, row.whole)) faults.push_back(label + ": " + f);
+        // The next move: a press and release on empty canvas in each window.
+        for (const std::string& w : s.drawings.windows()) {
+            s.run("tk_click('" + w + "', 700, 450, 0)");
+            s.run(release);
+        }
+        for (const std::string& d : s.undrawn()) faults.push_back(label + ", after the next move: " + d);
+        (void)windows_before;
+    }
+    fs::remove_all(own);
+    return faults;
+}
+
+// The allocations the row's goal asks for with room.
+int allocations_of(const Row& row, const fs::path& folder) {
+    const fs::path own = folder / "counted";
+    fs::create_directories(own);
+    int made = 0;
+    {
+        Session s(own / "session");
+        EXPECT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
+        row.ready(s, own);
+        EXPECT_EQ(s.run(row.goal(s), counting(made)), "exit") << row.name;
+        EXPECT_EQ(s.undrawn(), std::vector<std::string>{}) << row.name << " with room";
+    }
+    fs::remove_all(own);
+    return made;
+}
+
+// An environment variable's number; 0 when it is not set.
+int setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : 0;
+}
+
+// Every allocation up to `dense`, then every `stride`-th, and each of the
+// last `dense` again, where a step's record, the redraw and what follows
+// them are made; MEMORY_TABLE_EVERY=1 refuses every allocation.
+std::vector<int> refusals(int made, int dense, int stride) {
+    if (setting("MEMORY_TABLE_EVERY") != 0) stride = 1;
+    std::vector<int> at;
+    for (int n = 1; n <= made; n += n < dense || n > made - dense ? 1 : stride) at.push_back(n);
+    return at;
+}
+
+void all_selected_dragged(Session& s, const fs::path&) {
+    go(s, menu(s, "edit", "selall"));
+    go(s, "tk_mode_select(select)");
+    go(s, press_on(s, "node00005", 290, 50));
+    go(s, drag(300, 60));
+    go(s, drag(310, 70));
+    go(s, release);
+}
+// A submodel wrapped around the first row's variables.
+void wrapped(Session& s, const fs::path&) {
+    go(s, "tk_menu_select(submodel, from_box)");
+    go(s, press_at(s, 20, 20));
+    go(s, drag(330, 80));
+    go(s, release);
+}
+// The submodel wrapped around the first row, selected alone (the only
+// top-level element) and deleted: it dissolves, its variables back in the
+// model.
+void dissolved(Session& s, const fs::path& f) {
+    wrapped(s, f);
+    go(s, menu(s, "edit", "selall"));
+    go(s, menu(s, "edit", "delete"));
+}
+void undone(Session& s) { go(s, undo(s)); }
+void redone(Session& s) { go(s, redo(s)); }
+
+// Two variables placed in the window emptied by File > new, exported as a
+// session with a pause after each record, and run in the window emptied
+// again: the replay waits before its first step, which a Redo takes.
+void session_running(Session& s, const fs::path& folder) {
+    go(s, menu(s, "file", "new"));
+    go(s, "tk_menu_select(variable, from_box)");
+    for (int x : {100, 250}) {
+        go(s, press_at(s, x, 100));
+        go(s, release);
+    }
+    // The last caption committed by a press elsewhere.
+    go(s, "tk_mode_select(select)");
+    go(s, press_at(s, 700, 450));
+    go(s, release);
+    s.chosen = folder / "moves.ssn";
+    go(s, menu(s, "file", "export_session"));
+    std::ifstream exported(s.chosen);
+    std::string paused, line;
+    while (std::getline(exported, line)) {
+        if (line == "pause.") continue;
+        paused += line + "\n";
+        if (line.rfind("[", 0) == 0) paused += "pause.\n";
+    }
+    exported.close();
+    s.chosen = folder / "paused.ssn";
+    std::ofstream(s.chosen) << paused;
+    go(s, menu(s, "file", "new"));
+    go(s, menu(s, "file", "run_session"));
+    const Term stream = Term::var(), pairs = Term::var();
+    ASSERT_TRUE(running_session(s.model, stream, pairs, [] { return true; })) << paused;
+}
+
+std::vector<Row> rows() {
+    const auto undo_goal = [](const Session& s) { return undo(s); };
+    const auto redo_goal = [](const Session& s) { return redo(s); };
+    return {
+        {"undo_of_a_drag", 5, all_selected_dragged, undo_goal},
+        {"redo_of_a_drag", 5,
+         [](Session& s, const fs::path& f) {
+             all_selected_dragged(s, f);
+             undone(s);
+         },
+         redo_goal},
+        {"undo_of_a_wrap", 5, wrapped, undo_goal},
+        {"redo_of_a_wrap", 5,
+         [](Session& s, const fs::path& f) {
+             wrapped(s, f);
+             undone(s);
+         },
+         redo_goal},
+        {"undo_of_a_dissolve", 5, dissolved, undo_goal},
+        {"redo_of_a_dissolve", 5,
+         [](Session& s, const fs::path& f) {
+             dissolved(s, f);
+             undone(s);
+         },
+         redo_goal},
+        {"redo_of_a_session_step", 5, session_running, redo_goal},
+        {"undo_of_a_session_step", 5,
+         [](Session& s, const fs::path& f) {
+             session_running(s, f);
+             redone(s);
+         },
+         undo_goal},
+    };
+}
+
+// The faults of a series of attempts: the first few in full, then the
+// attempts that failed besides, by their labels.
+class Faults {
+public:
+    void add(const std::string& label, const std::vector<std::string>& faults) {
+        if (faults.empty()) return;
+        if (++failed_ <= 3) {
+            for (const std::string& f : faults) text_ += "  " + f + "\n";
+        } else {
+            others_ += (others_.empty() ? "" : ", ") + label;
+        }
+    }
+    std::string report() const {
+        if (failed_ == 0) return "";
+        return std::to_string(failed_) + " attempts unsound:\n" + text_ + (others_.empty() ? "" : "  also " + others_);
+    }
+
+private:
+    int failed_ = 0;
+    std::string text_, others_;
+};
+
+// Every allocation of the row's goal refused in turn, or every one up to
+// `dense` and then every `stride`-th.
+void refuse_each(const Row& row, const fs::path& folder, int dense, int stride) {
+    const int made = allocations_of(row, folder);
+    ASSERT_GT(made, 0);
+    Faults faults;
+    for (int n : refusals(made, dense, stride)) {
+        const std::string label = "refused " + std::to_string(n);
+        faults.add(label, attempt(row, folder, label, refusing(n)));
+    }
+    EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
+}
+
+class StepsShortOfMemory : public ::testing::TestWithParam<Row> {
+protected:
+    const ScratchFolder folder{"steps-drawn"};
+};
+
+// The first 200 allocations refused one by one, then every other one.
+TEST_P(StepsShortOfMemory, StandDrawnOrLeaveAllAsItWas) {
+    refuse_each(GetParam(), folder.path(), 200, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepsShortOfMemory, ::testing::ValuesIn(rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Twenty variables selected, pressed on and dragged twice: the release
+// to come.
+void twenty_dragged(Session& s, const fs::path&) {
+    go(s, menu(s, "edit", "selall"));
+    go(s, "tk_mode_select(select)");
+    go(s, press_on(s, "node00001", 50, 50));
+    go(s, drag(60, 60));
+    go(s, drag(70, 70));
+}
+// A submodel's outline dragged around the first row: its release to come.
+void wrap_outlined(Session& s, const fs::path&) {
+    go(s, "tk_menu_select(submodel, from_box)");
+    go(s, press_at(s, 20, 20));
+    go(s, drag(330, 80));
+}
+const auto releasing = [](const Session&) { return release; };
+
+// The second file, of twenty variables, opened or imported from a window
+// whose model has components: it goes into a new window.
+void other_chosen(Session& s, const fs::path& folder) {
+    s.chosen = folder / "other.ryn";
+    if (!fs::exists(s.chosen)) variables_file(s.chosen, 20);
+}
+
+class ReleasesShortOfMemory : public ::testing::TestWithParam<Row> {
+protected:
+    const ScratchFolder folder{"releases-drawn"};
+};
+
+TEST_P(ReleasesShortOfMemory, LeaveEveryWindowDrawingItsModel) { refuse_each(GetParam(), folder.path(), 100000, 1); }
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleasesShortOfMemory,
+                         ::testing::Values(Row{"of_a_drag", 20, twenty_dragged, releasing, false},
+                                           Row{"of_a_wrap", 5, wrap_outlined, releasing, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class OpeningsShortOfMemory : public ::testing::TestWithParam<Row> {
+protected:
+    const ScratchFolder folder{"openings-drawn"};
+};
+
+// A load asks for thousands of allocations: the first 200 refused one by
+// one, then every 13th.
+TEST_P(OpeningsShortOfMemory, StandDrawnInTheNewWindowOrLeaveNothingOfIt) {
+    refuse_each(GetParam(), folder.path(), 200, 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, OpeningsShortOfMemory,
+    ::testing::Values(Row{"file_open", 20, other_chosen, [](const Session& s) { return menu(s, "file", "open"); }},
+                      Row{"file_import", 20, other_chosen,
+                          [](const Session& s) { return menu(s, "file", "import"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two allocations refused: the first in the command, the second after it,
+// in what takes it back or draws the windows again.
+struct Twice {
+    Row row;
+    std::vector<int> first;  // where the command runs short
+};
+
+void PrintTo(const Twice& t, std::ostream* out) { *out << t.row.name; }
+
+class RefusedTwice : public ::testing::TestWithParam<Twice> {
+protected:
+    const ScratchFolder folder{"refused-twice"};
+};
+
+TEST_P(RefusedTwice, LeavesEveryWindowDrawingItsModel) {
+    const Twice& t = GetParam();
+    const int made = allocations_of(t.row, folder.path());
+    ASSERT_GT(made, 0);
+    Faults faults;
+    for (int n1 : t.first) {
+        ASSERT_LT(n1, made) << t.row.name;
+        for (int n2 = n1 + 1; n2 <= std::min(made, n1 + 300); n2 += n2 < n1 + 60 ? 1 : 7) {
+            const std::string label = "refused " + std::to_string(n1) + " and " + std::to_string(n2);
+            faults.add(label, attempt(t.row, folder.path(), label, refusing_both(n1, n2)));
+        }
+    }
+    EXPECT_EQ(faults.report(), "") << t.row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Twice, RefusedTwice,
+    ::testing::Values(Twice{{"undo_of_a_drag", 5, all_selected_dragged, [](const Session& s) { return undo(s); }},
+                            {40, 100}},
+                      Twice{{"release_of_a_drag", 20, twenty_dragged, releasing, false}, {20}},
+                      Twice{{"release_of_a_wrap", 5, wrap_outlined, releasing, false}, {20}}),
+    [](const auto& info) { return std::string(info.param.row.name); });
+
+}  // namespace
+}  // namespace eng::testing
