@@ -511,7 +511,7 @@ TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
         EXPECT_EQ(toplevel_models().size(), 2u);
     }
     ASSERT_GT(made, 100);
-    int withdrawn = 0, stood_raising = 0;
+    int withdrawn = 0, stood = 0;
     for (int n1 = 1; n1 <= made; ++n1) {
         for (int after : {1, 5, 20}) {
             if (!c.every_gap && after != std::array{1, 5, 20}[n1 % 3]) continue;
@@ -550,10 +550,11 @@ TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
                 if (std::find(models_before.begin(), models_before.end(), m) == models_before.end())
                     made_models.emplace_back(m);
             if (!made_models.empty()) {
-                // The new model stands whole in a window of its own, with
-                // its ring and log: a load that stood goes on even where
-                // what followed it raised.
-                stood_raising += answer != "exit";
+                // The new model stands whole and drawn in a window of its
+                // own, with its ring and log, and the goal answers so.
+                ++stood;
+                EXPECT_EQ(answer, "exit");
+                for (const std::string& d : e.undrawn()) ADD_FAILURE() << d << "; " << answer;
                 ASSERT_EQ(made_models.size(), 1u) << answer;
                 const Term& m2 = made_models[0];
                 const std::vector<Term> windows = windows_showing(m2);
@@ -576,8 +577,7 @@ TEST_P(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
             EXPECT_EQ(logs_below(folder.path()), log_files_before) << answer;
         }
     }
-    std::fprintf(stderr, "%s: %d allocations, %d pairs withdrawn, %d stood answering an error\n", c.name, made,
-                 withdrawn, stood_raising);
+    std::fprintf(stderr, "%s: %d allocations, %d pairs withdrawn, %d stood\n", c.name, made, withdrawn, stood);
     EXPECT_GT(withdrawn * (c.every_gap ? 1 : 3), made);
 }
 
