@@ -367,6 +367,31 @@ bool StructDb::add_to_tree(Atom parent, Atom child) {
     return true;
 }
 
+std::optional<bool> StructDb::insert_in_tree(Atom parent, Atom child, std::size_t newer) {
+    if (walks_ != 0) return std::nullopt;
+    wrote({parent, child});
+    const auto c = node_number(child);
+    IdList* list = c ? child_list(parent) : nullptr;
+    if (!list) return false;
+    compact(*list);
+    std::vector<uint16_t>& cells = list->cells;
+    std::size_t at = cells.size();
+    for (std::size_t living = 0; at > 0 && living < newer;)
+        if (cells[--at] != no_slot) ++living;
+    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), *c);
+    // The entries after it have moved up by one.
+    for (std::size_t i = at + 1; i < cells.size(); ++i) {
+        if (cells[i] == no_slot) continue;
+        Place& p = place_of(*list, cells[i]);
+        if (p.list == list) p.at = static_cast<uint32_t>(i);
+    }
+    Place& p = place_of(*list, *c);
+    p = ++p.entries == 1 ? Place{list, static_cast<uint32_t>(at), 1} : Place{nullptr, 0, p.entries};
+    nodes_[*c].parent = parent;
+    nodes_[*c].placed = ++placements_;
+    return true;
+}
+
 bool StructDb::set_class(Atom node, Atom cls) {
     wrote({node});
     NodeRecord* r = node_at(node);

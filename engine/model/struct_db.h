@@ -63,6 +63,11 @@ public:
     // Writing.
     bool create_node(Atom node);  // exists, not hidden, nothing set; keeps the parent slot
     bool add_to_tree(Atom parent, Atom child);  // parent: the root atom, an arc or a node
+    // add_to_tree with the child placed below the `newer` newest parts of
+    // the parent (the oldest when it has fewer), as a part taken out from
+    // there is put back.  Empty, and nothing changed, while a walk runs:
+    // the walk's place would move.
+    std::optional<bool> insert_in_tree(Atom parent, Atom child, std::size_t newer);
     bool set_class(Atom node, Atom cls);
     bool add_bbox(Atom node, const Quad& box);
     bool add_iext(Atom node, const Quad& box);

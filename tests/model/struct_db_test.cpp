@@ -292,6 +292,46 @@ TEST_F(StructDbTest, RemovalsDuringAndAfterNestedWalksKeepTheOrder) {
     }
 }
 
+// A part put back goes below as many of the newest parts as were above it,
+// however the removals left the list; removals after it still find each
+// entry where the insertion moved it.  While a walk runs nothing moves.
+TEST_F(StructDbTest, PartPutBackGoesBelowTheNewerPartsItHad) {
+    for (int i = 1; i <= 8; ++i) {
+        node(numbered("node", i));
+        db.add_to_tree(at("root"), at(numbered("node", i)));
+    }
+    for (int i : {7, 2, 5}) db.remove_from_tree(at("root"), at(numbered("node", i)));
+    // Newest first: 8 6 4 3 1; the marked entries of 7, 5 and 2 lie between.
+    const struct {
+        int part;
+        std::size_t newer;
+        Strings after;
+    } cases[] = {
+        {5, 2, {"node00008", "node00006", "node00005", "node00004", "node00003", "node00001"}},
+        {7, 1, {"node00008", "node00007", "node00006", "node00005", "node00004", "node00003", "node00001"}},
+        {2, 6, {"node00008", "node00007", "node00006", "node00005", "node00004", "node00003", "node00002",
+                "node00001"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.insert_in_tree(at("root"), at(numbered("node", c.part)), c.newer), std::optional<bool>(true));
+        EXPECT_EQ(children("root"), c.after) << c.part;
+        EXPECT_EQ(db.find_parent(at(numbered("node", c.part))), std::optional<Atom>(at("root")));
+    }
+    node("node00009");
+    EXPECT_EQ(db.insert_in_tree(at("root"), at("node00009"), 20), std::optional<bool>(true));
+    EXPECT_EQ(children("root").back(), "node00009") << "below every part it has";
+    for (int i : {1, 8, 4, 9, 2, 6, 3, 7, 5}) EXPECT_EQ(db.remove_from_tree(at("root"), at(numbered("node", i))), 1u) << i;
+    EXPECT_TRUE(children("root").empty());
+
+    db.add_to_tree(at("root"), at("node00001"));
+    db.find_child(at("root"), [&](Atom) {
+        EXPECT_FALSE(db.insert_in_tree(at("root"), at("node00002"), 1).has_value());
+        return true;
+    });
+    EXPECT_EQ(children("root"), (Strings{"node00001"}));
+    EXPECT_EQ(db.insert_in_tree(at("root"), at("node65535"), 0), std::optional<bool>(false));
+}
+
 // Removal is a clean-up: it asks for no memory, in any order, in any list.
 TEST_F(StructDbTest, RemovalAsksForNoMemory) {
     constexpr int count = 200;
