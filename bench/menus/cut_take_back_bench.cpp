@@ -26,6 +26,7 @@
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
 #include "helpers/memory_watch.h"
+#include "helpers/paired_timing.h"
 #include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
 #include "model/containment.h"
@@ -39,7 +40,7 @@ namespace {
 using testing::MemoryWatch;
 
 constexpr int node_counts[] = {112, 224, 448, 896, 1792};
-constexpr int runs = 3;
+constexpr int runs = 5;
 constexpr double refused_at = 0.9;  // of the allocations of the cut with room
 
 const Term window = Term::atom(".c1");
@@ -76,16 +77,27 @@ bool answered(const std::function<bool()>& step) {
     }
 }
 
-// Seconds on the clock on the wall.
-double seconds_of(const std::function<bool()>& work) {
+// The time of `work`, on the wall and in processor time.
+bench::Seconds seconds_of(const std::function<bool()>& work) {
+    const double processor_from = bench::processor_seconds();
     const auto from = std::chrono::steady_clock::now();
     if (!work()) std::printf("  (a run failed)\n");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(),
+            bench::processor_seconds() - processor_from};
+}
+
+bench::Seconds least(bench::Seconds a, bench::Seconds b) {
+    return {std::min(a.elapsed, b.elapsed), std::min(a.processor, b.processor)};
 }
 
 struct Figures {
-    double cut = 1e30, undo = 1e30, refused = 1e30;
+    bench::Seconds cut{1e30, 1e30}, undo{1e30, 1e30}, refused{1e30, 1e30};
 };
+
+// One figure, whole and per change.
+void print_figure(const char* what, double seconds, std::size_t changes) {
+    std::printf("  %s %7.1f ms (%5.1f us a change)", what, seconds * 1e3, seconds * 1e6 / static_cast<double>(changes));
+}
 
 void one_size(int nodes, const std::string& folder) {
     const bench::SessionModel model = bench::SessionModelBuilder().build(nodes);
@@ -116,26 +128,30 @@ void one_size(int nodes, const std::string& folder) {
     bool taken_back = true;
     for (int run = 0; run < runs; ++run) {
         edit("selall");
-        const double cut = seconds_of([] { return edit("cut"); });
-        const double undo = seconds_of([&] { return tk_undo(Term::integer(0), windows); });
+        const bench::Seconds cut = seconds_of([] { return edit("cut"); });
+        const bench::Seconds undo = seconds_of([&] { return tk_undo(Term::integer(0), windows); });
         edit("selall");
         const int before = current_slot(model.top);
-        const double short_of_memory = seconds_of([&] {
+        const bench::Seconds short_of_memory = seconds_of([&] {
             MemoryWatch refusing(MemoryWatch::Nth{refused});
             return !answered([] { return edit("cut"); });
         });
         taken_back &= current_slot(model.top) == before && parts_of(model.top) == parts;
-        best.cut = std::min(best.cut, cut);
-        best.undo = std::min(best.undo, undo);
-        best.refused = std::min(best.refused, short_of_memory);
+        best.cut = least(best.cut, cut);
+        best.undo = least(best.undo, undo);
+        best.refused = least(best.refused, short_of_memory);
     }
-    const double per = 1e6 / static_cast<double>(changes);
-    const double take_back = std::max(0.0, best.refused - refused_at * best.cut);
-    std::printf("%5d nodes, %6zu changes: cut %8.1f ms (%5.1f us a change), undo %8.1f ms (%5.1f us), "
-                "cut refused allocation %d of %d %8.1f ms (%5.1f us), its take-back about %8.1f ms (%5.1f us)%s\n",
-                model.nodes, changes, best.cut * 1e3, best.cut * per, best.undo * 1e3, best.undo * per, refused,
-                asked, best.refused * 1e3, best.refused * per, take_back * 1e3, take_back * per,
-                taken_back ? "" : "  (NOT taken back whole)");
+    std::printf("%5d nodes, %6zu changes, allocation %d of %d refused%s\n", model.nodes, changes, refused, asked,
+                taken_back ? "" : " (NOT taken back whole)");
+    for (const bool processor : {false, true}) {
+        const auto of = [&](const bench::Seconds& s) { return processor ? s.processor : s.elapsed; };
+        std::printf(" %s:", processor ? "processor" : "elapsed  ");
+        print_figure("cut", of(best.cut), changes);
+        print_figure("undo", of(best.undo), changes);
+        print_figure("refused cut", of(best.refused), changes);
+        print_figure("take-back", std::max(0.0, of(best.refused) - refused_at * of(best.cut)), changes);
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
