@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "equations/macro_table.h"
 #include "frontend/command_layer_goals.h"
@@ -124,21 +125,38 @@ void register_engine_goals() {
     provide_program_writer();
 }
 
-bool main_relation() {
-    empty_tree(Term::atom("dummy"));
-    kill_windows();
-    std::fputs("\nready\n", stdout);
-    std::fflush(stdout);
-    bool started = false;
+namespace {
+
+// The start_fail question, asked once the failed start has let go of what
+// it held.  Should asking raise too (memory short again, the front end
+// gone), the engine ends all the same, untold.
+void show_start_fail(const std::optional<Term>& error) {
     try {
+        query(Term::compound("start_fail", {error ? *error : memory_error()}), "error", "top",
+              Term::list({Term::atom("ok")}));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool main_relation() {
+    bool started = false, failed = false;
+    std::optional<Term> error;  // none: memory ran short
+    try {
+        empty_tree(Term::atom("dummy"));
+        kill_windows();
+        std::fputs("\nready\n", stdout);
+        std::fflush(stdout);
         started = kickoff(Term::atom(runtime_identity));
     } catch (const EngineError& e) {
-        query(Term::compound("start_fail", {e.term()}), "error", "top", Term::list({Term::atom("ok")}));
-        return false;
+        failed = true;
+        error = e.term();
     } catch (const std::bad_alloc&) {
-        // Told as any other error that ends the start, never an abort.
-        query(Term::compound("start_fail", {memory_error()}), "error",
-              "top", Term::list({Term::atom("ok")}));
+        failed = true;
+    }
+    if (failed) {
+        show_start_fail(error);
         return false;
     }
     if (!started) return false;
@@ -152,15 +170,17 @@ bool runtime_entry(const Term& how) { return how.is_atom(Atom("start")) && main_
 namespace {
 
 void* run(void*) {
-    set_up_initial_state();
-    // The built-in macros serve the equation reader from the start; the
-    // function library loader resets them again when it runs.
-    reset_macros();
-    register_engine_goals();
+    // Whatever escapes (memory short before the session start, in the
+    // idle loop's own clean-up), the engine ends as after a failed start,
+    // with status 0, never by an abort.
     try {
+        set_up_initial_state();
+        // The built-in macros serve the equation reader from the start;
+        // the function library loader resets them again when it runs.
+        reset_macros();
+        register_engine_goals();
         main_relation();
-    } catch (const EngineError&) {
-        // an error while showing start_fail: the engine ends all the same
+    } catch (...) {
     }
     return nullptr;
 }

@@ -155,7 +155,9 @@ void BM_DragStep(benchmark::State& state) {
     int64_t accepted = 0, motions = 0;
     bench::StepTimer timer;
     for (auto _ : state)
-        if (timer([&] { return tk_drag(Term::integer(motions++ % 2 == 0 ? x + 3 : x), Term::integer(y)); }))
+        if (timer([&, x = x, y = y] {
+                return tk_drag(Term::integer(motions++ % 2 == 0 ? x + 3 : x), Term::integer(y));
+            }))
             ++accepted;
     tk_unclick(Term::integer(0), Term::integer(0));
     state.counters["selected"] = static_cast<double>(d.selection.size());
@@ -288,7 +290,7 @@ void BM_StepShares(benchmark::State& state) {
     for (auto _ : state) {
         ++rounds;
         by_goal.count_in(fe);
-        accepted += whole([&] { return motions_there_and_back(x, y); });
+        accepted += whole([&, x = x, y = y] { return motions_there_and_back(x, y); });
         by_shares.count_in(fe);
         shared += static_cast<int>(step_by_shares(m, 3, shares)) + static_cast<int>(step_by_shares(m, -3, shares));
     }

@@ -156,7 +156,7 @@ bool uses_ext_proc(const Term& node, const Term& procedure, Cont k) {
         const auto pairs = settings_of(settings);
         if (!includes_a_file(pairs)) return false;
         for (const auto& [key, value] : pairs)
-            if (key.is_atom(procedure_atom) && offer([&] { return unify(procedure, value); }, k)) return true;
+            if (key.is_atom(procedure_atom) && offer([&, &value = value] { return unify(procedure, value); }, k)) return true;
         return false;
     });
 }

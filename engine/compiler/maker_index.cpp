@@ -27,13 +27,22 @@ uint64_t mix(uint64_t x, uint64_t kind) {
     return (x ^ (x >> 31)) | 1;  // never 0, the wildcard's code
 }
 
+// Scratch space kept between uses: a build makes a lookup per dependency.
+// It is made with the program, not at its first use, so that no goal can
+// find the C library short of room to note its end (as a thread's own
+// copy at its first use would); the engine's goals run on one thread.
+std::vector<std::pair<const Term*, unsigned>> shape_todo;
+std::vector<Symbol> query_shape;
+std::vector<std::size_t> query_ends;
+std::vector<const std::vector<uint32_t>*> query_found;
+
 // Subterms a symbol is followed by in preorder.
 uint32_t subterms(const Symbol& s) { return s.arity == wildcard_arity ? 0 : s.arity; }
 
 // The shape of t into `out`, which is cleared first.
 void shape(const Term& t, std::vector<Symbol>& out) {
     out.clear();
-    thread_local std::vector<std::pair<const Term*, unsigned>> todo;
+    auto& todo = shape_todo;
     todo.assign(1, {&t, 0});
     while (!todo.empty()) {
         auto [p, depth] = todo.back();
@@ -153,10 +162,9 @@ void MakerIndex::gather(uint32_t node, const std::vector<Symbol>& query, std::si
 }
 
 bool MakerIndex::first_match(const Term& token, FunctionRef<bool(uint32_t)> candidate) const {
-    // Scratch space kept between lookups: a build makes one per dependency.
-    thread_local std::vector<Symbol> query;
-    thread_local std::vector<std::size_t> ends;
-    thread_local std::vector<const std::vector<uint32_t>*> found;
+    auto& query = query_shape;
+    auto& ends = query_ends;
+    auto& found = query_found;
     shape(token, query);
     subterm_ends(query, ends);
     found.clear();

@@ -108,7 +108,9 @@ bool apply_fragment(const WalkCall& call, const FragmentFunction& fragment, cons
     try {
         const FragmentResult result;
         compiled = compile_in_level(call, fragment, args, context0, level, result) && finish(result);
-    } catch (const EngineError&) {
+    } catch (...) {
+        // Whatever ended the application, the engine's own error or memory
+        // run short, the level made for it goes.
         remove_level(level);
         throw;
     }

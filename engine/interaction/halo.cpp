@@ -33,7 +33,9 @@ std::vector<Term> halo_candidates(const Term& start, Atom first, Atom second) {
     const Term reached = Term::var();
     for (const auto& [direction, steps] : {std::pair{first, halo_steps(back_a)}, std::pair{second, halo_steps(fwd_a)}}) {
         const std::vector<Term> walked = collected_answers(
-            reached, [&](Cont k) { return multi_prop(Term(direction), start, reached, steps, k); });
+            reached, [&, &direction = direction, &steps = steps](Cont k) {
+                return multi_prop(Term(direction), start, reached, steps, k);
+            });
         for (const Term& e : walked) {
             const Term base = Term::var();
             TrailScope undo;

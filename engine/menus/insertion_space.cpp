@@ -197,7 +197,7 @@ bool find_space_for(const Term& box, const Term& model, const Term& material, co
     const double limit = std::max(std::max(room_left, room_right), std::max(room_up, room_down));
     const ObstacleIndex blocks(obstacles(model, material));
 
-    auto try_offset = [&](double dx, double dy) {
+    auto try_offset = [&, x1 = x1, y1 = y1, x2 = x2, y2 = y2](double dx, double dy) {
         if (blocks.hit({x1 + dx, y1 + dy, x2 + dx, y2 + dy})) return false;
         return offer([&] { return unify(offset, Term::list({number(dx), number(dy)})); }, k);
     };

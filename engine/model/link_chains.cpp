@@ -221,7 +221,7 @@ bool has_link_equivalence(const Term& submodel, const Term& pair, Cont k) {
     auto s = atom_of(submodel);
     if (!s) return false;
     for (const auto& [prev, next] : equivalences_in_order(*s))
-        if (offer([&] { return unify(pair, arc_pair(prev, next)); }, k)) return true;
+        if (offer([&, &prev = prev, &next = next] { return unify(pair, arc_pair(prev, next)); }, k)) return true;
     return false;
 }
 

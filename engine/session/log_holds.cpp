@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "frontend/file_commands.h"
 #include "frontend/native_files.h"
@@ -15,6 +16,9 @@ namespace eng {
 namespace {
 
 struct Held {
+    // Built in place by try_emplace, so that the file is moved only once
+    // the map has its room.
+    Held(HeldFile&& f, bool r) : file(std::move(f)), restorable(r) {}
     HeldFile file;
     bool restorable;
 };

@@ -53,7 +53,9 @@ bool ring_answers(const Ring& ring, const Term& key, const Term& value, Cont k) 
         {first_a, ring.markers.first}, {last_a, ring.markers.last}, {current_a, ring.markers.current}};
     for (const auto& [name, slot] : markers) {
         if (!kd.is_var() && !kd.is_atom(name)) continue;
-        if (offer([&] { return unify(key, Term(name)) && unify(value, Term::integer(slot)); }, k)) return true;
+        if (offer([&, &name = name, &slot = slot] { return unify(key, Term(name)) && unify(value, Term::integer(slot)); },
+                  k))
+            return true;
     }
     auto answer_slot = [&](int slot) {
         const std::vector<Term> entries = ring.slots[slot - 1].entries();  // a snapshot: k may change the ring

@@ -278,23 +278,30 @@ Op function_of(const Term& t) {
     return it->second;
 }
 
+// Post-order over an explicit stack: a compound is visited once to push
+// its arguments and once, with their values ready, to apply its function.
+struct Visit {
+    const Term* term;
+    bool apply;
+    Op op;
+};
+
+// The stacks are kept from call to call: geometry evaluates many small
+// expressions, and fresh stacks cost more than the arithmetic.  They are
+// made with the program, not at their first use, so that no goal can find
+// the C library short of room to note their end (as a thread's own copy
+// at its first use would); the engine's goals run on one thread.
+std::vector<Visit> evaluation_work;
+std::vector<Num> evaluation_values;
+
 }  // namespace
 
 Term evaluate(const Term& expr) {
-    // Post-order over an explicit stack: a compound is visited once to push
-    // its arguments and once, with their values ready, to apply its function.
-    struct Visit {
-        const Term* term;
-        bool apply;
-        Op op;
-    };
     // A number is its own value; geometry asks for many.
     const Term& top = expr.deref();
     if (top.is_int() || top.is_float()) return top;
-    // The stacks are kept from call to call: geometry evaluates many small
-    // expressions, and fresh stacks cost more than the arithmetic.
-    thread_local std::vector<Visit> work;
-    thread_local std::vector<Num> values;
+    std::vector<Visit>& work = evaluation_work;
+    std::vector<Num>& values = evaluation_values;
     work.clear();
     values.clear();
     work.push_back({&expr, false, Op::pos});

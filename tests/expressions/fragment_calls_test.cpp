@@ -9,6 +9,8 @@
 
 #include "compile_goals.h"
 #include "helpers/engine_paths.h"
+#include "helpers/memory_watch.h"
+#include "editing/deletion.h"
 #include "editing/implicit_functions.h"
 #include "editing/model_file_services.h"
 #include "editing/parameters.h"
@@ -182,6 +184,52 @@ TEST_F(FragmentCalls, AnApplicationThatRaisesOrFailsLeavesNoLevel) {
     EXPECT_FALSE(make_intermediates(WalkCall{term("f(2)"), fn_, term("[y]"), term("[]"), V(), term("[]"), term("[]"),
                                              A("dummy"), V(), A("s"), V(), V()}));
     EXPECT_TRUE(levels().empty());
+}
+
+// Memory refused at any one allocation of an application, the fragment's
+// file read and its level made: the application stands whole, or the
+// memory error leaves no level behind.
+TEST_F(FragmentCalls, AnApplicationShortOfMemoryLeavesNoLevel) {
+    declare("f", "scalar.pl", "['In']");
+    const Term args = term(std::string("a(f(") + x_over_5 + "))");
+    // Whether the walk of the call stood, under `watch`.
+    const auto applied = [&](auto&& watch) {
+        ScriptedFrontEnd front_end(loading());
+        const MemoryWatch watching(watch);
+        return make_intermediates(WalkCall{args.arg(0), fn_, term("[y]"), term("[]"), V(), term("[]"), term("[]"),
+                                           A("dummy"), V(), V(), V(), V()});
+    };
+    const auto take_levels_out = [&] {
+        for (const Term& level : levels()) {
+            superfast_delete(level);
+            oblitterfry(level);
+        }
+        drain_log();
+    };
+    int asked = 0;
+    {
+        ScriptedFrontEnd front_end(loading());
+        MemoryWatch counting(MemoryWatch::count);
+        ASSERT_TRUE(make_intermediates(WalkCall{args.arg(0), fn_, term("[y]"), term("[]"), V(), term("[]"),
+                                                term("[]"), A("dummy"), V(), V(), V(), V()}));
+        asked = counting.asked();
+    }
+    ASSERT_EQ(levels().size(), 1u);
+    take_levels_out();
+    int short_of_memory = 0;
+    for (int n = 1; n <= asked; ++n) {
+        bool stood = false;
+        try {
+            stood = applied(MemoryWatch::Nth{n});
+        } catch (const std::bad_alloc&) {
+            ++short_of_memory;
+        } catch (const EngineError&) {
+            ++short_of_memory;
+        }
+        EXPECT_EQ(levels().size(), stood ? 1u : 0u) << "allocation " << n << " refused";
+        take_levels_out();
+    }
+    EXPECT_GT(short_of_memory, 0);
 }
 
 TEST_F(FragmentCalls, FragmentNamesAreExactAndShadowSignatureRows) {

@@ -75,7 +75,7 @@ TEST_F(DrawingContainmentTest, TheContainerOfAnElement) {
     for (const auto& [element, containers] : cases) {
         SCOPED_TRACE(label(element));
         const Term c = V();
-        EXPECT_EQ(labels(c, [&](Cont k) { return find_all_comps(c, element, k); }), containers);
+        EXPECT_EQ(labels(c, [&, &element = element](Cont k) { return find_all_comps(c, element, k); }), containers);
     }
     EXPECT_TRUE(find_all_comps(sub_a, valve));
     EXPECT_FALSE(find_all_comps(flow, valve));

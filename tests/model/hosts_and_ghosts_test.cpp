@@ -43,7 +43,7 @@ TEST_F(HostsTest, HostOfAnElement) {
     for (const auto& [element, hosts] : cases) {
         SCOPED_TRACE(label(element));
         const Term host = V();
-        EXPECT_EQ(labels(host, [&](Cont k) { return get_host(element, host, k); }), hosts);
+        EXPECT_EQ(labels(host, [&, &element = element](Cont k) { return get_host(element, host, k); }), hosts);
     }
 }
 

@@ -29,7 +29,7 @@ void register_drawing_goals() {
                                                    {"cloud", cloud},
                                                    {"channel", channel}};
     for (const auto& [name, draw] : boxed)
-        register_probe_goal(name, 7, [draw](const Term& g) {
+        register_probe_goal(name, 7, [draw = draw](const Term& g) {
             return draw(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5), g.arg(6));
         });
     using LineOrValve = bool (*)(const Term&, const Term&, const Term&, const Term&, const Term&, const Term&);
@@ -40,7 +40,7 @@ void register_drawing_goals() {
                                                                  {"relation", relation},
                                                                  {"bowtie", bowtie}};
     for (const auto& [name, draw] : six_arguments)
-        register_probe_goal(name, 6, [draw](const Term& g) {
+        register_probe_goal(name, 6, [draw = draw](const Term& g) {
             return draw(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5));
         });
     register_probe_goal("submodel", 13, [](const Term& g) {

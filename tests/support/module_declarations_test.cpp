@@ -86,7 +86,8 @@ TEST(ModuleDeclarations, LookupByModule) {
         ASSERT_TRUE(exports);
         std::vector<Term> items;
         ASSERT_TRUE(list_to_vector(*exports, items));
-        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Term& x) { return identical(x, T(relation)); }))
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                [&, &relation = relation](const Term& x) { return identical(x, T(relation)); }))
             << relation << " in " << module;
     }
 }
