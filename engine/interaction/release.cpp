@@ -123,25 +123,27 @@ bool shows_within(const Term& window, const std::optional<Term>& top) {
 // move's: they are taken back, and the windows that show its model (those of
 // every model when the gesture's is not known) are drawn again from the
 // model as it now stands, whatever memory is left: both on the room kept
-// aside, the redraw begun again where it runs short.  What was pending
-// before the press stays.
-void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top) {
+// aside, the redraw begun again where it runs short.  A release that
+// raised is drawn again even where nothing was taken back, since what it
+// drew as it went (an outline dragged) may still be shown.  What was
+// pending before the press stays.
+void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top, bool raised) {
     const auto draw_again = [&] {
         run_on_spare_room([&] {
             for (const Term& window : windows_showing_models())
                 if (shows_within(window, top)) redraw_window(window);
         });
     };
-    // What the gesture drew as it went (an outline dragged) goes with it.
+    bool taken_back = false;
     try {
         const SpareRoomInUse room;
-        gesture.take_back();
+        taken_back = gesture.take_back();
     } catch (...) {
         // What could not be taken back stays whole in the model, and is drawn.
         draw_again();
         throw;
     }
-    draw_again();
+    if (taken_back || raised) draw_again();
 }
 
 }  // namespace
@@ -221,10 +223,10 @@ bool unclick() {
             return true;
         }
     } catch (...) {
-        withdraw_gesture(gesture, top);
+        withdraw_gesture(gesture, top, true);
         throw;
     }
-    withdraw_gesture(gesture, top);
+    withdraw_gesture(gesture, top, false);
     return false;
 }
 
