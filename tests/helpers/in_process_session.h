@@ -84,13 +84,16 @@ struct CountedWatch {
 
 // Watches for InProcessSession::run: one that counts the goal's
 // allocations into `made`, one that refuses its n-th alone (none when n is
-// 0).  Each is made before it begins to watch, so that its own memory is
+// 0), one that refuses two of them, each alone.  Each is made before it begins to watch, so that its own memory is
 // not counted.
 inline auto counting(int& made) {
     return [&made] { return std::make_unique<CountedWatch>(made); };
 }
 inline auto refusing(int n) {
     return [n] { return n > 0 ? std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}) : nullptr; };
+}
+inline auto refusing(int n1, int n2) {
+    return [n1, n2] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); };
 }
 
 class InProcessSession {

@@ -15,9 +15,22 @@ struct MemoryWatchState {
     long long held = 0;    // bytes taken, less those let go of, since the watch began
     int refused_one = 0;   // the one allocation refused (from 1), none when 0
     int refused_from = 0;  // the first of the allocations refused for good (from 1), none when 0
+    int refused_two = 0;   // a second allocation refused alone (from 1), none when 0
 };
 
 inline MemoryWatchState memory_watch_state;
+
+// Whether the watch lets an allocation of `size` bytes be made, counting
+// it as asked for.
+inline bool watch_grants(unsigned long size) {
+    MemoryWatchState& watch = memory_watch_state;
+    if (!watch.on) return true;
+    ++watch.asked;
+    if (watch.refuse || watch.asked == watch.refused_one || watch.asked == watch.refused_two ||
+        (watch.refused_from > 0 && watch.asked >= watch.refused_from))
+        return false;
+    return !watch.budgeted || watch.held + static_cast<long long>(size) <= watch.budget;
+}
 
 // While it lives the program's own allocations go unwatched and uncounted.
 class OutsideMemoryWatch {
