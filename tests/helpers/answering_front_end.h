@@ -47,6 +47,9 @@ public:
     // For each command sent, the allocations the watch had been asked for
     // when the engine wrote it.
     const std::vector<int>& asked_when_sent() const { return asked_when_sent_; }
+    // Has `seen` told of each command as the engine sends it, outside the
+    // watch, before it is answered.
+    void on_command(std::function<void(const std::string&)> seen) { seen_ = std::move(seen); }
     void forget() {
         commands_.clear();
         asked_when_sent_.clear();
@@ -68,6 +71,7 @@ private:
             fe.commands_.push_back(line.substr(prefix.size()));
             fe.asked_when_sent_.push_back(memory_watch_state.asked);
             fe.waiting_.push_back({fe.commands_.back(), 0});
+            if (fe.seen_) fe.seen_(fe.commands_.back());
         }
         return static_cast<ssize_t>(size);
     }
@@ -92,6 +96,7 @@ private:
     };
 
     Answer answer_;
+    std::function<void(const std::string&)> seen_;
     std::vector<Waiting> waiting_;  // the commands not yet settled, innermost last
     std::string line_;     // written, not yet a whole line
     std::string replies_;  // replies not yet read

@@ -25,6 +25,8 @@
 #include "frontend/protocol.h"
 #include "helpers/allocation_watch.h"
 #include "helpers/answering_front_end.h"
+#include "helpers/window_drawings.h"
+#include "diagram/window_drawing.h"
 #include "model/database.h"
 #include "model/model_test_support.h"
 #include "session/autosave_logs.h"
@@ -84,7 +86,7 @@ struct CountedWatch {
 
 // Watches for InProcessSession::run: one that counts the goal's
 // allocations into `made`, one that refuses its n-th alone (none when n is
-// 0), one that refuses two of them, each alone.  Each is made before it begins to watch, so that its own memory is
+// 0).  Each is made before it begins to watch, so that its own memory is
 // not counted.
 inline auto counting(int& made) {
     return [&made] { return std::make_unique<CountedWatch>(made); };
@@ -92,7 +94,8 @@ inline auto counting(int& made) {
 inline auto refusing(int n) {
     return [n] { return n > 0 ? std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}) : nullptr; };
 }
-inline auto refusing(int n1, int n2) {
+// One that refuses its n1-th and its n2-th alone.
+inline auto refusing_both(int n1, int n2) {
     return [n1, n2] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); };
 }
 
@@ -100,6 +103,7 @@ class InProcessSession {
 public:
     explicit InProcessSession(const std::filesystem::path& folder) : folder_(folder) {
         for (const char* f : {"temp", "prefs", "install"}) std::filesystem::create_directories(folder_ / f);
+        fe.on_command([this](const std::string& c) { following_->observe(c); });
     }
     virtual ~InProcessSession() {
         empty_tree(Term::atom("dummy"));
@@ -116,6 +120,7 @@ public:
         kill_windows();
         start_ = start;
         fe.forget();
+        drawings.forget();
         if (!kickoff(Term::atom("engine 1.0"))) {
             for (const std::string& a : fe.answers()) ADD_FAILURE() << a;
             return false;
@@ -143,6 +148,30 @@ public:
         return run(goal, [] { return 0; });
     }
 
+    // What a redraw of `window` whole, made with room, draws: the oracle of
+    // what the window should show.  What the session's front end follows
+    // is left as it was; the engine's own state is that of a redraw.
+    WindowDrawings redrawn(const Term& window) {
+        WindowDrawings fresh;
+        const std::string name = window.deref().as_atom().text();
+        fresh.open(name, drawings.scale(name));
+        following_ = &fresh;
+        redraw_window(window);
+        following_ = &drawings;
+        return fresh;
+    }
+    // How each window the front end shows differs from its redraw whole,
+    // one line a difference; empty when every window draws its model.
+    std::vector<std::string> undrawn() {
+        std::vector<std::string> lines;
+        for (const std::string& name : drawings.windows()) {
+            const Term w = Term::atom(name.c_str()), m = Term::var();
+            if (!shows_model(w, m)) continue;
+            for (const std::string& l : drawings.differences(name, redrawn(w))) lines.push_back(l);
+        }
+        return lines;
+    }
+
     // A window (or any atom) as a goal names it.
     static std::string word(const Term& atom) { return "'" + atom.deref().as_atom().text() + "'"; }
     std::string window_word() const { return word(window); }
@@ -158,6 +187,7 @@ public:
         return line;
     }};
     Term window, model;
+    WindowDrawings drawings;  // what each window shows, followed from the commands sent
 
 protected:
     static std::string result(const std::string& text) { return "result:" + text; }
@@ -219,6 +249,7 @@ private:
         return result("");
     }
 
+    WindowDrawings* following_ = &drawings;
     std::filesystem::path folder_, start_;
     std::string from_engine_;
     std::map<std::string, std::string> variables_;

@@ -934,8 +934,17 @@ bool is_error_answer(const std::string& answer) { return !answer.empty() && answ
 // leaves it.
 void nothing_stood(const Readied& r, const Session& s, const fs::path& folder,
                    const std::function<void(const std::string&)>& fault) {
-    if (top_names() != r.tops) fault("the top-level models changed");
-    if (windows_and_models() != r.windows) fault("the windows, or the models they show, changed");
+    const auto listed = [](const auto& items) {
+        std::string out;
+        for (const auto& item : items) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, std::string>) out += " " + item;
+            else out += " " + item.first + ":" + item.second;
+        }
+        return out;
+    };
+    if (top_names() != r.tops) fault("the top-level models changed from" + listed(r.tops) + " to" + listed(top_names()));
+    if (windows_and_models() != r.windows)
+        fault("the windows and the models they show changed from" + listed(r.windows) + " to" + listed(windows_and_models()));
     if (!is_toplevel(s.model)) return;
     const State now = state_of(s.model, folder);
     if (now.ring && r.before.ring && now.ring->current != r.before.ring->current)
@@ -990,7 +999,7 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
     const std::size_t told_before = s.told.size();
     const std::string goal = row.goal(s);
     const std::string answer =
-        at.second ? s.run(goal, refusing(at.n, at.second)) : s.run(goal, refusing(at.n));
+        at.second ? s.run(goal, refusing_both(at.n, at.second)) : s.run(goal, refusing(at.n));
     const std::string said = " (" + goal + " answered " + answer + ")";
     const int n = at.n;
     if (answer.empty()) fault("the goal had no answer line" + said);
@@ -1011,6 +1020,7 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
     if (is_error_answer(answer) && !out.no_autosave)
         nothing_stood(r, s, folder, [&](const std::string& what) { fault("an error answered, yet " + what + said); });
     for (const auto& g : row.then) s.run(g(s));
+    for (const std::string& line : s.undrawn()) fault("after the command, " + line + said);
     const bool no_autosave = out.no_autosave = was_told(s, told_before, "no_autosave");
     for (const Term& top : top_level_models()) {
         const std::string name = top.as_atom().text();
@@ -1099,10 +1109,23 @@ void log_checks(std::vector<std::string>& faults) {
     }
 }
 
+// The next move, with room: a press and release on empty canvas in the
+// first window, the select tool chosen; every window then draws its model.
+void next_move_checks(Session& s, std::vector<std::string>& faults) {
+    const Term w = Term::var();
+    if (!shows_model(s.window, w)) return;
+    s.run("tk_mode_select(select)");
+    s.run(press_at(s.window, empty_x, empty_y));
+    s.run(release);
+    for (const std::string& line : s.undrawn()) faults.push_back("after the next move, " + line);
+}
+
 std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, const Refused& at,
                                  const fs::path& folder) {
     Outcome out = command_checks(s, row, r, at, folder);
-    if (!out.ended && !out.no_autosave) log_checks(out.faults);
+    if (out.ended) return out.faults;
+    next_move_checks(s, out.faults);
+    if (!out.no_autosave) log_checks(out.faults);
     return out.faults;
 }
 
