@@ -2,20 +2,26 @@
 // its log, driven in process through the goals the front end sends, with
 // memory failing at the goal's first allocation, then at its second, and
 // so on until the goal runs through (helpers/memory_watch.h refuses the
-// one allocation named).  Each row readies a session once, on a model
-// holding every kind of element; each attempt then runs in a process of
-// its own forked from it, so that an attempt that ends the program is
-// seen as such and hides no other, and the session's folder is put back
-// as it was after each.  After every attempt: each goal has its answer
-// line; each top-level model can be written and has its ring and its log
-// (or the person was told no_autosave); when the row's command did not
-// stand, taking back what is pending gives the model the last move end
-// left (no change without its entry); when it stood, the log holds one
-// record more and Undo then Redo give the model before and after it.  The
-// marks the drawing derives are left out of what is compared.  That the
-// log then gives back the model shown after a kill is read in engines of
-// their own (tests/menus/frontend/deletions_short_of_memory_frontend_test.cpp
-// and tests/session/frontend/insertions_short_of_memory_frontend_test.cpp).
+// one allocation named, through operator new or the C library's malloc,
+// calloc and realloc); where a clean-up of the command draws, also with
+// two refused.  Each row readies a session once, on a model holding every
+// kind of element; each attempt then runs in a process of its own forked
+// from it, so that an attempt that ends the program is seen as such and
+// hides no other, and the session's folder is put back as it was after
+// each.  After every attempt: each goal has its answer line; an error
+// answer left the top-level models, the windows, the model, its ring and
+// its log as they were (or the person was told no_autosave); every window
+// draws the model it shows (helpers/window_drawings.h), after the command
+// and after the next move; each top-level model can be written and has
+// its ring and its log; a model opened from a file is the file's; when the
+// row's command did not stand, taking back what is pending gives the model
+// the last move end left (no change without its entry); when it stood,
+// the log holds one record more and Undo then Redo give the model before
+// and after it.  Last, the store is held against the logs as a kill meets
+// them: no fact about an element outside every model, and each top-level
+// model, what is pending taken back, holds fact for fact what a fresh
+// engine restores from a copy of its log.  The marks the drawing derives
+// are left out of what is compared.
 //
 // By default each row refuses its first allocations one by one and then
 // strides over the rest; MEMORY_TABLE_EVERY=1 refuses every allocation of
