@@ -1,5 +1,7 @@
 #include "diagram/window_drawing.h"
 
+#include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -18,11 +20,13 @@
 #include "frontend/canvas_drawing.h"
 #include "frontend/canvas_editing.h"
 #include "frontend/model_run_commands.h"
+#include "frontend/protocol.h"
 #include "frontend/session_commands.h"
 #include "frontend/window_commands.h"
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/node_vocabulary.h"
+#include "support/spare_room.h"
 #include "terms/unify.h"
 
 namespace eng {
@@ -172,14 +176,39 @@ bool redraw_window(const Term& window) {
     return true;
 }
 
+namespace {
+
+// The window is forgotten once the front end has heard ZapWindow, whatever
+// memory then meets: the room kept aside is used, and a forgetting cut
+// short by a refused allocation is tried once more, since what it took
+// has been let go of.
+void forget_closed_window(const Term& window) {
+    const SpareRoomInUse room;
+    try {
+        hooks::destroy_window(window);
+    } catch (const std::bad_alloc&) {
+        hooks::destroy_window(window);
+    }
+}
+
+}  // namespace
+
 bool delete_window(const Term& window) {
     const bool typed_in = is_current(window);
-    hooks::destroy_window(window);
-    const bool closed = tk_kill_window(window);
+    // The window stays counted until ZapWindow has gone out: one the front
+    // end still shows is never forgotten.
+    const std::uint64_t sent = commands_sent();
+    try {
+        tk_kill_window(window);
+    } catch (...) {
+        if (commands_sent() != sent) forget_closed_window(window);
+        throw;
+    }
+    forget_closed_window(window);
     // The caption commit reads the typed text from the current window: one
     // that is closed can no longer be asked, so the editing ends with it.
     if (typed_in) end_caption_editing();
-    return closed;
+    return true;
 }
 
 bool get_group_from_gui(const Term& window, const Term& box, const Term& items) {

@@ -37,7 +37,9 @@ bool kill_recursive(const Term& window, const Term& component);
 // top.  Always succeeds; sends nothing when it shows no model.
 bool redraw_window(const Term& window);
 
-// delete_window/1 (Window): forgets the window and closes it.  When it was
+// delete_window/1 (Window): closes the window (ZapWindow) and, once the
+// front end has heard that, forgets it; where memory runs short before the
+// command goes out the window stays whole and counted.  When it was
 // the current window, none is current afterwards and a caption in editing
 // stops being edited (give_focus with {}, heard by the windows left).
 bool delete_window(const Term& window);

@@ -32,6 +32,7 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 
@@ -103,6 +104,32 @@ bool hand_over(const Term& window, const Term& model) {
     return true;
 }
 
+// A step cut short by a refused allocation is tried once more, since what
+// it took has been let go of.
+template <class Step>
+void as_far_as_it_goes(Step&& step) noexcept {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (...) {
+        }
+    }
+}
+
+// The last window closed by the engine, the save question answered: from
+// here the engine ends, so nothing may stop the close half-way.  Each
+// step uses the room kept aside and goes on past one that fails; the log
+// goes last, once nothing of the model is left to record.
+void close_for_good(const Term& window, const Term& model) noexcept {
+    const SpareRoomInUse room;
+    as_far_as_it_goes([&] { end_running_session(model); });
+    as_far_as_it_goes([&] { scrub_run(model, Term::integer(1)); });
+    as_far_as_it_goes([&] { kill_helpers(model); });
+    as_far_as_it_goes([&] { delete_window(window); });
+    as_far_as_it_goes([&] { scrub_autosave(model); });
+}
+
 }  // namespace
 
 bool check_deletable(const Term& window, const Term& model) {
@@ -129,8 +156,8 @@ bool off_window(const Term& window, const Term& flag) {
     if (!check_deletable(window, *model)) return false;
     const Term& f = flag.deref();
     if (f.is_int() && f.as_int() == 1) {
-        close_exec(*model);
-        return delete_window(window);
+        close_for_good(window, *model);
+        return true;
     }
     return hand_over(window, *model);
 }
@@ -147,11 +174,17 @@ bool kill_everything(const Term& model) {
     for (;;) {
         const auto window = first_toplevel_window(wanted);
         if (!window) break;
-        const Term flag = Term::integer(not_last_toplevel(*window) ? 0 : 1);
-        if (!off_window(*window, flag)) return false;
+        const bool last = !not_last_toplevel(*window);
+        if (!off_window(*window, Term::integer(last ? 1 : 0))) return false;
+        if (last) break;
         wanted.reset();
     }
-    exit_RYN();
+    // The last window is closed: the engine ends even when the front end
+    // cannot be told so for want of memory.
+    {
+        const SpareRoomInUse room;
+        as_far_as_it_goes([] { exit_RYN(); });
+    }
     wind_up();
 }
 

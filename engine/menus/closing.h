@@ -20,7 +20,9 @@ bool ok_to_delete(const Term& window, const Term& model);
 // off_window/2 (Window, Flag): closes Window.  The window of a top-level
 // model is closed only after the save question: with Flag 1 by the engine
 // (its runs, helpers and autosave log ended first), otherwise handed to
-// the front end with CertainDeathNode.  A submodel's window closes without
+// the front end with CertainDeathNode.  Once the question is answered the
+// engine's close cannot fail: it is for the quit, which ends the engine
+// whatever the close met, and the model's log goes last.  A submodel's window closes without
 // a question.  Fails when Window shows no model or the question is
 // cancelled.
 bool off_window(const Term& window, const Term& flag);
@@ -31,7 +33,8 @@ bool not_last_toplevel(const Term& window);
 // kill_everything/1 (Model): quits, one top-level window a round (the one
 // that shows Model first, then any): all but the last are handed over, the
 // last is closed by the engine, then exit_vorela is sent and the process
-// ends with status 0, the goal unanswered.  A Model that no top-level
+// ends with status 0, the goal unanswered; once the last save question is
+// answered, the process ends whatever memory meets.  A Model that no top-level
 // window shows counts as unbound, so no unsaved model is left unasked.
 // Fails, leaving the windows of earlier rounds closed, when a save
 // question is cancelled.

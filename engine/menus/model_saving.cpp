@@ -186,13 +186,15 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
     }
 
     if (!selection_only) {
+        // The log restarts first: from here the file holds the model, and
+        // the old log continues what the file no longer is.
+        clear_autosave(model, *file);
         set_model_file(model, *file);
         if (is_toplevel(model)) {
             const auto renamed = model_folder(model);
             if (renamed && *renamed != folder) rename_folder(folder, *renamed);
         }
         update_captions(model);
-        clear_autosave(model, *file);
         update_ability(model, Term::atom("save"), Term::atom("file"), Term::atom("Save"), Term::integer(0));
         set_save_status(model, Term::atom("safe"));
     }

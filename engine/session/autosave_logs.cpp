@@ -291,12 +291,29 @@ void start_told(const Term& model, const NoAutosave& told, Start start) {
 
 void clear_autosave(const Term& model, const Term& file) {
     if (!top_level(model)) return;
-    const NoAutosave told(file);
-    start_told(model, told, [&] {
-        scrub_autosave(model);
-        start_file_log(model, file);
-        renew_translation_info(model);
-    });
+    bool scrubbed = false;
+    try {
+        const NoAutosave told(file);
+        start_told(model, told, [&] {
+            scrub_autosave(model);
+            scrubbed = true;
+            start_file_log(model, file);
+            renew_translation_info(model);
+        });
+    } catch (...) {
+        // The file no longer holds what the old logs continue: they go
+        // even so, and the person is told that the autosave stopped.
+        if (!scrubbed) {
+            const SpareRoomInUse room;
+            try {
+                scrub_autosave(model);
+                const NoAutosave told(file);
+                tell_unless_logged(model, told);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 void start_file_log(const Term& model, const Term& file) {

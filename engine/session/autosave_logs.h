@@ -84,8 +84,9 @@ void new_autosave(const Term& model, const Term& name);
 // are deleted and its only log is File's name with .vrx (make_auto_name,
 // start_file_log).  The only
 // pending header is then [top_level_is(Model)]: the records after a save carry the identifier
-// their restore needs.  Should the fresh log not begin once the old ones
-// are gone (an error raised), the person is told no_autosave first.
+// their restore needs.  The old logs go whatever happens, since the file
+// no longer holds what they continue: should the fresh log not begin (an
+// error raised), the person is told no_autosave first.
 // Nothing for a model that is not top-level.
 void clear_autosave(const Term& model, const Term& file);
 

@@ -15,8 +15,11 @@ namespace eng {
 // facts leave the store unlogged; its box sizes, save status and ring are
 // forgotten and, last, its log is deleted; CurrentBefore, when given, is
 // the current window again.  Runs while an error leaves a scope: it uses
-// the room kept aside for that, goes on past a step that fails, and never
-// raises.
+// the room kept aside for that, tries a step that fails once more and goes
+// on past it, and never raises.  A window is forgotten only once the front
+// end has heard ZapWindow; what a step left (a window still open, facts
+// still stored) goes as the goal ends, the model set aside as a closed
+// one, its log last.
 void withdraw_desktop(const Term& model, const std::optional<Term>& window,
                       const std::optional<Term>& current_before) noexcept;
 

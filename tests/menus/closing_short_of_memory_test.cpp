@@ -1,0 +1,508 @@
+// Quitting, closing a submodel's window, File > new beside a submodel's
+// window, File > save and a new top-level window, each driven in process
+// through the goals the front end sends with memory refused at the goal's
+// first allocation, then at its second, and so on until it runs through
+// (helpers/allocation_watch.h).  A window is counted by the engine exactly
+// while the front end keeps it open; a model lets go of its log only once
+// it is gone; a quit ends the engine or leaves the model, its window, its
+// ring and its log whole; a save leaves a log that, with the file, gives
+// the model back, or the person is told no_autosave.
+//
+// A quit that stands ends the process, so each quit runs in a child
+// process of its own, forked from the test, which reports what it saw
+// through a pipe before it ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/protocol.h"
+#include "helpers/folder_contents.h"
+#include "helpers/in_process_session.h"
+#include "helpers/allocation_watch.h"
+#include "helpers/test_paths.h"
+#include "model/change_log.h"
+#include "model/database.h"
+#include "model/graph_reading.h"
+#include "model/model_test_support.h"
+#include "session/autosave_logs.h"
+#include "session/log_holds.h"
+#include "session/session_windows.h"
+#include "session/undo_ring.h"
+#include "terms/order.h"
+
+namespace eng::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const memory_error_answer = "resource_error(memory)";
+
+// A model of 20 variables, and one of a variable beside a submodel sub1
+// that holds another.
+std::string model_of_variables(int count) {
+    std::string roots, nodes;
+    for (int i = 1; i <= count; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "node%05d", i);
+        roots += (i > 1 ? "," : "") + std::string(id);
+        nodes += "node(" + std::string(id) + ",variable,[],[name=v" + std::to_string(i) + "],[centre=[" +
+                 std::to_string(40 + 30 * (i % 10)) + "," + std::to_string(60 + 60 * (i / 10)) + "]]).\n";
+    }
+    return "source(program='RYN',version= 10.5,date=d).\n\nroots([" + roots + "]).\n\nproperties([]).\n\n" + nodes;
+}
+
+const char* const model_with_submodel = R"(source(program='RYN',version= 10.5,date=d).
+
+roots([node00001,node00002]).
+
+properties([]).
+
+node(node00001,variable,[],[name=var1],[centre=[300,100]]).
+node(node00002,submodel,[node00003],[name=sub1],[bounding_box=[100,340,220,440],internal_extent=[0,0,300,300]]).
+node(node00003,variable,[],[name=var2],[centre=[50,50]]).
+)";
+
+// An engine in process in a folder of its own, whose front end abandons
+// at the save question and applies a restore offered, makes and renames folders, loads and packs model files by copying the model
+// text, and answers the file chooser with `chosen`.
+class Engine : public InProcessSession {
+public:
+    explicit Engine(const fs::path& folder) : InProcessSession(folder) { pressed_buttons = {"apply", "abandon"}; }
+    bool start(const fs::path& start = {}) {
+        let_go_of_every_log();
+        return InProcessSession::start(start);
+    }
+    fs::path chosen;
+
+private:
+    std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
+                                           int) override {
+        if (name == "ChooseFile") return result(chosen.string());
+        // No caption is typed into a caption being edited.
+        if (name == "GetText") return result("/no_caption/");
+        if (name == "file" && w.size() == 3 && w[1] == "mkdir") {
+            fs::create_directories(w[2]);
+            return result("");
+        }
+        if (name == "file" && w.size() == 5 && w[1] == "rename") {
+            std::error_code ignored;
+            fs::rename(w[3], w[4], ignored);
+            return result("");
+        }
+        if (name == "LoadFile" && w.size() == 4) {
+            if (!fs::is_regular_file(w[3])) return result("none");
+            fs::create_directories(w[2]);
+            fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
+            return result("yes");
+        }
+        if (name == "SaveFile" && w.size() == 5) {
+            fs::copy_file(fs::path(w[2]) / "model.pl", w[3], fs::copy_options::overwrite_existing);
+            return result("");
+        }
+        return std::nullopt;
+    }
+};
+
+int variables_in(Atom model) {
+    int n = 0;
+    for (Atom part : graph::parts(model)) n += graph::has_class(part, Atom("variable"));
+    return n;
+}
+
+std::vector<Atom> toplevel_models() { return graph::parts(Atom("root")); }
+
+bool counted(const Term& window, const Term& model) { return shows_model(window, model); }
+bool counted(const Term& window) { return shows_model(window, Term::var()); }
+
+void place_variable(Engine& e, const Term& window, int x) {
+    e.run("tk_menu_select(variable, from_box)");
+    e.run("tk_click(" + Engine::word(window) + ", " + std::to_string(x) + ", 200, 0)");
+    e.run("tk_unclick(0, 0)");
+    e.run("tk_mode_select(select)");
+}
+
+bool told(const Engine& e, const std::string& key) {
+    return std::find(e.told.begin(), e.told.end(), key) != e.told.end();
+}
+
+// What a fresh engine gives back from a copy of Log, as a crash left it,
+// named at start: the variables of its model, and whether it was told
+// that the log continues another file.
+struct Restored {
+    int variables = -1;
+    bool offered = false, other_autosave = false;
+};
+Restored restored_from(const fs::path& log) {
+    const ScratchFolder folder{"restore"};
+    const fs::path copy = folder / "left.vrx";
+    fs::copy_file(log, copy);
+    Engine again(folder.path());
+    Restored r;
+    if (!again.start(copy)) return r;
+    r.offered = told(again, "offer_restore");
+    r.other_autosave = told(again, "other_autosave");
+    r.variables = variables_in(again.model.deref().as_atom());
+    return r;
+}
+
+// The variables a fresh engine opens from a model file.
+int variables_opened(const fs::path& file) {
+    const ScratchFolder folder{"reopen"};
+    Engine again(folder.path());
+    if (!again.start(file)) return -1;
+    return variables_in(again.model.deref().as_atom());
+}
+
+// The autosave logs anywhere below a folder.
+std::vector<fs::path> logs_below(const fs::path& folder) {
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".vrx") logs.push_back(entry.path());
+    return logs;
+}
+
+// How a child process running a quit ended: by the quit (the engine
+// wound up), or by finishing the test's steps, with what it saw.
+struct ChildEnd {
+    bool quit = false;
+    std::string report;  // empty when all the child checked held
+};
+
+// Runs `steps` in a child process; steps write what failed into their
+// string.  Should the engine wind up meanwhile, the child reports that
+// the quit ended it and how many allocations the goal had asked for.
+template <class Steps>
+ChildEnd in_child(Steps steps) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {false, "no pipe"};
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe_ends[0]);
+        const int out = pipe_ends[1];
+        const auto say = [out](const std::string& text) {
+            [[maybe_unused]] const ssize_t n = ::write(out, text.data(), text.size());
+        };
+        at_wind_up.fill([say] {
+            const int asked = memory_watch_state.asked;
+            memory_watch_state.on = false;
+            say("quit " + std::to_string(asked));
+            let_go_of_every_log();
+        });
+        // The child never goes back to the test runner, whatever its steps
+        // raise.
+        std::string failed;
+        try {
+            steps(failed);
+        } catch (const std::exception& e) {
+            failed += std::string("raised ") + e.what();
+        } catch (...) {
+            failed += "raised";
+        }
+        say("done " + failed);
+        std::_Exit(3);
+    }
+    ::close(pipe_ends[1]);
+    std::string heard;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) heard.append(buffer, n);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ChildEnd end;
+    end.quit = heard.rfind("quit ", 0) == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (end.quit)
+        end.report = heard.substr(5);
+    else if (heard.rfind("done ", 0) == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        end.report = heard.substr(5);
+    else
+        end.report = "the child ended otherwise (status " + std::to_string(status) + "): " + heard;
+    return end;
+}
+
+// The quit of the only window, whose model holds the file's variables and
+// one placed since: the save question answered abandon.
+struct QuitCase {
+    const char* name;
+    int variables;
+};
+
+class AQuitShortOfMemory : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(AQuitShortOfMemory, EndsTheEngineOrLeavesModelWindowRingAndLogWhole) {
+    const QuitCase& c = GetParam();
+    const ScratchFolder folder{"quit"};
+    std::ofstream(folder / "m.vrl", std::ios::binary) << model_of_variables(c.variables);
+    const int held = c.variables + 1;
+    // Each attempt's engine in its child, readied with room.
+    const auto attempt = [&](int n, std::string& failed) {
+        Engine e(folder.path());
+        if (!e.start(folder / "m.vrl")) return void(failed = "no start");
+        place_variable(e, e.window, 500);
+        const std::optional<fs::path> log = autosave_log_of(e.model);
+        const std::optional<RingMarkers> ring = ring_markers(e.model);
+        if (!log || !fs::exists(*log) || !ring || variables_in(e.model.deref().as_atom()) != held)
+            return void(failed = "not readied");
+        const std::string log_text = file_contents(*log);
+        const std::string window = e.window.deref().as_atom().text();
+        // Allocation 0 counts them all, refusing none.
+        const std::string answer = e.run("tk_off_window(" + e.window_word() + ", 0)", [n] {
+            return n > 0 ? std::make_unique<MemoryWatch>(MemoryWatch::Nth{n})
+                         : std::make_unique<MemoryWatch>(MemoryWatch::count);
+        });
+        // The goal came back: the engine goes on, so all must be whole.
+        const auto check = [&](bool holds, const char* what) {
+            if (!holds) failed += std::string(what) + "; ";
+        };
+        check(answer.find(memory_error_answer) != std::string::npos, "the engine goes on, not answering the error");
+        check(counted(e.window, e.model), "the window no longer counted");
+        check(!e.closed.contains(window), "the window closed at the front end");
+        check(variables_in(e.model.deref().as_atom()) == held, "the model not whole");
+        const std::optional<RingMarkers> ring_after = ring_markers(e.model);
+        check(ring_after && ring_after->current == ring->current, "the ring moved");
+        check(autosave_log_of(e.model) == log && fs::exists(*log) && file_contents(*log) == log_text,
+              "the log not whole");
+        // The next move is recorded: a restore gives it back.
+        place_variable(e, e.window, 600);
+        const int after = variables_in(e.model.deref().as_atom());
+        const Restored r = restored_from(*log);
+        if (!(r.offered && r.variables == held + 1))
+            failed += "the next move not recorded (" + std::to_string(after) + " held, " +
+                      std::to_string(r.variables) + " restored); ";
+        if (!failed.empty()) failed += "answer " + answer;
+    };
+    ChildEnd counted_run = in_child([&](std::string& failed) { attempt(0, failed); });
+    ASSERT_TRUE(counted_run.quit) << counted_run.report;
+    const int made = std::stoi(counted_run.report);
+    ASSERT_GT(made, 10);
+    int ended = 0, kept = 0;
+    for (int n = 1; n <= made + 1; ++n) {
+        SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
+        for (const fs::path& log : logs_below(folder.path())) fs::remove(log);
+        const ChildEnd end = in_child([&](std::string& failed) { attempt(n, failed); });
+        if (end.quit) {
+            ++ended;
+            // The model went with the engine, and its log with it.
+            EXPECT_EQ(logs_below(folder.path()), std::vector<fs::path>{}) << "the quit left the log";
+            continue;
+        }
+        ++kept;
+        EXPECT_EQ(end.report, "");
+    }
+    std::fprintf(stderr, "%s: %d allocations, %d ended the engine, %d kept all\n", c.name, made, ended, kept);
+    EXPECT_GT(ended, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrTwentyVariables, AQuitShortOfMemory,
+                         ::testing::Values(QuitCase{"one variable", 1}, QuitCase{"twenty variables", 20}),
+                         [](const auto& info) { return info.index == 0 ? "OneVariable" : "TwentyVariables"; });
+
+// The model of the first window with a submodel sub1, whose window W2 is
+// opened by a double click on it.
+struct SubmodelWindow {
+    Term window, submodel;
+};
+
+std::optional<SubmodelWindow> open_submodel_window(Engine& e) {
+    // The double click on sub1's drawn box, then the one the canvas
+    // sends for the window as well.
+    e.run("tk_mode_select(select)");
+    e.run("tk_click_obj(" + e.window_word() + ", doubleclick, 160, 390, node00002, 0)");
+    e.run("tk_doubleclick(" + e.window_word() + ", 160, 390, 0)");
+    const Term w = Term::var(), m = Term::var();
+    std::optional<SubmodelWindow> found;
+    shows_model(w, m, [&] {
+        if (!identical(w.deref(), e.window)) found = SubmodelWindow{w.deref(), m.deref()};
+        return found.has_value();
+    });
+    return found;
+}
+
+// A command run with W2 open, short of memory: W2 is counted by the engine
+// exactly while the front end keeps it open, and a press in it is
+// answered as in a window that shows its model, or not at all.
+struct SubmodelWindowCase {
+    const char* name;
+    std::string (*goal)(const Engine& e, const SubmodelWindow& w2);
+    bool closes;       // with room, the command closes W2
+    bool closes_only;  // it changes nothing in the model
+};
+
+class ASubmodelWindowShortOfMemory : public ::testing::TestWithParam<SubmodelWindowCase> {};
+
+TEST_P(ASubmodelWindowShortOfMemory, IsCountedExactlyWhileTheFrontEndKeepsItOpen) {
+    const SubmodelWindowCase& c = GetParam();
+    const ScratchFolder folder{"submodel-window"};
+    std::ofstream(folder / "m.vrl", std::ios::binary) << model_with_submodel;
+    int made = 0;
+    {
+        Engine e(folder.path());
+        ASSERT_TRUE(e.start(folder / "m.vrl"));
+        const std::optional<SubmodelWindow> w2 = open_submodel_window(e);
+        ASSERT_TRUE(w2);
+        EXPECT_EQ(e.run(c.goal(e, *w2), counting(made)), "exit");
+        EXPECT_EQ(e.closed.contains(w2->window.as_atom().text()), c.closes);
+        EXPECT_EQ(counted(w2->window), !c.closes);
+    }
+    ASSERT_GT(made, 5);
+    int refused = 0;
+    for (int n = 1; n <= made + 1; ++n) {
+        SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
+        const ScratchFolder attempt{"submodel-window"};
+        std::ofstream(attempt / "m.vrl", std::ios::binary) << model_with_submodel;
+        Engine e(attempt.path());
+        ASSERT_TRUE(e.start(attempt / "m.vrl"));
+        const std::optional<SubmodelWindow> w2 = open_submodel_window(e);
+        ASSERT_TRUE(w2);
+        const int variables_before = variables_in(e.model.deref().as_atom());
+        const std::string answer = e.run(c.goal(e, *w2), refusing(n));
+        const bool closed = e.closed.contains(w2->window.as_atom().text());
+        EXPECT_EQ(counted(w2->window), !closed) << answer;
+        EXPECT_TRUE(counted(e.window, e.model)) << answer;
+        if (answer == "exit") {
+            EXPECT_EQ(closed, c.closes);
+            continue;
+        }
+        ++refused;
+        EXPECT_NE(answer.find(memory_error_answer), std::string::npos) << answer;
+        if (c.closes_only) {
+            EXPECT_EQ(variables_in(e.model.deref().as_atom()), variables_before) << "the model changed; " << answer;
+        }
+        if (closed) continue;
+        // W2 is whole: it shows sub1, still in the model, and closing it
+        // again goes.
+        EXPECT_TRUE(counted(w2->window, w2->submodel)) << answer;
+        const std::vector<Atom> parts = graph::parts(e.model.deref().as_atom());
+        EXPECT_NE(std::find(parts.begin(), parts.end(), w2->submodel.as_atom()), parts.end())
+            << "W2 counted for a submodel gone; " << answer;
+        EXPECT_EQ(e.run("tk_off_window(" + Engine::word(w2->window) + ", 0)"), "exit") << answer;
+        EXPECT_TRUE(e.closed.contains(w2->window.as_atom().text())) << answer;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CloseOrNew, ASubmodelWindowShortOfMemory,
+    ::testing::Values(SubmodelWindowCase{"close of W2",
+                                         [](const Engine&, const SubmodelWindow& w2) {
+                                             return "tk_off_window(" + Engine::word(w2.window) + ", 0)";
+                                         },
+                                         true, true},
+                      SubmodelWindowCase{"File > new in the first window",
+                                         [](const Engine& e, const SubmodelWindow&) {
+                                             return "tk_menu(" + e.window_word() + ", file, new)";
+                                         },
+                                         true, false}),
+    [](const auto& info) { return info.index == 0 ? "CloseOfItsWindow" : "FileNewInTheFirstWindow"; });
+
+// File > save after File > save_as and a move, short of memory after the
+// file is written or before: then a move with room and a crash.  The
+// restarted log and the file give the model back, or the person was told
+// no_autosave and the file holds the model as saved.
+TEST(ASaveShortOfMemory, LeavesALogThatWithTheFileGivesTheModelBackOrTellsNoAutosave) {
+    const auto readied = [](Engine& e, const fs::path& folder) {
+        e.chosen = folder / "m.vrl";
+        place_variable(e, e.window, 300);
+        e.run("tk_menu(" + e.window_word() + ", file, save_as)");
+        place_variable(e, e.window, 400);
+        return fs::exists(folder / "m.vrl") && variables_in(e.model.deref().as_atom()) == 2;
+    };
+    const auto save = [](const Engine& e) { return "tk_menu(" + e.window_word() + ", file, save)"; };
+    int made = 0;
+    {
+        const ScratchFolder folder{"save"};
+        Engine e(folder.path());
+        ASSERT_TRUE(e.start());
+        ASSERT_TRUE(readied(e, folder.path()));
+        EXPECT_EQ(e.run(save(e), counting(made)), "exit");
+    }
+    ASSERT_GT(made, 100);
+    int refused = 0, written = 0;
+    for (int n = 1; n <= made + 1; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        const ScratchFolder folder{"save"};
+        Engine e(folder.path());
+        ASSERT_TRUE(e.start());
+        ASSERT_TRUE(readied(e, folder.path()));
+        const fs::path file = folder / "m.vrl";
+        const std::string file_before = file_contents(file);
+        const std::string answer = e.run(save(e), refusing(n));
+        refused += answer != "exit";
+        written += answer != "exit" && file_contents(file) != file_before;
+        const bool no_autosave = told(e, "no_autosave");
+        place_variable(e, e.window, 500);
+        ASSERT_EQ(variables_in(e.model.deref().as_atom()), 3) << answer;
+        const std::optional<fs::path> log = autosave_log_of(e.model);
+        if (!log) {
+            EXPECT_TRUE(no_autosave) << "no log, nothing told; " << answer;
+            EXPECT_EQ(variables_opened(file), 2) << answer;
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(*log)) << answer;
+        const Restored r = restored_from(*log);
+        EXPECT_FALSE(r.other_autosave) << "the log continues the old file; " << answer;
+        EXPECT_TRUE(r.offered) << answer;
+        EXPECT_EQ(r.variables, 3) << answer;
+    }
+    std::fprintf(stderr, "File > save: %d allocations, %d refused, %d of them after the file was written\n", made,
+                 refused, written);
+    EXPECT_GT(written, 0);
+}
+
+// File > new_toplevel with two allocations refused: one in its making, one
+// in its withdrawal.  A new model stands whole with its window, or nothing
+// of it stays: no model in the store, no window open at the front end or
+// counted by the engine, no log.
+TEST(ANewTopLevelWindowShortOfMemoryTwice, StandsWholeOrLeavesNothing) {
+    const auto new_toplevel = [](const Engine& e) { return "tk_menu(" + e.window_word() + ", file, new_toplevel)"; };
+    int made = 0;
+    {
+        const ScratchFolder folder{"new-toplevel"};
+        Engine e(folder.path());
+        ASSERT_TRUE(e.start());
+        EXPECT_EQ(e.run(new_toplevel(e), counting(made)), "exit");
+    }
+    ASSERT_GT(made, 100);
+    int withdrawn = 0;
+    for (int n1 = 1; n1 <= made; ++n1) {
+        for (int after : {1, 5, 20}) {
+            const int n2 = n1 + after;
+            SCOPED_TRACE("allocations " + std::to_string(n1) + " and " + std::to_string(n2));
+            const ScratchFolder folder{"new-toplevel"};
+            Engine e(folder.path());
+            ASSERT_TRUE(e.start());
+            const std::vector<Atom> models_before = toplevel_models();
+            const auto logs_before = names_in(e.prefs_folder());
+            const std::string answer =
+                e.run(new_toplevel(e), [&] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); });
+            // Every window open at the front end is counted for a model,
+            // and every one counted is open.
+            for (const std::string& w : e.opened) {
+                const Term window = Term::atom_from_internal(w);
+                EXPECT_EQ(counted(window), !e.closed.contains(w)) << w << "; " << answer;
+            }
+            if (answer == "exit") {
+                EXPECT_EQ(toplevel_models().size(), models_before.size() + 1);
+                continue;
+            }
+            ++withdrawn;
+            EXPECT_NE(answer.find(memory_error_answer), std::string::npos) << answer;
+            EXPECT_EQ(toplevel_models(), models_before) << answer;
+            EXPECT_EQ(names_in(e.prefs_folder()), logs_before) << answer;
+            EXPECT_TRUE(counted(e.window, e.model)) << answer;
+        }
+    }
+    EXPECT_GT(withdrawn, made);
+}
+
+}  // namespace
+}  // namespace eng::testing
