@@ -377,6 +377,14 @@ bool my_assert(const Term& fact) {
     return true;
 }
 
+std::optional<bool> assert_part_below(const Term& fact, std::size_t newer) {
+    const Term& f = callable(fact);
+    if (!f.is_compound(subsystem_a, 2)) return false;
+    auto p = atom_of(f.arg(0)), c = atom_of(f.arg(1));
+    if (!p || !c) return false;
+    return struct_db().insert_in_tree(*p, *c, newer);
+}
+
 bool query_model(const Term& fact, Cont k) {
     const Term& f = callable(fact);
     if (f.is_compound(subsystem_a, 2)) return query_subsystem(f.arg(0), f.arg(1), k);

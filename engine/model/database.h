@@ -30,6 +30,11 @@ namespace eng {
 // held; centre and along replace each other.
 bool my_assert(const Term& fact);
 
+// my_assert of a subsystem fact whose part goes below the parent's
+// `newer` newest parts, as a part taken out from there is put back.
+// Empty, and nothing changed, while a walk of the store runs.
+std::optional<bool> assert_part_below(const Term& fact, std::size_t newer);
+
 // Removes a matching fact, binding the fact's unbound arguments to what
 // was removed; each further answer removes the next match.  Removals of
 // is_node, is_arc and subsystem succeed without a match (their

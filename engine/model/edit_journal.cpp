@@ -82,9 +82,11 @@ std::size_t place_among_parts(const Term& parent, const Term& part) {
     return before;
 }
 
-// Puts a part back with `place` parts before it: those are taken out, the
-// part added (it goes first), and they are added again, the last first.
+// Puts a part back with `place` parts before it: in its place at once; or,
+// while the store is being walked, those parts are taken out, the part
+// added (it goes first), and they are added again, the last first.
 void put_back_part(const Term& part, std::size_t place) {
+    if (assert_part_below(part, place).has_value()) return;
     std::vector<Term> before;
     const Term each = Term::var();
     query_model(Term::compound(subsystem_a, {part.arg(0), each}), [&] {

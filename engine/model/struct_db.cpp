@@ -47,7 +47,7 @@ int StructDb::empty_tree(Atom root) {
     std::fill(arcs_.begin(), arcs_.end(), ArcRecord{});
     std::fill(nodes_made_.begin(), nodes_made_.end(), false);
     std::fill(arcs_made_.begin(), arcs_made_.end(), false);
-    roots_ = IdList{};
+    roots_ = IdList{ListKind::parts};
     root_ = root;
     return 48;
 }
@@ -157,34 +157,78 @@ void StructDb::make_room(IdList& list) {
     if (list.cells.size() == list.cells.capacity()) list.cells.reserve(std::max<std::size_t>(4, 2 * list.cells.size()));
 }
 
-void StructDb::push(IdList& list, uint16_t number) {
-    if (list.dead != 0 && walks_ == 0) {
-        std::erase(list.cells, no_slot);
-        list.dead = 0;
+StructDb::Place& StructDb::place_of(const IdList& list, uint16_t number) {
+    switch (list.kind) {
+    case ListKind::parts: return nodes_[number].among_parts;
+    case ListKind::in: return arcs_[number].in_place;
+    case ListKind::out: return arcs_[number].out_place;
+    case ListKind::next: break;
     }
+    return arcs_[number].next_place;
+}
+
+void StructDb::push(IdList& list, uint16_t number) {
+    compact(list);
     list.cells.push_back(number);
+    Place& p = place_of(list, number);
+    p = ++p.entries == 1 ? Place{&list, static_cast<uint32_t>(list.cells.size() - 1), 1}
+                         : Place{nullptr, 0, p.entries};
 }
 
 std::size_t StructDb::remove_all(IdList& list, uint16_t number) {
-    const auto count = static_cast<std::size_t>(std::count(list.cells.begin(), list.cells.end(), number));
+    Place& p = place_of(list, number);
+    if (p.entries == 0) return 0;
+    if (p.entries > 1 || !p.list) return search_and_remove(list, number);
+    // Its one entry is in another list.
+    if (p.list != &list) return 0;
+    list.cells[p.at] = no_slot;
+    p = Place{};
+    ++list.dead;
+    compact(list);
+    return 1;
+}
+
+// For an element with several entries, or one whose entry has moved
+// unseen: every entry of it in the list is marked.
+std::size_t StructDb::search_and_remove(IdList& list, uint16_t number) {
+    std::size_t count = 0;
+    for (uint16_t& cell : list.cells)
+        if (cell == number) {
+            cell = no_slot;
+            ++count;
+        }
     if (count == 0) return 0;
-    if (walks_ == 0) {
-        std::erase_if(list.cells, [&](uint16_t n) { return n == number || n == no_slot; });
-        list.dead = 0;
-    } else {
-        std::replace(list.cells.begin(), list.cells.end(), number, no_slot);
-        list.dead += static_cast<uint32_t>(count);
-    }
+    Place& p = place_of(list, number);
+    p = Place{nullptr, 0, p.entries - static_cast<uint32_t>(count)};
+    list.dead += static_cast<uint32_t>(count);
+    compact(list);
     return count;
 }
 
 void StructDb::clear(IdList& list) {
-    if (walks_ == 0) {
-        list = IdList{};
-    } else {
-        list.dead += static_cast<uint32_t>(list.cells.size() - std::count(list.cells.begin(), list.cells.end(), no_slot));
-        std::fill(list.cells.begin(), list.cells.end(), no_slot);
+    for (uint16_t& cell : list.cells) {
+        if (cell == no_slot) continue;
+        Place& p = place_of(list, cell);
+        p = Place{nullptr, 0, p.entries - 1};
+        cell = no_slot;
+        ++list.dead;
     }
+    if (walks_ != 0) return;
+    std::vector<uint16_t>().swap(list.cells);
+    list.dead = 0;
+}
+
+void StructDb::compact(IdList& list) {
+    if (walks_ != 0 || list.dead == 0 || 2 * list.dead <= list.cells.size()) return;
+    std::size_t kept = 0;
+    for (const uint16_t number : list.cells) {
+        if (number == no_slot) continue;
+        Place& p = place_of(list, number);
+        if (p.entries == 1) p = Place{&list, static_cast<uint32_t>(kept), 1};
+        list.cells[kept++] = number;
+    }
+    list.cells.resize(kept);
+    list.dead = 0;
 }
 
 bool StructDb::next(Cursor& c, uint16_t& number) {
@@ -318,6 +362,31 @@ bool StructDb::add_to_tree(Atom parent, Atom child) {
     // The list grows first: should that run out of memory, the child is
     // placed nowhere, as before.
     push(*list, *c);
+    nodes_[*c].parent = parent;
+    nodes_[*c].placed = ++placements_;
+    return true;
+}
+
+std::optional<bool> StructDb::insert_in_tree(Atom parent, Atom child, std::size_t newer) {
+    if (walks_ != 0) return std::nullopt;
+    wrote({parent, child});
+    const auto c = node_number(child);
+    IdList* list = c ? child_list(parent) : nullptr;
+    if (!list) return false;
+    compact(*list);
+    std::vector<uint16_t>& cells = list->cells;
+    std::size_t at = cells.size();
+    for (std::size_t living = 0; at > 0 && living < newer;)
+        if (cells[--at] != no_slot) ++living;
+    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), *c);
+    // The entries after it have moved up by one.
+    for (std::size_t i = at + 1; i < cells.size(); ++i) {
+        if (cells[i] == no_slot) continue;
+        Place& p = place_of(*list, cells[i]);
+        if (p.list == list) p.at = static_cast<uint32_t>(i);
+    }
+    Place& p = place_of(*list, *c);
+    p = ++p.entries == 1 ? Place{list, static_cast<uint32_t>(at), 1} : Place{nullptr, 0, p.entries};
     nodes_[*c].parent = parent;
     nodes_[*c].placed = ++placements_;
     return true;

@@ -63,6 +63,11 @@ public:
     // Writing.
     bool create_node(Atom node);  // exists, not hidden, nothing set; keeps the parent slot
     bool add_to_tree(Atom parent, Atom child);  // parent: the root atom, an arc or a node
+    // add_to_tree with the child placed below the `newer` newest parts of
+    // the parent (the oldest when it has fewer), as a part taken out from
+    // there is put back.  Empty, and nothing changed, while a walk runs:
+    // the walk's place would move.
+    std::optional<bool> insert_in_tree(Atom parent, Atom child, std::size_t newer);
     bool set_class(Atom node, Atom cls);
     bool add_bbox(Atom node, const Quad& box);
     bool add_iext(Atom node, const Quad& box);
@@ -155,28 +160,45 @@ public:
     bool descendent(Atom ancestor, NameVisitor visit);
 
 private:
-    // A list of identifier numbers, newest last.  While a walk is running,
-    // removal only marks entries with no_slot, so that every walk's place
-    // stays valid; marked entries are dropped once no walk runs.
+    // What a list holds: node numbers (the parts of the root, a node or an
+    // arc) or arc numbers (a node's in- or out-list, an arc's successors).
+    enum class ListKind : uint8_t { parts, in, out, next };
+    // A list of identifier numbers, newest last.  Removal marks entries
+    // with no_slot, so that every walk's place stays valid and no removal
+    // moves the others; marked entries are dropped, in place, once they
+    // outnumber the living and no walk runs.
     struct IdList {
+        explicit IdList(ListKind k) : kind(k) {}
         std::vector<uint16_t> cells;
         uint32_t dead = 0;
+        ListKind kind;
+    };
+    // Where the entries of one element in the lists of one kind are: how
+    // many there are, and, while there is one alone, its list and position
+    // (no list: it is to be looked for).  Removal finds an entry from it
+    // without a search; an element entered twice is searched for.
+    struct Place {
+        const IdList* list = nullptr;
+        uint32_t at = 0;
+        uint32_t entries = 0;
     };
     struct NodeRecord {
         Atom name, cls, parent;
         uint64_t placed = 0;
-        IdList children, in, out;
+        IdList children{ListKind::parts}, in{ListKind::in}, out{ListKind::out};
+        Place among_parts;  // of this node, as a part
         Quad bbox{}, iext{};
         uint8_t flags = 0;
         Pair capt{}, centre{};
     };
     struct ArcRecord {
         Atom name, type;
-        IdList children;
+        IdList children{ListKind::parts};
         uint16_t to = 0, from = 0, prev = 0;
         bool linked = false;  // add_link has set the end slots
         uint64_t placed = 0;
-        IdList next;
+        IdList next{ListKind::next};
+        Place in_place, out_place, next_place;  // of this arc, in such lists
         Pair capt{}, curve{};
     };
     struct Cursor {
@@ -194,9 +216,14 @@ private:
 
     // Room for one more number, so that the push after it asks for no memory.
     static void make_room(IdList& list);
+    Place& place_of(const IdList& list, uint16_t number);
     void push(IdList& list, uint16_t number);
     std::size_t remove_all(IdList& list, uint16_t number);
+    std::size_t search_and_remove(IdList& list, uint16_t number);
     void clear(IdList& list);
+    // Drops the marked entries when they outnumber the living and no walk
+    // runs, renewing the places of those that move; asks for no memory.
+    void compact(IdList& list);
     static Cursor cursor(const IdList& list) { return {&list, list.cells.size()}; }
     static bool next(Cursor& c, uint16_t& number);
     bool walk_nodes(const IdList& list, NameVisitor visit);
@@ -206,7 +233,7 @@ private:
     std::vector<ArcRecord> arcs_;
     // By slot: marked as held (node_marked).
     std::vector<bool> nodes_made_, arcs_made_;
-    IdList roots_;
+    IdList roots_{ListKind::parts};
     Atom root_;
     // One write: the count goes up and the elements named are noted.
     void wrote(std::initializer_list<Atom> elements);

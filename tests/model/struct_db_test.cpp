@@ -1,6 +1,11 @@
 // The node and arc store: tables, lists and their orders.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "helpers/allocation_watch.h"
 #include "model_test_support.h"
 
 namespace eng::testing {
@@ -118,6 +123,240 @@ TEST_F(StructDbTest, DuplicateChildIsListedTwiceAndOneRemovalTakesBoth) {
 
     EXPECT_EQ(db.remove_from_tree(at("root"), at("node00005")), 0u);
     EXPECT_EQ(children("root"), (Strings{"node00002"}));
+}
+
+std::string numbered(const char* kind, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%05d", kind, n);
+    return text;
+}
+
+// One kind of list, filled with numbered elements and read back.
+struct ListCase {
+    const char* name;
+    const char* element;  // node or arc
+    std::function<void(StructDbTest&, const std::string& item)> push;
+    std::function<std::optional<std::size_t>(StructDbTest&, const std::string& item)> remove;
+    std::function<Strings(StructDbTest&)> read;
+};
+
+const ListCase list_cases[] = {
+    {"root list", "node", [](StructDbTest& t, const std::string& n) { t.db.add_to_tree(at("root"), at(n)); },
+     [](StructDbTest& t, const std::string& n) { return t.db.remove_from_tree(at("root"), at(n)); },
+     [](StructDbTest& t) { return t.children("root"); }},
+    {"arc child list", "node", [](StructDbTest& t, const std::string& n) { t.db.add_to_tree(at("arc00999"), at(n)); },
+     [](StructDbTest& t, const std::string& n) { return t.db.remove_from_tree(at("arc00999"), at(n)); },
+     [](StructDbTest& t) { return t.children("arc00999"); }},
+    {"in-list", "arc",
+     [](StructDbTest& t, const std::string& a) { t.db.add_link(at("node00999"), at("node00998"), at(a)); },
+     [](StructDbTest& t, const std::string& a) {
+         t.db.remove_link(at("node00999"), at("node00998"), at(a));
+         return std::optional<std::size_t>();
+     },
+     [](StructDbTest& t) { return t.arcs_to("node00999"); }},
+    {"out-list", "arc",
+     [](StructDbTest& t, const std::string& a) { t.db.add_link(at("node00998"), at("node00999"), at(a)); },
+     [](StructDbTest& t, const std::string& a) {
+         t.db.remove_link(at("node00998"), at("node00999"), at(a));
+         return std::optional<std::size_t>();
+     },
+     [](StructDbTest& t) { return t.arcs_from("node00999"); }},
+    {"next list", "arc", [](StructDbTest& t, const std::string& a) { t.db.add_continuation(at("arc00999"), at(a)); },
+     [](StructDbTest& t, const std::string& a) {
+         t.db.remove_continuation(at("arc00999"), at(a));
+         return std::optional<std::size_t>();
+     },
+     [](StructDbTest& t) { return t.next_of("arc00999"); }},
+};
+
+// The orders in which a command's elements leave a list: newest first (a
+// take-back), oldest first (File > new), and every other one, then the
+// rest from the middle out.
+std::vector<int> removal_order(const std::string& how, int count) {
+    std::vector<int> order;
+    for (int i = 1; i <= count; ++i) order.push_back(i);
+    if (how == "newest first") std::reverse(order.begin(), order.end());
+    if (how == "every other, then the middle out") {
+        std::stable_partition(order.begin(), order.end(), [](int i) { return i % 2 == 0; });
+        std::reverse(order.begin() + count / 2, order.begin() + 3 * count / 4);
+    }
+    return order;
+}
+
+// Whatever the order of removal, the list reads back the elements left,
+// newest first, after every removal, a removal counts its one entry and a
+// second removal of the same element finds none; a list emptied so takes
+// new entries in order.
+TEST_F(StructDbTest, RemovalInAnyOrderLeavesTheOthersInTheirOrder) {
+    constexpr int count = 40;
+    for (const ListCase& kind : list_cases)
+        for (const char* how : {"newest first", "oldest first", "every other, then the middle out"}) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + how);
+            SetUp();
+            for (const char* n : {"node00998", "node00999"}) node(n);
+            arc("arc00999");
+            std::vector<std::string> held;  // oldest first
+            for (int i = 1; i <= count; ++i) {
+                const std::string item = numbered(kind.element, i);
+                kind.element == std::string("node") ? node(item) : arc(item);
+                kind.push(*this, item);
+                held.push_back(item);
+            }
+            for (int i : removal_order(how, count)) {
+                const std::string item = numbered(kind.element, i);
+                const auto removed = kind.remove(*this, item);
+                if (removed) {
+                    EXPECT_EQ(*removed, 1u) << item;
+                }
+                if (const auto again = kind.remove(*this, item)) {
+                    EXPECT_EQ(*again, 0u) << item;
+                }
+                held.erase(std::find(held.begin(), held.end(), item));
+                ASSERT_EQ(kind.read(*this), Strings(held.rbegin(), held.rend())) << "after " << item;
+            }
+            for (int i : {3, 1, 2}) kind.push(*this, numbered(kind.element, i));
+            EXPECT_EQ(kind.read(*this), (Strings{numbered(kind.element, 2), numbered(kind.element, 1),
+                                                 numbered(kind.element, 3)}));
+        }
+}
+
+// An element may have entries in several lists of one kind, and several in
+// one: each removal counts and takes those of its own list alone, before
+// and after the lists' dropped entries are cleared away.
+TEST_F(StructDbTest, RemovalTakesAnElementsEntriesFromItsOwnListAlone) {
+    for (const char* n : {"node00001", "node00002", "node00003", "node00008", "node00009"}) node(n);
+    db.add_to_tree(at("node00008"), at("node00001"));
+    db.add_to_tree(at("node00009"), at("node00001"));
+    db.add_to_tree(at("node00009"), at("node00002"));
+    db.add_to_tree(at("node00009"), at("node00001"));
+    db.add_to_tree(at("node00008"), at("node00003"));
+    EXPECT_EQ(db.remove_from_tree(at("node00009"), at("node00003")), 0u);
+    EXPECT_EQ(db.remove_from_tree(at("node00009"), at("node00001")), 2u);
+    EXPECT_EQ(children("node00009"), (Strings{"node00002"}));
+    EXPECT_EQ(children("node00008"), (Strings{"node00003", "node00001"}));
+    EXPECT_EQ(db.remove_from_tree(at("node00009"), at("node00001")), 0u);
+    EXPECT_EQ(db.remove_from_tree(at("node00003"), at("node00001")), 0u);
+    EXPECT_EQ(db.remove_from_tree(at("node00008"), at("node00001")), 1u);
+    EXPECT_EQ(children("node00008"), (Strings{"node00003"}));
+    EXPECT_EQ(db.remove_from_tree(at("node00008"), at("node00003")), 1u);
+    EXPECT_TRUE(children("node00008").empty());
+
+    // A parent made again starts with no parts: its old parts' entries go.
+    db.add_to_tree(at("node00009"), at("node00003"));
+    node("node00009");
+    db.add_to_tree(at("root"), at("node00003"));
+    EXPECT_EQ(db.remove_from_tree(at("node00009"), at("node00003")), 0u);
+    EXPECT_EQ(db.remove_from_tree(at("root"), at("node00003")), 1u);
+    EXPECT_TRUE(children("root").empty());
+}
+
+// Removals during walks keep every walk's place; once the walks end the
+// list is whole in its order, and removals after them still find each
+// entry wherever the walks left it.
+TEST_F(StructDbTest, RemovalsDuringAndAfterNestedWalksKeepTheOrder) {
+    constexpr int count = 30;
+    Strings held;  // newest first
+    for (int i = 1; i <= count; ++i) {
+        node(numbered("node", i));
+        db.add_to_tree(at("root"), at(numbered("node", i)));
+        held.insert(held.begin(), numbered("node", i));
+    }
+    Strings outer, inner;
+    db.find_child(at("root"), [&](Atom n) {
+        outer.push_back(n.text());
+        const int i = std::stoi(n.text().substr(4));
+        if (i % 3 != 0) return false;
+        // Every third answer removes itself from inside a second walk,
+        // and the one below it.
+        db.find_child(at("root"), [&](Atom m) {
+            if (m != n) return false;
+            inner.push_back(m.text());
+            EXPECT_EQ(db.remove_from_tree(at("root"), m), 1u);
+            EXPECT_EQ(db.remove_from_tree(at("root"), at(numbered("node", i - 1))), 1u);
+            return true;
+        });
+        return false;
+    });
+    Strings expected_outer, left;
+    for (int i = count; i >= 1; --i) {
+        if (i % 3 != 2) expected_outer.push_back(numbered("node", i));
+        if (i % 3 == 1) left.push_back(numbered("node", i));
+    }
+    EXPECT_EQ(outer, expected_outer);
+    EXPECT_EQ(inner.size(), std::size_t{count / 3});
+    EXPECT_EQ(children("root"), left);
+    for (int i = 1; i <= count; i += 6) {
+        EXPECT_EQ(db.remove_from_tree(at("root"), at(numbered("node", i))), 1u);
+        left.erase(std::find(left.begin(), left.end(), numbered("node", i)));
+        EXPECT_EQ(children("root"), left);
+    }
+}
+
+// A part put back goes below as many of the newest parts as were above it,
+// however the removals left the list; removals after it still find each
+// entry where the insertion moved it.  While a walk runs nothing moves.
+TEST_F(StructDbTest, PartPutBackGoesBelowTheNewerPartsItHad) {
+    for (int i = 1; i <= 8; ++i) {
+        node(numbered("node", i));
+        db.add_to_tree(at("root"), at(numbered("node", i)));
+    }
+    for (int i : {7, 2, 5}) db.remove_from_tree(at("root"), at(numbered("node", i)));
+    // Newest first: 8 6 4 3 1; the marked entries of 7, 5 and 2 lie between.
+    const struct {
+        int part;
+        std::size_t newer;
+        Strings after;
+    } cases[] = {
+        {5, 2, {"node00008", "node00006", "node00005", "node00004", "node00003", "node00001"}},
+        {7, 1, {"node00008", "node00007", "node00006", "node00005", "node00004", "node00003", "node00001"}},
+        {2, 6, {"node00008", "node00007", "node00006", "node00005", "node00004", "node00003", "node00002",
+                "node00001"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.insert_in_tree(at("root"), at(numbered("node", c.part)), c.newer), std::optional<bool>(true));
+        EXPECT_EQ(children("root"), c.after) << c.part;
+        EXPECT_EQ(db.find_parent(at(numbered("node", c.part))), std::optional<Atom>(at("root")));
+    }
+    node("node00009");
+    EXPECT_EQ(db.insert_in_tree(at("root"), at("node00009"), 20), std::optional<bool>(true));
+    EXPECT_EQ(children("root").back(), "node00009") << "below every part it has";
+    for (int i : {1, 8, 4, 9, 2, 6, 3, 7, 5}) EXPECT_EQ(db.remove_from_tree(at("root"), at(numbered("node", i))), 1u) << i;
+    EXPECT_TRUE(children("root").empty());
+
+    db.add_to_tree(at("root"), at("node00001"));
+    db.find_child(at("root"), [&](Atom) {
+        EXPECT_FALSE(db.insert_in_tree(at("root"), at("node00002"), 1).has_value());
+        return true;
+    });
+    EXPECT_EQ(children("root"), (Strings{"node00001"}));
+    EXPECT_EQ(db.insert_in_tree(at("root"), at("node65535"), 0), std::optional<bool>(false));
+}
+
+// Removal is a clean-up: it asks for no memory, in any order, in any list.
+TEST_F(StructDbTest, RemovalAsksForNoMemory) {
+    constexpr int count = 200;
+    for (const char* n : {"node00998", "node00999"}) node(n);
+    arc("arc00999");
+    for (int i = 1; i <= count; ++i) {
+        node(numbered("node", i));
+        arc(numbered("arc", i));
+        db.add_to_tree(at("root"), at(numbered("node", i)));
+        db.add_link(at("node00999"), at("node00998"), at(numbered("arc", i)));
+        db.add_continuation(at("arc00999"), at(numbered("arc", i)));
+    }
+    const std::vector<int> order = removal_order("every other, then the middle out", count);
+    {
+        MemoryWatch refuse_all(MemoryWatch::refuse);
+        for (int i : order) {
+            ASSERT_EQ(db.remove_from_tree(at("root"), at(numbered("node", i))), 1u);
+            ASSERT_TRUE(db.remove_link(at("node00999"), at("node00998"), at(numbered("arc", i))));
+            ASSERT_TRUE(db.remove_continuation(at("arc00999"), at(numbered("arc", i))));
+        }
+    }
+    EXPECT_TRUE(children("root").empty());
+    EXPECT_TRUE(arcs_to("node00999").empty());
+    EXPECT_TRUE(arcs_from("node00998").empty());
+    EXPECT_TRUE(next_of("arc00999").empty());
 }
 
 // centre and along share one field: the last one written wins, and
