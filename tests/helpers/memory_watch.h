@@ -1,10 +1,12 @@
 // Watches the allocations of a test program, to show what asks for memory
 // and what happens when none is to be had.  While a MemoryWatch lives,
 // every allocation is counted and, when the watch refuses, fails as where
-// memory has run out: operator new with std::bad_alloc, and malloc, calloc
-// and realloc, which the C library and the engine's own code call (a
-// stream's buffer, a thread's storage), with a null pointer and ENOMEM.
-// operator new takes its memory through malloc, and is counted once there.
+// memory has run out: operator new with std::bad_alloc, and, where the
+// test turns memory_watch_c_library on, malloc, calloc and realloc too,
+// which the C library and the C++ runtime call on the engine's behalf (a
+// stream's buffer, a thread's storage, an exception), with a null pointer
+// and ENOMEM.  operator new is counted once, as it asks the C library's
+// allocator for its memory directly.
 // A watch that names the N-th allocation refuses that one alone, counted
 // from when the watch began, as where memory runs out at one point of a
 // command and is there again once the command lets go of what it held; one
@@ -53,6 +55,12 @@ inline void watched_block_given_back(void* p) {
 }
 
 #if ENG_WATCH_C_LIBRARY
+// Whether the watch lets the C library's allocator be asked for `size`
+// bytes, counting it where it watches the C library.
+inline bool c_library_grants(std::size_t size) {
+    return !eng::testing::memory_watch_c_library || eng::testing::watch_grants(size);
+}
+
 // The C library's own allocator, which the functions below hand on to.
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -61,22 +69,22 @@ void* __libc_realloc(void* p, std::size_t size);
 void __libc_free(void* p);
 
 void* malloc(std::size_t size) noexcept {
-    if (!eng::testing::watch_grants(size)) {
+    if (!c_library_grants(size)) {
         errno = ENOMEM;
         return nullptr;
     }
     void* p = __libc_malloc(size);
-    watched_block_taken(p);
+    if (eng::testing::memory_watch_c_library) watched_block_taken(p);
     return p;
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    if (!eng::testing::watch_grants(count * size)) {
+    if (!c_library_grants(count * size)) {
         errno = ENOMEM;
         return nullptr;
     }
     void* p = __libc_calloc(count, size);
-    watched_block_taken(p);
+    if (eng::testing::memory_watch_c_library) watched_block_taken(p);
     return p;
 }
 
@@ -85,33 +93,38 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
 void* realloc(void* p, std::size_t size) noexcept {
     if (!p) return malloc(size);
     if (size == 0) {
-        watched_block_given_back(p);
-        __libc_free(p);
+        free(p);
         return nullptr;
     }
     const std::size_t old_size = malloc_usable_size(p);
-    if (!eng::testing::watch_grants(size > old_size ? size - old_size : 0)) {
+    if (!c_library_grants(size > old_size ? size - old_size : 0)) {
         errno = ENOMEM;
         return nullptr;
     }
-    watched_block_given_back(p);
+    const bool watched = eng::testing::memory_watch_c_library;
+    if (watched) watched_block_given_back(p);
     void* q = __libc_realloc(p, size);
-    watched_block_taken(q ? q : p);
+    if (watched) watched_block_taken(q ? q : p);
     return q;
 }
 
 void free(void* p) noexcept {
-    watched_block_given_back(p);
+    if (eng::testing::memory_watch_c_library) watched_block_given_back(p);
     __libc_free(p);
 }
 }
 
 inline void* watched_allocation(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
+    if (!eng::testing::watch_grants(size)) throw std::bad_alloc();
+    void* p = __libc_malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
+    watched_block_taken(p);
     return p;
 }
-inline void watched_release(void* p) { std::free(p); }
+inline void watched_release(void* p) {
+    watched_block_given_back(p);
+    __libc_free(p);
+}
 #else
 // Memory comes from malloc and goes back to free, in every form of the
 // single-object operators (the array forms come to these), so that a

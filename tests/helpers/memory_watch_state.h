@@ -20,6 +20,12 @@ struct MemoryWatchState {
 
 inline MemoryWatchState memory_watch_state;
 
+// Whether the watch also counts, and refuses, what the C library's malloc,
+// calloc and realloc are asked for (helpers/memory_watch.h), as where what
+// the C library asks for on the engine's behalf runs out too; operator new
+// is watched either way.  A test that turns it on turns it off again.
+inline bool memory_watch_c_library = false;
+
 // Whether the watch lets an allocation of `size` bytes be made, counting
 // it as asked for.
 inline bool watch_grants(unsigned long size) {

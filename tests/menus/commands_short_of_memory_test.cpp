@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -858,13 +859,32 @@ std::vector<std::string> leftover_facts() {
     return found;
 }
 
-// The differences between two sets of facts, a line each.
+// The facts with every node and arc written _, as a multiset: the walk
+// names the elements of two models alike only where it meets them in the
+// same order, which a taking back may change (a part put back in its
+// place among its parent's parts) while the model is the same.
+std::multiset<std::string> unnamed(const std::set<std::string>& facts) {
+    static const std::regex element("\\b[NA][0-9]+\\b");
+    std::multiset<std::string> out;
+    for (const std::string& f : facts) out.insert(std::regex_replace(f, element, "_"));
+    return out;
+}
+
+// The differences between two sets of facts, a line each (at most 20);
+// none where they differ only in the names the walk gives the elements.
 std::string facts_apart(const std::set<std::string>& held, const std::set<std::string>& given) {
-    std::string out;
-    for (const std::string& f : held)
-        if (!given.contains(f)) out += "  only in the store: " + f + "\n";
-    for (const std::string& f : given)
-        if (!held.contains(f)) out += "  only in the restore: " + f + "\n";
+    const std::multiset<std::string> a = unnamed(held), b = unnamed(given);
+    if (a == b) return "";
+    std::vector<std::string> lines;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lines));
+    for (std::string& l : lines) l = "  only in the store: " + l;
+    const std::size_t only_held = lines.size();
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(lines));
+    for (std::size_t i = only_held; i < lines.size(); ++i) lines[i] = "  only in the restore: " + lines[i];
+    std::string out = "  (" + std::to_string(held.size()) + " facts in the store, " + std::to_string(given.size()) +
+                      " in the restore)\n";
+    for (std::size_t i = 0; i < lines.size() && i < 20; ++i) out += lines[i] + "\n";
+    if (lines.size() > 20) out += "  ... " + std::to_string(lines.size() - 20) + " more\n";
     return out;
 }
 
@@ -905,6 +925,11 @@ struct Readied {
     std::set<std::string> tops;
     std::set<std::pair<std::string, std::string>> windows;
     std::optional<std::set<std::string>> file_facts;
+    // What a fresh engine restores from the readied model's log, which
+    // most attempts leave as it was: the log, what the restore told, the
+    // facts it gives.
+    std::string log_text, restore_told;
+    std::set<std::string> restored;
 };
 
 std::set<std::string> top_names() {
@@ -1089,7 +1114,7 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
 // fact about an element that lies in no model, and each top-level model,
 // what is pending taken back, holds fact for fact what a fresh engine
 // restores from its log.
-void log_checks(std::vector<std::string>& faults) {
+void log_checks(const Readied& r, std::vector<std::string>& faults) {
     for (const std::string& leftover : leftover_facts()) faults.push_back("a leftover in the store: " + leftover);
     struct Held {
         std::string name;
@@ -1107,8 +1132,9 @@ void log_checks(std::vector<std::string>& faults) {
         held.push_back({top.as_atom().text(), kept, model_facts(top)});
     }
     for (const Held& h : held) {
-        std::string trouble;
-        const std::set<std::string> restored = restored_facts(h.log, trouble);
+        const bool known = file_contents(h.log) == r.log_text;
+        std::string trouble = known ? r.restore_told : "";
+        const std::set<std::string> restored = known ? r.restored : restored_facts(h.log, trouble);
         if (!trouble.empty()) faults.push_back("the restore of the log of " + h.name + ":" + trouble);
         const std::string apart = facts_apart(h.facts, restored);
         if (!apart.empty()) faults.push_back("the log of " + h.name + " restored does not give its model:\n" + apart);
@@ -1131,7 +1157,7 @@ std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, c
     Outcome out = command_checks(s, row, r, at, folder);
     if (out.ended) return out.faults;
     next_move_checks(s, out.faults);
-    if (!out.no_autosave) log_checks(out.faults);
+    if (!out.no_autosave) log_checks(r, out.faults);
     return out.faults;
 }
 
@@ -1177,8 +1203,12 @@ public:
     void SetUp() override {
         std::ofstream(model_file, std::ios::binary) << whole_model;
         std::ofstream(folder / "other.ryn", std::ios::binary) << small_model;
+        memory_watch_c_library = true;
     }
-    void TearDown() override { let_go_of_every_log(); }
+    void TearDown() override {
+        memory_watch_c_library = false;
+        let_go_of_every_log();
+    }
     const ScratchFolder folder{"commands-short-of-memory"};
     const fs::path model_file = folder / "whole.ryn";
 };
@@ -1227,6 +1257,18 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
         ASSERT_FALSE(facts.empty());
         r.file_facts = std::set<std::string>(facts.begin(), facts.end());
     }
+    const std::vector<std::string> restored = forked([&] {
+        restart_move(s.model);
+        std::vector<std::string> lines{file_contents(r.before.log.value()), ""};
+        const std::set<std::string> facts = restored_facts(r.before.log.value(), lines[1]);
+        lines.insert(lines.end(), facts.begin(), facts.end());
+        return lines;
+    });
+    snapshot.put_back();
+    ASSERT_GE(restored.size(), 2u) << joined(restored);
+    r.log_text = restored[0];
+    r.restore_told = restored[1];
+    r.restored = std::set<std::string>(restored.begin() + 2, restored.end());
     // With room the command runs through and passes every check.
     // The quit may end the engine, and the process with it.
     const auto ended_as_asked = [&](std::vector<std::string> lines) {
