@@ -26,7 +26,7 @@
 // By default each row refuses its first allocations one by one and then
 // strides over the rest; MEMORY_TABLE_EVERY=1 refuses every allocation of
 // every row, MEMORY_TABLE_AT=N the N-th alone (0: none, the rows with room
-// alone).
+// alone); MEMORY_TABLE_C_LIBRARY=0 refuses through operator new alone.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -1203,7 +1203,7 @@ public:
     void SetUp() override {
         std::ofstream(model_file, std::ios::binary) << whole_model;
         std::ofstream(folder / "other.ryn", std::ios::binary) << small_model;
-        memory_watch_c_library = true;
+        memory_watch_c_library = !std::getenv("MEMORY_TABLE_C_LIBRARY") || setting("MEMORY_TABLE_C_LIBRARY") != 0;
     }
     void TearDown() override {
         memory_watch_c_library = false;
