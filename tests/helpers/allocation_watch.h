@@ -1,7 +1,8 @@
 // The watch over a test program's allocations: while a MemoryWatch lives,
 // every allocation is counted and, as the watch says, refused: none, all,
-// the N-th alone, two given ones, the N-th onwards, or those beyond a number of bytes.  It works
-// through the operators that helpers/memory_watch.h replaces, which one
+// the N-th alone, two of them alone, the N-th onwards, or those beyond a
+// number of bytes.  It works through the operators and the C library's
+// allocation functions that helpers/memory_watch.h replaces, which one
 // file of the program must include; the program's other files include
 // this header alone.
 #pragma once
@@ -21,15 +22,17 @@ public:
     struct Onwards {
         int n;  // from 1
     };
-    explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
-    explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
-    // Two allocations refused alone, as where memory runs out in a command
-    // and again in what its taking back asks for.
+    // Two allocations refused, each alone: as where memory runs out in a
+    // command and again in what takes it back.
     struct Pair {
         int n1, n2;  // from 1
     };
-    explicit MemoryWatch(Pair pair) { memory_watch_state = {true, false, 0, false, 0, 0, pair.n1, 0, pair.n2}; }
+    explicit MemoryWatch(Mode mode) { memory_watch_state = {true, mode == refuse, 0}; }
+    explicit MemoryWatch(Nth nth) { memory_watch_state = {true, false, 0, false, 0, 0, nth.n}; }
     explicit MemoryWatch(Onwards from) { memory_watch_state = {true, false, 0, false, 0, 0, 0, from.n}; }
+    explicit MemoryWatch(Pair pair) {
+        memory_watch_state = {true, false, 0, false, 0, 0, pair.n1, 0, pair.n2};
+    }
     explicit MemoryWatch(long long budget) { memory_watch_state = {true, false, 0, true, budget, 0}; }
     ~MemoryWatch() { memory_watch_state.on = false; }
     MemoryWatch(const MemoryWatch&) = delete;

@@ -20,6 +20,24 @@ struct MemoryWatchState {
 
 inline MemoryWatchState memory_watch_state;
 
+// Whether the watch also counts, and refuses, what the C library's malloc,
+// calloc and realloc are asked for (helpers/memory_watch.h), as where what
+// the C library asks for on the engine's behalf runs out too; operator new
+// is watched either way.  A test that turns it on turns it off again.
+inline bool memory_watch_c_library = false;
+
+// Whether the watch lets an allocation of `size` bytes be made, counting
+// it as asked for.
+inline bool watch_grants(unsigned long size) {
+    MemoryWatchState& watch = memory_watch_state;
+    if (!watch.on) return true;
+    ++watch.asked;
+    if (watch.refuse || watch.asked == watch.refused_one || watch.asked == watch.refused_two ||
+        (watch.refused_from > 0 && watch.asked >= watch.refused_from))
+        return false;
+    return !watch.budgeted || watch.held + static_cast<long long>(size) <= watch.budget;
+}
+
 // While it lives the program's own allocations go unwatched and uncounted.
 class OutsideMemoryWatch {
 public:

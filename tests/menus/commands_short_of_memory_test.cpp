@@ -2,25 +2,31 @@
 // its log, driven in process through the goals the front end sends, with
 // memory failing at the goal's first allocation, then at its second, and
 // so on until the goal runs through (helpers/memory_watch.h refuses the
-// one allocation named).  Each row readies a session once, on a model
-// holding every kind of element; each attempt then runs in a process of
-// its own forked from it, so that an attempt that ends the program is
-// seen as such and hides no other, and the session's folder is put back
-// as it was after each.  After every attempt: each goal has its answer
-// line; each top-level model can be written and has its ring and its log
-// (or the person was told no_autosave); when the row's command did not
-// stand, taking back what is pending gives the model the last move end
-// left (no change without its entry); when it stood, the log holds one
-// record more and Undo then Redo give the model before and after it.  The
-// marks the drawing derives are left out of what is compared.  That the
-// log then gives back the model shown after a kill is read in engines of
-// their own (tests/menus/frontend/deletions_short_of_memory_frontend_test.cpp
-// and tests/session/frontend/insertions_short_of_memory_frontend_test.cpp).
+// one allocation named, through operator new or the C library's malloc,
+// calloc and realloc); where a clean-up of the command draws, also with
+// two refused.  Each row readies a session once, on a model holding every
+// kind of element; each attempt then runs in a process of its own forked
+// from it, so that an attempt that ends the program is seen as such and
+// hides no other, and the session's folder is put back as it was after
+// each.  After every attempt: each goal has its answer line; an error
+// answer left the top-level models, the windows, the model, its ring and
+// its log as they were (or the person was told no_autosave); every window
+// draws the model it shows (helpers/window_drawings.h), after the command
+// and after the next move; each top-level model can be written and has
+// its ring and its log; a model opened from a file is the file's; when the
+// row's command did not stand, taking back what is pending gives the model
+// the last move end left (no change without its entry); when it stood,
+// the log holds one record more and Undo then Redo give the model before
+// and after it.  Last, the store is held against the logs as a kill meets
+// them: no fact about an element outside every model, and each top-level
+// model, what is pending taken back, holds fact for fact what a fresh
+// engine restores from a copy of its log.  The marks the drawing derives
+// are left out of what is compared.
 //
 // By default each row refuses its first allocations one by one and then
 // strides over the rest; MEMORY_TABLE_EVERY=1 refuses every allocation of
 // every row, MEMORY_TABLE_AT=N the N-th alone (0: none, the rows with room
-// alone).
+// alone); MEMORY_TABLE_C_LIBRARY=0 refuses through operator new alone.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -54,12 +61,15 @@
 #include "helpers/memory_watch.h"
 #include "model/change_log.h"
 #include "model/containment.h"
+#include "model/identifiers.h"
+#include "model/struct_db.h"
 #include "model/database.h"
 #include "model/model_test_support.h"
 #include "model/node_vocabulary.h"
 #include "modelfiles/model_text_writer.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
+#include "session/log_holds.h"
 #include "session/session_start.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
@@ -109,7 +119,7 @@ arc(arc00005,node00009,node00008,influence,[attached=[]],[]).
 // by a relation, sub1 holding a variable.
 const char* const whole_model = R"(source(program='RYN',version= 10.5,date=d).
 
-roots([node00001,node00002,node00003,node00004,node00005,node00006,node00007,node00008,node00009,node00010,node00011,node00012,node00013,node00016]).
+roots([node00001,node00002,node00003,node00004,node00006,node00007,node00008,node00009,node00010,node00011,node00012,node00013,node00016]).
 
 properties([]).
 
@@ -141,6 +151,23 @@ arc(arc00008,node00011,node00010,influence,[attached=[]],[]).
 arc(arc00009,node00015,node00014,influence,[attached=[]],[]).
 arc(arc00010,node00013,node00016,relation,[attached=[]],[]).
 )";
+
+// The pipe of the attempt this process runs, where it was forked for one.
+int attempt_channel = -1;
+
+// Gives the forking process a line at once, before the attempt ends.
+void send_now(const std::string& line) {
+    const std::string out = line + '\0';
+    for (std::size_t at = 0; attempt_channel >= 0 && at < out.size();) {
+        const ssize_t n = ::write(attempt_channel, out.data() + at, out.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+// The line an engine told to end gives as it goes, whereupon the process
+// ends: how many allocations the command had made.
+const std::string told_to_end = "the engine was told to end after ";
 
 // A session whose front end answers every command as a plain front end
 // does, abandons where a question offers it, and fills in the dialogs, the
@@ -176,6 +203,7 @@ private:
         if (name == "TextCheckAndSet") return result("1 20 -10");
         if (name == "ChooseFile") return result(chosen.string());
         if (name == "Disaggregate") return result(dialog_reply);
+        if (name == "exit_vorela") send_now(told_to_end + std::to_string(memory_watch_state.asked) + " allocations");
         if (name == "LoadFile" && w.size() == 4) {
             if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
             fs::create_directories(w[2]);
@@ -284,6 +312,7 @@ std::vector<std::string> forked(const std::function<std::vector<std::string>()>&
     if (child < 0) return {"no fork"};
     if (child == 0) {
         ::close(channel[0]);
+        attempt_channel = channel[1];
         ::alarm(120);
         std::string out;
         try {
@@ -334,18 +363,24 @@ constexpr int empty_x = 750, empty_y = 150;
 // the goal may find nothing to record, as one step or none), as an Undo
 // or a Redo, never as a step (what it changes waits for the next move
 // end), or by giving the window another model, or a model of its own to a
-// new window, or by closing a second window.
-enum class Way { step, step_or_none, undo, redo, no_step, opens, closes };
+// new window, or by closing a second window; or the quit, which ends the
+// engine or leaves everything whole.
+enum class Way { step, step_or_none, undo, redo, no_step, opens, closes, quits };
+
+// A goal the front end sends, given the session.
+using Goal = std::function<std::string(const Session&)>;
 
 // A row of the table: what readies the session, the goal the front end
-// sends, and the goals the person goes on with before the checks (the
-// release after a press).
+// sends, the goals the person goes on with before the checks (the release
+// after a press, the move after a save), and whether a clean-up of the
+// command draws, so that the row is also run with two allocations refused.
 struct Row {
     std::string name;
     std::function<void(Session&, const fs::path& folder)> ready;
-    std::function<std::string(const Session&)> goal;
+    Goal goal;
     Way way;
-    std::vector<std::string> then = {};
+    std::vector<Goal> then = {};
+    bool pairs = false;
 };
 
 void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
@@ -367,6 +402,7 @@ std::string press_at(const Term& window, int x, int y) {
 }
 std::string drag(int x, int y) { return "tk_drag(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 const std::string release = "tk_unclick(0, 0)";
+const Goal released = [](const Session&) { return release; };
 std::string undo(const Term& window) { return "tk_undo(0, [" + Session::word(window) + "])"; }
 std::string redo(const Term& window) { return "tk_redo(0, [" + Session::word(window) + "])"; }
 std::string scroll_of(const Session& s) { return in(s.window, "tk_visible", "0, 0, 1200, 900"); }
@@ -412,10 +448,10 @@ void opened(Session& s, const Place& submodel) {
 
 // The Edit menu opened, as the person does before choosing from it.
 void edit_menu_opened(Session& s, const fs::path&) { go(s, "tk_bar_edit_menu(" + s.window_word() + ")"); }
-// The menu's point: a press and release on empty canvas.
+// The menu's point: a press of the menu's button on empty canvas, which
+// records the point for the Edit menu (a plain press records none).
 void point_chosen(Session& s, const fs::path& f) {
-    go(s, press_at(s.window, empty_x, empty_y));
-    go(s, release);
+    go(s, in(s.window, "tk_click", std::to_string(empty_x) + ", " + std::to_string(empty_y) + ", 2"));
     edit_menu_opened(s, f);
 }
 
@@ -467,7 +503,7 @@ std::vector<Row> base_rows() {
          edit("paste"), Way::step},
         {"Model > Insert", choose_other, [](const Session& s) { return menu(s, "model", "insert"); }, Way::step},
         {"File > new", nothing, file("new"), Way::step},
-        {"File > open", choose_other, file("open"), Way::opens},
+        {"File > open", choose_other, file("open"), Way::opens, {}, true},
         {"File > run_session",
          [](Session& s, const fs::path& f) {
              select_all(s, f);
@@ -478,23 +514,23 @@ std::vector<Row> base_rows() {
              s.chosen = f / "moves.ssn";
          },
          file("run_session"), Way::opens},
-        {"File > import", choose_other, file("import"), Way::opens},
+        {"File > import", choose_other, file("import"), Way::opens, {}, true},
         {"Edit > wrap",
          [](Session& s, const fs::path&) {
              go(s, "tk_menu_select(submodel, from_box)");
              go(s, press_at(s.window, 250, 60));
              go(s, drag(650, 140));
          },
-         with_room(release), Way::step},
+         with_room(release), Way::step, {}, true},
         {"Edit > delete of a submodel", [](Session& s, const fs::path&) { selected(s, sub1); }, edit("delete"),
          Way::step},
-        {"the variable dialog", equation("5"), pressed(var2, "doubleclick"), Way::step, {release}},
+        {"the variable dialog", equation("5"), pressed(var2, "doubleclick"), Way::step, {released}},
         {"the stock dialog", [](Session& s, const fs::path&) {
              selected(s, stock1);
              s.equation_replies = {"50 {} 0 {} {} {} {}"};
-         }, pressed(stock1, "doubleclick"), Way::step, {release}},
+         }, pressed(stock1, "doubleclick"), Way::step, {released}},
         {"the text dialog", [](Session& s, const fs::path&) { go(s, "tk_mode_select(select)"); },
-         pressed(note, "doubleclick"), Way::step, {release}},
+         pressed(note, "doubleclick"), Way::step, {released}},
         {"the submodel dialog",
          [](Session& s, const fs::path&) {
              selected(s, sub1);
@@ -517,7 +553,7 @@ std::vector<Row> base_rows() {
              go(s, drag(320, 120));
              go(s, drag(340, 130));
          },
-         with_room(release), Way::step},
+         with_room(release), Way::step, {}, true},
         {"a selection dragged quickly",
          [](Session& s, const fs::path& f) {
              s.prefs["quickDrag"] = "1";
@@ -527,21 +563,21 @@ std::vector<Row> base_rows() {
              go(s, drag(320, 120));
              go(s, drag(340, 130));
          },
-         with_room(release), Way::step},
+         with_room(release), Way::step, {}, true},
         {"a submodel's outline resized",
          [](Session& s, const fs::path&) {
              go(s, "tk_mode_select(select)");
              go(s, press_on(s.window, sub1_corner));
              go(s, drag(245, 455));
          },
-         with_room(release), Way::step},
+         with_room(release), Way::step, {}, true},
         {"an influence dragged",
          [](Session& s, const fs::path&) {
              go(s, "tk_mode_select(select)");
              go(s, press_on(s.window, influence));
              go(s, drag(460, 200));
          },
-         with_room(release), Way::step},
+         with_room(release), Way::step, {}, true},
         {"a scroll", nothing, scroll_of, Way::no_step},
         {"a window resize", nothing, [](const Session& s) { return in(s.window, "tk_resize_top_win", "1000, 700"); },
          Way::no_step},
@@ -550,34 +586,34 @@ std::vector<Row> base_rows() {
              go(s, "tk_mode_select(select)");
              go(s, in(s.window, "tk_resize_top_win", "1000, 700"));
          },
-         empty_press, Way::step_or_none, {release}},
+         empty_press, Way::step_or_none, {released}},
         {"the press that ends a scroll's move",
          [](Session& s, const fs::path&) {
              go(s, "tk_mode_select(select)");
              go(s, scroll_of(s));
          },
-         empty_press, Way::step, {release}},
-        {"a flow made by two clicks", two_clicks("flow", stock2), pressed(stock1), Way::step, {release}},
-        {"a squirt made by two clicks", two_clicks("squirt", stock1), pressed(stock2), Way::step, {release}},
-        {"an influence made by two clicks", two_clicks("influence", var3), pressed(stock2), Way::step, {release}},
+         empty_press, Way::step, {released}},
+        {"a flow made by two clicks", two_clicks("flow", stock2), pressed(stock1), Way::step, {released}},
+        {"a squirt made by two clicks", two_clicks("squirt", stock1), pressed(stock2), Way::step, {released}},
+        {"an influence made by two clicks", two_clicks("influence", var3), pressed(stock2), Way::step, {released}},
         {"a relation made by two clicks",
          [](Session& s, const fs::path&) {
              selected(s, relation);
              go(s, menu(s, "edit", "delete"));
              link_begun(s, "relation", sub2);
          },
-         pressed(sub1), Way::step, {release}},
-        {"a flow ended at a new cloud", two_clicks("flow", stock2), empty_press, Way::step, {release}},
+         pressed(sub1), Way::step, {released}},
+        {"a flow ended at a new cloud", two_clicks("flow", stock2), empty_press, Way::step, {released}},
         {"a variable placed by its tool: the press",
          [](Session& s, const fs::path&) { go(s, "tk_menu_select(variable, from_box)"); }, empty_press, Way::step,
-         {release}},
+         {released}},
         {"a variable placed by its tool: the release",
          [](Session& s, const fs::path&) {
              go(s, "tk_menu_select(variable, from_box)");
              go(s, press_at(s.window, empty_x, empty_y));
          },
          with_room(release), Way::step},
-        {"Edit > variable", point_chosen, edit("variable"), Way::step_or_none},
+        {"Edit > variable", point_chosen, edit("variable"), Way::step},
         {"Edit > flip_h", all, edit("flip_h"), Way::step},
         {"Edit > flip_v", all, edit("flip_v"), Way::step},
         {"Edit > snap",
@@ -594,11 +630,16 @@ std::vector<Row> base_rows() {
          },
          [](const Session& s) { return goal_in_other(s, "edit", "paste"); }, Way::step},
         {"Edit > set_interface",
-         [](Session& s, const fs::path&) {
+         [](Session& s, const fs::path& f) {
              opened(s, sub1);
              go(s, "tk_do_colours(node00014, seln)");
+             s.chosen = f / "sub1.isf";
+             go(s, goal_in_other(s, "file", "save_interface"));
+             ASSERT_TRUE(fs::exists(s.chosen));
+             opened(s, sub2);
+             s.pressed_buttons.insert("rename");
          },
-         [](const Session& s) { return goal_in_other(s, "edit", "set_interface"); }, Way::step_or_none},
+         [](const Session& s) { return goal_in_other(s, "edit", "set_interface"); }, Way::step},
         {"File > save with a scroll pending", [](Session& s, const fs::path&) { go(s, scroll_of(s)); }, file("save"),
          Way::step},
         {"File > save_as with a scroll pending",
@@ -619,15 +660,22 @@ std::vector<Row> base_rows() {
              go(s, release);
          },
          [](const Session& s) { return in(other_window(s), "tk_off_window", "0"); }, Way::closes},
+        {"the quit",
+         [](Session& s, const fs::path&) {
+             flips(s, 1);
+         },
+         [](const Session& s) { return in(s.window, "tk_off_window", "0"); }, Way::quits},
+        {"File > save followed by a move", [](Session& s, const fs::path&) { flips(s, 1); }, file("save"),
+         Way::step_or_none, {[](const Session& s) { return menu(s, "edit", "flip_v"); }}},
         {"a tool chosen while a flow waits at its new cloud", waiting_flow,
          with_room("tk_menu_select(variable, from_box)"), Way::no_step},
-        {"Undo while a flow waits at its new cloud", waiting_flow, undo_goal, Way::undo},
-        {"Undo, the third in a row", after_flips(3, 2, 0), undo_goal, Way::undo},
-        {"Redo, the third in a row", after_flips(3, 3, 2), redo_goal, Way::redo},
-        {"Undo across the ring's end", after_flips(32, 0, 0), undo_goal, Way::undo},
-        {"Redo across the ring's end", after_flips(32, 1, 0), redo_goal, Way::redo},
-        {"Undo at the oldest state of a full ring", oldest, undo_goal, Way::undo},
-        {"Redo at the oldest state of a full ring", oldest, redo_goal, Way::redo},
+        {"Undo while a flow waits at its new cloud", waiting_flow, undo_goal, Way::undo, {}, true},
+        {"Undo, the third in a row", after_flips(3, 2, 0), undo_goal, Way::undo, {}, true},
+        {"Redo, the third in a row", after_flips(3, 3, 2), redo_goal, Way::redo, {}, true},
+        {"Undo across the ring's end", after_flips(32, 0, 0), undo_goal, Way::undo, {}, true},
+        {"Redo across the ring's end", after_flips(32, 1, 0), redo_goal, Way::redo, {}, true},
+        {"Undo at the oldest state of a full ring", oldest, undo_goal, Way::undo, {}, true},
+        {"Redo at the oldest state of a full ring", oldest, redo_goal, Way::redo, {}, true},
     };
 }
 
@@ -642,15 +690,16 @@ std::vector<Row> table() {
         const auto done = [r](Session& s, const fs::path& f) {
             r.ready(s, f);
             go(s, r.goal(s));
-            for (const std::string& g : r.then) s.run(g);
+            for (const Goal& g : r.then) s.run(g(s));
         };
-        rows.push_back({"Undo of " + r.name, done, [](const Session& s) { return undo(s.window); }, Way::undo});
+        rows.push_back({"Undo of " + r.name, done, [](const Session& s) { return undo(s.window); }, Way::undo, {},
+                        r.pairs});
         rows.push_back({"Redo of " + r.name,
                         [done](Session& s, const fs::path& f) {
                             done(s, f);
                             go(s, undo(s.window));
                         },
-                        [](const Session& s) { return redo(s.window); }, Way::redo});
+                        [](const Session& s) { return redo(s.window); }, Way::redo, {}, r.pairs});
     }
     return rows;
 }
@@ -692,6 +741,153 @@ State state_of(const Term& model, const fs::path& folder) {
     return s;
 }
 
+// The caption each session's first model is given (desktop1, desktop2,
+// ...), which a fresh session numbers anew.
+bool is_session_caption(const Term& fact) {
+    const Term& f = fact.deref();
+    return f.is_compound(Atom("node_refinement"), 3) && f.arg(1).deref().is_atom(Atom("name")) &&
+           f.arg(2).deref().is_atom() && f.arg(2).deref().as_atom().text().starts_with("desktop");
+}
+
+// The stretch of a top-level model its windows scroll over, which follows
+// the windows rather than the model.
+bool is_view_of(Atom top, const Term& fact) {
+    const Term& f = fact.deref();
+    return f.is_compound(Atom("graphical_info"), 3) && f.arg(0).deref().is_atom(top) &&
+           f.arg(1).deref().is_atom(Atom("internal_extent"));
+}
+
+// The facts the store holds about a model, each written out: its nodes
+// (class, container, refinements, attributes, graphical keys) and the arcs
+// leaving them (ends, type, facts, graphical keys, the arcs continuing
+// them); the marks the drawing derives and the session's caption are left
+// out, as in the model text compared.  The model is written MODEL, and
+// every node and arc by its place in the walk of the model (N1, N2, ...
+// and A1, A2, ...), since an engine takes a load's identifiers afresh
+// wherever an earlier one may still bring an element back under them: so
+// the facts of a model and of its restore in a fresh engine, or of the
+// file it opened, compare.
+std::set<std::string> model_facts(const Term& model) {
+    const Atom top = model.deref().as_atom();
+    std::vector<Atom> nodes, arcs;
+    {
+        const Term n = Term::var();
+        descendent(model, n, [&] {
+            nodes.push_back(n.deref().as_atom());
+            return false;
+        });
+    }
+    for (const Atom node : nodes)
+        for (const Atom arc : structure::arcs_from(node)) arcs.push_back(arc);
+    std::map<uint32_t, std::string> names{{top.index(), "MODEL"}};
+    for (std::size_t i = 1; i < nodes.size(); ++i) names.emplace(nodes[i].index(), "N" + std::to_string(i));
+    for (std::size_t i = 0; i < arcs.size(); ++i) names.emplace(arcs[i].index(), "A" + std::to_string(i + 1));
+    const AtomText atom_text = [&](Atom a) {
+        const auto named = names.find(a.index());
+        return named != names.end() ? named->second : a.text();
+    };
+    std::set<std::string> facts;
+    const auto add_all = [&](const Term& pattern) {
+        query_model(pattern, [&] {
+            if (is_derived_mark(true, pattern) || is_session_caption(pattern) || is_view_of(top, pattern)) return false;
+            std::string text;
+            show_into(pattern, text, atom_text);
+            facts.insert(text);
+            return false;
+        });
+    };
+    const auto facts_of = [&](Atom element, std::initializer_list<const char*> relations) {
+        const Term e(element);
+        for (const char* relation : relations) add_all(Term::compound(relation, {e, Term::var(), Term::var()}));
+        add_all(Term::compound("graphical_info", {e, Term::var(), Term::var()}));
+        for (const char* legacy : {"bowtie", "course"})
+            add_all(Term::compound("graphical_info", {e, Term::atom(legacy), Term::var()}));
+    };
+    for (const Atom node : nodes) {
+        add_all(Term::compound("node_class", {Term(node), Term::var()}));
+        if (node != top) add_all(Term::compound("subsystem", {Term::var(), Term(node)}));
+        facts_of(node, {"node_refinement", "node_attribute"});
+    }
+    for (const Atom arc : arcs) {
+        add_all(Term::compound("connection", {Term::var(), Term::var(), Term(arc)}));
+        add_all(Term::compound("arc_type", {Term(arc), Term::var()}));
+        add_all(Term::compound("continues", {Term(arc), Term::var()}));
+        facts_of(arc, {"arc_info"});
+    }
+    return facts;
+}
+
+// The facts the store holds about elements that lie in no model: records
+// of the node and arc store in use outside the tree below the root, and
+// facts of the fact store about elements not there.
+std::vector<std::string> leftover_facts() {
+    std::set<uint32_t> placed;  // by atom index
+    int highest = 0;
+    {
+        const Term n = Term::var();
+        descendent(Term(struct_db().root()), n, [&] {
+            const Atom node = n.deref().as_atom();
+            placed.insert(node.index());
+            for (const Atom arc : structure::arcs_from(node)) placed.insert(arc.index());
+            for (const Atom arc : structure::arcs_into(node)) placed.insert(arc.index());
+            return false;
+        });
+    }
+    for (const uint32_t i : placed) {
+        const Atom a = Atom::from_index(i);
+        highest = std::max<int>(highest, node_number(a).value_or(arc_number(a).value_or(0)));
+    }
+    std::vector<std::string> found;
+    char name[16];
+    for (int i = 1; i <= std::min<int>(highest + 256, slot_count - 1); ++i) {
+        for (const char* prefix : {"node", "arc"}) {
+            std::snprintf(name, sizeof name, "%s%05d", prefix, i);
+            const Atom a(name);
+            const bool used = prefix[0] == 'n' ? struct_db().node_exists(a) : struct_db().arc_exists(a);
+            if (used && !placed.contains(a.index())) found.push_back(std::string("a record of ") + name);
+        }
+    }
+    for (const char* relation : {"node_refinement", "node_attribute", "arc_info"}) {
+        const Term fact = Term::compound(relation, {Term::var(), Term::var(), Term::var()});
+        query_model(fact, [&] {
+            const Term& e = fact.arg(0).deref();
+            if (e.is_atom() && !placed.contains(e.as_atom().index()) && (node_number(e.as_atom()) || arc_number(e.as_atom())))
+                found.push_back(show(fact));
+            return false;
+        });
+    }
+    return found;
+}
+
+// The facts with every node and arc written _, as a multiset: the walk
+// names the elements of two models alike only where it meets them in the
+// same order, which a taking back may change (a part put back in its
+// place among its parent's parts) while the model is the same.
+std::multiset<std::string> unnamed(const std::set<std::string>& facts) {
+    static const std::regex element("\\b[NA][0-9]+\\b");
+    std::multiset<std::string> out;
+    for (const std::string& f : facts) out.insert(std::regex_replace(f, element, "_"));
+    return out;
+}
+
+// The differences between two sets of facts, a line each (at most 20);
+// none where they differ only in the names the walk gives the elements.
+std::string facts_apart(const std::set<std::string>& held, const std::set<std::string>& given) {
+    const std::multiset<std::string> a = unnamed(held), b = unnamed(given);
+    if (a == b) return "";
+    std::vector<std::string> lines;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lines));
+    for (std::string& l : lines) l = "  only in the store: " + l;
+    const std::size_t only_held = lines.size();
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(lines));
+    for (std::size_t i = only_held; i < lines.size(); ++i) lines[i] = "  only in the restore: " + lines[i];
+    std::string out = "  (" + std::to_string(held.size()) + " facts in the store, " + std::to_string(given.size()) +
+                      " in the restore)\n";
+    for (std::size_t i = 0; i < lines.size() && i < 20; ++i) out += lines[i] + "\n";
+    if (lines.size() > 20) out += "  ... " + std::to_string(lines.size() - 20) + " more\n";
+    return out;
+}
+
 std::vector<Term> top_level_models() {
     std::vector<Term> tops;
     const Term t = Term::var();
@@ -720,30 +916,143 @@ bool one_record_more(const std::string& before, const std::string& after) {
 }
 
 // The session readied for a row, and what the checks compare with: the
-// row's model as readied, and as the last move end left it.
+// row's model as readied, and as the last move end left it; the top-level
+// models and which window shows which model; for a row that opens a model
+// file, the facts of the file's model as a fresh engine opens it.
 struct Readied {
     State before;
     std::string base;  // the model text with what is pending taken back
     std::set<std::string> tops;
+    std::set<std::pair<std::string, std::string>> windows;
+    std::optional<std::set<std::string>> file_facts;
+    // What a fresh engine restores from the readied model's log, which
+    // most attempts leave as it was: the log, what the restore told, the
+    // facts it gives.
+    std::string log_text, restore_told;
+    std::set<std::string> restored;
 };
 
-// One attempt, in the process of its own: the goal with the n-th
-// allocation refused (none refused for n = 0), then the checks; the
-// faults they found.
-std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, int n, const fs::path& folder) {
+std::set<std::string> top_names() {
+    std::set<std::string> names;
+    for (const Term& t : top_level_models()) names.insert(t.as_atom().text());
+    return names;
+}
+std::set<std::pair<std::string, std::string>> windows_and_models() {
+    std::set<std::pair<std::string, std::string>> pairs;
+    const Term w = Term::var(), m = Term::var();
+    shows_model(w, m, [&] {
+        pairs.emplace(w.deref().as_atom().text(), m.deref().as_atom().text());
+        return false;
+    });
+    return pairs;
+}
+
+// The allocations an attempt refuses, each alone: the n-th (none when 0)
+// and, where `second` is not 0, that one too.
+struct Refused {
+    int n = 0, second = 0;
+};
+std::string said_of(const Refused& at) {
+    return at.second ? std::to_string(at.n) + " and " + std::to_string(at.second) : std::to_string(at.n);
+}
+
+// An answer that is an error: neither done nor failed.
+bool is_error_answer(const std::string& answer) { return !answer.empty() && answer != "exit" && answer != "fail"; }
+
+// An error answer means nothing stood: the top-level models, the windows
+// and what they show, and the row's model, its ring and its log as they
+// were; the model may have lost what was pending, as a gesture taken back
+// leaves it.
+void nothing_stood(const Readied& r, const Session& s, const fs::path& folder,
+                   const std::function<void(const std::string&)>& fault) {
+    const auto listed = [](const auto& items) {
+        std::string out;
+        for (const auto& item : items) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, std::string>) out += " " + item;
+            else out += " " + item.first + ":" + item.second;
+        }
+        return out;
+    };
+    if (top_names() != r.tops) fault("the top-level models changed from" + listed(r.tops) + " to" + listed(top_names()));
+    if (windows_and_models() != r.windows)
+        fault("the windows and the models they show changed from" + listed(r.windows) + " to" + listed(windows_and_models()));
+    if (!is_toplevel(s.model)) return;
+    const State now = state_of(s.model, folder);
+    if (now.ring && r.before.ring && now.ring->current != r.before.ring->current)
+        fault("the ring moved from slot " + std::to_string(r.before.ring->current) + " to " +
+              std::to_string(now.ring->current));
+    if (now.log_text != r.before.log_text) fault("the log changed:\n" + r.before.log_text + "--- but ---\n" + now.log_text);
+    if (now.text != r.before.text && now.text != r.base)
+        fault("the model changed:\n" + r.base + "--- but ---\n" + now.text.value_or("(none)"));
+}
+
+// The facts of the model that a fresh engine gives, as after a kill, when
+// it is started on a copy of `log` and restores it; written as model_facts
+// does.  Empties this engine's session: the last check of an attempt.
+std::set<std::string> restored_facts(const fs::path& log, std::string& trouble) {
+    const ScratchFolder folder{"memory-table-restore"};
+    const fs::path copy = folder / "left.vrx";
+    fs::copy_file(log, copy);
+    let_go_of_every_log();
+    Session again(folder.path());
+    again.pressed_buttons = {"apply"};
+    if (!again.start(copy)) {
+        trouble = "a fresh engine does not start on the log";
+        return {};
+    }
+    for (const std::string& key : again.told)
+        if (key != "offer_restore") trouble += " the restore told " + key + ";";
+    return model_facts(again.model);
+}
+
+// The facts of a model file's model, as a fresh engine opens it.
+std::set<std::string> file_facts(const fs::path& file) {
+    const ScratchFolder folder{"memory-table-file"};
+    let_go_of_every_log();
+    Session fresh(folder.path());
+    if (!fresh.start(file)) return {};
+    return model_facts(fresh.model);
+}
+
+// What an attempt found, and how the session stands after it.
+struct Outcome {
     std::vector<std::string> faults;
+    bool ended = false;        // the engine was told to end
+    bool no_autosave = false;  // the person was told a log stopped
+};
+
+// The command checks of one attempt, in the process of its own: the goal
+// with the allocations refused, then the checks.
+Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refused& at, const fs::path& folder) {
+    Outcome out;
+    std::vector<std::string>& faults = out.faults;
     const auto fault = [&](const std::string& what) { faults.push_back(what); };
     const std::size_t told_before = s.told.size();
     const std::string goal = row.goal(s);
-    const std::string answer = s.run(goal, refusing(n));
+    const std::string answer =
+        at.second ? s.run(goal, refusing_both(at.n, at.second)) : s.run(goal, refusing(at.n));
     const std::string said = " (" + goal + " answered " + answer + ")";
+    const int n = at.n;
     if (answer.empty()) fault("the goal had no answer line" + said);
     if (n == 0 && answer != "exit" && row.way != Way::undo && row.way != Way::redo) fault("with room, the goal was not answered exit" + said);
     if (static_cast<int>(s.fe.answers().size()) != 1 + s.calls)
         fault(std::to_string(s.calls) + " goals sent back, " + std::to_string(s.fe.answers().size()) +
               " answer lines" + said);
-    for (const std::string& g : row.then) s.run(g);
-    const bool no_autosave = was_told(s, told_before, "no_autosave");
+    out.ended = std::any_of(s.fe.commands().begin(), s.fe.commands().end(),
+                            [](const std::string& c) { return c.rfind("exit_vorela", 0) == 0; });
+    if (row.way == Way::quits) {
+        if (out.ended) return out;
+        if (answer == "exit") fault("the quit answered exit, yet the engine goes on" + said);
+    } else if (out.ended) {
+        fault("the engine was told to end" + said);
+        return out;
+    }
+    out.no_autosave = was_told(s, told_before, "no_autosave");
+    if (is_error_answer(answer) && !out.no_autosave)
+        nothing_stood(r, s, folder, [&](const std::string& what) { fault("an error answered, yet " + what + said); });
+    for (const auto& g : row.then) s.run(g(s));
+    for (const std::string& line : s.undrawn()) fault("after the command, " + line + said);
+    const bool no_autosave = out.no_autosave = was_told(s, told_before, "no_autosave");
     for (const Term& top : top_level_models()) {
         const std::string name = top.as_atom().text();
         const State t = state_of(top, folder);
@@ -751,13 +1060,21 @@ std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, i
         if (!t.ring) fault(name + " has no undo ring" + said);
         if (!no_autosave && (!t.log || !fs::exists(*t.log))) fault(name + " has no autosave log" + said);
     }
+    // A file opened: each model new to the session is the file's model.
+    if (r.file_facts) {
+        for (const Term& top : top_level_models()) {
+            if (r.tops.contains(top.as_atom().text())) continue;
+            const std::string apart = facts_apart(model_facts(top), *r.file_facts);
+            if (!apart.empty()) fault("the model opened is not the file's" + said + ":\n" + apart);
+        }
+    }
     if (!is_toplevel(s.model)) {
         if (row.way != Way::closes && row.way != Way::opens) fault("the model is gone" + said);
-        return faults;
+        return out;
     }
-    if (no_autosave) return faults;
+    if (no_autosave) return out;
     const State now = state_of(s.model, folder);
-    if (!now.ring || !r.before.ring || !now.text) return faults;
+    if (!now.ring || !r.before.ring || !now.text) return out;
     const int from = r.before.ring->current, to = now.ring->current;
     const int way = row.way == Way::undo                                                       ? -1
                     : row.way == Way::step || row.way == Way::step_or_none || row.way == Way::redo ? 1
@@ -765,18 +1082,18 @@ std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, i
     if (to == from) {
         if (n == 0 && (row.way == Way::step || row.way == Way::redo))
             fault("with room, the command made no step" + said);
-        if (row.way == Way::opens && now.log_text != r.before.log_text) return faults;  // a fresh log
+        if (row.way == Way::opens && now.log_text != r.before.log_text) return out;  // a fresh log
         if (now.log_text != r.before.log_text) fault("the log changed with no step made" + said);
         restart_move(s.model);
         const State taken_back = state_of(s.model, folder);
         if (taken_back.text != r.base)
             fault("what is pending taken back does not give the model of the last move end" + said + ":\n" +
                   r.base + "--- but ---\n" + taken_back.text.value_or("(none)"));
-        return faults;
+        return out;
     }
     if (way == 0 || to != (way > 0 ? next_slot(from) : previous_slot(from))) {
         fault("the ring moved from slot " + std::to_string(from) + " to " + std::to_string(to) + said);
-        return faults;
+        return out;
     }
     if (now.pending != "[]") fault("stood with changes pending: " + now.pending + said);
     if (!one_record_more(r.before.log_text, now.log_text))
@@ -790,7 +1107,58 @@ std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, i
     const std::string forth_answer = s.run(forth);
     if (state_of(s.model, folder).text != now.text)
         fault(forth + " (" + forth_answer + ") does not give the model after the command" + said);
-    return faults;
+    return out;
+}
+
+// The store held against the logs, as a kill and a restore meet them: no
+// fact about an element that lies in no model, and each top-level model,
+// what is pending taken back, holds fact for fact what a fresh engine
+// restores from its log.
+void log_checks(const Readied& r, std::vector<std::string>& faults) {
+    for (const std::string& leftover : leftover_facts()) faults.push_back("a leftover in the store: " + leftover);
+    struct Held {
+        std::string name;
+        fs::path log;
+        std::set<std::string> facts;
+    };
+    std::vector<Held> held;
+    const ScratchFolder logs{"memory-table-logs"};
+    for (const Term& top : top_level_models()) {
+        restart_move(top);
+        const std::optional<fs::path> log = autosave_log_of(top);
+        if (!log || !fs::exists(*log)) continue;
+        const fs::path kept = logs / std::to_string(held.size());
+        fs::copy_file(*log, kept);
+        held.push_back({top.as_atom().text(), kept, model_facts(top)});
+    }
+    for (const Held& h : held) {
+        const bool known = file_contents(h.log) == r.log_text;
+        std::string trouble = known ? r.restore_told : "";
+        const std::set<std::string> restored = known ? r.restored : restored_facts(h.log, trouble);
+        if (!trouble.empty()) faults.push_back("the restore of the log of " + h.name + ":" + trouble);
+        const std::string apart = facts_apart(h.facts, restored);
+        if (!apart.empty()) faults.push_back("the log of " + h.name + " restored does not give its model:\n" + apart);
+    }
+}
+
+// The next move, with room: a press and release on empty canvas in the
+// first window, the select tool chosen; every window then draws its model.
+void next_move_checks(Session& s, std::vector<std::string>& faults) {
+    const Term w = Term::var();
+    if (!shows_model(s.window, w)) return;
+    s.run("tk_mode_select(select)");
+    s.run(press_at(s.window, empty_x, empty_y));
+    s.run(release);
+    for (const std::string& line : s.undrawn()) faults.push_back("after the next move, " + line);
+}
+
+std::vector<std::string> attempt(Session& s, const Row& row, const Readied& r, const Refused& at,
+                                 const fs::path& folder) {
+    Outcome out = command_checks(s, row, r, at, folder);
+    if (out.ended) return out.faults;
+    next_move_checks(s, out.faults);
+    if (!out.no_autosave) log_checks(r, out.faults);
+    return out.faults;
 }
 
 // An environment variable's number; 0 when it is not set.
@@ -816,11 +1184,30 @@ std::vector<int> refusals(int made) {
     return ns;
 }
 
+// For a row where a clean-up draws, the pairs of allocations to refuse:
+// one in the command, then one 1, 4, 16, 64 or 256 later, in what takes
+// the command back or draws it again.  The first of each pair strides
+// over the command, more finely at every allocation.
+std::vector<Refused> refused_pairs(int made) {
+    if (std::getenv("MEMORY_TABLE_AT")) return {};
+    const bool every = setting("MEMORY_TABLE_EVERY") != 0;
+    const int stride = std::max(1, made / (every ? 64 : 8));
+    std::vector<Refused> pairs;
+    for (int n = 1; n <= made; n += stride)
+        for (int after = 1; after < 1024 && n + after <= made + 8; after *= 4) pairs.push_back({n, n + after});
+    return pairs;
+}
+
 class CommandsShortOfMemory : public ::testing::TestWithParam<Row> {
 public:
     void SetUp() override {
         std::ofstream(model_file, std::ios::binary) << whole_model;
         std::ofstream(folder / "other.ryn", std::ios::binary) << small_model;
+        memory_watch_c_library = !std::getenv("MEMORY_TABLE_C_LIBRARY") || setting("MEMORY_TABLE_C_LIBRARY") != 0;
+    }
+    void TearDown() override {
+        memory_watch_c_library = false;
+        let_go_of_every_log();
     }
     const ScratchFolder folder{"commands-short-of-memory"};
     const fs::path model_file = folder / "whole.ryn";
@@ -841,11 +1228,11 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     go(s, "tk_mode_select(select)");
     row.ready(s, folder.path());
     ASSERT_FALSE(HasFailure()) << "the row could not be readied";
-    Readied r{state_of(s.model, folder.path()), "", {}};
+    Readied r{state_of(s.model, folder.path()), "", top_names(), windows_and_models(), std::nullopt};
     ASSERT_TRUE(r.before.text && r.before.ring && r.before.log) << "the readied model is not whole";
     const FolderSnapshot snapshot(folder.path());
-    // The model as the last move end left it, and the allocations the
-    // goal makes with room.
+    // The model as the last move end left it, the allocations the goal
+    // makes with room, and the facts of the model file it opens.
     const std::vector<std::string> base = forked([&] {
         restart_move(s.model);
         return std::vector<std::string>{state_of(s.model, folder.path()).text.value_or("")};
@@ -860,17 +1247,47 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     });
     snapshot.put_back();
     ASSERT_EQ(counted.size(), 1u) << joined(counted);
-    const int made = std::stoi(counted[0]);
+    const int made = std::stoi(counted[0].starts_with(told_to_end) ? counted[0].substr(told_to_end.size()) : counted[0]);
+    if (row.way == Way::opens && s.chosen.extension() == ".ryn") {
+        const std::vector<std::string> facts = forked([&] {
+            const std::set<std::string> f = file_facts(s.chosen);
+            return std::vector<std::string>(f.begin(), f.end());
+        });
+        snapshot.put_back();
+        ASSERT_FALSE(facts.empty());
+        r.file_facts = std::set<std::string>(facts.begin(), facts.end());
+    }
+    const std::vector<std::string> restored = forked([&] {
+        restart_move(s.model);
+        std::vector<std::string> lines{file_contents(r.before.log.value()), ""};
+        const std::set<std::string> facts = restored_facts(r.before.log.value(), lines[1]);
+        lines.insert(lines.end(), facts.begin(), facts.end());
+        return lines;
+    });
+    snapshot.put_back();
+    ASSERT_GE(restored.size(), 2u) << joined(restored);
+    r.log_text = restored[0];
+    r.restore_told = restored[1];
+    r.restored = std::set<std::string>(restored.begin() + 2, restored.end());
     // With room the command runs through and passes every check.
-    const std::vector<std::string> with_room = forked([&] { return attempt(s, row, r, 0, folder.path()); });
+    // The quit may end the engine, and the process with it.
+    const auto ended_as_asked = [&](std::vector<std::string> lines) {
+        if (row.way == Way::quits)
+            std::erase_if(lines, [](const std::string& line) { return line.starts_with(told_to_end); });
+        return lines;
+    };
+    const std::vector<std::string> with_room = ended_as_asked(forked([&] { return attempt(s, row, r, {}, folder.path()); }));
     snapshot.put_back();
     EXPECT_EQ(joined(with_room), "") << row.name << ", with room";
-    const std::vector<int> ns = refusals(made);
-    std::fprintf(stderr, "%s: %d allocations, %zu refused in turn\n", row.name.c_str(), made, ns.size());
-    for (const int n : ns) {
-        const std::vector<std::string> faults = forked([&] { return attempt(s, row, r, n, folder.path()); });
+    std::vector<Refused> attempts;
+    for (const int n : refusals(made)) attempts.push_back({n, 0});
+    if (row.pairs)
+        for (const Refused& pair : refused_pairs(made)) attempts.push_back(pair);
+    std::fprintf(stderr, "%s: %d allocations, %zu attempts\n", row.name.c_str(), made, attempts.size());
+    for (const Refused& at : attempts) {
+        const std::vector<std::string> faults = ended_as_asked(forked([&] { return attempt(s, row, r, at, folder.path()); }));
         snapshot.put_back();
-        EXPECT_EQ(joined(faults), "") << row.name << ", allocation " << n;
+        EXPECT_EQ(joined(faults), "") << row.name << ", allocation " << said_of(at);
     }
 }
 
