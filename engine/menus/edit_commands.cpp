@@ -135,11 +135,12 @@ bool edit_reroute(const Term& window) {
     show_progress(window, A("pl_action"), Term::list({caption_of("reroute")}));
     const std::optional<Term> model = target_model(window);
     if (!model) return false;
+    OwnChanges rerouting(toplevel_holding(*model));
     std::vector<Term> lines;
     for (const Term& e : inside(*model))
         if (of_sort(e, "line") && appears(e) && doomed(e)) lines.push_back(e);
     if (!lines.empty()) reroute_sections(Term::list(lines));
-    finish_move(*model, Term::integer(0));
+    finish_own_move(rerouting, *model, Term::integer(0));
     remove_old_incomplete();
     finish_progress_dialogue();
     return true;
@@ -148,6 +149,7 @@ bool edit_reroute(const Term& window) {
 bool edit_snap(const Term& window) {
     const std::optional<Term> model = target_model(window);
     if (!model) return false;
+    OwnChanges snapping(toplevel_holding(*model));
     const Term h = Term::var(), v = Term::var();
     if (!facts().retract(Term::compound("grid_pitch_is", {h, v}))) return false;
     const Term recorded = Term::compound("grid_pitch_is", {h.deref(), v.deref()});
@@ -199,10 +201,13 @@ bool edit_flip(const Term& window, const Term& direction) {
     if (!d.is_atom(Atom("flip_h")) && !d.is_atom(Atom("flip_v"))) return false;
     const Term model = Term::var();
     if (!shows_model(window, model)) return false;
+    // A flip that raises takes its changes back with the error, and its
+    // windows are drawn again from the model as it was.
+    OwnChanges flip(toplevel_holding(model));
     if (!flip_innards(model, d)) hooks::make_links_follow(model);
     for (const Term& w : windows_showing(model)) redraw_window(w);
     redisplay(model);
-    finish_move(model, Term::integer(0));
+    finish_own_move(flip, model, Term::integer(0));
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 #include "terms/order.h"
 
 namespace eng {
@@ -81,7 +82,9 @@ void finish_move(const Term& model, const Term& flag) {
     store_step(top, slot, std::move(step));
     get_ring_point(top, slot);
     record.write();
-    set_edit_abilities(top);
+    // The step stands: the menu entries follow it on the room kept aside,
+    // so that no error is answered for a move that was made.
+    run_on_spare_room([&] { set_edit_abilities(top); });
 }
 
 void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag) {

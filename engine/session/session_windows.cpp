@@ -7,6 +7,7 @@
 #include "model/drawing_containment.h"
 #include "model/vocabulary_terms.h"
 #include "session/session_facts.h"
+#include "support/spare_room.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
 
@@ -142,15 +143,12 @@ void provide_session_windows() {
 }
 
 void redraw_windows_within(Atom top) noexcept {
-    try {
-        for (const Term& window : windows_within(top)) {
-            try {
-                redraw_window(window);
-            } catch (...) {
-            }
-        }
-    } catch (...) {
-    }
+    // Each window is drawn whole from the room kept aside, begun again
+    // where that runs short, so that it draws the model whatever memory
+    // is left.
+    std::vector<Term> windows;
+    if (!run_on_spare_room([&] { windows = windows_within(top); })) return;
+    for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
 }
 
 }  // namespace eng
