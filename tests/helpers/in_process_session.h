@@ -191,6 +191,24 @@ public:
 
 protected:
     static std::string result(const std::string& text) { return "result:" + text; }
+    // The front end's packing of model files, for a test's answer_more:
+    // LoadFile unpacks a model file into the model folder (a session file,
+    // which the engine reads itself, or a file not there, answers none),
+    // SaveFile packs the folder's model text into the file.
+    static std::optional<std::string> packed_model_files(const std::string& name, const std::vector<std::string>& w) {
+        namespace fs = std::filesystem;
+        if (name == "LoadFile" && w.size() == 4) {
+            if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
+            fs::create_directories(w[2]);
+            fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
+            return result("yes");
+        }
+        if (name == "SaveFile" && w.size() == 5) {
+            fs::copy_file(fs::path(w[2]) / "model.pl", w[3], fs::copy_options::overwrite_existing);
+            return result("");
+        }
+        return std::nullopt;
+    }
     // The answer of a test's front end to a command beyond a plain front
     // end's, given the command's name and words and how many lines it has
     // answered to it; none where the plain answer stands.

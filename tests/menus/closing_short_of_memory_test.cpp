@@ -99,17 +99,7 @@ private:
             fs::rename(w[3], w[4], ignored);
             return result("");
         }
-        if (name == "LoadFile" && w.size() == 4) {
-            if (!fs::is_regular_file(w[3])) return result("none");
-            fs::create_directories(w[2]);
-            fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
-            return result("yes");
-        }
-        if (name == "SaveFile" && w.size() == 5) {
-            fs::copy_file(fs::path(w[2]) / "model.pl", w[3], fs::copy_options::overwrite_existing);
-            return result("");
-        }
-        return std::nullopt;
+        return packed_model_files(name, w);
     }
 };
 

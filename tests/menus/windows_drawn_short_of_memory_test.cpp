@@ -70,14 +70,7 @@ private:
         }
         // A caption typed over is left as the engine gave it.
         if (name == "GetText") return result("/no_caption/");
-        if (name == "LoadFile" && w.size() == 4) {
-            // A session is read by the engine itself.
-            if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
-            fs::create_directories(w[2]);
-            fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
-            return result("yes");
-        }
-        return std::nullopt;
+        return packed_model_files(name, w);
     }
 };
 
