@@ -24,6 +24,20 @@ const std::string model_comparison = R"TCL(
         return $text
     }
     proc same_model {a b} { return [expr {[canonical $a] eq [canonical $b]}] }
+    # The model shown in window W saved as File, then opened into the
+    # first window of a fresh engine: the lines it prints.
+    proc saved_and_reopened {w file shown} {
+        set person::warnings {}
+        set person::files [list $file]
+        person::menu $w file save_as
+        puts "saved: told {$person::warnings} [answers]"
+        engine
+        set person::warnings {}
+        set person::files [list $file]
+        person::menu $::c file open
+        set opened [lindex [binding "shows_model('$::c', M)"] 0]
+        puts "reopened: told {$person::warnings}, the model shown [same_model [text_of $opened] $shown] [answers]"
+    }
 )TCL";
 
 // Engine fresh: a variable placed in W and the session exported; in a new
@@ -340,16 +354,7 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
         person::redo $c
         puts "Undo gives back the model before the last step $undone, Redo the model shown\
               [same_model [text_of $m] $shown] [answers]"
-        set person::warnings {}
-        set person::files [list [file join $models r.vrl]]
-        person::menu $c file save_as
-        puts "saved: told {$person::warnings} [answers]"
-        engine
-        set person::warnings {}
-        set person::files [list [file join $models r.vrl]]
-        person::menu $c file open
-        set opened [lindex [binding "shows_model('$c', M)"] 0]
-        puts "reopened: told {$person::warnings}, the model shown [same_model [text_of $opened] $shown] [answers]"
+        saved_and_reopened $c [file join $models r.vrl] $shown
         fe::finish
     )TCL");
     EXPECT_EQ(run.status, 0);
@@ -456,16 +461,7 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
             lappend met [same_model [text_of $m2] [lindex $at_slots $n]]
         }
         puts "ring: Redo meets the model Undo met at each slot {$met} [answers]"
-        set person::warnings {}
-        set person::files [list [file join $models r.vrl]]
-        person::menu $c2 file save_as
-        puts "saved: told {$person::warnings} [answers]"
-        engine
-        set person::warnings {}
-        set person::files [list [file join $models r.vrl]]
-        person::menu $c file open
-        set opened [lindex [binding "shows_model('$c', M)"] 0]
-        puts "reopened: told {$person::warnings}, the model shown [same_model [text_of $opened] $shown] [answers]"
+        saved_and_reopened $c2 [file join $models r.vrl] $shown
         fe::finish
     )TCL");
     EXPECT_EQ(run.status, 0);
