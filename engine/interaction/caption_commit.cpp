@@ -17,6 +17,7 @@
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
+#include "session/abandoned_moves.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
 #include "support/atom_helpers.h"
@@ -122,8 +123,11 @@ bool finish_old_edit(const Term& pressed) {
         update_captions(*focus);
         return false;
     }
+    // The new name stands only with its move end: raising before it, the
+    // name goes back with the error and the windows are drawn again.
+    OwnChanges renaming(changes_owner_of(*model));
     if (!change_name(base, typed)) return false;
-    finish_move(*model, Term::integer(1));
+    finish_own_move(renaming, *model, Term::integer(1));
     return true;
 }
 

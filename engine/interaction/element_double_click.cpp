@@ -17,12 +17,12 @@
 #include "interaction/collected_answers.h"
 #include "interaction/model_windows.h"
 #include "interaction/propagation.h"
-#include "interaction/release.h"
 #include "model/captions.h"
 #include "model/class_catalogue.h"
 #include "model/containment.h"
 #include "model/link_chains.h"
 #include "model/parameter_kinds.h"
+#include "session/abandoned_moves.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
 #include "terms/order.h"
@@ -190,11 +190,14 @@ bool run_text_dialog(const Term& window, const Term& text) {
     const Term& outcome = reply->first.deref();
     if (outcome.is_int() && outcome.as_int() == 0) return true;
     if (!outcome.is_int() || outcome.as_int() != 1) return false;
-    // The old offset goes only now, so that a cancelled dialog keeps it.
+    // The old offset goes only now, so that a cancelled dialog keeps it;
+    // raising before the move end, the reply goes back with the error.
+    OwnChanges reply_changes(changes_owner_of(text));
     if (stored) clear_shape(text, Term(caption_offset_a));
     if (!set_shape(text, Term(caption_offset_a), reply->rest)) return false;
     redisplay(text);
-    if (const std::optional<Term> model = lookups::drawn_in(text)) finish_move(*model, Term::integer(1));
+    if (const std::optional<Term> model = lookups::drawn_in(text))
+        finish_own_move(reply_changes, *model, Term::integer(1));
     return true;
 }
 
@@ -218,6 +221,9 @@ bool run_equation_dialog(const Term& window, const Term& object) {
     if (!find_node_with_data(object, host, holder)) return false;
     const Term base = copy_term(host), before = copy_term(holder);
     const HolderState was = holder_state(before);
+    // The reply's changes stand only with their move end: raising before
+    // it, they go back with the error and the windows are drawn again.
+    OwnChanges reply_changes(changes_owner_of(base));
     if (!do_equation_dialog(window, before)) return false;
     const Term again = Term::var();
     const bool found = find_node_with_data(base, Term::var(), again);
@@ -225,7 +231,9 @@ bool run_equation_dialog(const Term& window, const Term& object) {
     const bool unchanged = found && was.units && same(was.kind, now.kind) && same(was.units, now.units);
     spread_colour(base, Term::atom(unchanged ? "none" : "dims"));
     const std::optional<Term> model = lookups::drawn_in(base);
-    return model && update_runnable(*model);
+    if (!model) return false;
+    finish_own_move(reply_changes, *model, Term::integer(1));
+    return true;
 }
 
 bool has_equation(const Term& kind) {

@@ -1,5 +1,7 @@
 #include "interaction/entry_goals.h"
 
+#include <cstddef>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -138,24 +140,52 @@ bool step_in_listed_window(const Term& index, const Term& windows, Step step) {
     return step(listed[static_cast<std::size_t>(i.as_int())], windows);
 }
 
+// The rest of a goal whose first part may end a move (a caption
+// committed, a scroll's move ended).  Once that step stands no error may
+// be answered for the goal: a rest that then runs out of memory fails
+// instead, leaving the model as that step left it (a rest that changes
+// the model owns its changes).  `ended` is moves_ended() as the goal
+// began.
+template <class Rest>
+bool failing_once_stood(std::size_t ended, Rest rest) {
+    try {
+        return rest();
+    } catch (const std::bad_alloc&) {
+        if (moves_ended() == ended) throw;
+        return false;
+    }
+}
+
+// A press first ends the move that a scroll or resize left waiting, then
+// begins its gesture.  What the press changes waits for its release; a
+// press that raises takes it back with the error, and the windows of its
+// model are drawn again (OwnChanges).
+template <class Press>
+bool owning_press(const Term& window, Press press) {
+    const std::size_t ended = moves_ended();
+    finish_window_resize();
+    const std::optional<Term> top = working_model(window);
+    begin_gesture(top);
+    return failing_once_stood(ended, [&] {
+        const OwnChanges pressing(top.value_or(Term::var()));
+        return refusing_spent_identifiers(window, press);
+    });
+}
+
 }  // namespace
 
 bool tk_click(const Term& window, const Term& x, const Term& y, const Term& code) {
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
-    finish_window_resize();
-    begin_gesture(working_model(window));
-    return refusing_spent_identifiers(window, [&] { return snapping_press([&] { return click(x, y, code); }); });
+    return owning_press(window, [&] { return snapping_press([&] { return click(x, y, code); }); });
 }
 
 bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Term& y, const Term& element,
                   const Term& code) {
     if (!pressable(window, x, y)) return false;
     prioritize_window(window);
-    finish_window_resize();
-    begin_gesture(working_model(window));
     const Term& k = kind.deref();
-    return refusing_spent_identifiers(window, [&] {
+    return owning_press(window, [&] {
         if (k.is_atom(Atom("click"))) return snapping_press([&] { return click_obj(x, y, element, code); });
         if (k.is_atom(Atom("clicktext"))) return snapping_press([&] { return click_text(x, y, element, code); });
         if (k.is_atom(Atom("doubleclick"))) return logged([&] { return doubleclick_obj(x, y, element); });
@@ -165,9 +195,7 @@ bool tk_click_obj(const Term& window, const Term& kind, const Term& x, const Ter
 
 bool tk_doubleclick(const Term&, const Term& x, const Term& y, const Term&) {
     if (!numbers(x, y)) return false;
-    finish_window_resize();
-    begin_gesture(working_model(Term::var()));
-    return refusing_spent_identifiers([&] { return logged([&] { return doubleclick(x, y); }); });
+    return owning_press(Term::var(), [&] { return logged([&] { return doubleclick(x, y); }); });
 }
 
 bool tk_drag(const Term& x, const Term& y) {
@@ -190,7 +218,11 @@ bool tk_menu_select(const Term& cls, const Term& source) {
     return commit() && abandon_link() && hooks::menu_select(cls);
 }
 
-bool tk_mode_select(const Term& mode) { return commit() && abandon_link() && hooks::mode_select(mode); }
+bool tk_mode_select(const Term& mode) {
+    const std::size_t ended = moves_ended();
+    if (!commit()) return false;
+    return failing_once_stood(ended, [&] { return abandon_link() && hooks::mode_select(mode); });
+}
 
 bool tk_bar_edit_menu(const Term& window) { return bar_edit_menu(window); }
 

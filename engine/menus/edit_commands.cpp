@@ -114,8 +114,11 @@ bool get_edit_model(const Term& window, const Term& model, const Term& point) {
 bool edit_add_component(const Term& window, const Term& item) {
     const Term cls = item.deref();
     if (!cls.is_atom() || !(is_class_of_sort(cls, A("box")) || is_class_of_sort(cls, A("line")))) return false;
-    const Term point = Term::var();
-    if (!get_edit_model(window, Term::var(), point)) return false;
+    const Term model = Term::var(), point = Term::var();
+    if (!get_edit_model(window, model, point)) return false;
+    // The press's changes wait for the release that ends the move: raising
+    // before that, they go back with the error.
+    OwnChanges adding(toplevel_holding(model));
     facts().assertz(Term::compound("instant_link", {cls}));
     const Term x = Term::var(), y = Term::var();
     const bool pressed =

@@ -20,9 +20,11 @@
 #include "interaction/menu_hooks.h"
 #include "interaction/double_clicks.h"
 #include "interaction/propagation.h"
+#include "menus/interface_files.h"
 #include "menus/rescaling.h"
 #include "model/drawing_containment.h"
 #include "model/link_vocabulary.h"
+#include "session/abandoned_moves.h"
 #include "session/move_end.h"
 #include "session/session_windows.h"
 #include "terms/error.h"
@@ -204,6 +206,9 @@ bool set_properties(const Term& window, const Term& submodel) {
     const std::optional<Term> reply = do_disag_dialog(window, submodel, values);
     if (!reply) return false;
     if (is(*reply, "")) return true;
+    // The reply's changes stand only with their move end: raising before
+    // it, they go back with the error and the windows are drawn again.
+    OwnChanges reply_changes(toplevel_holding(submodel));
     std::vector<Term> r, p;
     if (!list_to_vector(*reply, r) || !list_to_vector(values.deref(), p) || r.size() != dialog_values ||
         p.size() != dialog_values)
@@ -228,7 +233,7 @@ bool set_properties(const Term& window, const Term& submodel) {
             add_parameter(Term(*parent), Term::integer(1), A("c_new"), Term::integer(0));
     refresh_captions(submodel);
     if (!(same(r[3], p[3]) && m->dims_unchanged)) spread_colour(submodel, A("dims"));
-    finish_move(submodel, Term::integer(1));
+    finish_own_move(reply_changes, submodel, Term::integer(1));
     return true;
 }
 

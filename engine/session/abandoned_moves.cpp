@@ -210,6 +210,12 @@ void OwnChanges::take_back() {
     }
 }
 
+Term changes_owner_of(const Term& element) {
+    const Term& e = element.deref();
+    const std::optional<Atom> top = e.is_atom() ? toplevel_model(e.as_atom()) : std::nullopt;
+    return top ? Term(*top) : Term::var();
+}
+
 void provide_abandoned_moves() {
     hooks::taking_back_fell_short.fill([] {
         if (commands_under_way > 0) return;

@@ -89,6 +89,10 @@ private:
     int raising_;  // exceptions on their way as the command began
 };
 
+// The model to hand OwnChanges for a command on Element: the top-level
+// model it lies in, or no model (every model) when it lies in none.
+Term changes_owner_of(const Term& element);
+
 // Start-up: an edit whose taking back runs short outside any command that
 // owns its changes stops the autosave of the models it left changes
 // pending in (model/edit_journal.h).

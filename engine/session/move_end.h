@@ -57,6 +57,11 @@ void finish_move(const Term& model, const Term& flag);
 // log could give back neither the model before the command nor after it.
 void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag);
 
+// How many move ends have made their step since start-up: a goal that
+// compares the count before and after a part of its work knows whether a
+// step stood meanwhile.
+std::size_t moves_ended();
+
 // set_edit_abilities/1 (Top): in every window that shows Top, Save
 // enabled, Undo enabled unless the ring's current state is its first, Redo
 // enabled unless it is its last and no session file is being replayed

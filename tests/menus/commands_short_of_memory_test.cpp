@@ -1231,7 +1231,6 @@ const std::map<std::string, std::vector<std::string>>& still_open() {
     static const std::map<std::string, std::vector<std::string>> open{
         {"Edit > paste", {stood, after, next}},
         {"Edit > paste in a submodel's window", {stood, after, next}},
-        {"Edit > variable", {stood, after, next}},
         {"Edit > wrap", {after}},
         {"File > new", {stood, next}},
         {"File > save followed by a move", {stood}},
@@ -1239,19 +1238,12 @@ const std::map<std::string, std::vector<std::string>>& still_open() {
         {"File > save_as with a scroll pending", {stood}},
         {"Model > Insert", {after, next}},
         {"Undo while a flow waits at its new cloud", {next}},
-        {"a caption committed", {stood, after}},
         {"a selection dragged", {next}},
         {"a selection dragged quickly", {after, next}},
         {"a submodel's outline resized", {next}},
         {"a tool chosen while a flow waits at its new cloud", {next}},
-        {"a variable placed by its tool: the press", {stood, after}},
         {"a variable placed by its tool: the release", {next}},
         {"an influence dragged", {next}},
-        {"the press that ends a scroll's move", {stood}},
-        {"the stock dialog", {stood, after, next}},
-        {"the submodel dialog", {stood, after, next}},
-        {"the text dialog", {stood}},
-        {"the variable dialog", {stood, after, next}},
     };
     return open;
 }
