@@ -14,6 +14,7 @@
 #include "model/drawing_containment.h"
 #include "model/hosts_and_ghosts.h"
 #include "session/highlight.h"
+#include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -125,7 +126,9 @@ bool edit_paste(const Term& window) {
     const std::optional<Term> clip = clipboard_file();
     if (!clip || !my_file_exists(*clip)) return false;
     if (!stick_model_in(window, model, *clip, Term::compound("insert", {point.deref()}))) return false;
-    set_selection_abilities(model);
+    // The paste stands as one move: its menu entries follow on the room
+    // kept aside, so that no error is answered for it.
+    run_on_spare_room([&] { set_selection_abilities(model); });
     return true;
 }
 

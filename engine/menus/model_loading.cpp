@@ -110,15 +110,10 @@ std::string with_nul_as_underscore(const std::string& reply) {
 class Load {
 public:
     Load(std::string folder, const Term& top) : folder_(std::move(folder)), changes_(top) {}
-    // Left by an exception, the load is withdrawn.  When that finds no
-    // memory (or raises otherwise), what it could not take back stays and
-    // the exception goes on: a throw from here would end the engine.
-    ~Load() {
-        try {
-            withdraw();
-        } catch (...) {
-        }
-    }
+    // Left by an exception, the load is withdrawn by its changes' own
+    // scope (OwnChanges), which draws every window of the model again:
+    // what the merge drew goes with it.
+    ~Load() = default;
     Load(const Load&) = delete;
     Load& operator=(const Load&) = delete;
 

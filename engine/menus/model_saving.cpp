@@ -14,6 +14,7 @@
 #include "frontend/native_files.h"
 #include "frontend/windowize.h"
 #include "menus/isolated_saves.h"
+#include "menus/write_failures.h"
 #include "model/class_catalogue.h"
 #include "model/containment.h"
 #include "model/drawing_containment.h"
@@ -22,6 +23,8 @@
 #include "session/save_status.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
+#include "support/spare_room.h"
+#include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 #include "text/file_streams.h"
@@ -154,49 +157,68 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
     if (!path) return false;
     const std::string folder = *temporary + "/" + *path;
     const Term folder_term = text_atom(folder);
-    start_progress_dialogue(window);
-    save_dlls(text_atom(*path), text_atom(*temporary), model, model);
-    const Term date = date_is();
     const bool selection_only = mode.deref().is_atom(seln_only_a);
-    const Term selection = Term(selection_only ? yes_a : no_a);
-    // The engine makes the model folder: the front end need not have made
-    // it for the libraries.
-    const Term model_text = prepared_model_text_file(folder);
-    if (!save_isolated(model_text, model, date, selection, Term(yes_a))) return false;
-    transfer_images(model, folder_term, Term::atom("out"));
-    hooks::select_all_in(model, Term::atom("base"));
-    if (!check_save_canvas(folder_term, selection_only ? Term(none_a) : model, date)) {
-        finish_progress_dialogue();
-        return false;
-    }
-    finish_progress_dialogue();
-
     std::optional<Term> file;
-    if (const Term recorded = Term::var(); mode.deref().is_atom(false_a) && get_model_file(model, recorded))
-        file = recorded.deref();
-    else
-        file = try_save_files(model);
-    for (;;) {
-        if (!file) return false;
+    try {
         start_progress_dialogue(window);
-        reassure_user(Term::atom("pl_mimeout"), Term::list({}));
-        if (save_file(model, folder_term, *file, selection).empty()) break;
+        save_dlls(text_atom(*path), text_atom(*temporary), model, model);
+        const Term date = date_is();
+        const Term selection = Term(selection_only ? yes_a : no_a);
+        // The engine makes the model folder: the front end need not have made
+        // it for the libraries.
+        const Term model_text = prepared_model_text_file(folder);
+        if (!save_isolated(model_text, model, date, selection, Term(yes_a))) return false;
+        transfer_images(model, folder_term, Term::atom("out"));
+        hooks::select_all_in(model, Term::atom("base"));
+        if (!check_save_canvas(folder_term, selection_only ? Term(none_a) : model, date)) {
+            finish_progress_dialogue();
+            return false;
+        }
         finish_progress_dialogue();
-        file = try_save_files(model);
+
+        if (const Term recorded = Term::var(); mode.deref().is_atom(false_a) && get_model_file(model, recorded))
+            file = recorded.deref();
+        else
+            file = try_save_files(model);
+        for (;;) {
+            if (!file) return false;
+            start_progress_dialogue(window);
+            reassure_user(Term::atom("pl_mimeout"), Term::list({}));
+            if (save_file(model, folder_term, *file, selection).empty()) break;
+            finish_progress_dialogue();
+            file = try_save_files(model);
+        }
+    } catch (const std::bad_alloc&) {
+        // Nothing of the save stands before its file is written: it fails
+        // as a model text that could not be made, and the person is told,
+        // on the room kept aside.  An error answered would deny a move
+        // ended before the save (a scroll's), which stands.
+        run_on_spare_room([] { finish_progress_dialogue(); });
+        run_on_spare_room([&] { warn_model_text_unwritten(file.value_or(folder_term), memory_error()); });
+        return false;
     }
 
     if (!selection_only) {
         // The log restarts first: from here the file holds the model, and
         // the old log continues what the file no longer is.
         clear_autosave(model, *file);
-        set_model_file(model, *file);
+        // The save stands from here: what settles it follows on the room
+        // kept aside, so that no error is answered for a model that was
+        // saved and whose log began again.
+        run_on_spare_room([&] { set_model_file(model, *file); });
         if (is_toplevel(model)) {
-            const auto renamed = model_folder(model);
-            if (renamed && *renamed != folder) rename_folder(folder, *renamed);
+            run_on_spare_room([&] {
+                const auto renamed = model_folder(model);
+                if (renamed && *renamed != folder) rename_folder(folder, *renamed);
+            });
         }
-        update_captions(model);
-        update_ability(model, Term::atom("save"), Term::atom("file"), Term::atom("Save"), Term::integer(0));
-        set_save_status(model, Term::atom("safe"));
+        run_on_spare_room([&] { update_captions(model); });
+        run_on_spare_room([&] {
+            update_ability(model, Term::atom("save"), Term::atom("file"), Term::atom("Save"), Term::integer(0));
+        });
+        run_on_spare_room([&] { set_save_status(model, Term::atom("safe")); });
+        run_on_spare_room([&] { finish_progress_dialogue(); });
+        return true;
     }
     finish_progress_dialogue();
     return true;

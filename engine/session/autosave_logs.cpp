@@ -298,7 +298,9 @@ void clear_autosave(const Term& model, const Term& file) {
             scrub_autosave(model);
             scrubbed = true;
             start_file_log(model, file);
-            renew_translation_info(model);
+            // The log continues the file from here: its header's facts
+            // follow on the room kept aside.
+            run_on_spare_room([&] { renew_translation_info(model); });
         });
     } catch (...) {
         // The file no longer holds what the old logs continue: they go

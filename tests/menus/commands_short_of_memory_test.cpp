@@ -1229,14 +1229,7 @@ const std::map<std::string, std::vector<std::string>>& still_open() {
     static const std::string stood = "an error answered, yet", after = "after the command,",
                              next = "after the next move,";
     static const std::map<std::string, std::vector<std::string>> open{
-        {"Edit > paste", {stood, after, next}},
-        {"Edit > paste in a submodel's window", {stood, after, next}},
         {"Edit > wrap", {after}},
-        {"File > new", {stood, next}},
-        {"File > save followed by a move", {stood}},
-        {"File > save with a scroll pending", {stood}},
-        {"File > save_as with a scroll pending", {stood}},
-        {"Model > Insert", {after, next}},
         {"Undo while a flow waits at its new cloud", {next}},
         {"a selection dragged", {next}},
         {"a selection dragged quickly", {after, next}},
