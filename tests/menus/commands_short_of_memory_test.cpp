@@ -1230,6 +1230,7 @@ const std::map<std::string, std::vector<std::string>>& still_open() {
                              next = "after the next move,";
     static const std::map<std::string, std::vector<std::string>> open{
         {"Edit > wrap", {after}},
+        {"File > new", {stood, next}},
         {"Undo while a flow waits at its new cloud", {next}},
         {"a selection dragged", {next}},
         {"a selection dragged quickly", {after, next}},
