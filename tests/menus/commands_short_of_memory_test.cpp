@@ -204,17 +204,7 @@ private:
         if (name == "ChooseFile") return result(chosen.string());
         if (name == "Disaggregate") return result(dialog_reply);
         if (name == "exit_vorela") send_now(told_to_end + std::to_string(memory_watch_state.asked) + " allocations");
-        if (name == "LoadFile" && w.size() == 4) {
-            if (fs::path(w[3]).extension() == ".ssn" || !fs::is_regular_file(w[3])) return result("none");
-            fs::create_directories(w[2]);
-            fs::copy_file(w[3], fs::path(w[2]) / "model.pl", fs::copy_options::overwrite_existing);
-            return result("yes");
-        }
-        if (name == "SaveFile" && w.size() == 5) {
-            fs::copy_file(fs::path(w[2]) / "model.pl", w[3], fs::copy_options::overwrite_existing);
-            return result("");
-        }
-        return std::nullopt;
+        return packed_model_files(name, w);
     }
 
     std::string holder_;  // the equation dialog's holder, while it is open
