@@ -1,5 +1,7 @@
 #include "diagram/window_drawing.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -165,15 +167,81 @@ bool kill_recursive(const Term& window, const Term& component) {
     return kill_featured(window, component);
 }
 
+namespace {
+
+// The windows owed a redraw, held where keeping them asks for no memory:
+// past as many as it holds, every window that shows a model is owed one.
+struct OwedRedraws {
+    std::array<Atom, 32> windows{};
+    std::size_t count = 0;
+    bool every = false;
+};
+
+OwedRedraws& owed() {
+    static OwedRedraws o;
+    return o;
+}
+
+void owe_redraw(Atom window) noexcept {
+    OwedRedraws& o = owed();
+    if (std::find(o.windows.begin(), o.windows.begin() + o.count, window) != o.windows.begin() + o.count) return;
+    if (o.count < o.windows.size()) o.windows[o.count++] = window;
+    else o.every = true;
+}
+
+void settle_redraw(Atom window) noexcept {
+    OwedRedraws& o = owed();
+    const auto end = o.windows.begin() + o.count;
+    const auto at = std::find(o.windows.begin(), end, window);
+    if (at == end) return;
+    std::copy(at + 1, end, at);
+    --o.count;
+}
+
+}  // namespace
+
 bool redraw_window(const Term& window) {
+    const Term& w = window.deref();
+    // Owed until the window is drawn whole: a redraw is asked for because
+    // the window may show other than its model.
+    if (w.is_atom()) owe_redraw(w.as_atom());
     const auto shown = shown_models(window);
-    if (shown.empty()) return true;
-    const Term model = shown.front().second;
-    clear_display(window);
-    update_tk();
-    TrailScope undo;
-    display(window, model, Term::integer(-1), identity_translation(), Term::integer(1));
+    if (!shown.empty()) {
+        const Term model = shown.front().second;
+        clear_display(window);
+        update_tk();
+        TrailScope undo;
+        display(window, model, Term::integer(-1), identity_translation(), Term::integer(1));
+    }
+    if (w.is_atom()) settle_redraw(w.as_atom());
     return true;
+}
+
+void owe_every_redraw() noexcept { owed().every = true; }
+
+void forget_owed_redraw(const Term& window) noexcept {
+    const Term& w = window.deref();
+    if (w.is_atom()) settle_redraw(w.as_atom());
+}
+
+void forget_owed_redraws() noexcept { owed() = OwedRedraws{}; }
+
+void redraw_owed_windows() noexcept {
+    OwedRedraws& o = owed();
+    if (o.every) {
+        std::vector<Term> windows;
+        if (!run_on_spare_room([&] { windows = windows_showing_models(); })) return;
+        o.every = false;
+        for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
+    }
+    // Each redraw that runs through takes its window off the list.
+    for (std::size_t tried = o.count; tried > 0 && o.count > 0; --tried) {
+        const Term window(o.windows[0]);
+        if (!run_on_spare_room([&] { redraw_window(window); })) {
+            // Still short: tried again last, at a later goal's end.
+            std::rotate(o.windows.begin(), o.windows.begin() + 1, o.windows.begin() + o.count);
+        }
+    }
 }
 
 namespace {

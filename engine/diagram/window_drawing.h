@@ -34,8 +34,24 @@ bool off(const Term& component);
 bool kill_recursive(const Term& window, const Term& component);
 
 // redraw_window/1 (Window): clears the window and draws its model from the
-// top.  Always succeeds; sends nothing when it shows no model.
+// top.  Always succeeds; sends nothing when it shows no model.  A redraw
+// that raises (memory ran out) leaves the window owed a redraw.
 bool redraw_window(const Term& window);
+
+// The windows owed a redraw (one that raised, or one a clean-up could not
+// run through even on the room kept aside) drawn whole again, each on the
+// room kept aside; those that still run short stay owed.  Called as a goal
+// from the front end ends, so that a window that memory kept from its
+// model draws it once memory allows.  Never raises.
+void redraw_owed_windows() noexcept;
+
+// Every window that shows a model owed a redraw: where a clean-up could
+// not even find the windows it was to draw again.  Asks for no memory.
+void owe_every_redraw() noexcept;
+
+// A window forgotten (every window, with none named) is owed nothing.
+void forget_owed_redraw(const Term& window) noexcept;
+void forget_owed_redraws() noexcept;
 
 // delete_window/1 (Window): closes the window (ZapWindow) and, once the
 // front end has heard that, forgets it; where memory runs short before the

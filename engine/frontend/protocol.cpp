@@ -174,11 +174,19 @@ namespace {
 std::uint64_t sent_lines = 0;
 std::uint64_t short_goals = 0;
 
+void tell_goal_refused(std::string_view goal_text) noexcept {
+    try {
+        goal_refused(goal_text);
+    } catch (...) {
+    }
+}
+
 // The answer to a goal that could not be taken in for want of memory,
 // written as it stands from the line as it came (as far as it came, when
 // it was cut short), whole characters only: it asks for no memory.
 void answer_untaken_goal(std::string_view goal_text) {
     ++short_goals;
+    tell_goal_refused(goal_text);
     std::size_t end = goal_text.size();
     if (end > 0 && static_cast<unsigned char>(goal_text[end - 1]) >= 0x80) {
         // A character cut off at its end goes.
@@ -281,6 +289,7 @@ std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
 
 Hook<void()> goal_succeeded("goal_succeeded", [] {});
 Hook<void()> goal_ended("goal_ended", [] {});
+Hook<void(std::string_view)> goal_refused("goal_refused", [](std::string_view) {});
 
 namespace {
 
@@ -296,9 +305,19 @@ void answer_raised(const std::function<Term()>& error, std::string_view goal_tex
     }
 }
 
+int under_way = 0;
+
+struct GoalUnderWay {
+    GoalUnderWay() { ++under_way; }
+    ~GoalUnderWay() { --under_way; }
+    GoalUnderWay(const GoalUnderWay&) = delete;
+    GoalUnderWay& operator=(const GoalUnderWay&) = delete;
+};
+
 void answer_goal(std::string_view goal_text, bool from_front_end) {
+    const GoalUnderWay under_way_now;
     std::string answer;
-    bool short_of_memory = false;
+    bool short_of_memory = false, refused = false;
     const TrailMark mark = trail().mark();
     const std::size_t depth = goal_variables.size();
     try {
@@ -308,7 +327,10 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
         if (succeeded && from_front_end) goal_succeeded();
         answer = succeeded ? "exit" : "fail";
     } catch (const EngineError& e) {
-        if (e.term().is_compound(resource_error_name, 1)) ++short_goals;
+        if (e.term().is_compound(resource_error_name, 1)) {
+            ++short_goals;
+            refused = true;
+        }
         answer_raised([&] { return e.term(); }, goal_text, answer, short_of_memory);
     } catch (const std::bad_alloc&) {
         short_of_memory = true;
@@ -318,10 +340,12 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
     }
     if (short_of_memory) {
         ++short_goals;
+        refused = true;
         answer_raised([] { return memory_error(); }, goal_text, answer, short_of_memory);
     }
     goal_variables.resize(depth);
     trail().undo_to(mark);
+    if (refused && from_front_end) tell_goal_refused(goal_text);
     try {
         goal_ended();
     } catch (...) {
@@ -338,6 +362,8 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
 }  // namespace
 
 void do_cmd(std::string_view goal_text) { answer_goal(goal_text, true); }
+
+int goals_under_way() { return under_way; }
 
 void tk_main_loop() {
     // The first answer only tells the front end that start-up is over.

@@ -89,6 +89,18 @@ extern Hook<void()> goal_succeeded;
 // session fills it).  Never raises.
 extern Hook<void()> goal_ended;
 
+// How many goals are being answered now, each nested one inside the goal
+// that waited for the front end: 1 in the goal_ended of a goal the front
+// end sent while the engine was idle.
+int goals_under_way();
+
+// Called when a goal from the front end is answered with the memory
+// error, however far it came (not taken in whole, not read, or raised as
+// it ran), with its text as it came, before its answer line is written: a
+// goal that ends what an earlier one began (a release after its press)
+// leaves nothing half done for want of it.  Never raises.
+extern Hook<void(std::string_view)> goal_refused;
+
 // The named variables of the goal that is running now (innermost), as the
 // reader gave them; the probe reports their bindings.
 const std::vector<VariableName>& current_goal_variables();

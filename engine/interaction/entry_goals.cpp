@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "frontend/protocol.h"
 #include "interaction/canvas_press.h"
 #include "interaction/caption_commit.h"
 #include "interaction/context_search.h"
@@ -288,6 +290,13 @@ bool tk_append_to_log(const Term& model, const Term& record) { return append_to_
 bool log_interaction() { return facts().first(Term(log_interaction_a)); }
 
 void provide_entry_goals() {
+    // A release refused for want of memory before it began ends its
+    // gesture all the same: the person's button is up.
+    goal_refused.fill([](std::string_view goal_text) {
+        const std::size_t start = goal_text.find_first_not_of(" \t");
+        if (start != std::string_view::npos && goal_text.substr(start).starts_with("tk_unclick("))
+            withdraw_lost_release();
+    });
     register_goal("tk_click", 4, [](const Term& g) { return tk_click(g.arg(0), g.arg(1), g.arg(2), g.arg(3)); });
     register_goal("tk_click_obj", 6, [](const Term& g) {
         return tk_click_obj(g.arg(0), g.arg(1), g.arg(2), g.arg(3), g.arg(4), g.arg(5));

@@ -76,6 +76,8 @@ void begin_gesture(const std::optional<Term>& top) {
     open_gesture() = OpenGesture{top, journal_if_waiting(top, true)};
 }
 
+bool gesture_open() { return open_gesture().has_value(); }
+
 GestureRelease::GestureRelease(const std::optional<Term>& top) {
     std::optional<OpenGesture>& open = open_gesture();
     if (open) {

@@ -30,6 +30,9 @@ namespace eng {
 // closed, keeping its changes, and a new one begins.
 void begin_gesture(const std::optional<Term>& top);
 
+// Whether a press began a gesture whose release has not begun.
+bool gesture_open();
+
 // The gesture a release ends: the one its press began, or, for a release
 // without a press, one that begins now in the top-level model Top.  Once
 // the release is settled the gesture is kept or taken back; when neither
@@ -46,6 +49,8 @@ public:
     // The gesture's changes are taken back; true when there was any that
     // a move end would record.
     bool take_back();
+    // The top-level model of the gesture, when it is known.
+    const std::optional<Term>& top() const { return top_; }
 
 private:
     std::optional<Term> top_;

@@ -118,6 +118,31 @@ bool shows_within(const Term& window, const std::optional<Term>& top) {
     return shown_top && top->is_atom(*shown_top);
 }
 
+// The windows that show Top or a model inside it (every window that shows
+// a model when Top is not known) drawn again from the model, on the room
+// kept aside, the redraw begun again where it runs short.
+void draw_windows_again(const std::optional<Term>& top) noexcept {
+    std::vector<Term> windows;
+    if (!run_on_spare_room([&] {
+            windows.clear();
+            for (const Term& window : windows_showing_models())
+                if (shows_within(window, top)) windows.push_back(window);
+        }))
+        return owe_every_redraw();
+    for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
+}
+
+// What a press and its drags leave for their release: the press's facts,
+// the quick-drag mark, the /moving/ tags, the outline, the phase.
+void forget_gesture_marks() {
+    forget_press_facts();
+    facts().clear(Atom("ghostly_move"), 2);
+    facts().retractall(Term::atom("moved_something"));
+    clear_incomplete();
+    initialize_phase();
+    untag_all();
+}
+
 // A release that fails or raises ends no move, so the changes of its
 // gesture would be left outside every undo step, to be taken into the next
 // move's: they are taken back, and the windows that show its model (those of
@@ -128,12 +153,7 @@ bool shows_within(const Term& window, const std::optional<Term>& top) {
 // drew as it went (an outline dragged) may still be shown.  What was
 // pending before the press stays.
 void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top, bool raised) {
-    const auto draw_again = [&] {
-        run_on_spare_room([&] {
-            for (const Term& window : windows_showing_models())
-                if (shows_within(window, top)) redraw_window(window);
-        });
-    };
+    const auto draw_again = [&] { draw_windows_again(top); };
     bool taken_back = false;
     try {
         const SpareRoomInUse room;
@@ -212,6 +232,22 @@ bool complete_start_choice(const Term& model) {
     hooks::update_ability(model, Term::atom("redo"), Term::atom("edit"), Term::atom("Redo"), Term::integer(0));
     advance_phase_to(Term::atom("targetting"));
     return true;
+}
+
+void withdraw_lost_release() noexcept {
+    if (!gesture_open()) return;
+    std::optional<Term> top;
+    try {
+        const SpareRoomInUse room;
+        GestureRelease gesture(std::nullopt);
+        top = gesture.top();
+        gesture.take_back();
+    } catch (...) {
+        // What could not be taken back stays whole in the model, and is
+        // drawn with the rest.
+    }
+    run_on_spare_room(forget_gesture_marks);
+    draw_windows_again(top);
 }
 
 bool unclick() {

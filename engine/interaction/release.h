@@ -25,6 +25,16 @@ namespace eng {
 // pending before the press stays pending for the next move end.
 bool unclick();
 
+// A release the front end sent that memory kept from beginning (its goal
+// not taken in, or refused before unclick/0 began): the gesture its press
+// began is withdrawn as a release that raised withdraws it, its changes
+// taken back, and its marks go too (the moving set, the quick-drag mark,
+// the /moving/ tags, the outline, the phase), so that no window goes on
+// drawing a drag or an outline the model does not hold and the next press
+// starts afresh.  The windows of its model are drawn again from the model.
+// Nothing when no gesture waits for its release.  Never raises.
+void withdraw_lost_release() noexcept;
+
 // The rubber-band completion: the pending outline, normalised, is the
 // band; a band wider plus higher than 2 selects through select_bagged/3
 // in the current node; then the selection entries of Model are sent, the

@@ -177,9 +177,9 @@ bool went_on_loaded(const Term& model, const std::optional<Term>& own_log) noexc
 // A model that stands after its load ran short drawn whole in its windows
 // and named in their titles; never raises.
 void settle_drawing_again(const Term& model) noexcept {
-    run_on_spare_room([&] {
-        for (const Term& w : windows_showing(model)) redraw_window(w);
-    });
+    std::vector<Term> windows;
+    if (!run_on_spare_room([&] { windows = windows_showing(model); })) owe_every_redraw();
+    for (const Term& w : windows) run_on_spare_room([&] { redraw_window(w); });
     run_on_spare_room([&] { update_captions(model); });
 }
 
@@ -193,25 +193,33 @@ bool file_new(const Term& window) {
     const std::vector<Term> pending = toplevel ? pending_entries(model.deref().as_atom()) : std::vector<Term>{};
     const bool had_file = model_file_of(model).has_value();
     const bool replaying = toplevel && running_session(model, Term::var(), Term::var(), [] { return true; });
+    bool renew = false;
+    int slot = 0;
     {
-        // The emptying stands whole or, should it raise, goes back whole.
+        // The emptying stands whole, its move ended, or, should either
+        // raise, goes back whole with the windows drawn again.
         OwnChanges emptying(toplevel_holding(model));
         if (!remove_model(window, model)) return false;
         if (toplevel) take_new_model_properties(model);
-        emptying.keep();
+        // The emptied model goes on with a log of its own, so that a crash
+        // loses none of its later moves.  An emptying that changed
+        // nothing, of a model that had no file, keeps the log the model has.
+        renew = toplevel && (had_file || !same_entries(pending, pending_entries(model.deref().as_atom())));
+        slot = toplevel && ring_markers(model) ? ring_markers(model)->current : 0;
+        finish_own_move(emptying, model, Term::integer(0));
     }
-    // The emptied model goes on with a log of its own, so that a crash
-    // loses none of its later moves.  An emptying that changed nothing,
-    // of a model that had no file, keeps the log the model has.
-    const bool renew = toplevel && (had_file || !same_entries(pending, pending_entries(model.deref().as_atom())));
-    const int slot = toplevel && ring_markers(model) ? ring_markers(model)->current : 0;
-    finish_move(model, Term::integer(0));
     // The session the emptying ended kept Redo offered at the ring's last
     // slot; an emptying that changed nothing makes no step to say it is not.
-    if (replaying && ring_markers(model) && ring_markers(model)->current == slot) set_edit_abilities(model);
+    // The emptying stands: what follows it settles the windows on the room
+    // kept aside, so that no error is answered for it.
+    if (replaying) run_on_spare_room([&] {
+        if (ring_markers(model) && ring_markers(model)->current == slot) set_edit_abilities(model);
+    });
     if (renew) renew_log_after_emptying(model, slot);
-    set_save_status(model, Term::atom("safe"));
-    return update_captions(model);
+    run_on_spare_room([&] { set_save_status(model, Term::atom("safe")); });
+    bool captioned = false;
+    run_on_spare_room([&] { captioned = update_captions(model); });
+    return captioned;
 }
 
 bool open_in_new_toplevel(const Term& file, const Term& mode) {
@@ -237,6 +245,7 @@ bool open_in_new_toplevel(const Term& file, const Term& mode) {
         return true;
     } catch (...) {
         if (!went_on_loaded(made, own_log)) hooks::withdraw_desktop(made, shown_in, current_before);
+        else settle_drawing_again(made);
         throw;
     }
 }

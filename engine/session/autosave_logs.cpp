@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagram/window_drawing.h"
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
 #include "frontend/frontend_wrappers.h"
@@ -407,6 +408,9 @@ void provide_autosave_logs() {
     goal_ended.fill([] {
         finish_left_removals();
         write_held_records();
+        // Drawn between goals alone: a goal that waits for the front end
+        // goes on drawing after the goals nested in it.
+        if (goals_under_way() == 1) redraw_owed_windows();
     });
 }
 

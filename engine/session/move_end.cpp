@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler/build_services.h"
+#include "diagram/window_drawing.h"
 #include "diagram/window_titles.h"
 #include "editing/parameters.h"
 #include "frontend/model_run_commands.h"
@@ -109,6 +110,7 @@ void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag) {
             const std::vector<Atom> levels = levels_of(model);
             if (!levels.empty()) redraw_windows_within(levels.back());
         } catch (...) {
+            owe_every_redraw();
         }
         throw;
     }

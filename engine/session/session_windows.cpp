@@ -31,9 +31,13 @@ void destroy_window(const Term& window) {
     // A window that is gone is asked for nothing more, not even as the
     // current one.
     facts().retractall(Term::compound(current_window_is, {window}));
+    forget_owed_redraw(window);
 }
 
-void kill_windows() { facts().retractall(Term::compound(model_in, {Term::var(), Term::var()})); }
+void kill_windows() {
+    facts().retractall(Term::compound(model_in, {Term::var(), Term::var()}));
+    forget_owed_redraws();
+}
 
 bool shows_model(const Term& window, const Term& model, Cont k) {
     if (suspend_display()) return false;
@@ -147,7 +151,7 @@ void redraw_windows_within(Atom top) noexcept {
     // where that runs short, so that it draws the model whatever memory
     // is left.
     std::vector<Term> windows;
-    if (!run_on_spare_room([&] { windows = windows_within(top); })) return;
+    if (!run_on_spare_room([&] { windows = windows_within(top); })) return owe_every_redraw();
     for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
 }
 

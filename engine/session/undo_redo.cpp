@@ -71,10 +71,7 @@ void step_graphics(const Term& top, const Term& slot, const Term& resized, const
 void draw_step_again(const Term& top, const Term& resized, const Term& redrawn) noexcept {
     if (run_on_spare_room([&] { synchronize_graphics(resized, redrawn); }, 1)) return;
     if (!top.deref().is_atom()) return;
-    const Atom model = top.deref().as_atom();
-    run_on_spare_room([&] {
-        for (const Term& window : windows_within(model)) redraw_window(window);
-    });
+    redraw_windows_within(top.deref().as_atom());
 }
 
 // A step's erasing, enacting, redrawing and logging, whole or not at all.

@@ -337,6 +337,12 @@ std::vector<std::string> forked(const std::function<std::vector<std::string>()>&
     return lines;
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
 // The elements of the whole model, and where they are drawn.
 struct Place {
     const char* element;
@@ -1074,11 +1080,15 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
             fault("with room, the command made no step" + said);
         if (row.way == Way::opens && now.log_text != r.before.log_text) return out;  // a fresh log
         if (now.log_text != r.before.log_text) fault("the log changed with no step made" + said);
-        restart_move(s.model);
-        const State taken_back = state_of(s.model, folder);
-        if (taken_back.text != r.base)
+        // Taken back in a process of its own: the next move meets what
+        // the command left, as the person does.
+        const std::vector<std::string> taken_back = forked([&] {
+            restart_move(s.model);
+            return std::vector<std::string>{state_of(s.model, folder).text.value_or("(none)")};
+        });
+        if (taken_back.size() != 1 || taken_back[0] != r.base)
             fault("what is pending taken back does not give the model of the last move end" + said + ":\n" +
-                  r.base + "--- but ---\n" + taken_back.text.value_or("(none)"));
+                  r.base + "--- but ---\n" + joined(taken_back));
         return out;
     }
     if (way == 0 || to != (way > 0 ? next_slot(from) : previous_slot(from))) {
@@ -1203,52 +1213,6 @@ public:
     const fs::path model_file = folder / "whole.ryn";
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\n";
-    return out;
-}
-
-// Faults of these kinds the table still finds in these rows: an error
-// answered after part of the command stood (its changes left pending for
-// the next move, or its step made), or a window that does not draw its
-// model after the command or the next move.  They are shown, not held
-// against the row, unless MEMORY_TABLE_STRICT=1; every other check holds
-// these rows as it holds the rest.
-const std::map<std::string, std::vector<std::string>>& still_open() {
-    static const std::string stood = "an error answered, yet", after = "after the command,",
-                             next = "after the next move,";
-    static const std::map<std::string, std::vector<std::string>> open{
-        {"Edit > wrap", {after}},
-        {"File > new", {stood, next}},
-        {"Undo while a flow waits at its new cloud", {next}},
-        {"a selection dragged", {next}},
-        {"a selection dragged quickly", {after, next}},
-        {"a submodel's outline resized", {next}},
-        {"a tool chosen while a flow waits at its new cloud", {next}},
-        {"a variable placed by its tool: the release", {next}},
-        {"an influence dragged", {next}},
-    };
-    return open;
-}
-
-// The faults held against the row; those still open for it are shown.
-std::vector<std::string> held_faults(const Row& row, const Refused& at, std::vector<std::string> faults) {
-    if (std::getenv("MEMORY_TABLE_STRICT") && setting("MEMORY_TABLE_STRICT") != 0) return faults;
-    const auto open = still_open().find(row.name);
-    if (open == still_open().end()) return faults;
-    std::erase_if(faults, [&](const std::string& fault) {
-        for (const std::string& kind : open->second)
-            if (fault.starts_with(kind)) {
-                std::fprintf(stderr, "still open: %s, allocation %s: %s\n", row.name.c_str(), said_of(at).c_str(),
-                             fault.substr(0, fault.find('\n')).c_str());
-                return true;
-            }
-        return false;
-    });
-    return faults;
-}
-
 TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     const Row& row = GetParam();
     Session s(folder.path());
@@ -1316,7 +1280,7 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     std::fprintf(stderr, "%s: %d allocations, %zu attempts\n", row.name.c_str(), made, attempts.size());
     for (const Refused& at : attempts) {
         const std::vector<std::string> faults =
-            held_faults(row, at, ended_as_asked(forked([&] { return attempt(s, row, r, at, folder.path()); })));
+            ended_as_asked(forked([&] { return attempt(s, row, r, at, folder.path()); }));
         snapshot.put_back();
         EXPECT_EQ(joined(faults), "") << row.name << ", allocation " << said_of(at);
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -163,10 +164,7 @@ std::vector<std::string> faults_after(Session& s, const std::string& answer, con
         for (const std::string& w : before.drawn.windows())
             for (const std::string& d : after.drawn.differences(w, before.drawn)) faults.push_back("drawn anew: " + d);
     }
-    // A release refused before it began leaves its gesture open, and what
-    // the gesture draws as it goes (an outline) with it, until the next move.
-    for (const std::string& d : s.undrawn())
-        if (d.find(": unfinished_") == std::string::npos) faults.push_back(d);
+    for (const std::string& d : s.undrawn()) faults.push_back(d);
     return faults;
 }
 
@@ -408,6 +406,51 @@ INSTANTIATE_TEST_SUITE_P(Releases, ReleasesShortOfMemory,
                          ::testing::Values(Row{"of_a_drag", 20, twenty_dragged, releasing, false},
                                            Row{"of_a_wrap", 5, wrap_outlined, releasing, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Memory gone for good from one allocation of the goal on, the room kept
+// aside included: what the goal draws, and what its clean-up draws again,
+// is cut short.  Once a goal that draws nothing of its own ends with room,
+// every window draws its model all the same.
+class GoneForGood : public ::testing::TestWithParam<Row> {
+protected:
+    const ScratchFolder folder{"gone-for-good"};
+};
+
+TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
+    const Row& row = GetParam();
+    const int made = allocations_of(row, folder.path());
+    ASSERT_GT(made, 0);
+    Faults faults;
+    for (int n : refusals(made, 60, 7)) {
+        const std::string label = "refused from " + std::to_string(n);
+        const fs::path own = folder / label;
+        fs::create_directories(own);
+        {
+            Session s(own / "session");
+            ASSERT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
+            row.ready(s, own);
+            ASSERT_FALSE(HasFatalFailure()) << label;
+            s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
+            s.run("tk_mode_select(select)");
+            faults.add(label, s.undrawn());
+        }
+        fs::remove_all(own);
+    }
+    EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, GoneForGood,
+    ::testing::Values(Row{"release_of_a_drag", 20, twenty_dragged, releasing, false},
+                      Row{"release_of_a_wrap", 5, wrap_outlined, releasing, false},
+                      Row{"undo_of_a_drag", 5, all_selected_dragged, [](const Session& s) { return undo(s); }},
+                      Row{"redo_of_a_wrap", 5,
+                          [](Session& s, const fs::path& f) {
+                              wrapped(s, f);
+                              undone(s);
+                          },
+                          [](const Session& s) { return redo(s); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class OpeningsShortOfMemory : public ::testing::TestWithParam<Row> {
 protected:

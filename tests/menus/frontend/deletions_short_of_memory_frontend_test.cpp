@@ -150,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(EditMenu, ADeletionShortOfMemory,
                          [](const ::testing::TestParamInfo<Item>& info) { return std::string(info.param.name); });
 
 // File > new, the save question answered abandon, under the limit; then
-// an Undo, a Redo or nothing, a variable placed and a kill.  Whatever File
-// > new left, the restore gives back the model shown.
+// an Undo, a Redo or nothing, a variable placed and a kill.  File > new
+// stands or is taken back whole (or its autosave stops), and whatever it
+// left, the window draws it and the restore gives back the model shown.
 struct After {
     const char* name;
     const char* goal;  // sent after File > new, with W for the window
@@ -185,7 +186,7 @@ TEST_P(FileNewShortOfMemory, LeavesALogThatGivesBackTheModelShownWhateverFollows
     )TCL");
     EXPECT_EQ(run.status, 0);
     std::set<std::string> sound;
-    for (const char* how : {"stood", "taken back, the model kept", "pending, the model emptied"})
+    for (const char* how : {"stood", "taken back, the model kept"})
         sound.insert(std::string(how) + ", whole, as drawn, restored as shown");
     sound.insert("autosave stopped, the model emptied, whole, as drawn, restored autosave stopped");
     sound.insert("autosave stopped, the model kept, whole, as drawn, restored autosave stopped");
