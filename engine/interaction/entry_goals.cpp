@@ -165,10 +165,10 @@ bool failing_once_stood(std::size_t ended, Rest rest) {
 template <class Press>
 bool owning_press(const Term& window, Press press) {
     const std::size_t ended = moves_ended();
-    finish_window_resize();
-    const std::optional<Term> top = working_model(window);
-    begin_gesture(top);
     return failing_once_stood(ended, [&] {
+        finish_window_resize();
+        const std::optional<Term> top = working_model(window);
+        begin_gesture(top);
         const OwnChanges pressing(top.value_or(Term::var()));
         return refusing_spent_identifiers(window, press);
     });
@@ -206,13 +206,19 @@ bool tk_drag(const Term& x, const Term& y) {
 
 bool tk_unclick(const Term&, const Term&) { return refusing_spent_identifiers([] { return unclick(); }); }
 
+// A menu entry first ends the move that a scroll or resize left waiting;
+// once that step stands, the entry fails for want of memory rather than
+// answer an error for a goal whose step stood.
 bool tk_menu(const Term& window, const Term& menu, const Term& item) {
     const OutsideGesture outside;
-    if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
-    if (!commit()) return false;
-    abandon_link();
-    refusing_spent_identifiers(window, [&] { return hooks::menu_handle(window, menu, item); });
-    return true;
+    const std::size_t ended = moves_ended();
+    return failing_once_stood(ended, [&] {
+        if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
+        if (!commit()) return false;
+        abandon_link();
+        refusing_spent_identifiers(window, [&] { return hooks::menu_handle(window, menu, item); });
+        return true;
+    });
 }
 
 bool tk_menu_select(const Term& cls, const Term& source) {

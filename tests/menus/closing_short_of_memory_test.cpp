@@ -359,8 +359,10 @@ TEST_P(ASubmodelWindowShortOfMemory, IsCountedExactlyWhileTheFrontEndKeepsItOpen
         const bool closed = e.closed.contains(w2->window.as_atom().text());
         EXPECT_EQ(counted(w2->window), !closed) << answer;
         EXPECT_TRUE(counted(e.window, e.model)) << answer;
-        if (answer == "exit") {
-            EXPECT_EQ(closed, c.closes);
+        // A goal whose step stood and whose rest ran short fails rather
+        // than answer the error.
+        if (answer == "exit" || answer == "fail") {
+            EXPECT_EQ(closed, c.closes) << answer;
             continue;
         }
         ++refused;
