@@ -9,6 +9,7 @@
 // five arcs a unit); the last tenth of the units lie in an open submodel.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "editing/desktop.h"
 #include "helpers/model_maker.h"
 #include "model/change_log.h"
+#include "model/containment.h"
 #include "model/database.h"
 #include "model/graphics_vocabulary.h"
 #include "session/box_sizes.h"
@@ -28,6 +30,16 @@ namespace eng::bench {
 // Window shows Model, made current, with the display depths a new
 // desktop window gets, and draws it whole; the front end must answer at
 // once.
+// How many parts Model holds directly.
+inline std::size_t parts_of(const Term& model) {
+    std::size_t parts = 0;
+    has_part(model, Term::var(), [&] {
+        ++parts;
+        return false;
+    });
+    return parts;
+}
+
 inline void show_in_desktop_window(const Term& window, const Term& model) {
     create_window(window, model);
     make_current(window);

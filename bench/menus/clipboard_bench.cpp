@@ -64,6 +64,7 @@ namespace {
 
 using bench::ints;
 using bench::node;
+using bench::parts_of;
 using bench::place;
 
 constexpr int sources = 5000, selected = 1000, per_row = 100, pitch = 40, target_rows_down = 20;
@@ -112,15 +113,6 @@ void only_model(const Term& top, int variables, int rows_down) {
 void use_preferences_folder(const std::string& folder) {
     facts().retractall(Term::compound("use_pref_dir", {Term::var()}));
     facts().assertz(Term::compound("use_pref_dir", {Term::atom_from_internal(engine_path(folder))}));
-}
-
-std::size_t parts_of(const Term& model) {
-    std::size_t parts = 0;
-    has_part(model, Term::var(), [&] {
-        ++parts;
-        return false;
-    });
-    return parts;
 }
 
 bool edit(const char* item) { return tk_menu(window, Term::atom("edit"), Term::atom(item)); }

@@ -37,6 +37,7 @@
 namespace eng {
 namespace {
 
+using bench::parts_of;
 using testing::MemoryWatch;
 
 constexpr int node_counts[] = {112, 224, 448, 896, 1792};
@@ -46,15 +47,6 @@ constexpr double refused_at = 0.9;  // of the allocations of the cut with room
 const Term window = Term::atom(".c1");
 
 bool edit(const char* item) { return tk_menu(window, Term::atom("edit"), Term::atom(item)); }
-
-std::size_t parts_of(const Term& model) {
-    std::size_t parts = 0;
-    has_part(model, Term::var(), [&] {
-        ++parts;
-        return false;
-    });
-    return parts;
-}
 
 // The entries the ring's slots hold, all told.
 std::size_t ring_entries(const Term& top) {

@@ -29,6 +29,7 @@
 #include "helpers/drawing_window.h"
 #include "helpers/engine_path.h"
 #include "helpers/instant_front_end.h"
+#include "helpers/session_model.h"
 #include "interaction/entry_goals.h"
 #include "model/change_log.h"
 #include "model/containment.h"
@@ -49,6 +50,7 @@ namespace {
 
 using bench::ints;
 using bench::node;
+using bench::parts_of;
 using bench::place;
 namespace fs = std::filesystem;
 
@@ -85,15 +87,6 @@ void make_model() {
     fetch_update(Term::var(), [] { return false; });
     trail().forget_to(0);
     initialize_ring(top);
-}
-
-std::size_t parts_of(const Term& model) {
-    std::size_t parts = 0;
-    has_part(model, Term::var(), [&] {
-        ++parts;
-        return false;
-    });
-    return parts;
 }
 
 // The highest node number of the model's parts.

@@ -219,6 +219,12 @@ bool redraw_window(const Term& window) {
 
 void owe_every_redraw() noexcept { owed().every = true; }
 
+void redraw_windows(const std::function<std::vector<Term>()>& listed) noexcept {
+    std::vector<Term> windows;
+    if (!run_on_spare_room([&] { windows = listed(); })) return owe_every_redraw();
+    for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
+}
+
 void forget_owed_redraw(const Term& window) noexcept {
     const Term& w = window.deref();
     if (w.is_atom()) settle_redraw(w.as_atom());
@@ -229,10 +235,10 @@ void forget_owed_redraws() noexcept { owed() = OwedRedraws{}; }
 void redraw_owed_windows() noexcept {
     OwedRedraws& o = owed();
     if (o.every) {
-        std::vector<Term> windows;
-        if (!run_on_spare_room([&] { windows = windows_showing_models(); })) return;
+        // Owed again should even listing the windows run short.
         o.every = false;
-        for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
+        redraw_windows(windows_showing_models);
+        if (o.every) return;
     }
     // Each redraw that runs through takes its window off the list.
     for (std::size_t tried = o.count; tried > 0 && o.count > 0; --tried) {

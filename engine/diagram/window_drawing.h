@@ -5,6 +5,9 @@
 // windows, and the run clean-up commands.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "terms/trail.h"
 
 namespace eng {
@@ -48,6 +51,11 @@ void redraw_owed_windows() noexcept;
 // Every window that shows a model owed a redraw: where a clean-up could
 // not even find the windows it was to draw again.  Asks for no memory.
 void owe_every_redraw() noexcept;
+
+// A clean-up's redraw: the windows `listed` gives drawn again whole, each
+// on the room kept aside and begun again where that runs short; every
+// window owed a redraw when even listing them runs short.  Never raises.
+void redraw_windows(const std::function<std::vector<Term>()>& listed) noexcept;
 
 // A window forgotten (every window, with none named) is owed nothing.
 void forget_owed_redraw(const Term& window) noexcept;

@@ -122,14 +122,12 @@ bool shows_within(const Term& window, const std::optional<Term>& top) {
 // a model when Top is not known) drawn again from the model, on the room
 // kept aside, the redraw begun again where it runs short.
 void draw_windows_again(const std::optional<Term>& top) noexcept {
-    std::vector<Term> windows;
-    if (!run_on_spare_room([&] {
-            windows.clear();
-            for (const Term& window : windows_showing_models())
-                if (shows_within(window, top)) windows.push_back(window);
-        }))
-        return owe_every_redraw();
-    for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
+    redraw_windows([&] {
+        std::vector<Term> windows;
+        for (const Term& window : windows_showing_models())
+            if (shows_within(window, top)) windows.push_back(window);
+        return windows;
+    });
 }
 
 // What a press and its drags leave for their release: the press's facts,
@@ -153,17 +151,16 @@ void forget_gesture_marks() {
 // drew as it went (an outline dragged) may still be shown.  What was
 // pending before the press stays.
 void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top, bool raised) {
-    const auto draw_again = [&] { draw_windows_again(top); };
     bool taken_back = false;
     try {
         const SpareRoomInUse room;
         taken_back = gesture.take_back();
     } catch (...) {
         // What could not be taken back stays whole in the model, and is drawn.
-        draw_again();
+        draw_windows_again(top);
         throw;
     }
-    if (taken_back || raised) draw_again();
+    if (taken_back || raised) draw_windows_again(top);
 }
 
 }  // namespace

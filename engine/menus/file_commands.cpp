@@ -177,9 +177,7 @@ bool went_on_loaded(const Term& model, const std::optional<Term>& own_log) noexc
 // A model that stands after its load ran short drawn whole in its windows
 // and named in their titles; never raises.
 void settle_drawing_again(const Term& model) noexcept {
-    std::vector<Term> windows;
-    if (!run_on_spare_room([&] { windows = windows_showing(model); })) owe_every_redraw();
-    for (const Term& w : windows) run_on_spare_room([&] { redraw_window(w); });
+    redraw_windows([&] { return windows_showing(model); });
     run_on_spare_room([&] { update_captions(model); });
 }
 

@@ -150,9 +150,7 @@ void redraw_windows_within(Atom top) noexcept {
     // Each window is drawn whole from the room kept aside, begun again
     // where that runs short, so that it draws the model whatever memory
     // is left.
-    std::vector<Term> windows;
-    if (!run_on_spare_room([&] { windows = windows_within(top); })) return owe_every_redraw();
-    for (const Term& window : windows) run_on_spare_room([&] { redraw_window(window); });
+    redraw_windows([&] { return windows_within(top); });
 }
 
 }  // namespace eng
