@@ -221,15 +221,28 @@ bool tk_menu(const Term& window, const Term& menu, const Term& item) {
     });
 }
 
+namespace {
+
+// A tool or mode chosen: the caption in editing is committed first, a
+// link waiting for its finish given up, then `choose` runs; once the
+// commit's step stands, the rest fails for want of memory rather than
+// answer an error.
+template <class Choose>
+bool committed_then(Choose choose) {
+    const std::size_t ended = moves_ended();
+    if (!commit()) return false;
+    return failing_once_stood(ended, [&] { return abandon_link() && choose(); });
+}
+
+}  // namespace
+
 bool tk_menu_select(const Term& cls, const Term& source) {
     if (!source.deref().is_atom(Atom("from_box"))) return false;
-    return commit() && abandon_link() && hooks::menu_select(cls);
+    return committed_then([&] { return hooks::menu_select(cls); });
 }
 
 bool tk_mode_select(const Term& mode) {
-    const std::size_t ended = moves_ended();
-    if (!commit()) return false;
-    return failing_once_stood(ended, [&] { return abandon_link() && hooks::mode_select(mode); });
+    return committed_then([&] { return hooks::mode_select(mode); });
 }
 
 bool tk_bar_edit_menu(const Term& window) { return bar_edit_menu(window); }

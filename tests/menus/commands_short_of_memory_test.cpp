@@ -542,6 +542,14 @@ std::vector<Row> base_rows() {
              s.caption = "named";
          },
          with_room("tk_mode_select(select)"), Way::step},
+        {"a tool chosen after a caption committed",
+         [](Session& s, const fs::path&) {
+             go(s, "tk_menu_select(variable, from_box)");
+             go(s, press_at(s.window, empty_x, empty_y));
+             go(s, release);
+             s.caption = "named";
+         },
+         with_room("tk_menu_select(squirt, from_box)"), Way::step},
         {"a selection dragged",
          [](Session& s, const fs::path&) {
              go(s, "tk_mode_select(select)");
