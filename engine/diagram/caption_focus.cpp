@@ -2,6 +2,7 @@
 
 #include "diagram/session_access.h"
 #include "frontend/canvas_editing.h"
+#include "model/gone_elements.h"
 #include "terms/fact_store.h"
 
 namespace eng {
@@ -25,10 +26,15 @@ void end_caption_editing() {
     if (has_focus(focus) && !focus.deref().is_atom(Atom("{}"))) give_focus(Term::atom("{}"));
 }
 
+// A focus on a component that is gone reads as none: there is no caption
+// left to commit.
 bool has_focus(const Term& component, Cont k) {
-    return facts().enumerate(Term::compound(has_focus_a, {component}), k);
+    return facts().enumerate(Term::compound(has_focus_a, {component}),
+                             [&] { return !names_gone_element(component) && k(); });
 }
 
-bool has_focus(const Term& component) { return facts().first(Term::compound(has_focus_a, {component})); }
+bool has_focus(const Term& component) {
+    return has_focus(component, [] { return true; });
+}
 
 }  // namespace eng

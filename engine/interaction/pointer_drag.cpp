@@ -25,6 +25,7 @@
 #include "interaction/pending_links.h"
 #include "interaction/window_areas.h"
 #include "model/class_catalogue.h"
+#include "model/gone_elements.h"
 #include "model/hosts_and_ghosts.h"
 #include "session/gesture_state.h"
 #include "session/highlight.h"
@@ -57,12 +58,11 @@ bool within_reach(const Term& t) {
                       : v.is_float() && v.as_float() > -reach && v.as_float() < reach;
 }
 
-// The drag object is `none` or an element of the model: a front-end goal
-// sent while the button was held may have deleted it.
-bool still_there(const Term& object) {
-    if (object.deref().is_atom(Atom("none"))) return true;
-    TrailScope undo;
-    return find_type(object, Term::var());
+// The drag object, or `none` for an element that is gone: a front-end goal
+// sent while the button was held may have deleted it, and a motion acts
+// on no element rather than on that one.
+Term present_or_none(const Term& object) {
+    return names_gone_element(object) ? Term::atom("none") : object.deref();
 }
 
 // A coordinate rounded to the nearest integer, halves to the even one.
@@ -244,8 +244,9 @@ bool drag(const Term& x, const Term& y) {
     return drag_to((*p)[0], (*p)[1], resolved->second);
 }
 
-bool drag_to(const Term& x, const Term& y, const Term& object) {
-    if (!is_number(x) || !is_number(y) || !still_there(object)) return false;
+bool drag_to(const Term& x, const Term& y, const Term& dragged) {
+    if (!is_number(x) || !is_number(y)) return false;
+    const Term object = present_or_none(dragged);
     if (rubber_band(x, y)) return true;
     if (adding(x, y, object)) return true;
     if (const std::optional<bool> done = select_mode(x, y, object)) return *done;

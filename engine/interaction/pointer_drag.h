@@ -12,6 +12,8 @@ bool drag(const Term& x, const Term& y);
 
 // drag_to/3 (X, Y, Object): one motion at model point (X, Y) over the drag
 // object, by the first case of the editing mode and phase that accepts it.
+// An object gone from the model counts as `none`: the cases that need no
+// object (a rubber band, a submodel's box) go on, the others refuse.
 // The release also calls it to put a quick drag down.
 bool drag_to(const Term& x, const Term& y, const Term& object);
 

@@ -29,11 +29,11 @@ bool get_border_offsets(const Term& left, const Term& top, const Term& right, co
 }
 
 void set_line_start_obj(const Term& object) { set_single_fact(line_start_obj_is, {object}); }
-bool get_line_start_obj(const Term& object) { return get_single_fact(line_start_obj_is, {object}); }
+bool get_line_start_obj(const Term& object) { return get_element_fact(line_start_obj_is, object); }
 void set_moving_obj(const Term& object) { set_single_fact(moving_obj_is, {object}); }
-bool get_moving_obj(const Term& object) { return get_single_fact(moving_obj_is, {object}); }
+bool get_moving_obj(const Term& object) { return get_element_fact(moving_obj_is, object); }
 void set_line_finish_obj(const Term& object) { set_single_fact(line_finish_obj_is, {object}); }
-bool get_line_finish_obj(const Term& object) { return get_single_fact(line_finish_obj_is, {object}); }
+bool get_line_finish_obj(const Term& object) { return get_element_fact(line_finish_obj_is, object); }
 
 void add_incomplete(const Term& part) { facts().assertz(Term::compound(incomplete, {part})); }
 

@@ -1,6 +1,7 @@
 #include "session/identifier_holders.h"
 
 #include "session/identifier_pairs.h"
+#include "session/session_facts.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
@@ -20,6 +21,10 @@ void hold_session_identifiers(HeldIdentifiers& held, const std::optional<Atom>& 
 
 void provide_identifier_holders() {
     hooks::identifier_holders.fill([](HeldIdentifiers& held, const std::optional<Atom>& restarting) {
+        // Identifiers may be given out again from here: what the session
+        // still names of elements that are gone must not come to name new
+        // ones.
+        forget_gone_elements();
         hold_session_identifiers(held, restarting);
         return true;
     });

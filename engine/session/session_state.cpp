@@ -63,7 +63,7 @@ bool get_halo(const Term& direction, const Term& count) { return get_single_fact
 void set_current_depth(const Term& depth) { set_single_fact(current_depth_is, {depth}); }
 bool get_current_depth(const Term& depth) { return get_single_fact(current_depth_is, {depth}); }
 void set_current_node(const Term& node) { set_single_fact(current_node_is, {node}); }
-bool get_current_node(const Term& node) { return get_single_fact(current_node_is, {node}); }
+bool get_current_node(const Term& node) { return get_element_fact(current_node_is, node); }
 void set_translation(const Term& translation) { set_single_fact(translation_is, {translation}); }
 bool get_translation(const Term& translation) { return get_single_fact(translation_is, {translation}); }
 void set_running_model(const Term& model) { set_single_fact(running_model_is, {model}); }
