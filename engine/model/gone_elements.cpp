@@ -9,8 +9,10 @@ bool names_gone_element(const Term& t) {
     const Term& v = t.deref();
     if (!v.is_atom()) return false;
     const Atom id = v.as_atom();
-    if (node_number(id)) return !structure::container(id);
-    if (arc_number(id)) return !structure::ends(id);
+    // Every node in the model has its class and every arc its type; taking
+    // an element away takes them with it.
+    if (node_number(id)) return !structure::node_class(id);
+    if (arc_number(id)) return !structure::arc_type(id);
     return false;
 }
 

@@ -236,14 +236,16 @@ TEST_F(PointerDrag, ARubberBandIsRedrawnAtEveryMotionAndItsStartStays) {
     EXPECT_EQ(first.front(), ".c1 delete unfinished_component") << "the old outline goes first";
 }
 
-// The object pressed last was taken away since (its placement undone):
-// a press on empty canvas leaves it recorded, and the band's motions, resolved
-// from the window point as the front end sends them, go on as with none.
-// A motion of a move over it refuses and moves nothing.
+// The object pressed last was taken away since: a press on empty canvas
+// leaves it recorded, and the band's motions, resolved from the window
+// point as the front end sends them, go on as with none.  A motion of a
+// move over it refuses and moves nothing.
 TEST_F(PointerDrag, AnObjectPressedBeforeAndTakenAwayIsNoneToTheMotions) {
     const Term c = at("C", "compartment", 100, 100);
     const Term d = at("D", "compartment", 300, 100);
     pressed("rubberband", c, 50, 50);
+    EXPECT_TRUE(no_longer_has_graphical_attributes(c));
+    EXPECT_TRUE(no_longer_has_class(c, A("compartment")));
     EXPECT_TRUE(is_no_longer_part_of(c, top));
     EXPECT_FALSE(sent([&] { return drag(I(150), I(120)); }).empty());
     EXPECT_EQ(drawing_in_progress(), Strings{"[50,50,150,120]"});

@@ -82,6 +82,7 @@ TEST_F(IdentifierHolders, AWindowWithholdsItsModelsIdentifierUntilItIsClosed) {
 TEST_F(IdentifierHolders, TheGestureFactsAndHighlightsOfGoneElementsReadAsNoneAndHoldNothing) {
     make_node(N(0), "submodel", A("root"));
     for (int n : {1, 2, 3}) make_node(N(n), "variable", N(0));
+    drain_log();
     set_moving_obj(N(1));
     set_highlit_obj(I(0), N(2));
     set_highlit_obj(I(0), N(3));

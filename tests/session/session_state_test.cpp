@@ -112,21 +112,23 @@ TEST_F(SessionState, IncompletePartsComeInTheOrderAddedUntilCleared) {
     EXPECT_FALSE(get_incomplete(V()));
 }
 
+// Objects named by words that are no identifiers: the highlight of a node
+// or arc that is not in the model reads as none (identifier_holders_test).
 TEST_F(SessionState, AnObjectHoldsOneHighlightKindTheLatestSetLast) {
     const Term pair = term("K-O");
     auto lit = [&] { return all(pair, [&](Cont k) { return get_highlit_obj(pair.arg(0), pair.arg(1), k); }); };
-    set_highlit_obj(Term::integer(0), A("node00003"));
-    set_highlit_obj(Term::integer(1), A("arc00001"));
-    set_highlit_obj(Term::integer(2), A("node00003"));
-    set_highlit_obj(Term::integer(2), A("node00004"));
-    EXPECT_EQ(lit(), (Texts{"1-arc00001", "2-node00003", "2-node00004"}));
-    EXPECT_FALSE(get_highlit_obj(Term::integer(0), A("node00003")));
+    set_highlit_obj(Term::integer(0), A("k3"));
+    set_highlit_obj(Term::integer(1), A("a1"));
+    set_highlit_obj(Term::integer(2), A("k3"));
+    set_highlit_obj(Term::integer(2), A("k4"));
+    EXPECT_EQ(lit(), (Texts{"1-a1", "2-k3", "2-k4"}));
+    EXPECT_FALSE(get_highlit_obj(Term::integer(0), A("k3")));
     const Term kind = V();
-    EXPECT_TRUE(hooks::get_highlit_obj(kind, A("node00003"), [] { return true; }));
+    EXPECT_TRUE(hooks::get_highlit_obj(kind, A("k3"), [] { return true; }));
     hooks::forget_highlit_obj(Term::integer(2), V());
-    EXPECT_EQ(lit(), Texts{"1-arc00001"});
-    forget_highlit_obj(V(), A("arc00001"));
-    forget_highlit_obj(V(), A("arc00001"));  // nothing left: still succeeds
+    EXPECT_EQ(lit(), Texts{"1-a1"});
+    forget_highlit_obj(V(), A("a1"));
+    forget_highlit_obj(V(), A("a1"));  // nothing left: still succeeds
     EXPECT_EQ(lit(), Texts{});
 }
 
