@@ -62,15 +62,15 @@ TEST_F(SessionAccess, SettingsOfTheSessionReadBackThroughTheHooks) {
 }
 
 TEST_F(SessionAccess, HighlightsAndTheDrawingInProgressAreTheSessionsRecords) {
-    hooks::set_highlit_obj(I(0), A("node00003"));
-    hooks::set_highlit_obj(I(2), A("node00003"));
-    hooks::set_highlit_obj(I(1), A("arc00001"));
+    hooks::set_highlit_obj(I(0), A("k3"));
+    hooks::set_highlit_obj(I(2), A("k3"));
+    hooks::set_highlit_obj(I(1), A("a1"));
     const Term level = V(), element = V();
     EXPECT_EQ(each(F("-", {level, element}), [&](Cont k) { return get_highlit_obj(level, element, k); }),
-              (Texts{"2-node00003", "1-arc00001"}));
-    EXPECT_EQ(each(element, [&](Cont k) { return hooks::get_highlit_obj(I(2), element, k); }), (Texts{"node00003"}));
-    hooks::forget_highlit_obj(V(), A("node00003"));
-    EXPECT_EQ(each(element, [&](Cont k) { return hooks::get_highlit_obj(V(), element, k); }), (Texts{"arc00001"}));
+              (Texts{"2-k3", "1-a1"}));
+    EXPECT_EQ(each(element, [&](Cont k) { return hooks::get_highlit_obj(I(2), element, k); }), (Texts{"k3"}));
+    hooks::forget_highlit_obj(V(), A("k3"));
+    EXPECT_EQ(each(element, [&](Cont k) { return hooks::get_highlit_obj(V(), element, k); }), (Texts{"a1"}));
 
     hooks::add_incomplete(term("[0,0,10,10]"));
     hooks::add_incomplete(term("m1-[[1,2],[3,4]]"));

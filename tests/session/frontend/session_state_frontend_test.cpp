@@ -68,9 +68,9 @@ TEST(SessionStateFrontEnd, TheHaloHighlightsStyleAndWindowSizeAnswerAsSet) {
         show {get_halo(fwd, N)}
         show {get_halo(D, N)}
         show {findall(D-N, get_halo(D, N), L)}
-        show {(set_highlit_obj(0, node00003), set_highlit_obj(2, node00003))}
+        show {(set_highlit_obj(0, k3), set_highlit_obj(2, k3))}
         show {findall(K-O, get_highlit_obj(K, O), L)}
-        show {get_highlit_obj(0, node00003)}
+        show {get_highlit_obj(0, k3)}
         show {get_style(sd)}
         show {change_style(other)}
         show {get_style(sd)}
@@ -85,7 +85,7 @@ TEST(SessionStateFrontEnd, TheHaloHighlightsStyleAndWindowSizeAnswerAsSet) {
               "exit D fwd N 0\n"
               "exit D _ N _ L {[fwd-0,back-2]}\n"
               "exit\n"
-              "exit K _ O _ L {[2-node00003]}\n"
+              "exit K _ O _ L {[2-k3]}\n"
               "fail\n"
               "exit\n"
               "exit\n"
