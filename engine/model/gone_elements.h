@@ -9,8 +9,8 @@
 namespace eng {
 
 // Whether the term is a node identifier of no node with a class in the
-// model, or an arc identifier of no arc with a type.  Any other term (`none`,
-// `root`, a number) names nothing that could go.
+// model, or an arc identifier of no arc with a type.  Any other term
+// (`none`, `root`, a number) names nothing that could go.
 bool names_gone_element(const Term& t);
 
 }  // namespace eng
