@@ -1072,11 +1072,15 @@ Footprint footprint_of(const Session& s, const fs::path& folder) {
 
 // An exit tells the front end the goal was done: one whose command ran
 // short (its refused allocation was asked for), left nothing standing and
-// told the person nothing hides the want of memory.
+// told nothing hides the want of memory.  The person is told by a
+// question, or by the error a goal the front end sent meanwhile (a
+// dialog's reply) was answered.
 void exit_held_to_what_stood(const Footprint& before, const Session& s, const fs::path& folder, const Refused& at,
                              std::size_t told_before, const std::string& answer,
                              const std::function<void(const std::string&)>& fault) {
     if (answer != "exit" || at.n == 0 || memory_watch_state.asked < at.n || s.told.size() != told_before) return;
+    const std::vector<std::string>& answers = s.fe.answers();
+    if (std::any_of(answers.begin(), answers.end() - 1, is_error_answer)) return;
     if (footprint_of(s, folder) == before) fault("the command ran short and answered exit, yet nothing stood and nobody was told");
 }
 
