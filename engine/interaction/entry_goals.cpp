@@ -1,7 +1,6 @@
 #include "interaction/entry_goals.h"
 
 #include <cstddef>
-#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "interaction/selection_abilities.h"
 #include "interaction/selection_colours.h"
 #include "interaction/window_areas.h"
+#include "interaction/whole_choices.h"
 #include "interaction/window_resizes.h"
 #include "model/change_log.h"
 #include "model/drawing_containment.h"
@@ -33,6 +33,7 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_redo.h"
+#include "support/standing_steps.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/goals.h"
@@ -142,30 +143,15 @@ bool step_in_listed_window(const Term& index, const Term& windows, Step step) {
     return step(listed[static_cast<std::size_t>(i.as_int())], windows);
 }
 
-// The rest of a goal whose first part may end a move (a caption
-// committed, a scroll's move ended).  Once that step stands no error may
-// be answered for the goal: a rest that then runs out of memory fails
-// instead, leaving the model as that step left it (a rest that changes
-// the model owns its changes).  `ended` is moves_ended() as the goal
-// began.
-template <class Rest>
-bool failing_once_stood(std::size_t ended, Rest rest) {
-    try {
-        return rest();
-    } catch (const std::bad_alloc&) {
-        if (moves_ended() == ended) throw;
-        return false;
-    }
-}
-
 // A press first ends the move that a scroll or resize left waiting, then
 // begins its gesture.  What the press changes waits for its release; a
 // press that raises takes it back with the error, and the windows of its
 // model are drawn again (OwnChanges).
+// Once that step stands, a press that runs out of memory fails rather
+// than answer an error, which would deny the step.
 template <class Press>
 bool owning_press(const Term& window, Press press) {
-    const std::size_t ended = moves_ended();
-    return failing_once_stood(ended, [&] {
+    return answering_once_stood(steps_stood(), false, [&] {
         finish_window_resize();
         const std::optional<Term> top = working_model(window);
         begin_gesture(top);
@@ -206,13 +192,13 @@ bool tk_drag(const Term& x, const Term& y) {
 
 bool tk_unclick(const Term&, const Term&) { return refusing_spent_identifiers([] { return unclick(); }); }
 
-// A menu entry first ends the move that a scroll or resize left waiting;
-// once that step stands, the entry fails for want of memory rather than
-// answer an error for a goal whose step stood.
+// A menu entry first ends the move that a scroll or resize left waiting
+// and commits the caption in editing.  Whatever the command then meets,
+// the goal is answered exit, but for a refused commit: an error only where
+// nothing of the goal stood, memory having run out before any step of it.
 bool tk_menu(const Term& window, const Term& menu, const Term& item) {
     const OutsideGesture outside;
-    const std::size_t ended = moves_ended();
-    return failing_once_stood(ended, [&] {
+    return answering_once_stood(steps_stood(), true, [&] {
         if (!window.deref().is_atom(Atom(".hi.canvas"))) finish_window_resize();
         if (!commit()) return false;
         abandon_link();
@@ -223,15 +209,15 @@ bool tk_menu(const Term& window, const Term& menu, const Term& item) {
 
 namespace {
 
-// A tool or mode chosen: the caption in editing is committed first, a
-// link waiting for its finish given up, then `choose` runs; once the
-// commit's step stands, the rest fails for want of memory rather than
-// answer an error.
+// A tool or mode chosen: the caption in editing is committed first, then
+// a link waiting for its finish is given up and the choice made, whole or
+// not at all (whole_choices.h), also where the commit's step stood and its
+// rest ran short.
 template <class Choose>
 bool committed_then(Choose choose) {
-    const std::size_t ended = moves_ended();
-    if (!commit()) return false;
-    return failing_once_stood(ended, [&] { return abandon_link() && choose(); });
+    const std::size_t stood = steps_stood();
+    if (!answering_once_stood(stood, true, [] { return commit(); })) return false;
+    return chosen_whole([&] { return abandon_link() && choose(); });
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "session/move_end.h"
 #include "session/session_windows.h"
 #include "support/arithmetic.h"
+#include "support/standing_steps.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -90,12 +91,16 @@ bool tk_visible(const Term& window, const Term& x1, const Term& y1, const Term& 
     return adjust_display_area(window, Term::list({x1, y1, x2, y2}));
 }
 
+// Once the caption's commit (or a window closed on the way) stands, a
+// close that runs out of memory fails rather than answer an error.
 bool tk_off_window(const Term& window, const Term& force) {
-    if (!finish_old_edit(Term::atom("none"))) return false;
-    const Term& f = force.deref();
-    if (hooks::not_last_toplevel(window) || (f.is_int() && f.as_int() == 1))
-        return hooks::off_window(window, Term::integer(0));
-    return hooks::kill_everything(Term::var());
+    return answering_once_stood(steps_stood(), false, [&] {
+        if (!finish_old_edit(Term::atom("none"))) return false;
+        const Term& f = force.deref();
+        if (hooks::not_last_toplevel(window) || (f.is_int() && f.as_int() == 1))
+            return hooks::off_window(window, Term::integer(0));
+        return hooks::kill_everything(Term::var());
+    });
 }
 
 bool bound_all_boxes(const Term& boxes, const Term& box) {

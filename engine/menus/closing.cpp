@@ -1,5 +1,7 @@
 #include "menus/closing.h"
 
+#include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
 #include "support/spare_room.h"
+#include "support/standing_steps.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
 
@@ -79,28 +82,40 @@ std::optional<Term> first_toplevel_window(const std::optional<Term>& model) {
 constexpr const char* cleared_settings[] = {"step",       "multiplication_spec", "description", "comment",
                                             "fill_colour", "fill_image",          "enum_types",  "eqn_units"};
 
+// Whether the command to close the window has gone out (commands_sent
+// was `before` as it was sent); the model is then set aside to go, else
+// it is no longer noted.
+bool set_aside_if_gone_out(const Term& model, std::uint64_t before) {
+    if (commands_sent() == before) {
+        forget_closed_model(model);
+        return false;
+    }
+    set_aside_closed_model(model);
+    return true;
+}
+
 // Window goes to the front end, which closes it and, before it answers,
 // has its model removed (tk_certain_death_node/1).  Once the command has
 // gone out the front end closes the window whatever happens, so the model
 // goes too: where the front end did not call back, or the removal did
 // not finish, what is left of it goes here, or as the goal ends should
-// memory be short (closed_models.h).
+// memory be short (closed_models.h); the close stands all the same.
 bool hand_over(const Term& window, const Term& model) {
     hand_over_model(model);
     const std::uint64_t before = commands_sent();
     try {
         tk_certain_death(window);
-    } catch (...) {
-        if (commands_sent() == before)
-            forget_closed_model(model);
-        else
+        if (is_closed_model(model)) {
             set_aside_closed_model(model);
+            finish_closed_model(model);
+        }
+    } catch (const std::bad_alloc&) {
+        if (!set_aside_if_gone_out(model, before)) throw;
+    } catch (...) {
+        if (set_aside_if_gone_out(model, before)) step_stood();
         throw;
     }
-    if (is_closed_model(model)) {
-        set_aside_closed_model(model);
-        finish_closed_model(model);
-    }
+    step_stood();
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "support/spare_room.h"
+#include "support/standing_steps.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -198,6 +199,8 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
         return false;
     }
 
+    // The file is written: the save stands, whatever follows it.
+    step_stood();
     if (!selection_only) {
         // The log restarts first: from here the file holds the model, and
         // the old log continues what the file no longer is.

@@ -20,6 +20,7 @@
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
 #include "support/spare_room.h"
+#include "support/standing_steps.h"
 #include "terms/order.h"
 
 namespace eng {
@@ -47,9 +48,6 @@ std::optional<Atom> model_atom(const Term& top) {
     return t.as_atom();
 }
 
-// How many steps move ends have stored.
-std::size_t steps_stood = 0;
-
 }  // namespace
 
 bool move_to_record() { return entries_to_record() > 0; }
@@ -62,8 +60,6 @@ std::size_t changes_to_record(const Term& top) {
     const std::optional<Atom> t = model_atom(top);
     return t ? entries_to_record(*t) : 0;
 }
-
-std::size_t moves_ended() { return steps_stood; }
 
 void finish_move(const Term& model, const Term& flag) {
     const std::vector<Atom> levels = levels_of(model);
@@ -86,7 +82,7 @@ void finish_move(const Term& model, const Term& flag) {
     ReadyRecord record = step_record(top, step.entries(), true);
     const Term slot = Term::integer(ring_markers(top)->current);
     store_step(top, slot, std::move(step));
-    ++steps_stood;
+    step_stood();
     get_ring_point(top, slot);
     record.write();
     // The step stands: the menu entries follow it on the room kept aside,

@@ -43,7 +43,8 @@ std::size_t changes_to_record(const Term& top);
 // end that raises or runs out of memory before the ring steps on leaves
 // the ring, the change log and the log as they were, the move pending;
 // once the ring has stepped on, the record reaches the log or is held and
-// written before the next.
+// written before the next, and the step counts as one that stood
+// (support/standing_steps.h).
 // Always succeeds.
 void finish_move(const Term& model, const Term& flag);
 
@@ -56,11 +57,6 @@ void finish_move(const Term& model, const Term& flag);
 // take back pending, and the model's autosave stops (no_autosave): its
 // log could give back neither the model before the command nor after it.
 void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag);
-
-// How many move ends have made their step since start-up: a goal that
-// compares the count before and after a part of its work knows whether a
-// step stood meanwhile.
-std::size_t moves_ended();
 
 // set_edit_abilities/1 (Top): in every window that shows Top, Save
 // enabled, Undo enabled unless the ring's current state is its first, Redo

@@ -419,8 +419,11 @@ TEST(ASaveShortOfMemory, LeavesALogThatWithTheFileGivesTheModelBackOrTellsNoAuto
         EXPECT_EQ(e.run(save(e), counting(made)), "exit");
     }
     ASSERT_GT(made, 100);
+    // Each attempt counts what it refuses in the state it runs in: the
+    // attempts go on until one runs through without meeting its refusal.
     int refused = 0, written = 0;
-    for (int n = 1; n <= made + 1; ++n) {
+    bool ran_through = false;
+    for (int n = 1; !ran_through; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
         const ScratchFolder folder{"save"};
         Engine e(folder.path());
@@ -429,8 +432,14 @@ TEST(ASaveShortOfMemory, LeavesALogThatWithTheFileGivesTheModelBackOrTellsNoAuto
         const fs::path file = folder / "m.vrl";
         const std::string file_before = file_contents(file);
         const std::string answer = e.run(save(e), refusing(n));
-        refused += answer != "exit";
-        written += answer != "exit" && file_contents(file) != file_before;
+        ran_through = memory_watch_state.asked < n;
+        refused += !ran_through;
+        // A save whose file was written stands: it answers exit, whatever
+        // memory then meets.
+        if (file_contents(file) != file_before) {
+            written += !ran_through;
+            EXPECT_EQ(answer, "exit") << "the file was written";
+        }
         const bool no_autosave = told(e, "no_autosave");
         place_variable(e, e.window, 500);
         ASSERT_EQ(variables_in(e.model.deref().as_atom()), 3) << answer;

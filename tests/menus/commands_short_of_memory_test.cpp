@@ -70,6 +70,7 @@
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
 #include "session/log_holds.h"
+#include "session/session_state.h"
 #include "session/session_start.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
@@ -585,12 +586,15 @@ std::vector<Row> base_rows() {
         {"a scroll", nothing, scroll_of, Way::no_step},
         {"a window resize", nothing, [](const Session& s) { return in(s.window, "tk_resize_top_win", "1000, 700"); },
          Way::no_step},
+        // The front end tells of a resize by the window's new size and the
+        // area it now shows: the press ends the move they left waiting.
         {"the press after a window resize",
          [](Session& s, const fs::path&) {
              go(s, "tk_mode_select(select)");
              go(s, in(s.window, "tk_resize_top_win", "1000, 700"));
+             go(s, in(s.window, "tk_visible", "0, 0, 1400, 1000"));
          },
-         empty_press, Way::step_or_none, {released}},
+         empty_press, Way::step, {released}},
         {"the press that ends a scroll's move",
          [](Session& s, const fs::path&) {
              go(s, "tk_mode_select(select)");
@@ -1025,6 +1029,61 @@ struct Outcome {
     bool no_autosave = false;  // the person was told a log stopped
 };
 
+// What a goal may leave standing: the top-level models and what each
+// holds (its text, ring, log and pending changes), the windows and what
+// they show, the windows the front end opened and closed, the editing mode
+// and the class a press adds, and the files below the session's folder
+// but for its scratch (the temporary folder, the model text the checks
+// write).
+struct Footprint {
+    std::map<std::string, std::string> models;
+    std::set<std::pair<std::string, std::string>> windows;
+    std::set<std::string> opened, closed;
+    std::string mode, adding;
+    std::map<std::string, std::string> files;
+    bool operator==(const Footprint&) const = default;
+};
+
+std::string stored_text(bool (*get)(const Term&)) {
+    const Term t = Term::var();
+    return get(t) ? show(t.deref()) : "";
+}
+
+Footprint footprint_of(const Session& s, const fs::path& folder) {
+    Footprint f;
+    for (const Term& top : top_level_models()) {
+        const State t = state_of(top, folder);
+        f.models[top.as_atom().text()] = t.text.value_or("(none)") + "|" +
+                                         (t.ring ? std::to_string(t.ring->current) : "-") + "|" + t.log_text + "|" +
+                                         t.pending;
+    }
+    f.windows = windows_and_models();
+    f.opened = s.opened;
+    f.closed = s.closed;
+    f.mode = stored_text([](const Term& t) { return get_mode(t); });
+    f.adding = stored_text([](const Term& t) { return get_adding_object(t); });
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path relative = fs::relative(entry.path(), folder);
+        if (!entry.is_regular_file() || *relative.begin() == "temp" || relative == "text.pl") continue;
+        f.files[relative.string()] = file_contents(entry.path());
+    }
+    return f;
+}
+
+// An exit tells the front end the goal was done: one whose command ran
+// short (its refused allocation was asked for), left nothing standing and
+// told nothing hides the want of memory.  The person is told by a
+// question, or by the error a goal the front end sent meanwhile (a
+// dialog's reply) was answered.
+void exit_held_to_what_stood(const Footprint& before, const Session& s, const fs::path& folder, const Refused& at,
+                             std::size_t told_before, const std::string& answer,
+                             const std::function<void(const std::string&)>& fault) {
+    if (answer != "exit" || at.n == 0 || memory_watch_state.asked < at.n || s.told.size() != told_before) return;
+    const std::vector<std::string>& answers = s.fe.answers();
+    if (std::any_of(answers.begin(), answers.end() - 1, is_error_answer)) return;
+    if (footprint_of(s, folder) == before) fault("the command ran short and answered exit, yet nothing stood and nobody was told");
+}
+
 // The command checks of one attempt, in the process of its own: the goal
 // with the allocations refused, then the checks.
 Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refused& at, const fs::path& folder) {
@@ -1033,9 +1092,11 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
     const auto fault = [&](const std::string& what) { faults.push_back(what); };
     const std::size_t told_before = s.told.size();
     const std::string goal = row.goal(s);
+    const Footprint footprint = footprint_of(s, folder);
     const std::string answer =
         at.second ? s.run(goal, refusing_both(at.n, at.second)) : s.run(goal, refusing(at.n));
     const std::string said = " (" + goal + " answered " + answer + ")";
+    exit_held_to_what_stood(footprint, s, folder, at, told_before, answer, [&](const std::string& what) { fault(what + said); });
     const int n = at.n;
     if (answer.empty()) fault("the goal had no answer line" + said);
     if (n == 0 && answer != "exit" && row.way != Way::undo && row.way != Way::redo) fault("with room, the goal was not answered exit" + said);

@@ -117,6 +117,15 @@ bool contains_atom(const std::vector<Atom>& atoms, Atom a) {
 
 const char* const memory_error_answer = "resource_error(memory)";
 
+// Each attempt refuses the n-th allocation of its goal, counted in the
+// state the attempt runs in (what earlier tests of the process left, the
+// windows numbered so far, change what a goal asks for): the attempts go
+// on until one runs through without meeting its refusal.  The number of
+// allocations that goal made, where the n-th attempt ran through; else 0.
+int ran_through(int n) { return memory_watch_state.asked < n ? memory_watch_state.asked : 0; }
+// A bound on the attempts, should a goal never run through.
+constexpr int max_refused = 100000;
+
 class TopLevelWindowsShortOfMemory : public ::testing::Test {
 public:
     // Each engine empties its session as it goes; the logs it held are
@@ -127,16 +136,8 @@ public:
 std::string new_toplevel(const Engine& e) { return "tk_menu(" + Engine::word(e.window) + ", file, new_toplevel)"; }
 
 TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItStays) {
-    int made = 0;
-    {
-        const ScratchFolder folder{"new-toplevel"};
-        Engine e(folder.path());
-        ASSERT_TRUE(e.start());
-        e.run(new_toplevel(e), counting(made));
-    }
-    ASSERT_GT(made, 100);
-    int stood = 0, withdrawn = 0;
-    for (int n = 1; n <= made + 1; ++n) {
+    int made = 0, stood = 0, withdrawn = 0;
+    for (int n = 1; made == 0 && n < max_refused; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
         const ScratchFolder folder{"new-toplevel"};
         Engine e(folder.path());
@@ -146,6 +147,7 @@ TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItSt
         const auto current_before = current_window();
         const auto logs_before = logs_in(e.prefs_folder());
         const std::string answer = e.run(new_toplevel(e), refusing(n));
+        made = ran_through(n);
         std::vector<Atom> made_models;
         for (Atom m : toplevel_models())
             if (!contains_atom(models_before, m)) made_models.push_back(m);
@@ -182,6 +184,7 @@ TEST_F(TopLevelWindowsShortOfMemory, ANewTopLevelModelStandsWholeOrNothingOfItSt
         EXPECT_EQ(variables_restored(*log), 1) << answer;
     }
     std::fprintf(stderr, "File > new_toplevel: %d allocations, %d stood, %d withdrawn\n", made, stood, withdrawn);
+    EXPECT_GT(made, 100);
     EXPECT_GT(stood, 0);
     EXPECT_GT(withdrawn, made / 2);
 }
@@ -224,7 +227,8 @@ TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWi
     }
     ASSERT_GT(made, 50);
     int kept = 0, gone = 0;
-    for (int n = 1; n <= made + 1; ++n) {
+    made = 0;
+    for (int n = 1; made == 0 && n < max_refused; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
         const ScratchFolder folder{"close-second"};
         Engine e(folder.path());
@@ -236,6 +240,7 @@ TEST_F(TopLevelWindowsShortOfMemory, AClosedSecondWindowsModelStaysWholeOrGoesWi
         const std::optional<RingMarkers> ring_before = ring_markers(w2->model);
         e.closed.clear();
         const std::string answer = e.run(close_window(w2->window), refusing(n));
+        made = ran_through(n);
         // The first window and its model are untouched.
         EXPECT_TRUE(shows_model(e.window, e.model)) << answer;
         const bool model_there = contains_atom(toplevel_models(), w2->model.as_atom());
