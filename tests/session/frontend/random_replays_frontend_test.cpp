@@ -56,8 +56,35 @@ const std::string replay_script = R"TCL(
     set editing {add add add add link_drag link_drag link_two_clicks move caption edit_menu undo redo double_click}
     set adding {add add link_drag link_two_clicks move caption}
     # Moves by hand between replayed steps, each on an element the
-    # session's later steps may touch.
-    set by_hand {caption caption move delete_one delete_one add}
+    # session's later steps may touch: captions, moves and deletions, and
+    # moves that build or move link structure (links to and from replayed
+    # elements, a submodel drawn round one, a cloud made a stock).
+    set by_hand {caption caption move delete_one delete_one add link_drag link_two_clicks wrap_one wrap_one
+                 convert_cloud}
+    # A submodel drawn round an element, which takes its links across the
+    # border.
+    proc gesture_wrap_one {w} {
+        set e [some_node $w]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        lassign $p x y
+        set r [expr {30 + [rnd 30]}]
+        g "tk_menu_select(submodel, from_box)"
+        g "tk_click('$w', [expr {round($x) - $r}], [expr {round($y) - $r}], 0)"
+        g "tk_drag([expr {round($x) + $r}], [expr {round($y) + $r}])"
+        g {tk_unclick(0, 0)}
+    }
+    # The compartment tool pressed on an element: a cloud becomes a stock.
+    proc gesture_convert_cloud {w} {
+        set e [some_node $w]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        g "tk_menu_select(compartment, from_box)"
+        g "tk_click_obj('$w', click, [lindex $p 0], [lindex $p 1], $e, 0)"
+        g {tk_unclick(0, 0)}
+    }
     proc gesture_delete_one {w} {
         set e [pick [concat [drawn $w] [drawn $w arc]]]
         if {$e eq ""} return
@@ -155,11 +182,29 @@ const std::string replay_script = R"TCL(
         return [join [lsort [split $text \n]] \n]
     }
 
+    # After each turn of the replay the model text is written; a replay
+    # that stopped at a step it could not make stand is counted.
+    proc replayed_step_holds {m} {
+        incr ::steps
+        written $m
+        if {[llength $fe::calls] < $::calls_seen} { set ::calls_seen 0 }
+        foreach call [lrange $fe::calls $::calls_seen end] {
+            if {[lindex $call 0] eq "Query" && [string match session_stopped* [lindex $call 1]]} {
+                incr ::stops
+                puts "seed $::seed: [lindex $call 1]"
+            }
+        }
+        set ::calls_seen [llength $fe::calls]
+    }
     proc replay {seed args} {
+        set ::hand_moves 0
+        set ::steps 0
+        set ::calls_seen 0
+        set ::stops 0
         replay_session $seed
         catch fe::finish
         foreach w [winfo children .] { destroy $w }
-        puts "seed $seed: [llength $::goals] goals"
+        puts "seed $seed: [llength $::goals] goals, $::hand_moves hand moves, $::steps replay turns, $::stops stops"
     }
     proc replay_session {seed} {
         set ::seed $seed
@@ -207,10 +252,20 @@ const std::string replay_script = R"TCL(
                     }
                 }
                 4 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::adding } }
-                5 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::by_hand } }
+                5 {
+                    if {[at_last $m2]} {
+                        set n [expr {1 + [rnd 2]}]
+                        incr ::hand_moves $n
+                        gestures $w2 $n $::by_hand
+                    }
+                }
             }
+            replayed_step_holds $m2
         }
-        while {[replaying $m2] && !$::failed} { g "tk_redo(0, \['$w2'\])" }
+        while {[replaying $m2] && !$::failed} {
+            g "tk_redo(0, \['$w2'\])"
+            replayed_step_holds $m2
+        }
         # Hand moves met by replayed steps: Undo and Redo meet one model at
         # every slot.
         set ::kind "Undo and Redo slot by slot in W2"

@@ -1,0 +1,265 @@
+#include "session/step_settling.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "model/containment.h"
+#include "model/database.h"
+#include "model/identifiers.h"
+#include "model/link_vocabulary.h"
+#include "modelfiles/model_rules.h"
+#include "session/change_replay.h"
+#include "session/undo_ring.h"
+#include "support/spare_room.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+const Atom add_a("add"), remove_a("remove"), is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem"),
+    influence_a("influence"), cloud_a("cloud"), border_a("border"), function_a("function");
+
+// Passes of taking along before the rules are checked: each pass sees the
+// model as the passes before left the step; a chain of hanging elements
+// is followed to its end within one pass, so one more is rare.
+constexpr int settling_passes = 8;
+
+// Elements by their identifiers' text, so that the first fault told is
+// the same from run to run.
+struct ByText {
+    bool operator()(Atom a, Atom b) const { return a.text() < b.text(); }
+};
+using Elements = std::set<Atom, ByText>;
+
+bool is_element(Atom a) { return node_number(a) || arc_number(a); }
+
+// The node and arc identifiers the entries name.
+Elements named_elements(const std::vector<Term>& entries) {
+    Elements named;
+    for (const Term& entry : entries) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        if (!fact || !fact->deref().is_compound()) continue;
+        const Term& f = fact->deref();
+        for (unsigned i = 0; i < f.arity(); ++i)
+            if (f.arg(i).deref().is_atom() && is_element(f.arg(i).deref().as_atom()))
+                named.insert(f.arg(i).deref().as_atom());
+    }
+    return named;
+}
+
+// The elements the store joins to an element: a node's container, parts
+// and links, a link's ends, parts and neighbouring sections.
+Elements joined_to(Atom element) {
+    Elements joined;
+    const auto put = [&](const std::vector<Atom>& more) { joined.insert(more.begin(), more.end()); };
+    put(structure::parts(element));
+    if (node_number(element)) {
+        if (const std::optional<Atom> c = structure::container(element); c && is_element(*c)) joined.insert(*c);
+        put(structure::arcs_from(element));
+        put(structure::arcs_into(element));
+    } else {
+        if (const std::optional<structure::Ends> e = structure::ends(element)) joined.insert({e->from, e->to});
+        if (const std::optional<Atom> p = structure::predecessor(element)) joined.insert(*p);
+        put(structure::successors(element));
+    }
+    return joined;
+}
+
+// The facts the store holds about an element, each copied out.
+std::vector<Term> facts_of(Atom element) {
+    std::vector<Term> held;
+    const Term e(element);
+    const auto each = [&](const Term& pattern) {
+        TrailScope scope;
+        query_model(pattern, [&] {
+            held.push_back(copy_term(pattern));
+            return false;
+        });
+    };
+    if (node_number(element)) {
+        held.push_back(Term::compound(is_node_a, {e}));
+        each(Term::compound(subsystem_a, {Term::var(), e}));
+        each(Term::compound("node_class", {e, Term::var()}));
+        each(Term::compound("node_refinement", {e, Term::var(), Term::var()}));
+        each(Term::compound("node_attribute", {e, Term::var(), Term::var()}));
+    } else {
+        held.push_back(Term::compound(is_arc_a, {e}));
+        each(Term::compound("connection", {Term::var(), Term::var(), e}));
+        each(Term::compound("arc_type", {e, Term::var()}));
+        each(Term::compound("arc_info", {e, Term::var(), Term::var()}));
+        each(Term::compound("continues", {e, Term::var()}));
+        each(Term::compound("continues", {Term::var(), e}));
+    }
+    each(Term::compound("graphical_info", {e, Term::var(), Term::var()}));
+    return held;
+}
+
+// What one pass finds the step must take along or pass over, read off the
+// model as the step leaves it.
+class Hanging {
+public:
+    explicit Hanging(const std::vector<Term>& entries) : entries_(entries) {}
+
+    void find() {
+        Elements examined = named_elements(entries_);
+        for (Atom e : Elements(examined)) examined.merge(joined_to(e));
+        for (bool more = true; more;) {
+            more = false;
+            for (Atom e : Elements(examined)) {
+                if (doomed_.contains(e) || rehomed_.contains(e) || !element_exists(e)) continue;
+                if (node_number(e) ? judge_node(e) : judge_arc(e)) {
+                    examined.merge(joined_to(e));
+                    more = true;
+                }
+            }
+        }
+    }
+    bool found() const { return !doomed_.empty() || !rehomed_.empty(); }
+
+    // The changes that take the doomed elements out and move the rehomed
+    // ones, as the store holds them now: removals, then additions.
+    std::vector<Term> changes() const {
+        std::vector<Term> out;
+        for (Atom e : doomed_)
+            for (const Term& fact : facts_of(e)) out.push_back(Term::compound(remove_a, {fact}));
+        for (const auto& [node, to] : rehomed_) {
+            for (const Term& fact : facts_of(node))
+                if (fact.is_compound(subsystem_a, 2)) out.push_back(Term::compound(remove_a, {fact}));
+            out.push_back(Term::compound(add_a, {Term::compound(subsystem_a, {Term(to), Term(node)})}));
+        }
+        return out;
+    }
+
+private:
+    bool gone(Atom e) const { return doomed_.contains(e) || !element_exists(e); }
+    bool makes(Atom element, Atom existence) const {
+        for (const Term& entry : entries_)
+            if (identical(entry, Term::compound(add_a, {Term::compound(existence, {Term(element)})}))) return true;
+        return false;
+    }
+    // The container a submodel the step takes away had before the step.
+    std::optional<Atom> container_before(Atom submodel) const {
+        for (const Term& entry : entries_) {
+            const Term& e = entry.deref();
+            if (!e.is_compound(remove_a, 1) || !e.arg(0).deref().is_compound(subsystem_a, 2)) continue;
+            const Term& f = e.arg(0).deref();
+            if (f.arg(1).deref().is_atom(submodel) && f.arg(0).deref().is_atom()) return f.arg(0).deref().as_atom();
+        }
+        return std::nullopt;
+    }
+
+    bool judge_node(Atom node) {
+        const std::optional<Atom> container = structure::container(node);
+        const std::optional<Atom> cls = structure::node_class(node);
+        const bool holds_itself = cls != function_a && cls != border_a;
+        if (!container || (is_element(*container) && gone(*container))) {
+            // A component left in a submodel the step takes away goes up a
+            // level; anything else left without its container goes.
+            const std::optional<Atom> up =
+                container && node_number(*container) && holds_itself ? container_before(*container) : std::nullopt;
+            if (up && (!is_element(*up) || !gone(*up))) rehomed_.insert_or_assign(node, *up);
+            else doomed_.insert(node);
+            return true;
+        }
+        // A cloud, a border node or a function node tied to its host that
+        // loses its last link in this pass goes with it.
+        if (cls == cloud_a || cls == border_a || (cls == function_a && !arc_number(*container))) {
+            std::vector<Atom> links = structure::arcs_from(node);
+            for (Atom a : structure::arcs_into(node)) links.push_back(a);
+            bool all_doomed = !links.empty();
+            for (Atom a : links) all_doomed = all_doomed && doomed_.contains(a);
+            if (all_doomed) return doomed_.insert(node).second;
+        }
+        return false;
+    }
+
+    bool judge_arc(Atom arc) {
+        const std::optional<structure::Ends> ends = structure::ends(arc);
+        bool hangs = !ends || gone(ends->from) || gone(ends->to);
+        // A chain goes whole.
+        if (const std::optional<Atom> p = structure::predecessor(arc)) hangs = hangs || doomed_.contains(*p);
+        for (Atom s : structure::successors(arc)) hangs = hangs || doomed_.contains(s);
+        if (!hangs && parent_of(ends->from) != parent_of(ends->to)) hangs = true;
+        if (!hangs && makes(arc, is_arc_a) && plain_influence(arc))
+            for (Atom other : structure::arcs_from(ends->from)) {
+                const std::optional<structure::Ends> o = structure::ends(other);
+                if (other != arc && !doomed_.contains(other) && o && o->to == ends->to && plain_influence(other) &&
+                    !makes(other, is_arc_a))
+                    hangs = true;
+            }
+        return hangs && doomed_.insert(arc).second;
+    }
+    // An influence of one section: one across a border ends at the
+    // submodel, where others may end for other components inside.
+    static bool plain_influence(Atom arc) {
+        return structure::arc_type(arc) == influence_a && !structure::predecessor(arc) &&
+               structure::successors(arc).empty();
+    }
+
+    const std::vector<Term>& entries_;
+    Elements doomed_;
+    std::map<Atom, Atom, ByText> rehomed_;
+};
+
+std::vector<Term> enacted_order(const Term& model, int slot) {
+    std::vector<Term> entries = slot_entries(model, slot);
+    sort_terms(entries, true);
+    return entries;
+}
+
+// Runs `look` on the model as the slot leaves it, then puts the model back.
+template <class Look>
+auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
+    Enactment trial(entries, Term::atom("forward"));
+    try {
+        auto seen = look();
+        trial.take_back();
+        return seen;
+    } catch (...) {
+        run_on_spare_room([&] { trial.take_back(); });
+        throw;
+    }
+}
+
+// One pass of taking along: true when it changed the slot.
+bool take_along(const Term& model, int slot) {
+    const std::vector<Term> entries = enacted_order(model, slot);
+    const std::vector<Term> changes = as_step_leaves_it(entries, [&] {
+        Hanging hanging(entries);
+        hanging.find();
+        return hanging.changes();
+    });
+    for (const Term& change : changes) {
+        // A change of what the step itself put in takes that out instead.
+        const bool adds = change.is_compound(add_a, 1);
+        if (take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {change.arg(0)}))) continue;
+        if (!slot_holds_entry(model, slot, change)) add_slot_entry(model, slot, change);
+    }
+    return !changes.empty();
+}
+
+std::optional<Term> first_fault(const Term& model, int slot) {
+    const std::vector<Term> entries = enacted_order(model, slot);
+    return as_step_leaves_it(entries, [&]() -> std::optional<Term> {
+        Elements checked = named_elements(entries);
+        for (Atom e : Elements(checked)) checked.merge(joined_to(e));
+        for (Atom e : checked)
+            if (std::optional<Term> fault = element_fault(e)) return copy_term(*fault);
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
+void settle_replayed_step(const Term& model, int slot, StepChanges& changes) {
+    changes.pass_over_missing_elements(model, slot);
+    for (int pass = 0; pass < settling_passes && take_along(model, slot); ++pass) {
+    }
+    if (const std::optional<Term> fault = first_fault(model, slot))
+        refuse_record(Term::compound("ill_formed", {*fault}));
+}
+
+}  // namespace eng
