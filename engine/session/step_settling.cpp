@@ -103,9 +103,9 @@ class Hanging {
 public:
     explicit Hanging(const std::vector<Term>& entries) : entries_(entries) {}
 
-    void find() {
-        Elements examined = named_elements(entries_);
-        for (Atom e : Elements(examined)) examined.merge(joined_to(e));
+    // From the elements around the step (around_step).
+    void find(Elements examined) {
+        for (Atom e : named_elements(entries_)) examined.merge(joined_to(e));
         for (bool more = true; more;) {
             more = false;
             for (Atom e : Elements(examined)) {
@@ -117,8 +117,6 @@ public:
             }
         }
     }
-    bool found() const { return !doomed_.empty() || !rehomed_.empty(); }
-
     // The changes that take the doomed elements out and move the rehomed
     // ones, as the store holds them now: removals, then additions.
     std::vector<Term> changes() const {
@@ -204,6 +202,14 @@ private:
     std::map<Atom, Atom, ByText> rehomed_;
 };
 
+// The elements the entries name and those the store joins to them before
+// the step: what the step removes is joined to nothing once it is gone.
+Elements around_step(const std::vector<Term>& entries) {
+    Elements around = named_elements(entries);
+    for (Atom e : Elements(around)) around.merge(joined_to(e));
+    return around;
+}
+
 std::vector<Term> enacted_order(const Term& model, int slot) {
     std::vector<Term> entries = slot_entries(model, slot);
     sort_terms(entries, true);
@@ -227,9 +233,10 @@ auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
 // One pass of taking along: true when it changed the slot.
 bool take_along(const Term& model, int slot) {
     const std::vector<Term> entries = enacted_order(model, slot);
+    Elements around = around_step(entries);
     const std::vector<Term> changes = as_step_leaves_it(entries, [&] {
         Hanging hanging(entries);
-        hanging.find();
+        hanging.find(std::move(around));
         return hanging.changes();
     });
     for (const Term& change : changes) {
@@ -243,9 +250,9 @@ bool take_along(const Term& model, int slot) {
 
 std::optional<Term> first_fault(const Term& model, int slot) {
     const std::vector<Term> entries = enacted_order(model, slot);
+    Elements checked = around_step(entries);
     return as_step_leaves_it(entries, [&]() -> std::optional<Term> {
-        Elements checked = named_elements(entries);
-        for (Atom e : Elements(checked)) checked.merge(joined_to(e));
+        for (Atom e : named_elements(entries)) checked.merge(joined_to(e));
         for (Atom e : checked)
             if (std::optional<Term> fault = element_fault(e)) return copy_term(*fault);
         return std::nullopt;

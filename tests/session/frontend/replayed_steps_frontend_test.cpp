@@ -310,6 +310,33 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
                                            )TCL"}),
                          [](const ::testing::TestParamInfo<LostElement>& info) { return std::string(info.param.name); });
 
+// `dangling M` lists the lines of model M whose ends are no node record of
+// its text; `variables_and_lines M` counts its variables and lines.
+const std::string line_checks = R"TCL(
+        proc raw_text {model} {
+            set file [file join $::models raw.pl]
+            fe::call "ryn_save('[string map {' ''} $file]', $model, d, no, yes)"
+            return [read_file $file]
+        }
+        # The lines of a model whose ends are no node record of its text.
+        proc dangling {model} {
+            set text [raw_text $model]
+            set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
+            set out {}
+            foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
+                foreach end [list $from $to] {
+                    if {"node($end" ni $nodes} { lappend out "$arc to $end" }
+                }
+            }
+            return $out
+        }
+        proc variables_and_lines {model} {
+            set text [raw_text $model]
+            return "[llength [regexp -all -inline -line {^node\([^,]+,variable,} $text]] variable(s),\
+                    [llength [regexp -all -inline -line {^arc\(} $text]] line(s)"
+        }
+)TCL";
+
 // A stock at (150,150) and a submodel drawn round it, exported with a
 // pause after each record; replayed in a fresh engine, where the person
 // draws a submodel of their own round the stock after the first step and
@@ -376,29 +403,7 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
 // opens in a fresh engine as the model shown.
 TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANodeThatIsGone) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
-    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
-        proc raw_text {model} {
-            set file [file join $::models raw.pl]
-            fe::call "ryn_save('[string map {' ''} $file]', $model, d, no, yes)"
-            return [read_file $file]
-        }
-        # The lines of a model whose ends are no node record of its text.
-        proc dangling {model} {
-            set text [raw_text $model]
-            set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
-            set out {}
-            foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
-                foreach end [list $from $to] {
-                    if {"node($end" ni $nodes} { lappend out "$arc to $end" }
-                }
-            }
-            return $out
-        }
-        proc variables_and_lines {model} {
-            set text [raw_text $model]
-            return "[llength [regexp -all -inline -line {^node\([^,]+,variable,} $text]] variable(s),\
-                    [llength [regexp -all -inline -line {^arc\(} $text]] line(s)"
-        }
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
         engine
         foreach {name x} {X 100 Y 300} {
             person::tool variable
@@ -471,6 +476,60 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
               "X deleted by hand: 1 variable(s), 1 line(s) exit\n"
               "replayed: influence {}, wrap {}, undo {}, variable {}, deletion {}, undo {} exit\n"
               "ring: Redo meets the model Undo met at each slot {1 1 1 1 1 1 1} exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
+// var1 at (100,100) and var2 at (300,100), var1 then deleted, exported
+// with a pause after each record.  In a fresh engine's first window the
+// session runs to var2's step, the person draws an influence from var1
+// to var2, and Redo replays the deletion, which takes the influence along;
+// Undo gives it back, Redo takes it again, and the file File > save_as
+// writes opens in a fresh engine as the model shown, nothing lost.
+TEST(AReplayedDeletionOfAnElementThePersonLinkedByHand, TakesTheLinkAlongAndTheSavedFileReopensAsShown) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
+        engine
+        foreach x {100 300} {
+            person::tool variable
+            person::click $c $x 100
+        }
+        person::mode select
+        person::click $c 100 100
+        person::menu $c edit delete
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
+            if {$line eq "pause."} continue
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file [file join $models s.ssn] [join $steps \n]\n
+        engine
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file run_session
+        set m [lindex [binding "shows_model('$c', M)"] 0]
+        while {[llength [regexp -all -inline -line {^node\([^,]+,variable,} [raw_text $m]]] < 2} { person::redo $c }
+        person::tool influence
+        person::drag_from $c 100 97 300 97
+        set linked [text_of $m]
+        puts "linked by hand: [variables_and_lines $m] [answers]"
+        person::redo $c
+        set shown [text_of $m]
+        puts "deletion replayed: [variables_and_lines $m], lines with a lost end {[dangling $m]} [answers]"
+        person::undo $c
+        set undone [same_model [text_of $m] $linked]
+        person::redo $c
+        puts "Undo gives the link back $undone, Redo the model shown [same_model [text_of $m] $shown] [answers]"
+        saved_and_reopened $c [file join $models r.vrl] $shown
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "linked by hand: 2 variable(s), 1 line(s) exit\n"
+              "deletion replayed: 1 variable(s), 0 line(s), lines with a lost end {} exit\n"
+              "Undo gives the link back 1, Redo the model shown 1 exit\n"
               "saved: told {} exit\n"
               "reopened: told {offer_restore}, the model shown 1 exit\n");
 }
