@@ -50,12 +50,15 @@ Elements named_elements(const std::vector<Term>& entries) {
     return named;
 }
 
-// The elements the store joins to an element: a node's container, parts
-// and links, a link's ends, parts and neighbouring sections.
-Elements joined_to(Atom element) {
+// The elements the store joins to an element: a node's container and
+// links, a link's ends, the valves on it and its neighbouring sections.
+// The parts of a node only where asked: a model node the step only adds
+// to is joined to every element of the model, and a replay of a large
+// model would check it whole at each step.
+Elements joined_to(Atom element, bool with_parts = true) {
     Elements joined;
     const auto put = [&](const std::vector<Atom>& more) { joined.insert(more.begin(), more.end()); };
-    put(structure::parts(element));
+    if (with_parts || arc_number(element)) put(structure::parts(element));
     if (node_number(element)) {
         if (const std::optional<Atom> c = structure::container(element); c && is_element(*c)) joined.insert(*c);
         put(structure::arcs_from(element));
@@ -101,11 +104,22 @@ std::vector<Term> facts_of(Atom element) {
 // model as the step leaves it.
 class Hanging {
 public:
-    explicit Hanging(const std::vector<Term>& entries) : entries_(entries) {}
+    explicit Hanging(const std::vector<Term>& entries) {
+        for (const Term& entry : entries) {
+            bool added = false;
+            const Term* fact = entry_fact(entry, added);
+            if (!fact) continue;
+            const Term& f = fact->deref();
+            if (added && f.is_compound(is_arc_a, 1) && f.arg(0).deref().is_atom())
+                made_arcs_.insert(f.arg(0).deref().as_atom());
+            if (!added && f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom() && f.arg(1).deref().is_atom())
+                container_before_.insert_or_assign(f.arg(1).deref().as_atom(), f.arg(0).deref().as_atom());
+        }
+    }
 
-    // From the elements around the step (around_step).
-    void find(Elements examined) {
-        for (Atom e : named_elements(entries_)) examined.merge(joined_to(e));
+    // From the elements around the step (around_step) and those it names.
+    void find(Elements examined, const Elements& named) {
+        for (Atom e : named) examined.merge(joined_to(e, false));
         for (bool more = true; more;) {
             more = false;
             for (Atom e : Elements(examined)) {
@@ -133,20 +147,11 @@ public:
 
 private:
     bool gone(Atom e) const { return doomed_.contains(e) || !element_exists(e); }
-    bool makes(Atom element, Atom existence) const {
-        for (const Term& entry : entries_)
-            if (identical(entry, Term::compound(add_a, {Term::compound(existence, {Term(element)})}))) return true;
-        return false;
-    }
+    bool makes(Atom arc) const { return made_arcs_.contains(arc); }
     // The container a submodel the step takes away had before the step.
     std::optional<Atom> container_before(Atom submodel) const {
-        for (const Term& entry : entries_) {
-            const Term& e = entry.deref();
-            if (!e.is_compound(remove_a, 1) || !e.arg(0).deref().is_compound(subsystem_a, 2)) continue;
-            const Term& f = e.arg(0).deref();
-            if (f.arg(1).deref().is_atom(submodel) && f.arg(0).deref().is_atom()) return f.arg(0).deref().as_atom();
-        }
-        return std::nullopt;
+        const auto at = container_before_.find(submodel);
+        return at == container_before_.end() ? std::nullopt : std::optional<Atom>(at->second);
     }
 
     bool judge_node(Atom node) {
@@ -181,11 +186,11 @@ private:
         if (const std::optional<Atom> p = structure::predecessor(arc)) hangs = hangs || doomed_.contains(*p);
         for (Atom s : structure::successors(arc)) hangs = hangs || doomed_.contains(s);
         if (!hangs && parent_of(ends->from) != parent_of(ends->to)) hangs = true;
-        if (!hangs && makes(arc, is_arc_a) && plain_influence(arc))
+        if (!hangs && makes(arc) && plain_influence(arc))
             for (Atom other : structure::arcs_from(ends->from)) {
                 const std::optional<structure::Ends> o = structure::ends(other);
                 if (other != arc && !doomed_.contains(other) && o && o->to == ends->to && plain_influence(other) &&
-                    !makes(other, is_arc_a))
+                    !makes(other))
                     hangs = true;
             }
         return hangs && doomed_.insert(arc).second;
@@ -197,16 +202,30 @@ private:
                structure::successors(arc).empty();
     }
 
-    const std::vector<Term>& entries_;
+    Elements made_arcs_;
+    std::map<Atom, Atom, ByText> container_before_;
     Elements doomed_;
     std::map<Atom, Atom, ByText> rehomed_;
 };
+
+// The elements the entries take out.
+Elements removed_elements(const std::vector<Term>& entries) {
+    Elements removed;
+    for (const Term& entry : entries) {
+        bool added = true;
+        const Term* fact = entry_fact(entry, added);
+        if (fact && !added && exist_pred(*fact) && fact->deref().arg(0).deref().is_atom())
+            removed.insert(fact->deref().arg(0).deref().as_atom());
+    }
+    return removed;
+}
 
 // The elements the entries name and those the store joins to them before
 // the step: what the step removes is joined to nothing once it is gone.
 Elements around_step(const std::vector<Term>& entries) {
     Elements around = named_elements(entries);
-    for (Atom e : Elements(around)) around.merge(joined_to(e));
+    const Elements removed = removed_elements(entries);
+    for (Atom e : Elements(around)) around.merge(joined_to(e, removed.contains(e)));
     return around;
 }
 
@@ -236,7 +255,7 @@ bool take_along(const Term& model, int slot) {
     Elements around = around_step(entries);
     const std::vector<Term> changes = as_step_leaves_it(entries, [&] {
         Hanging hanging(entries);
-        hanging.find(std::move(around));
+        hanging.find(std::move(around), named_elements(entries));
         return hanging.changes();
     });
     for (const Term& change : changes) {
@@ -252,7 +271,7 @@ std::optional<Term> first_fault(const Term& model, int slot) {
     const std::vector<Term> entries = enacted_order(model, slot);
     Elements checked = around_step(entries);
     return as_step_leaves_it(entries, [&]() -> std::optional<Term> {
-        for (Atom e : named_elements(entries)) checked.merge(joined_to(e));
+        for (Atom e : named_elements(entries)) checked.merge(joined_to(e, false));
         for (Atom e : checked)
             if (std::optional<Term> fault = element_fault(e)) return copy_term(*fault);
         return std::nullopt;
