@@ -182,9 +182,13 @@ private:
     bool judge_arc(Atom arc) {
         const std::optional<structure::Ends> ends = structure::ends(arc);
         bool hangs = !ends || gone(ends->from) || gone(ends->to);
-        // A chain goes whole.
-        if (const std::optional<Atom> p = structure::predecessor(arc)) hangs = hangs || doomed_.contains(*p);
-        for (Atom s : structure::successors(arc)) hangs = hangs || doomed_.contains(s);
+        // A section goes with the section it carries on, and with the last
+        // of those that carry it on: a branch of a fork goes alone.
+        if (const std::optional<Atom> p = structure::predecessor(arc)) hangs = hangs || gone(*p);
+        const std::vector<Atom> next = structure::successors(arc);
+        bool all_next_gone = !next.empty();
+        for (Atom s : next) all_next_gone = all_next_gone && gone(s);
+        hangs = hangs || all_next_gone;
         if (!hangs && parent_of(ends->from) != parent_of(ends->to)) hangs = true;
         if (!hangs && makes(arc) && plain_influence(arc))
             for (Atom other : structure::arcs_from(ends->from)) {
@@ -253,18 +257,30 @@ auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
 bool take_along(const Term& model, int slot) {
     const std::vector<Term> entries = enacted_order(model, slot);
     Elements around = around_step(entries);
-    const std::vector<Term> changes = as_step_leaves_it(entries, [&] {
+    // What the model holds about what the step removes goes with it, the
+    // facts the step's records did not name (a continuation the person
+    // drew on to a removed line) among them.
+    std::vector<Term> changes;
+    for (Atom e : removed_elements(entries))
+        for (const Term& fact : facts_of(e)) changes.push_back(Term::compound(remove_a, {fact}));
+    const std::vector<Term> hanging_changes = as_step_leaves_it(entries, [&] {
         Hanging hanging(entries);
         hanging.find(std::move(around), named_elements(entries));
         return hanging.changes();
     });
+    changes.insert(changes.end(), hanging_changes.begin(), hanging_changes.end());
+    bool changed = false;
     for (const Term& change : changes) {
         // A change of what the step itself put in takes that out instead.
         const bool adds = change.is_compound(add_a, 1);
-        if (take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {change.arg(0)}))) continue;
-        if (!slot_holds_entry(model, slot, change)) add_slot_entry(model, slot, change);
+        if (take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {change.arg(0)}))) {
+            changed = true;
+        } else if (!slot_holds_entry(model, slot, change)) {
+            add_slot_entry(model, slot, change);
+            changed = true;
+        }
     }
-    return !changes.empty();
+    return changed;
 }
 
 std::optional<Term> first_fault(const Term& model, int slot) {

@@ -454,7 +454,7 @@ const HandCase hand_cases[] = {
       "add(subsystem(node00000, node00150))", "add(node_class(node00150, function))", "add(is_arc(arc00150))",
       "add(connection(node00001, node00150, arc00150))", "add(arc_type(arc00150, influence))"},
      {},
-     {"node_class(_, _)", "connection(_, _, _)", "arc_type(_, _)"}},
+     {"node_class(node00001, _)", "node_class(node00150, _)", "connection(_, _, _)", "arc_type(_, _)"}},
 };
 
 const char* window_name(Window w) {
