@@ -168,11 +168,13 @@ private:
             return true;
         }
         // A cloud, a border node or a function node tied to its host that
-        // loses its last link in this pass goes with it.
+        // loses its last link in this pass goes with it; a border node is
+        // there only for its sections, so one the step left without any
+        // (its sections passed over) goes too.
         if (cls == cloud_a || cls == border_a || (cls == function_a && !arc_number(*container))) {
             std::vector<Atom> links = structure::arcs_from(node);
             for (Atom a : structure::arcs_into(node)) links.push_back(a);
-            bool all_doomed = !links.empty();
+            bool all_doomed = !links.empty() || cls == border_a;
             for (Atom a : links) all_doomed = all_doomed && doomed_.contains(a);
             if (all_doomed) return doomed_.insert(node).second;
         }

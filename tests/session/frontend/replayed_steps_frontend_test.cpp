@@ -527,8 +527,8 @@ TEST(AReplayedDeletionOfAnElementThePersonLinkedByHand, TakesTheLinkAlongAndTheS
     )TCL");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
-              "linked by hand: 2 variable(s), 1 line(s) exit\n"
-              "deletion replayed: 1 variable(s), 0 line(s), lines with a lost end {} exit\n"
+              "linked by hand: 2 variable(s), 3 line(s) exit\n"
+              "deletion replayed: 1 variable(s), 1 line(s), lines with a lost end {} exit\n"
               "Undo gives the link back 1, Redo the model shown 1 exit\n"
               "saved: told {} exit\n"
               "reopened: told {offer_restore}, the model shown 1 exit\n");
