@@ -8,9 +8,13 @@
 // deleted, then Undo), then more gestures; W2's own session is exported,
 // now and then with a pause after each record, so that a replayed step
 // gathers removals and additions of the same elements.  Moves made by
-// hand between replayed steps (captions, moves, deletions) touch what
-// later steps touch; once the replay is over, Undo back to W2's first
-// slot and Redo to its last meet one model at every slot.  A third window W3
+// hand between replayed steps (captions, moves, deletions, links drawn to
+// and from replayed elements, submodels drawn round linked elements,
+// taken away and drawn again, clouds made stocks) touch what later steps
+// touch, now and then after a second replay of the session has replaced
+// the first; after each turn the model text is written and each of its
+// lines joins nodes it writes; once the replay is over, Undo back to W2's
+// first slot and Redo to its last meet one model at every slot.  A third window W3
 // runs that session to its end.  What holds:
 //   - W3 holds W2's model, each identifier read back through the pairs
 //     its replay made, and File > save_as writes it;
@@ -60,7 +64,7 @@ const std::string replay_script = R"TCL(
     # moves that build or move link structure (links to and from replayed
     # elements, a submodel drawn round one, a cloud made a stock).
     set by_hand {caption caption move delete_one delete_one add link_drag link_two_clicks wrap_one wrap_one
-                 convert_cloud}
+                 convert_cloud submodel_again}
     # A submodel drawn round an element, which takes its links across the
     # border.
     proc gesture_wrap_one {w} {
@@ -83,6 +87,27 @@ const std::string replay_script = R"TCL(
         if {$p eq ""} return
         g "tk_menu_select(compartment, from_box)"
         g "tk_click_obj('$w', click, [lindex $p 0], [lindex $p 1], $e, 0)"
+        g {tk_unclick(0, 0)}
+    }
+    # A submodel taken away (what it held goes back to its container) and
+    # drawn again round the same place.
+    proc gesture_submodel_again {w} {
+        set submodels {}
+        foreach e [drawn $w] {
+            if {[bound "query_model(node_class($e, C))" C] eq "submodel"} { lappend submodels $e }
+        }
+        set e [pick $submodels]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        lassign $p x y
+        g {tk_mode_select(select)}
+        g "tk_click_obj('$w', click, $x, $y, $e, 0)"
+        g {tk_unclick(0, 0)}
+        edit_command $w delete
+        g "tk_menu_select(submodel, from_box)"
+        g "tk_click('$w', [expr {round($x) - 40}], [expr {round($y) - 40}], 0)"
+        g "tk_drag([expr {round($x) + 40}], [expr {round($y) + 40}])"
         g {tk_unclick(0, 0)}
     }
     proc gesture_delete_one {w} {
@@ -182,11 +207,21 @@ const std::string replay_script = R"TCL(
         return [join [lsort [split $text \n]] \n]
     }
 
-    # After each turn of the replay the model text is written; a replay
+    # After each turn of the replay the model text is written, every line
+    # of it joins nodes of the text and no line is written twice; a replay
     # that stopped at a step it could not make stand is counted.
     proc replayed_step_holds {m} {
         incr ::steps
-        written $m
+        set text [written $m]
+        set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
+        set arcs {}
+        foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
+            if {$arc in $arcs} { fail "the model text writes $arc twice:\n$text" }
+            lappend arcs $arc
+            foreach end [list $from $to] {
+                if {"node($end" ni $nodes} { fail "the model text has $arc to $end, which it does not write:\n$text" }
+            }
+        }
         if {[llength $fe::calls] < $::calls_seen} { set ::calls_seen 0 }
         foreach call [lrange $fe::calls $::calls_seen end] {
             if {[lindex $call 0] eq "Query" && [string match session_stopped* [lindex $call 1]]} {
@@ -197,6 +232,7 @@ const std::string replay_script = R"TCL(
         set ::calls_seen [llength $fe::calls]
     }
     proc replay {seed args} {
+        set ::second 0
         set ::hand_moves 0
         set ::steps 0
         set ::calls_seen 0
@@ -204,7 +240,8 @@ const std::string replay_script = R"TCL(
         replay_session $seed
         catch fe::finish
         foreach w [winfo children .] { destroy $w }
-        puts "seed $seed: [llength $::goals] goals, $::hand_moves hand moves, $::steps replay turns, $::stops stops"
+        puts "seed $seed: [llength $::goals] goals, $::hand_moves hand moves, $::steps replay turns,\
+              $::second second replays, $::stops stops"
     }
     proc replay_session {seed} {
         set ::seed $seed
@@ -239,7 +276,7 @@ const std::string replay_script = R"TCL(
         g "tk_menu('$w2', file, run_session)"
         for {set turn 0} {$turn < 14 && !$::failed} {incr turn} {
             set ::kind replay
-            switch [rnd 6] {
+            switch [rnd 7] {
                 0 - 1 { g "tk_redo(0, \['$w2'\])" }
                 2 {
                     for {set n [expr {1 + [rnd 3]}]} {$n > 0} {incr n -1} { g "tk_undo(0, \['$w2'\])" }
@@ -257,6 +294,23 @@ const std::string replay_script = R"TCL(
                         set n [expr {1 + [rnd 2]}]
                         incr ::hand_moves $n
                         gestures $w2 $n $::by_hand
+                    }
+                }
+                6 {
+                    # A second replay of the session, started while the
+                    # first is paused, which it replaces, then moves by
+                    # hand on what it makes.
+                    if {!$::second && [replaying $m2] && [at_last $m2]} {
+                        set ::kind "second replay"
+                        set ::second 1
+                        set ::choice $s1
+                        g "tk_menu('$w2', file, run_session)"
+                        for {set n [expr {1 + [rnd 3]}]} {$n > 0} {incr n -1} { g "tk_redo(0, \['$w2'\])" }
+                        if {[at_last $m2]} {
+                            set n [expr {1 + [rnd 2]}]
+                            incr ::hand_moves $n
+                            gestures $w2 $n $::by_hand
+                        }
                     }
                 }
             }
