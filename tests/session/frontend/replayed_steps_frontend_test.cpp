@@ -534,5 +534,79 @@ TEST(AReplayedDeletionOfAnElementThePersonLinkedByHand, TakesTheLinkAlongAndTheS
               "reopened: told {offer_restore}, the model shown 1 exit\n");
 }
 
+// A at (200,200) and B at (400,200), an influence from A to B, a submodel
+// drawn round B and then deleted, exported with a pause after each record.
+// In a fresh engine's new top-level window the session runs to A's step,
+// the person deletes A, and Redo replays B, the influence (passed over),
+// the wrap (its inner section and border node alone) and the deletion of
+// the submodel, which takes them along: at no turn does a line name an end
+// that is no node of the model, Undo and Redo meet one model at every
+// slot, and the file File > save_as writes opens as the model shown.
+TEST(AReplayedWrapAndDissolveOfALinksEndAfterItsStartWasDeletedByHand, LeaveNoLineNamingANodeThatIsGone) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
+        engine
+        foreach x {200 400} {
+            person::tool variable
+            person::click $c $x 200
+        }
+        person::tool influence
+        person::drag_from $c 200 197 400 197
+        person::tool submodel
+        person::drag_from $c 360 160 440 240
+        person::mode select
+        person::click $c 370 170
+        person::menu $c edit delete
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
+            if {$line eq "pause."} continue
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file [file join $models s.ssn] [join $steps \n]\n
+        puts "written: [llength [lsearch -all -exact $steps pause.]] steps, [variables_and_lines $m] [answers]"
+        engine
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c2 file run_session
+        person::redo $c2
+        person::mode select
+        person::click $c2 200 200
+        person::menu $c2 edit delete
+        puts "A deleted by hand: [variables_and_lines $m2] [answers]"
+        set turns {}
+        foreach turn {B influence wrap dissolve} {
+            person::redo $c2
+            lappend turns "$turn {[dangling $m2]}"
+        }
+        puts "replayed: [join $turns ", "], [variables_and_lines $m2] [answers]"
+        set shown [text_of $m2]
+        set at_slots [list $shown]
+        while {[binding "saved_state($m2, current, X)"] ne [binding "saved_state($m2, first, X)"]} {
+            person::undo $c2
+            lappend at_slots [text_of $m2]
+        }
+        set met {}
+        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
+            person::redo $c2
+            lappend met [same_model [text_of $m2] [lindex $at_slots $n]]
+        }
+        puts "ring: Redo meets the model Undo met at each slot {$met} [answers]"
+        saved_and_reopened $c2 [file join $models r.vrl] $shown
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "written: 5 steps, 2 variable(s), 2 line(s) exit\n"
+              "A deleted by hand: 1 variable(s), 1 line(s) exit\n"
+              "replayed: B {}, influence {}, wrap {}, dissolve {}, 1 variable(s), 1 line(s) exit\n"
+              "ring: Redo meets the model Undo met at each slot {1 1 1 1 1 1 1} exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
 }  // namespace
 }  // namespace eng::testing
