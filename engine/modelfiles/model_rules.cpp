@@ -18,22 +18,11 @@ namespace {
 
 const Atom border_a("border");
 
-// The answers of a pattern, each copied out.
-std::vector<Term> answers_of(const Term& pattern) {
-    std::vector<Term> found;
-    TrailScope scope;
-    query_model(pattern, [&] {
-        found.push_back(copy_term(pattern));
-        return false;
-    });
-    return found;
-}
-
 Term fault(const char* rule, std::initializer_list<Term> args) { return Term::compound(rule, args); }
 
 std::optional<Term> arc_fault(Atom arc) {
     const std::vector<Term> connections =
-        answers_of(Term::compound("connection", {Term::var(), Term::var(), Term(arc)}));
+        model_answers(Term::compound("connection", {Term::var(), Term::var(), Term(arc)}));
     if (connections.size() != 1)
         return fault("arc_connections", {Term(arc), Term::integer(static_cast<int64_t>(connections.size()))});
     for (const unsigned end : {1u, 0u}) {
@@ -45,7 +34,7 @@ std::optional<Term> arc_fault(Atom arc) {
     const std::optional<Atom> from = parent_of(connections.front().arg(1).deref().as_atom()),
                               to = parent_of(connections.front().arg(0).deref().as_atom());
     if (!from || from != to) return fault("arc_across_containers", {Term(arc)});
-    for (const Term& next : answers_of(Term::compound("continues", {Term(arc), Term::var()}))) {
+    for (const Term& next : model_answers(Term::compound("continues", {Term(arc), Term::var()}))) {
         const Term& n = next.arg(1).deref();
         if (!n.is_atom() || !element_exists(n.as_atom())) return fault("continuation_gone", {Term(arc), n});
     }
@@ -53,7 +42,7 @@ std::optional<Term> arc_fault(Atom arc) {
 }
 
 std::optional<Term> node_fault(Atom node) {
-    const std::vector<Term> containers = answers_of(Term::compound("subsystem", {Term::var(), Term(node)}));
+    const std::vector<Term> containers = model_answers(Term::compound("subsystem", {Term::var(), Term(node)}));
     if (containers.size() != 1)
         return fault("node_containers", {Term(node), Term::integer(static_cast<int64_t>(containers.size()))});
     const Term& container = containers.front().arg(0).deref();
@@ -68,13 +57,23 @@ std::optional<Term> node_fault(Atom node) {
 std::optional<Term> property_fault(Atom element) {
     for (const char* relation : {"node_attribute", "node_refinement", "arc_info"}) {
         std::set<Term, TermLess> keys;
-        for (const Term& held : answers_of(Term::compound(relation, {Term(element), Term::var(), Term::var()})))
+        for (const Term& held : model_answers(Term::compound(relation, {Term(element), Term::var(), Term::var()})))
             if (!keys.insert(held.arg(1).deref()).second) return fault("two_values", {Term(element), held.arg(1)});
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::vector<Term> model_answers(const Term& pattern) {
+    std::vector<Term> found;
+    TrailScope scope;
+    query_model(pattern, [&] {
+        found.push_back(copy_term(pattern));
+        return false;
+    });
+    return found;
+}
 
 bool element_exists(Atom element) {
     const StructDb& store = struct_db();

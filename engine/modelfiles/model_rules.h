@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "terms/term.h"
 
@@ -21,6 +22,9 @@ namespace eng {
 //   - an element holds one value under each key of its properties
 //     (two_values(E, Key)).
 std::optional<Term> element_fault(Atom element);
+
+// The facts of the model store that match the pattern, each copied out.
+std::vector<Term> model_answers(const Term& pattern);
 
 // Whether the store holds the node or arc.
 bool element_exists(Atom element);

@@ -10,6 +10,7 @@
 #include "model/fresh_identifiers.h"
 #include "model/identifiers.h"
 #include "model/link_vocabulary.h"
+#include "modelfiles/model_rules.h"
 #include "session/change_replay.h"
 #include "session/undo_ring.h"
 #include "support/unique_names.h"
@@ -145,13 +146,7 @@ std::vector<Term> held_at(const Term& fact) {
     if (f.is_compound(subsystem_a, 2)) pattern = Term::compound(subsystem_a, {Term::var(), f.arg(1)});
     else if (f.is_compound(connection_a, 3)) pattern = Term::compound(connection_a, {Term::var(), Term::var(), f.arg(2)});
     else pattern = Term::compound(f.name(), {f.arg(0), f.arg(1), Term::var()});
-    std::vector<Term> held;
-    TrailScope scope;
-    query_model(pattern, [&] {
-        held.push_back(copy_term(pattern));
-        return false;
-    });
-    return held;
+    return model_answers(pattern);
 }
 
 // The relations take their pairs as list terms.

@@ -76,11 +76,8 @@ std::vector<Term> facts_of(Atom element) {
     std::vector<Term> held;
     const Term e(element);
     const auto each = [&](const Term& pattern) {
-        TrailScope scope;
-        query_model(pattern, [&] {
-            held.push_back(copy_term(pattern));
-            return false;
-        });
+        const std::vector<Term> found = model_answers(pattern);
+        held.insert(held.end(), found.begin(), found.end());
     };
     if (node_number(element)) {
         held.push_back(Term::compound(is_node_a, {e}));
