@@ -286,6 +286,16 @@ const std::vector<const char*> var1_wrapped_by_hand = {
         "[add(is_node(node00002)), add(subsystem(node00000, node00002)), add(node_class(node00002, cloud)),"    \
         " add(graphical_info(node00002, centre, [450,300])), add(is_arc(arc00001)),"                              \
         " add(connection(node00002, node00001, arc00001)), add(arc_type(arc00001, flow))]."
+// The hand draws the submodel node00150 round the cloud node00002, the
+// flow into it (arc00001) cut at its border: its inner section arc00150
+// from the border node node00151 to the cloud.
+const std::vector<const char*> cloud_wrapped_by_hand = {
+    "add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
+    "remove(subsystem(node00000, node00002))", "add(subsystem(node00150, node00002))", "add(is_node(node00151))",
+    "add(subsystem(node00150, node00151))", "add(node_class(node00151, border))",
+    "remove(connection(node00002, node00001, arc00001))", "add(connection(node00150, node00001, arc00001))",
+    "add(is_arc(arc00150))", "add(connection(node00002, node00151, arc00150))", "add(arc_type(arc00150, flow))",
+    "add(continues(arc00001, arc00150))"};
 
 const HandCase hand_cases[] = {
     {"ACaptionTypedByHandThenTheReplayedRenaming",
@@ -439,12 +449,7 @@ const HandCase hand_cases[] = {
       " add(connection(node00002, node00004, arc00002)), add(arc_type(arc00002, flow)),"
       " add(continues(arc00001, arc00002))]."},
      2,
-     {"add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
-      "remove(subsystem(node00000, node00002))", "add(subsystem(node00150, node00002))", "add(is_node(node00151))",
-      "add(subsystem(node00150, node00151))", "add(node_class(node00151, border))",
-      "remove(connection(node00002, node00001, arc00001))", "add(connection(node00150, node00001, arc00001))",
-      "add(is_arc(arc00150))", "add(connection(node00002, node00151, arc00150))", "add(arc_type(arc00150, flow))",
-      "add(continues(arc00001, arc00150))"},
+     cloud_wrapped_by_hand,
      {"connection(node00003, node00001, arc00001)", "subsystem(node00003, node00002)",
       "continues(arc00001, arc00002)"},
      {"node_class(node00151, _)", "connection(_, _, arc00150)", "connection(node00150, _, _)"}},
@@ -513,12 +518,7 @@ const HandCase hand_cases[] = {
       " add(subsystem(node00000, node00003)), add(node_class(node00003, function)), add(is_arc(arc00002)),"
       " add(connection(node00002, node00003, arc00002)), add(arc_type(arc00002, influence))]."},
      2,
-     {"add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
-      "remove(subsystem(node00000, node00002))", "add(subsystem(node00150, node00002))", "add(is_node(node00151))",
-      "add(subsystem(node00150, node00151))", "add(node_class(node00151, border))",
-      "remove(connection(node00002, node00001, arc00001))", "add(connection(node00150, node00001, arc00001))",
-      "add(is_arc(arc00150))", "add(connection(node00002, node00151, arc00150))", "add(arc_type(arc00150, flow))",
-      "add(continues(arc00001, arc00150))"},
+     cloud_wrapped_by_hand,
      {"node_class(node00002, stock)", "subsystem(node00150, node00002)", "continues(arc00001, arc00150)"},
      {"node_class(node00003, _)", "arc_type(arc00002, _)"}},
 };

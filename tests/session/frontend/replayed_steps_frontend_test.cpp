@@ -311,7 +311,9 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
                          [](const ::testing::TestParamInfo<LostElement>& info) { return std::string(info.param.name); });
 
 // `dangling M` lists the lines of model M whose ends are no node record of
-// its text; `variables_and_lines M` counts its variables and lines.
+// its text; `variables_and_lines M` counts its variables and lines (a
+// variable's function node has one); `exported_with_pauses` and
+// `ring_walk` write a session to replay a step at a time and walk a ring.
 const std::string line_checks = R"TCL(
         proc raw_text {model} {
             set file [file join $::models raw.pl]
@@ -330,6 +332,35 @@ const std::string line_checks = R"TCL(
             }
             return $out
         }
+        # The session of window W exported to File with a pause after
+        # each record: its lines.
+        proc exported_with_pauses {w file} {
+            set person::files [list $file]
+            person::menu $w file export_session
+            set steps {}
+            foreach line [split [string trimright [read_file $file] \n] \n] {
+                if {$line eq "pause."} continue
+                lappend steps $line
+                if {[string index $line 0] eq "\["} { lappend steps pause. }
+            }
+            write_file $file [join $steps \n]\n
+            return $steps
+        }
+        # Undo from model M's last slot, shown in W as SHOWN, to its first,
+        # then Redo back: whether Redo meets the model Undo met, slot by slot.
+        proc ring_walk {m w shown} {
+            set at_slots [list $shown]
+            while {[binding "saved_state($m, current, X)"] ne [binding "saved_state($m, first, X)"]} {
+                person::undo $w
+                lappend at_slots [text_of $m]
+            }
+            set met {}
+            for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
+                person::redo $w
+                lappend met [same_model [text_of $m] [lindex $at_slots $n]]
+            }
+            return $met
+        }
         proc variables_and_lines {model} {
             set text [raw_text $model]
             return "[llength [regexp -all -inline -line {^node\([^,]+,variable,} $text]] variable(s),\
@@ -346,7 +377,7 @@ const std::string line_checks = R"TCL(
 // log left by the engine killed offered and restored on the way.
 TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopensAsShown) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
-    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
         proc containers_of_stocks {} {
             return [binding "findall(P, (query_model(node_class(N, compartment)), query_model(subsystem(P, N))), L)"]
         }
@@ -355,15 +386,7 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
         person::click $c 150 150
         person::tool submodel
         person::drag_from $c 100 100 200 200
-        set person::files [list [file join $models s.ssn]]
-        person::menu $c file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file [file join $models s.ssn] [join $steps \n]\n
+        exported_with_pauses $c [file join $models s.ssn]
         engine
         set person::files [list [file join $models s.ssn]]
         person::menu $c file run_session
@@ -418,15 +441,7 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
         person::click $c 240 97
         person::menu $c edit delete
         set written [text_of $m]
-        set person::files [list [file join $models s.ssn]]
-        person::menu $c file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file [file join $models s.ssn] [join $steps \n]\n
+        set steps [exported_with_pauses $c [file join $models s.ssn]]
         puts "written: [llength [lsearch -all -exact $steps pause.]] steps, [variables_and_lines $m],\
               lines with a lost end {[dangling $m]} [answers]"
         engine
@@ -455,17 +470,7 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
         }
         puts "replayed: [join $turns ", "] [answers]"
         set shown [text_of $m2]
-        set at_slots [list $shown]
-        while {[binding "saved_state($m2, current, X)"] ne [binding "saved_state($m2, first, X)"]} {
-            person::undo $c2
-            lappend at_slots [text_of $m2]
-        }
-        set met {}
-        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
-            person::redo $c2
-            lappend met [same_model [text_of $m2] [lindex $at_slots $n]]
-        }
-        puts "ring: Redo meets the model Undo met at each slot {$met} [answers]"
+        puts "ring: Redo meets the model Undo met at each slot {[ring_walk $m2 $c2 $shown]} [answers]"
         saved_and_reopened $c2 [file join $models r.vrl] $shown
         fe::finish
     )TCL");
@@ -497,15 +502,7 @@ TEST(AReplayedDeletionOfAnElementThePersonLinkedByHand, TakesTheLinkAlongAndTheS
         person::mode select
         person::click $c 100 100
         person::menu $c edit delete
-        set person::files [list [file join $models s.ssn]]
-        person::menu $c file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file [file join $models s.ssn] [join $steps \n]\n
+        set steps [exported_with_pauses $c [file join $models s.ssn]]
         engine
         set person::files [list [file join $models s.ssn]]
         person::menu $c file run_session
@@ -557,15 +554,7 @@ TEST(AReplayedWrapAndDissolveOfALinksEndAfterItsStartWasDeletedByHand, LeaveNoLi
         person::mode select
         person::click $c 370 170
         person::menu $c edit delete
-        set person::files [list [file join $models s.ssn]]
-        person::menu $c file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file [file join $models s.ssn] [join $steps \n]\n
+        set steps [exported_with_pauses $c [file join $models s.ssn]]
         puts "written: [llength [lsearch -all -exact $steps pause.]] steps, [variables_and_lines $m] [answers]"
         engine
         person::menu $c file new_toplevel
@@ -584,17 +573,7 @@ TEST(AReplayedWrapAndDissolveOfALinksEndAfterItsStartWasDeletedByHand, LeaveNoLi
         }
         puts "replayed: [join $turns ", "], [variables_and_lines $m2] [answers]"
         set shown [text_of $m2]
-        set at_slots [list $shown]
-        while {[binding "saved_state($m2, current, X)"] ne [binding "saved_state($m2, first, X)"]} {
-            person::undo $c2
-            lappend at_slots [text_of $m2]
-        }
-        set met {}
-        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
-            person::redo $c2
-            lappend met [same_model [text_of $m2] [lindex $at_slots $n]]
-        }
-        puts "ring: Redo meets the model Undo met at each slot {$met} [answers]"
+        puts "ring: Redo meets the model Undo met at each slot {[ring_walk $m2 $c2 $shown]} [answers]"
         saved_and_reopened $c2 [file join $models r.vrl] $shown
         fe::finish
     )TCL");
