@@ -433,7 +433,8 @@ TEST_P(RandomReplays, AReplayedSessionsExportReplaysToItsModelWhichUndoAndRedoGi
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays,
-                         // Seed 30 makes a hand move that a later replayed step meets.
+                         // Seeds 9, 10, 12 and 30 start a second replay while the
+                         // first is paused and make moves by hand after it.
                          ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4},
                                            Sessions{29, 4}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
