@@ -51,21 +51,12 @@ std::optional<Term> valve_of(const Term& arc) {
     return found;
 }
 
-// The container against which the two ends of an arc are compared: that of
-// the node, or for a node on a line, that of the line's from-node.
-std::optional<Atom> end_container(Atom node) {
-    const std::optional<Atom> container = graph::container(node);
-    if (!container) return std::nullopt;
-    if (const std::optional<graph::Ends> line = graph::ends(*container)) return graph::container(line->from);
-    return container;
-}
-
 // Every arc at the node joins two ends of one end container.
 bool arcs_still_join(Atom node) {
     for (const std::vector<Atom>& arcs : {graph::arcs_from(node), graph::arcs_into(node)})
         for (Atom arc : arcs) {
             const std::optional<graph::Ends> e = graph::ends(arc);
-            if (!e || end_container(e->from) != end_container(e->to)) return false;
+            if (!e || parent_of(e->from) != parent_of(e->to)) return false;
         }
     return true;
 }

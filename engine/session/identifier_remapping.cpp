@@ -10,6 +10,7 @@
 #include "model/fresh_identifiers.h"
 #include "model/identifiers.h"
 #include "model/link_vocabulary.h"
+#include "modelfiles/model_rules.h"
 #include "session/change_replay.h"
 #include "session/undo_ring.h"
 #include "support/unique_names.h"
@@ -123,12 +124,14 @@ const Atom subsystem_a("subsystem"), connection_a("connection"), node_refinement
 
 // The place a fact fills where the model holds one value at a time: a
 // class, a type or a geometry value (keyed_place), a node's property or an
-// arc's info under its key, an element's container.
+// arc's info under its key, an element's container, an arc's ends.
 std::optional<Term> one_value_place(const Term& fact) {
     if (std::optional<Term> keyed = keyed_place(fact)) return keyed;
     const Term& f = fact.deref();
     if (f.is_compound(subsystem_a, 2) && f.arg(1).deref().is_atom())
         return Term::compound(subsystem_a, {f.arg(1).deref()});
+    if (f.is_compound(connection_a, 3) && f.arg(2).deref().is_atom())
+        return Term::compound(connection_a, {f.arg(2).deref()});
     for (const Atom relation : {node_refinement_a, node_attribute_a, arc_info_a})
         if (f.is_compound(relation, 3) && f.arg(0).deref().is_atom() && f.arg(1).deref().is_atom())
             return Term::compound(relation, {f.arg(0).deref(), f.arg(1).deref()});
@@ -141,14 +144,9 @@ std::vector<Term> held_at(const Term& fact) {
     const Term& f = fact.deref();
     Term pattern;
     if (f.is_compound(subsystem_a, 2)) pattern = Term::compound(subsystem_a, {Term::var(), f.arg(1)});
+    else if (f.is_compound(connection_a, 3)) pattern = Term::compound(connection_a, {Term::var(), Term::var(), f.arg(2)});
     else pattern = Term::compound(f.name(), {f.arg(0), f.arg(1), Term::var()});
-    std::vector<Term> held;
-    TrailScope scope;
-    query_model(pattern, [&] {
-        held.push_back(copy_term(pattern));
-        return false;
-    });
-    return held;
+    return model_answers(pattern);
 }
 
 // The relations take their pairs as list terms.

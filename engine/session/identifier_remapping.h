@@ -48,7 +48,7 @@ Term remap_fact(const Term& fact, IdPairs& pairs);
 // removal of a fact that is not there, as in the emptying that begins a
 // log File > new restarted, or the addition of one that is) is left out;
 // an addition to a place that holds one value at a time (a class, a type,
-// a geometry value, a property under its key, a container) takes out what
+// a geometry value, a property under its key, a container, an arc's ends) takes out what
 // the step put there before, or enters the removal of the value the model
 // held there, so that the step undone gives that value back.  A removal
 // from such a place of a value the model no longer holds (the person

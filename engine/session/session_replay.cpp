@@ -10,6 +10,7 @@
 #include "session/identifier_remapping.h"
 #include "session/log_headers.h"
 #include "session/log_streams.h"
+#include "session/step_settling.h"
 #include "terms/error.h"
 #include "terms/order.h"
 #include "terms/unify.h"
@@ -36,12 +37,12 @@ Term read_step(const Term& model, const Term& stream, int slot, IdPairs& pairs) 
             if (log_tail_cut_off(stream))
                 query(Term::compound("truncated_autosave", {log_file(stream).value_or(Term::atom(""))}), "warning",
                       "top", Term::list({Term::atom("ok")}));
-            changes.pass_over_missing_elements(model, slot);
+            settle_replayed_step(model, slot, changes);
             return Term::atom("done");
         }
         const Term& record = read.term.deref();
         if (record.is_atom(pause_a)) {
-            changes.pass_over_missing_elements(model, slot);
+            settle_replayed_step(model, slot, changes);
             return pairs.to_term();
         }
         // The header a log begins with is no move: the properties it

@@ -24,6 +24,7 @@
 #include "helpers/scripted_front_end.h"
 #include "model/change_log.h"
 #include "model/database.h"
+#include "model/link_vocabulary.h"
 #include "model/vocabulary_test_support.h"
 #include "session/identifier_pairs.h"
 #include "session/log_streams.h"
@@ -46,6 +47,9 @@ struct HandCase {
     std::vector<const char*> hand;   // the hand move: add(F) / remove(F), session identifiers
     std::vector<const char*> after;  // facts that must hold at the end, session identifiers
     std::vector<const char*> gone;   // patterns that must have no answer at the end
+    // A session replayed to its last step but one, still paused, before
+    // the case's session replaces it: none when empty.
+    std::vector<const char*> paused = {};
 };
 
 void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }
@@ -94,10 +98,10 @@ public:
         end_running_session(model);
     }
 
-    Term open_session(const std::string& contents) {
-        std::ofstream(folder / "s.ssn", std::ios::binary) << contents;
-        ScriptedFrontEnd fe({"result:\"" + (folder / "s.ssn").string() + "\"."});
-        const std::optional<Term> stream = open_log(A(engine_path(folder / "s.ssn")));
+    Term open_session(const char* file, const std::string& contents) {
+        std::ofstream(folder / file, std::ios::binary) << contents;
+        ScriptedFrontEnd fe({"result:\"" + (folder / file).string() + "\"."});
+        const std::optional<Term> stream = open_log(A(engine_path(folder / file)));
         EXPECT_TRUE(stream);
         return stream.value_or(A("none"));
     }
@@ -151,8 +155,12 @@ public:
             }
             if (store.arc_exists(a.as_atom())) {
                 const Term to = V(), from = V();
+                const std::size_t connections = answers(F("connection", {V(), V(), a})).size();
+                if (connections > 1) out.push_back(show(a) + " with " + std::to_string(connections) + " connections");
                 if (!query_model(F("connection", {to, from, a}))) out.push_back(show(a) + " without ends");
                 else if (!exists(to) || !exists(from)) out.push_back(show(a) + " with an end that is gone");
+                else if (parent_of(to.deref().as_atom()) != parent_of(from.deref().as_atom()))
+                    out.push_back(show(a) + " joining two containers");
             } else if (!answers(F("connection", {V(), V(), a})).empty()) {
                 out.push_back(show(a) + " gone but joining");
             }
@@ -184,11 +192,21 @@ public:
 
 TEST_P(HandMovesBetweenReplayedSteps, EachStepLeavesAWellFormedModelThatUndoAndRedoMeetAtEverySlot) {
     const HandCase& c = std::get<0>(GetParam());
-    std::string session;
-    for (const char* step : c.steps) session += std::string(step) + "\npause.\n";
-    set_running_session(model, open_session(session), term("[node00000-" + show(model) + "]"));
+    const auto session_of = [&](const std::vector<const char*>& steps, const char* file) {
+        std::string session;
+        for (const char* step : steps) session += std::string(step) + "\npause.\n";
+        return open_session(file, session);
+    };
     // The model at each slot as the replay and the hand made it.
     std::vector<Strings> at_slot{facts_held()};
+    if (!c.paused.empty()) {
+        set_running_session(model, session_of(c.paused, "paused.ssn"), term("[node00000-" + show(model) + "]"));
+        for (std::size_t s = 1; s < c.paused.size(); ++s) {
+            ASSERT_TRUE(redo()) << "step " << s << " of the paused session";
+            at_slot.push_back(facts_held());
+        }
+    }
+    set_running_session(model, session_of(c.steps, "s.ssn"), term("[node00000-" + show(model) + "]"));
     for (int s = 0; s < c.before_hand; ++s) {
         ASSERT_TRUE(redo()) << "step " << s + 1;
         at_slot.push_back(facts_held());
@@ -236,6 +254,48 @@ const std::vector<const char*> dissolve_s = {
     "remove(subsystem(node00003, node00002))",     "add(subsystem(node00000, node00002))",
     "remove(graphical_info(node00003, bounding_box, [250,250,350,350]))", "remove(node_class(node00003, submodel))",
     "remove(subsystem(node00000, node00003))",     "remove(is_node(node00003))"};
+
+// var1 node00001 and var2 node00002 at the top level, a step each.
+#define VAR1_STEP                                                                                                \
+    "[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, variable)),"     \
+    " add(graphical_info(node00001, centre, [100,100])), add(node_attribute(node00001, name, var1))]."
+#define VAR2_STEP                                                                                                \
+    "[add(is_node(node00002)), add(subsystem(node00000, node00002)), add(node_class(node00002, variable)),"     \
+    " add(graphical_info(node00002, centre, [300,100])), add(node_attribute(node00002, name, var2))]."
+// The influence arc00001 from var1 to var2.
+#define INFLUENCE_STEP                                                                                           \
+    "[add(is_arc(arc00001)), add(connection(node00002, node00001, arc00001)), add(arc_type(arc00001, influence))]."
+#define VAR1_DELETED_STEP                                                                                        \
+    "[remove(graphical_info(node00001, centre, [100,100])), remove(node_attribute(node00001, name, var1)),"      \
+    " remove(node_class(node00001, variable)), remove(subsystem(node00000, node00001)), remove(is_node(node00001))]."
+// The hand draws the submodel node00150 round var1 (node00001), the link
+// from var1 to var2 (arc00001) cut at its border: its inner section
+// arc00150 from var1 to the border node node00151.
+const std::vector<const char*> var1_wrapped_by_hand = {
+    "add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
+    "add(graphical_info(node00150, bounding_box, [60,60,140,140]))", "remove(subsystem(node00000, node00001))",
+    "add(subsystem(node00150, node00001))", "add(is_node(node00151))", "add(subsystem(node00150, node00151))",
+    "add(node_class(node00151, border))", "remove(connection(node00002, node00001, arc00001))",
+    "add(connection(node00002, node00150, arc00001))", "add(is_arc(arc00150))",
+    "add(connection(node00151, node00001, arc00150))", "add(arc_type(arc00150, influence))",
+    "add(continues(arc00150, arc00001))"};
+// A stock node00001 and a flow arc00001 from it into the cloud node00002.
+#define STOCK_AND_FLOW_INTO_A_CLOUD                                                                              \
+    "[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, stock)),"        \
+    " add(graphical_info(node00001, centre, [150,300]))].",                                                      \
+        "[add(is_node(node00002)), add(subsystem(node00000, node00002)), add(node_class(node00002, cloud)),"    \
+        " add(graphical_info(node00002, centre, [450,300])), add(is_arc(arc00001)),"                              \
+        " add(connection(node00002, node00001, arc00001)), add(arc_type(arc00001, flow))]."
+// The hand draws the submodel node00150 round the cloud node00002, the
+// flow into it (arc00001) cut at its border: its inner section arc00150
+// from the border node node00151 to the cloud.
+const std::vector<const char*> cloud_wrapped_by_hand = {
+    "add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
+    "remove(subsystem(node00000, node00002))", "add(subsystem(node00150, node00002))", "add(is_node(node00151))",
+    "add(subsystem(node00150, node00151))", "add(node_class(node00151, border))",
+    "remove(connection(node00002, node00001, arc00001))", "add(connection(node00150, node00001, arc00001))",
+    "add(is_arc(arc00150))", "add(connection(node00002, node00151, arc00150))", "add(arc_type(arc00150, flow))",
+    "add(continues(arc00001, arc00150))"};
 
 const HandCase hand_cases[] = {
     {"ACaptionTypedByHandThenTheReplayedRenaming",
@@ -335,6 +395,132 @@ const HandCase hand_cases[] = {
       "remove(is_node(node00001))"},
      {"node_class(node00002, variable)"},
      {"connection(_, _, _)", "arc_type(_, _)"}},
+    {"AnInfluenceDrawnByHandFromAnElementTheReplayedStepDeletes",
+     {VAR1_STEP, VAR2_STEP, VAR1_DELETED_STEP},
+     2,
+     {"add(is_arc(arc00150))", "add(connection(node00002, node00001, arc00150))",
+      "add(arc_type(arc00150, influence))"},
+     {"node_class(node00002, variable)"},
+     {"node_class(node00001, _)", "connection(_, _, _)", "arc_type(_, _)"}},
+    {"ASubmodelDrawnByHandRoundALinkedElementTheReplayedStepDeletes",
+     {VAR1_STEP, VAR2_STEP, INFLUENCE_STEP,
+      "[remove(connection(node00002, node00001, arc00001)), remove(arc_type(arc00001, influence)),"
+      " remove(is_arc(arc00001))].",
+      VAR1_DELETED_STEP},
+     3,
+     var1_wrapped_by_hand,
+     {"node_class(node00150, submodel)", "node_class(node00002, variable)"},
+     {"node_class(node00151, _)", "connection(_, _, _)", "continues(_, _)", "arc_type(_, _)"}},
+    {"ASubmodelDrawnByHandRoundTheStartOfAReplayedInfluence",
+     {VAR1_STEP, VAR2_STEP, INFLUENCE_STEP},
+     2,
+     {"add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
+      "remove(subsystem(node00000, node00001))", "add(subsystem(node00150, node00001))"},
+     {"subsystem(node00150, node00001)"},
+     {"connection(_, _, _)", "arc_type(_, _)"}},
+    {"AnInfluenceDrawnByHandThenTheSameInfluenceReplayed",
+     {VAR1_STEP, VAR2_STEP, INFLUENCE_STEP},
+     2,
+     {"add(is_arc(arc00150))", "add(connection(node00002, node00001, arc00150))",
+      "add(arc_type(arc00150, influence))"},
+     {"connection(node00002, node00001, arc00150)"},
+     {"arc_type(arc00001, _)", "connection(_, _, arc00001)"}},
+    {"ALinkedElementWrappedByHandThenTheReplayedWrap",
+     {VAR1_STEP, VAR2_STEP, INFLUENCE_STEP,
+      "[add(is_node(node00003)), add(subsystem(node00000, node00003)), add(node_class(node00003, submodel)),"
+      " add(graphical_info(node00003, bounding_box, [40,40,160,160])), remove(subsystem(node00000, node00001)),"
+      " add(subsystem(node00003, node00001)), add(is_node(node00004)), add(subsystem(node00003, node00004)),"
+      " add(node_class(node00004, border)), remove(connection(node00002, node00001, arc00001)),"
+      " add(connection(node00002, node00003, arc00001)), add(is_arc(arc00002)),"
+      " add(connection(node00004, node00001, arc00002)), add(arc_type(arc00002, influence)),"
+      " add(continues(arc00002, arc00001))]."},
+     3,
+     var1_wrapped_by_hand,
+     {"subsystem(node00003, node00001)", "connection(node00002, node00003, arc00001)",
+      "connection(node00004, node00001, arc00002)", "continues(arc00002, arc00001)"},
+     {"node_class(node00151, _)", "connection(_, _, arc00150)", "subsystem(node00150, _)"}},
+    {"ACloudWrappedByHandThenTheReplayedWrapOfTheCloud",
+     {STOCK_AND_FLOW_INTO_A_CLOUD,
+      "[add(is_node(node00003)), add(subsystem(node00000, node00003)), add(node_class(node00003, submodel)),"
+      " add(graphical_info(node00003, bounding_box, [400,250,500,350])), remove(subsystem(node00000, node00002)),"
+      " add(subsystem(node00003, node00002)), add(is_node(node00004)), add(subsystem(node00003, node00004)),"
+      " add(node_class(node00004, border)), remove(connection(node00002, node00001, arc00001)),"
+      " add(connection(node00003, node00001, arc00001)), add(is_arc(arc00002)),"
+      " add(connection(node00002, node00004, arc00002)), add(arc_type(arc00002, flow)),"
+      " add(continues(arc00001, arc00002))]."},
+     2,
+     cloud_wrapped_by_hand,
+     {"connection(node00003, node00001, arc00001)", "subsystem(node00003, node00002)",
+      "continues(arc00001, arc00002)"},
+     {"node_class(node00151, _)", "connection(_, _, arc00150)", "connection(node00150, _, _)"}},
+    {"ASubmodelDrawnByHandInsideASubmodelTheReplayedStepDissolves",
+     {X_AND_V_IN_S,
+      "[remove(subsystem(node00003, node00002)), add(subsystem(node00000, node00002)),"
+      " remove(graphical_info(node00003, bounding_box, [250,250,350,350])), remove(node_class(node00003, submodel)),"
+      " remove(subsystem(node00000, node00003)), remove(is_node(node00003))]."},
+     1,
+     {"add(is_node(node00150))", "add(subsystem(node00003, node00150))", "add(node_class(node00150, submodel))"},
+     {"subsystem(node00000, node00150)", "subsystem(node00000, node00002)"},
+     {"node_class(node00003, _)"}},
+    {"ACloudTurnedIntoAStockByHandThenTheReplayedDeletionOfTheCloud",
+     {"[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, cloud)),"
+      " add(graphical_info(node00001, centre, [150,150]))].",
+      "[remove(graphical_info(node00001, centre, [150,150])), remove(node_class(node00001, cloud)),"
+      " remove(subsystem(node00000, node00001)), remove(is_node(node00001))]."},
+     1,
+     {"remove(node_class(node00001, cloud))", "add(node_class(node00001, stock))", "add(is_node(node00150))",
+      "add(subsystem(node00000, node00150))", "add(node_class(node00150, function))", "add(is_arc(arc00150))",
+      "add(connection(node00001, node00150, arc00150))", "add(arc_type(arc00150, influence))"},
+     {},
+     {"node_class(node00001, _)", "node_class(node00150, _)", "connection(_, _, _)", "arc_type(_, _)"}},
+    {"AnInfluenceDrawnByHandFromWhatASecondReplayMadeThenItsReplayedDeletion",
+     {VAR1_STEP, VAR2_STEP, VAR1_DELETED_STEP},
+     2,
+     {"add(is_arc(arc00150))", "add(connection(node00002, node00001, arc00150))",
+      "add(arc_type(arc00150, influence))"},
+     {"node_class(node00002, variable)", "node_attribute(_, name, first)"},
+     {"node_class(node00001, _)", "connection(_, _, _)", "arc_type(_, _)"},
+     {"[add(is_node(node00003)), add(subsystem(node00000, node00003)), add(node_class(node00003, variable)),"
+      " add(graphical_info(node00003, centre, [200,300])), add(node_attribute(node00003, name, first))].",
+      "[remove(node_attribute(node00003, name, first)), add(node_attribute(node00003, name, again))]."}},
+    {"ALinkedElementWrappedByHandThenTheReplayedRenaming",
+     {VAR1_STEP, VAR2_STEP, INFLUENCE_STEP,
+      "[remove(node_attribute(node00001, name, var1)), add(node_attribute(node00001, name, rate))]."},
+     3,
+     var1_wrapped_by_hand,
+     {"node_attribute(node00001, name, rate)", "subsystem(node00150, node00001)", "continues(arc00150, arc00001)"},
+     {"node_attribute(node00001, name, var1)"}},
+    {"AnInfluenceDrawnByHandThenTheReplayedEquationOfItsEnd",
+     {VAR1_STEP, VAR2_STEP,
+      "[add(node_attribute(node00002, spec, var1)), add(node_attribute(node00002, units, any)),"
+      " add(node_attribute(node00002, value, var1))]."},
+     2,
+     {"add(is_arc(arc00150))", "add(connection(node00002, node00001, arc00150))",
+      "add(arc_type(arc00150, influence))"},
+     {"connection(node00002, node00001, arc00150)", "node_attribute(node00002, spec, var1)"},
+     {}},
+    {"ALinkDrawnByHandOutOfASubmodelTheReplayedStepDissolves",
+     {X_AND_V_IN_S,
+      "[remove(subsystem(node00003, node00002)), add(subsystem(node00000, node00002)),"
+      " remove(graphical_info(node00003, bounding_box, [250,250,350,350])), remove(node_class(node00003, submodel)),"
+      " remove(subsystem(node00000, node00003)), remove(is_node(node00003))]."},
+     1,
+     {"add(is_node(node00151))", "add(subsystem(node00003, node00151))", "add(node_class(node00151, border))",
+      "add(is_arc(arc00150))", "add(connection(node00151, node00002, arc00150))", "add(arc_type(arc00150, influence))",
+      "add(is_arc(arc00151))", "add(connection(node00001, node00003, arc00151))", "add(arc_type(arc00151, influence))",
+      "add(continues(arc00150, arc00151))"},
+     {"subsystem(node00000, node00002)", "node_class(node00001, stock)"},
+     {"node_class(node00003, _)", "node_class(node00151, _)", "connection(_, _, _)", "continues(_, _)",
+      "arc_type(_, _)"}},
+    {"ACloudWrappedByHandThenTheReplayedConversionOfTheCloud",
+     {STOCK_AND_FLOW_INTO_A_CLOUD,
+      "[remove(node_class(node00002, cloud)), add(node_class(node00002, stock)), add(is_node(node00003)),"
+      " add(subsystem(node00000, node00003)), add(node_class(node00003, function)), add(is_arc(arc00002)),"
+      " add(connection(node00002, node00003, arc00002)), add(arc_type(arc00002, influence))]."},
+     2,
+     cloud_wrapped_by_hand,
+     {"node_class(node00002, stock)", "subsystem(node00150, node00002)", "continues(arc00001, arc00150)"},
+     {"node_class(node00003, _)", "arc_type(arc00002, _)"}},
 };
 
 const char* window_name(Window w) {

@@ -8,9 +8,13 @@
 // deleted, then Undo), then more gestures; W2's own session is exported,
 // now and then with a pause after each record, so that a replayed step
 // gathers removals and additions of the same elements.  Moves made by
-// hand between replayed steps (captions, moves, deletions) touch what
-// later steps touch; once the replay is over, Undo back to W2's first
-// slot and Redo to its last meet one model at every slot.  A third window W3
+// hand between replayed steps (captions, moves, deletions, links drawn to
+// and from replayed elements, submodels drawn round linked elements,
+// taken away and drawn again, clouds made stocks) touch what later steps
+// touch, now and then after a second replay of the session has replaced
+// the first; after each turn the model text is written and each of its
+// lines joins nodes it writes; once the replay is over, Undo back to W2's
+// first slot and Redo to its last meet one model at every slot.  A third window W3
 // runs that session to its end.  What holds:
 //   - W3 holds W2's model, each identifier read back through the pairs
 //     its replay made, and File > save_as writes it;
@@ -56,8 +60,56 @@ const std::string replay_script = R"TCL(
     set editing {add add add add link_drag link_drag link_two_clicks move caption edit_menu undo redo double_click}
     set adding {add add link_drag link_two_clicks move caption}
     # Moves by hand between replayed steps, each on an element the
-    # session's later steps may touch.
-    set by_hand {caption caption move delete_one delete_one add}
+    # session's later steps may touch: captions, moves and deletions, and
+    # moves that build or move link structure (links to and from replayed
+    # elements, a submodel drawn round one, a cloud made a stock).
+    set by_hand {caption caption move delete_one delete_one add link_drag link_two_clicks wrap_one wrap_one
+                 convert_cloud submodel_again}
+    # A submodel drawn round an element, which takes its links across the
+    # border.
+    proc gesture_wrap_one {w} {
+        set e [some_node $w]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        lassign $p x y
+        set r [expr {30 + [rnd 30]}]
+        g "tk_menu_select(submodel, from_box)"
+        g "tk_click('$w', [expr {round($x) - $r}], [expr {round($y) - $r}], 0)"
+        g "tk_drag([expr {round($x) + $r}], [expr {round($y) + $r}])"
+        g {tk_unclick(0, 0)}
+    }
+    # The compartment tool pressed on an element: a cloud becomes a stock.
+    proc gesture_convert_cloud {w} {
+        set e [some_node $w]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        g "tk_menu_select(compartment, from_box)"
+        g "tk_click_obj('$w', click, [lindex $p 0], [lindex $p 1], $e, 0)"
+        g {tk_unclick(0, 0)}
+    }
+    # A submodel taken away (what it held goes back to its container) and
+    # drawn again round the same place.
+    proc gesture_submodel_again {w} {
+        set submodels {}
+        foreach e [drawn $w] {
+            if {[bound "query_model(node_class($e, C))" C] eq "submodel"} { lappend submodels $e }
+        }
+        set e [pick $submodels]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        lassign $p x y
+        g {tk_mode_select(select)}
+        g "tk_click_obj('$w', click, $x, $y, $e, 0)"
+        g {tk_unclick(0, 0)}
+        edit_command $w delete
+        g "tk_menu_select(submodel, from_box)"
+        g "tk_click('$w', [expr {round($x) - 40}], [expr {round($y) - 40}], 0)"
+        g "tk_drag([expr {round($x) + 40}], [expr {round($y) + 40}])"
+        g {tk_unclick(0, 0)}
+    }
     proc gesture_delete_one {w} {
         set e [pick [concat [drawn $w] [drawn $w arc]]]
         if {$e eq ""} return
@@ -155,11 +207,41 @@ const std::string replay_script = R"TCL(
         return [join [lsort [split $text \n]] \n]
     }
 
+    # After each turn of the replay the model text is written, every line
+    # of it joins nodes of the text and no line is written twice; a replay
+    # that stopped at a step it could not make stand is counted.
+    proc replayed_step_holds {m} {
+        incr ::steps
+        set text [written $m]
+        set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
+        set arcs {}
+        foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
+            if {$arc in $arcs} { fail "the model text writes $arc twice:\n$text" }
+            lappend arcs $arc
+            foreach end [list $from $to] {
+                if {"node($end" ni $nodes} { fail "the model text has $arc to $end, which it does not write:\n$text" }
+            }
+        }
+        if {[llength $fe::calls] < $::calls_seen} { set ::calls_seen 0 }
+        foreach call [lrange $fe::calls $::calls_seen end] {
+            if {[lindex $call 0] eq "Query" && [string match session_stopped* [lindex $call 1]]} {
+                incr ::stops
+                puts "seed $::seed: [lindex $call 1]"
+            }
+        }
+        set ::calls_seen [llength $fe::calls]
+    }
     proc replay {seed args} {
+        set ::second 0
+        set ::hand_moves 0
+        set ::steps 0
+        set ::calls_seen 0
+        set ::stops 0
         replay_session $seed
         catch fe::finish
         foreach w [winfo children .] { destroy $w }
-        puts "seed $seed: [llength $::goals] goals"
+        puts "seed $seed: [llength $::goals] goals, $::hand_moves hand moves, $::steps replay turns,\
+              $::second second replays, $::stops stops"
     }
     proc replay_session {seed} {
         set ::seed $seed
@@ -194,7 +276,7 @@ const std::string replay_script = R"TCL(
         g "tk_menu('$w2', file, run_session)"
         for {set turn 0} {$turn < 14 && !$::failed} {incr turn} {
             set ::kind replay
-            switch [rnd 6] {
+            switch [rnd 7] {
                 0 - 1 { g "tk_redo(0, \['$w2'\])" }
                 2 {
                     for {set n [expr {1 + [rnd 3]}]} {$n > 0} {incr n -1} { g "tk_undo(0, \['$w2'\])" }
@@ -207,10 +289,37 @@ const std::string replay_script = R"TCL(
                     }
                 }
                 4 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::adding } }
-                5 { if {[at_last $m2]} { gestures $w2 [expr {1 + [rnd 2]}] $::by_hand } }
+                5 {
+                    if {[at_last $m2]} {
+                        set n [expr {1 + [rnd 2]}]
+                        incr ::hand_moves $n
+                        gestures $w2 $n $::by_hand
+                    }
+                }
+                6 {
+                    # A second replay of the session, started while the
+                    # first is paused, which it replaces, then moves by
+                    # hand on what it makes.
+                    if {!$::second && [replaying $m2] && [at_last $m2]} {
+                        set ::kind "second replay"
+                        set ::second 1
+                        set ::choice $s1
+                        g "tk_menu('$w2', file, run_session)"
+                        for {set n [expr {1 + [rnd 3]}]} {$n > 0} {incr n -1} { g "tk_redo(0, \['$w2'\])" }
+                        if {[at_last $m2]} {
+                            set n [expr {1 + [rnd 2]}]
+                            incr ::hand_moves $n
+                            gestures $w2 $n $::by_hand
+                        }
+                    }
+                }
             }
+            replayed_step_holds $m2
         }
-        while {[replaying $m2] && !$::failed} { g "tk_redo(0, \['$w2'\])" }
+        while {[replaying $m2] && !$::failed} {
+            g "tk_redo(0, \['$w2'\])"
+            replayed_step_holds $m2
+        }
         # Hand moves met by replayed steps: Undo and Redo meet one model at
         # every slot.
         set ::kind "Undo and Redo slot by slot in W2"
@@ -324,7 +433,8 @@ TEST_P(RandomReplays, AReplayedSessionsExportReplaysToItsModelWhichUndoAndRedoGi
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays,
-                         // Seed 30 makes a hand move that a later replayed step meets.
+                         // Seeds 9, 10, 12 and 30 start a second replay while the
+                         // first is paused and make moves by hand after it.
                          ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4},
                                            Sessions{29, 4}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {

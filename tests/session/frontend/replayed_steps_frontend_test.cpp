@@ -310,6 +310,64 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
                                            )TCL"}),
                          [](const ::testing::TestParamInfo<LostElement>& info) { return std::string(info.param.name); });
 
+// `dangling M` lists the lines of model M whose ends are no node record of
+// its text; `variables_and_lines M` counts its variables and lines (a
+// variable's function node has one); `exported_with_pauses` and
+// `ring_walk` write a session to replay a step at a time and walk a ring.
+const std::string line_checks = R"TCL(
+        proc raw_text {model} {
+            set file [file join $::models raw.pl]
+            fe::call "ryn_save('[string map {' ''} $file]', $model, d, no, yes)"
+            return [read_file $file]
+        }
+        # The lines of a model whose ends are no node record of its text.
+        proc dangling {model} {
+            set text [raw_text $model]
+            set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
+            set out {}
+            foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
+                foreach end [list $from $to] {
+                    if {"node($end" ni $nodes} { lappend out "$arc to $end" }
+                }
+            }
+            return $out
+        }
+        # The session of window W exported to File with a pause after
+        # each record: its lines.
+        proc exported_with_pauses {w file} {
+            set person::files [list $file]
+            person::menu $w file export_session
+            set steps {}
+            foreach line [split [string trimright [read_file $file] \n] \n] {
+                if {$line eq "pause."} continue
+                lappend steps $line
+                if {[string index $line 0] eq "\["} { lappend steps pause. }
+            }
+            write_file $file [join $steps \n]\n
+            return $steps
+        }
+        # Undo from model M's last slot, shown in W as SHOWN, to its first,
+        # then Redo back: whether Redo meets the model Undo met, slot by slot.
+        proc ring_walk {m w shown} {
+            set at_slots [list $shown]
+            while {[binding "saved_state($m, current, X)"] ne [binding "saved_state($m, first, X)"]} {
+                person::undo $w
+                lappend at_slots [text_of $m]
+            }
+            set met {}
+            for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
+                person::redo $w
+                lappend met [same_model [text_of $m] [lindex $at_slots $n]]
+            }
+            return $met
+        }
+        proc variables_and_lines {model} {
+            set text [raw_text $model]
+            return "[llength [regexp -all -inline -line {^node\([^,]+,variable,} $text]] variable(s),\
+                    [llength [regexp -all -inline -line {^arc\(} $text]] line(s)"
+        }
+)TCL";
+
 // A stock at (150,150) and a submodel drawn round it, exported with a
 // pause after each record; replayed in a fresh engine, where the person
 // draws a submodel of their own round the stock after the first step and
@@ -319,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
 // log left by the engine killed offered and restored on the way.
 TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopensAsShown) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
-    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
         proc containers_of_stocks {} {
             return [binding "findall(P, (query_model(node_class(N, compartment)), query_model(subsystem(P, N))), L)"]
         }
@@ -328,15 +386,7 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
         person::click $c 150 150
         person::tool submodel
         person::drag_from $c 100 100 200 200
-        set person::files [list [file join $models s.ssn]]
-        person::menu $c file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file [file join $models s.ssn] [join $steps \n]\n
+        exported_with_pauses $c [file join $models s.ssn]
         engine
         set person::files [list [file join $models s.ssn]]
         person::menu $c file run_session
@@ -376,29 +426,7 @@ TEST(ARedoAfterAHandMoveTouchingWhatItTouches, LeavesAModelWhoseSavedFileReopens
 // opens in a fresh engine as the model shown.
 TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANodeThatIsGone) {
     if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
-    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + R"TCL(
-        proc raw_text {model} {
-            set file [file join $::models raw.pl]
-            fe::call "ryn_save('[string map {' ''} $file]', $model, d, no, yes)"
-            return [read_file $file]
-        }
-        # The lines of a model whose ends are no node record of its text.
-        proc dangling {model} {
-            set text [raw_text $model]
-            set nodes [regexp -all -inline -line {^node\((?:node|arc)[0-9]+} $text]
-            set out {}
-            foreach {- arc from to} [regexp -all -inline -line {^arc\((arc[0-9]+),((?:node|arc)[0-9]+),((?:node|arc)[0-9]+)} $text] {
-                foreach end [list $from $to] {
-                    if {"node($end" ni $nodes} { lappend out "$arc to $end" }
-                }
-            }
-            return $out
-        }
-        proc variables_and_lines {model} {
-            set text [raw_text $model]
-            return "[llength [regexp -all -inline -line {^node\([^,]+,variable,} $text]] variable(s),\
-                    [llength [regexp -all -inline -line {^arc\(} $text]] line(s)"
-        }
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
         engine
         foreach {name x} {X 100 Y 300} {
             person::tool variable
@@ -413,15 +441,7 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
         person::click $c 240 97
         person::menu $c edit delete
         set written [text_of $m]
-        set person::files [list [file join $models s.ssn]]
-        person::menu $c file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file [file join $models s.ssn]] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file [file join $models s.ssn] [join $steps \n]\n
+        set steps [exported_with_pauses $c [file join $models s.ssn]]
         puts "written: [llength [lsearch -all -exact $steps pause.]] steps, [variables_and_lines $m],\
               lines with a lost end {[dangling $m]} [answers]"
         engine
@@ -450,17 +470,7 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
         }
         puts "replayed: [join $turns ", "] [answers]"
         set shown [text_of $m2]
-        set at_slots [list $shown]
-        while {[binding "saved_state($m2, current, X)"] ne [binding "saved_state($m2, first, X)"]} {
-            person::undo $c2
-            lappend at_slots [text_of $m2]
-        }
-        set met {}
-        for {set n [expr {[llength $at_slots] - 2}]} {$n >= 0} {incr n -1} {
-            person::redo $c2
-            lappend met [same_model [text_of $m2] [lindex $at_slots $n]]
-        }
-        puts "ring: Redo meets the model Undo met at each slot {$met} [answers]"
+        puts "ring: Redo meets the model Undo met at each slot {[ring_walk $m2 $c2 $shown]} [answers]"
         saved_and_reopened $c2 [file join $models r.vrl] $shown
         fe::finish
     )TCL");
@@ -470,6 +480,108 @@ TEST(AReplayedDeletionAfterItsLinksStartWasDeletedByHand, LeavesNoLineNamingANod
               "X and Y replayed: 2 variable(s), 2 line(s) exit\n"
               "X deleted by hand: 1 variable(s), 1 line(s) exit\n"
               "replayed: influence {}, wrap {}, undo {}, variable {}, deletion {}, undo {} exit\n"
+              "ring: Redo meets the model Undo met at each slot {1 1 1 1 1 1 1} exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
+// var1 at (100,100) and var2 at (300,100), var1 then deleted, exported
+// with a pause after each record.  In a fresh engine's first window the
+// session runs to var2's step, the person draws an influence from var1
+// to var2, and Redo replays the deletion, which takes the influence along;
+// Undo gives it back, Redo takes it again, and the file File > save_as
+// writes opens in a fresh engine as the model shown, nothing lost.
+TEST(AReplayedDeletionOfAnElementThePersonLinkedByHand, TakesTheLinkAlongAndTheSavedFileReopensAsShown) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
+        engine
+        foreach x {100 300} {
+            person::tool variable
+            person::click $c $x 100
+        }
+        person::mode select
+        person::click $c 100 100
+        person::menu $c edit delete
+        set steps [exported_with_pauses $c [file join $models s.ssn]]
+        engine
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file run_session
+        set m [lindex [binding "shows_model('$c', M)"] 0]
+        while {[llength [regexp -all -inline -line {^node\([^,]+,variable,} [raw_text $m]]] < 2} { person::redo $c }
+        person::tool influence
+        person::drag_from $c 100 97 300 97
+        set linked [text_of $m]
+        puts "linked by hand: [variables_and_lines $m] [answers]"
+        person::redo $c
+        set shown [text_of $m]
+        puts "deletion replayed: [variables_and_lines $m], lines with a lost end {[dangling $m]} [answers]"
+        person::undo $c
+        set undone [same_model [text_of $m] $linked]
+        person::redo $c
+        puts "Undo gives the link back $undone, Redo the model shown [same_model [text_of $m] $shown] [answers]"
+        saved_and_reopened $c [file join $models r.vrl] $shown
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "linked by hand: 2 variable(s), 3 line(s) exit\n"
+              "deletion replayed: 1 variable(s), 1 line(s), lines with a lost end {} exit\n"
+              "Undo gives the link back 1, Redo the model shown 1 exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
+// A at (200,200) and B at (400,200), an influence from A to B, a submodel
+// drawn round B and then deleted, exported with a pause after each record.
+// In a fresh engine's new top-level window the session runs to A's step,
+// the person deletes A, and Redo replays B, the influence (passed over),
+// the wrap (its inner section and border node alone) and the deletion of
+// the submodel, which takes them along: at no turn does a line name an end
+// that is no node of the model, Undo and Redo meet one model at every
+// slot, and the file File > save_as writes opens as the model shown.
+TEST(AReplayedWrapAndDissolveOfALinksEndAfterItsStartWasDeletedByHand, LeaveNoLineNamingANodeThatIsGone) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
+        engine
+        foreach x {200 400} {
+            person::tool variable
+            person::click $c $x 200
+        }
+        person::tool influence
+        person::drag_from $c 200 197 400 197
+        person::tool submodel
+        person::drag_from $c 360 160 440 240
+        person::mode select
+        person::click $c 370 170
+        person::menu $c edit delete
+        set steps [exported_with_pauses $c [file join $models s.ssn]]
+        puts "written: [llength [lsearch -all -exact $steps pause.]] steps, [variables_and_lines $m] [answers]"
+        engine
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c2 file run_session
+        person::redo $c2
+        person::mode select
+        person::click $c2 200 200
+        person::menu $c2 edit delete
+        puts "A deleted by hand: [variables_and_lines $m2] [answers]"
+        set turns {}
+        foreach turn {B influence wrap dissolve} {
+            person::redo $c2
+            lappend turns "$turn {[dangling $m2]}"
+        }
+        puts "replayed: [join $turns ", "], [variables_and_lines $m2] [answers]"
+        set shown [text_of $m2]
+        puts "ring: Redo meets the model Undo met at each slot {[ring_walk $m2 $c2 $shown]} [answers]"
+        saved_and_reopened $c2 [file join $models r.vrl] $shown
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "written: 5 steps, 2 variable(s), 2 line(s) exit\n"
+              "A deleted by hand: 1 variable(s), 1 line(s) exit\n"
+              "replayed: B {}, influence {}, wrap {}, dissolve {}, 1 variable(s), 1 line(s) exit\n"
               "ring: Redo meets the model Undo met at each slot {1 1 1 1 1 1 1} exit\n"
               "saved: told {} exit\n"
               "reopened: told {offer_restore}, the model shown 1 exit\n");

@@ -71,7 +71,7 @@ const std::string prelude = R"TCL(
 )TCL";
 
 TEST(ASessionReplayedShortOfMemory, IsReplayedWholeOrLeftOutWholeWithThePersonToldWhy) {
-    const std::string margins = "2 8 24 32 40 48 64";
+    const std::string margins = "2 8 24 32 40 48 64 96";
     std::string script = prelude;
     for (std::istringstream each(margins); !each.eof();) {
         std::string margin;

@@ -1,0 +1,306 @@
+#include "session/step_settling.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "model/containment.h"
+#include "model/database.h"
+#include "model/identifiers.h"
+#include "model/link_vocabulary.h"
+#include "modelfiles/model_rules.h"
+#include "session/change_replay.h"
+#include "session/undo_ring.h"
+#include "support/spare_room.h"
+#include "terms/order.h"
+#include "terms/unify.h"
+
+namespace eng {
+namespace {
+
+const Atom add_a("add"), remove_a("remove"), is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem"),
+    influence_a("influence"), cloud_a("cloud"), border_a("border"), function_a("function");
+
+// Passes of taking along before the rules are checked: each pass sees the
+// model as the passes before left the step; a chain of hanging elements
+// is followed to its end within one pass, so one more is rare.
+constexpr int settling_passes = 8;
+
+// Elements by their identifiers' text, so that the first fault told is
+// the same from run to run.
+struct ByText {
+    bool operator()(Atom a, Atom b) const { return a.text() < b.text(); }
+};
+using Elements = std::set<Atom, ByText>;
+
+bool is_element(Atom a) { return node_number(a) || arc_number(a); }
+
+// The node and arc identifiers the entries name.
+Elements named_elements(const std::vector<Term>& entries) {
+    Elements named;
+    for (const Term& entry : entries) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        if (!fact || !fact->deref().is_compound()) continue;
+        const Term& f = fact->deref();
+        for (unsigned i = 0; i < f.arity(); ++i)
+            if (f.arg(i).deref().is_atom() && is_element(f.arg(i).deref().as_atom()))
+                named.insert(f.arg(i).deref().as_atom());
+    }
+    return named;
+}
+
+// The elements the store joins to an element: a node's container and
+// links, a link's ends, the valves on it and its neighbouring sections.
+// The parts of a node only where asked: a model node the step only adds
+// to is joined to every element of the model, and a replay of a large
+// model would check it whole at each step.
+Elements joined_to(Atom element, bool with_parts = true) {
+    Elements joined;
+    const auto put = [&](const std::vector<Atom>& more) { joined.insert(more.begin(), more.end()); };
+    if (with_parts || arc_number(element)) put(structure::parts(element));
+    if (node_number(element)) {
+        if (const std::optional<Atom> c = structure::container(element); c && is_element(*c)) joined.insert(*c);
+        put(structure::arcs_from(element));
+        put(structure::arcs_into(element));
+    } else {
+        if (const std::optional<structure::Ends> e = structure::ends(element)) joined.insert({e->from, e->to});
+        if (const std::optional<Atom> p = structure::predecessor(element)) joined.insert(*p);
+        put(structure::successors(element));
+    }
+    return joined;
+}
+
+// The facts the store holds about an element, each copied out.
+std::vector<Term> facts_of(Atom element) {
+    std::vector<Term> held;
+    const Term e(element);
+    const auto each = [&](const Term& pattern) {
+        const std::vector<Term> found = model_answers(pattern);
+        held.insert(held.end(), found.begin(), found.end());
+    };
+    if (node_number(element)) {
+        held.push_back(Term::compound(is_node_a, {e}));
+        each(Term::compound(subsystem_a, {Term::var(), e}));
+        each(Term::compound("node_class", {e, Term::var()}));
+        each(Term::compound("node_refinement", {e, Term::var(), Term::var()}));
+        each(Term::compound("node_attribute", {e, Term::var(), Term::var()}));
+    } else {
+        held.push_back(Term::compound(is_arc_a, {e}));
+        each(Term::compound("connection", {Term::var(), Term::var(), e}));
+        each(Term::compound("arc_type", {e, Term::var()}));
+        each(Term::compound("arc_info", {e, Term::var(), Term::var()}));
+        each(Term::compound("continues", {e, Term::var()}));
+        each(Term::compound("continues", {Term::var(), e}));
+    }
+    each(Term::compound("graphical_info", {e, Term::var(), Term::var()}));
+    return held;
+}
+
+// What one pass finds the step must take along or pass over, read off the
+// model as the step leaves it.
+class Hanging {
+public:
+    explicit Hanging(const std::vector<Term>& entries) {
+        for (const Term& entry : entries) {
+            bool added = false;
+            const Term* fact = entry_fact(entry, added);
+            if (!fact) continue;
+            const Term& f = fact->deref();
+            if (added && f.is_compound(is_arc_a, 1) && f.arg(0).deref().is_atom())
+                made_arcs_.insert(f.arg(0).deref().as_atom());
+            if (!added && f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom() && f.arg(1).deref().is_atom())
+                container_before_.insert_or_assign(f.arg(1).deref().as_atom(), f.arg(0).deref().as_atom());
+        }
+    }
+
+    // From the elements around the step (around_step) and those it names.
+    void find(Elements examined, const Elements& named) {
+        for (Atom e : named) examined.merge(joined_to(e, false));
+        for (bool more = true; more;) {
+            more = false;
+            for (Atom e : Elements(examined)) {
+                if (doomed_.contains(e) || rehomed_.contains(e) || !element_exists(e)) continue;
+                if (node_number(e) ? judge_node(e) : judge_arc(e)) {
+                    examined.merge(joined_to(e));
+                    more = true;
+                }
+            }
+        }
+    }
+    // The changes that take the doomed elements out and move the rehomed
+    // ones, as the store holds them now: removals, then additions.
+    std::vector<Term> changes() const {
+        std::vector<Term> out;
+        for (Atom e : doomed_)
+            for (const Term& fact : facts_of(e)) out.push_back(Term::compound(remove_a, {fact}));
+        for (const auto& [node, to] : rehomed_) {
+            for (const Term& fact : facts_of(node))
+                if (fact.is_compound(subsystem_a, 2)) out.push_back(Term::compound(remove_a, {fact}));
+            out.push_back(Term::compound(add_a, {Term::compound(subsystem_a, {Term(to), Term(node)})}));
+        }
+        return out;
+    }
+
+private:
+    bool gone(Atom e) const { return doomed_.contains(e) || !element_exists(e); }
+    bool makes(Atom arc) const { return made_arcs_.contains(arc); }
+    // The container a submodel the step takes away had before the step.
+    std::optional<Atom> container_before(Atom submodel) const {
+        const auto at = container_before_.find(submodel);
+        return at == container_before_.end() ? std::nullopt : std::optional<Atom>(at->second);
+    }
+
+    bool judge_node(Atom node) {
+        const std::optional<Atom> container = structure::container(node);
+        const std::optional<Atom> cls = structure::node_class(node);
+        const bool holds_itself = cls != function_a && cls != border_a;
+        if (!container || (is_element(*container) && gone(*container))) {
+            // A component left in a submodel the step takes away goes up a
+            // level; anything else left without its container goes.
+            const std::optional<Atom> up =
+                container && node_number(*container) && holds_itself ? container_before(*container) : std::nullopt;
+            if (up && (!is_element(*up) || !gone(*up))) rehomed_.insert_or_assign(node, *up);
+            else doomed_.insert(node);
+            return true;
+        }
+        // A cloud, a border node or a function node tied to its host that
+        // loses its last link in this pass goes with it; a border node is
+        // there only for its sections, so one the step left without any
+        // (its sections passed over) goes too.
+        if (cls == cloud_a || cls == border_a || (cls == function_a && !arc_number(*container))) {
+            std::vector<Atom> links = structure::arcs_from(node);
+            for (Atom a : structure::arcs_into(node)) links.push_back(a);
+            bool all_doomed = !links.empty() || cls == border_a;
+            for (Atom a : links) all_doomed = all_doomed && doomed_.contains(a);
+            if (all_doomed) return doomed_.insert(node).second;
+        }
+        return false;
+    }
+
+    bool judge_arc(Atom arc) {
+        const std::optional<structure::Ends> ends = structure::ends(arc);
+        bool hangs = !ends || gone(ends->from) || gone(ends->to);
+        // A section goes with the section it carries on, and with the last
+        // of those that carry it on: a branch of a fork goes alone.
+        if (const std::optional<Atom> p = structure::predecessor(arc)) hangs = hangs || gone(*p);
+        const std::vector<Atom> next = structure::successors(arc);
+        bool all_next_gone = !next.empty();
+        for (Atom s : next) all_next_gone = all_next_gone && gone(s);
+        hangs = hangs || all_next_gone;
+        if (!hangs && parent_of(ends->from) != parent_of(ends->to)) hangs = true;
+        if (!hangs && makes(arc) && plain_influence(arc))
+            for (Atom other : structure::arcs_from(ends->from)) {
+                const std::optional<structure::Ends> o = structure::ends(other);
+                if (other != arc && !doomed_.contains(other) && o && o->to == ends->to && plain_influence(other) &&
+                    !makes(other))
+                    hangs = true;
+            }
+        return hangs && doomed_.insert(arc).second;
+    }
+    // An influence of one section: one across a border ends at the
+    // submodel, where others may end for other components inside.
+    static bool plain_influence(Atom arc) {
+        return structure::arc_type(arc) == influence_a && !structure::predecessor(arc) &&
+               structure::successors(arc).empty();
+    }
+
+    Elements made_arcs_;
+    std::map<Atom, Atom, ByText> container_before_;
+    Elements doomed_;
+    std::map<Atom, Atom, ByText> rehomed_;
+};
+
+// The elements the entries take out.
+Elements removed_elements(const std::vector<Term>& entries) {
+    Elements removed;
+    for (const Term& entry : entries) {
+        bool added = true;
+        const Term* fact = entry_fact(entry, added);
+        if (fact && !added && exist_pred(*fact) && fact->deref().arg(0).deref().is_atom())
+            removed.insert(fact->deref().arg(0).deref().as_atom());
+    }
+    return removed;
+}
+
+// The elements the entries name and those the store joins to them before
+// the step: what the step removes is joined to nothing once it is gone.
+Elements around_step(const std::vector<Term>& entries) {
+    Elements around = named_elements(entries);
+    const Elements removed = removed_elements(entries);
+    for (Atom e : Elements(around)) around.merge(joined_to(e, removed.contains(e)));
+    return around;
+}
+
+std::vector<Term> enacted_order(const Term& model, int slot) {
+    std::vector<Term> entries = slot_entries(model, slot);
+    sort_terms(entries, true);
+    return entries;
+}
+
+// Runs `look` on the model as the slot leaves it, then puts the model back.
+template <class Look>
+auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
+    Enactment trial(entries, Term::atom("forward"));
+    try {
+        auto seen = look();
+        trial.take_back();
+        return seen;
+    } catch (...) {
+        run_on_spare_room([&] { trial.take_back(); });
+        throw;
+    }
+}
+
+// One pass of taking along: true when it changed the slot.
+bool take_along(const Term& model, int slot) {
+    const std::vector<Term> entries = enacted_order(model, slot);
+    Elements around = around_step(entries);
+    // What the model holds about what the step removes goes with it, the
+    // facts the step's records did not name (a continuation the person
+    // drew on to a removed line) among them.
+    std::vector<Term> changes;
+    for (Atom e : removed_elements(entries))
+        for (const Term& fact : facts_of(e)) changes.push_back(Term::compound(remove_a, {fact}));
+    const std::vector<Term> hanging_changes = as_step_leaves_it(entries, [&] {
+        Hanging hanging(entries);
+        hanging.find(std::move(around), named_elements(entries));
+        return hanging.changes();
+    });
+    changes.insert(changes.end(), hanging_changes.begin(), hanging_changes.end());
+    bool changed = false;
+    for (const Term& change : changes) {
+        // A change of what the step itself put in takes that out instead.
+        const bool adds = change.is_compound(add_a, 1);
+        if (take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {change.arg(0)}))) {
+            changed = true;
+        } else if (!slot_holds_entry(model, slot, change)) {
+            add_slot_entry(model, slot, change);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::optional<Term> first_fault(const Term& model, int slot) {
+    const std::vector<Term> entries = enacted_order(model, slot);
+    Elements checked = around_step(entries);
+    return as_step_leaves_it(entries, [&]() -> std::optional<Term> {
+        for (Atom e : named_elements(entries)) checked.merge(joined_to(e, false));
+        for (Atom e : checked)
+            if (std::optional<Term> fault = element_fault(e)) return copy_term(*fault);
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
+void settle_replayed_step(const Term& model, int slot, StepChanges& changes) {
+    changes.pass_over_missing_elements(model, slot);
+    for (int pass = 0; pass < settling_passes && take_along(model, slot); ++pass) {
+    }
+    if (const std::optional<Term> fault = first_fault(model, slot))
+        refuse_record(Term::compound("ill_formed", {*fault}));
+}
+
+}  // namespace eng
