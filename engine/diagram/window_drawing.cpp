@@ -198,8 +198,6 @@ void forget_owed_redraw(const Term& window) noexcept {
     if (w.is_atom()) settle_work(OwedWork::redraw, w.as_atom());
 }
 
-void forget_owed_redraws() noexcept { settle_every_work(OwedWork::redraw); }
-
 namespace {
 
 // A window owed a redraw drawn whole; owed by every window, each window

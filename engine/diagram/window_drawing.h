@@ -51,9 +51,8 @@ void owe_every_redraw() noexcept;
 // window owed a redraw when even listing them runs short.  Never raises.
 void redraw_windows(const std::function<std::vector<Term>()>& listed) noexcept;
 
-// A window forgotten (every window, with none named) is owed nothing.
+// A window forgotten is owed nothing.
 void forget_owed_redraw(const Term& window) noexcept;
-void forget_owed_redraws() noexcept;
 
 // delete_window/1 (Window): closes the window (ZapWindow) and, once the
 // front end has heard that, forgets it (where even the room kept aside

@@ -24,9 +24,13 @@ std::array<OwedTakingBack, 8>& owed() {
     return steps;
 }
 
+// A step kept while its taking back is owed: one whose work was let go
+// of (every window and model forgotten at a session's start) is stale.
+bool kept(const OwedTakingBack& o) { return o.enacted && work_owed(OwedWork::taking_back, o.top); }
+
 OwedTakingBack* held_for(Atom top) {
     for (OwedTakingBack& o : owed())
-        if (o.enacted && o.top == top) return &o;
+        if (kept(o) && o.top == top) return &o;
     return nullptr;
 }
 
@@ -43,10 +47,11 @@ void finish_taking_back(Atom top, Atom) {
 }  // namespace
 
 void owe_taking_back(Atom top, Enactment&& enacted) noexcept {
-    OwedTakingBack* place = held_for(top);
-    for (OwedTakingBack& o : owed())
-        if (!place && !o.enacted) place = &o;
-    if (!place || place->enacted) {
+    OwedTakingBack* place = nullptr;
+    if (!held_for(top))
+        for (OwedTakingBack& o : owed())
+            if (!place && !kept(o)) place = &o;
+    if (!place) {
         // Neither model the log holds is the one left: its autosave stops.
         run_on_spare_room([&] { give_up_autosave(Term(top), memory_error()); }, 1);
         return;

@@ -33,6 +33,14 @@ Owed* find(OwedWork what, Atom subject) {
     return nullptr;
 }
 
+void settle_every_work(OwedWork what) noexcept {
+    OwedTable& t = table();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < t.count; ++i)
+        if (t.entries[i].what != what) t.entries[kept++] = t.entries[i];
+    t.count = kept;
+}
+
 // Whether the work is done, or can never be.
 bool finish(const Owed& owed) noexcept {
     const OwedWorkFinisher finisher = table().finishers[static_cast<std::size_t>(owed.what)];
@@ -65,7 +73,7 @@ void owe_work(OwedWork what, Atom subject, Atom detail) noexcept {
     }
     // Full: the kind's entries give way to one for every subject.
     settle_every_work(what);
-    t.entries[t.count++] = {what, Atom(), Atom()};
+    if (t.count < t.entries.size()) t.entries[t.count++] = {what, Atom(), Atom()};
 }
 
 void settle_work(OwedWork what, Atom subject) noexcept {
@@ -76,13 +84,8 @@ void settle_work(OwedWork what, Atom subject) noexcept {
     }
 }
 
-void settle_every_work(OwedWork what) noexcept {
-    OwedTable& t = table();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < t.count; ++i)
-        if (t.entries[i].what != what) t.entries[kept++] = t.entries[i];
-    t.count = kept;
-}
+
+void forget_owed_work() noexcept { table().count = 0; }
 
 bool work_owed(OwedWork what, Atom subject) noexcept { return find(what, subject) || find(what, Atom()); }
 

@@ -21,14 +21,17 @@ enum class OwedWork : std::uint8_t {
 
 // Notes `what` about `subject`, with `detail` for its finisher; work noted
 // twice is owed once, with the later detail.  Where the table is full the
-// kind is owed for every subject (Atom()).  Asks for no memory.
+// kind is owed for every subject (Atom()), which only a redraw can be
+// finished for.  Asks for no memory.
 void owe_work(OwedWork what, Atom subject, Atom detail = Atom()) noexcept;
 
 // The work is no longer owed: done, or its subject gone.
 void settle_work(OwedWork what, Atom subject) noexcept;
-void settle_every_work(OwedWork what) noexcept;
 
 bool work_owed(OwedWork what, Atom subject) noexcept;
+
+// Nothing owed any more: the windows and models it was owed to are gone.
+void forget_owed_work() noexcept;
 
 // Whether work is owed that leaves a model other than whole, a log
 // untold or a window counted that the front end has closed: any but a

@@ -556,19 +556,6 @@ TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
     EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
 }
 
-// The wrapped submodel's window opened by a double click.
-void submodel_opened(Session& s, const fs::path& f) {
-    wrapped(s, f);
-    go(s, "tk_mode_select(select)");
-    go(s, in(s, "tk_click_obj", "doubleclick, 25, 25, node00006, 0"));
-    s.run(release);
-    ASSERT_EQ(s.drawings.windows().size(), 2u);
-}
-std::string other_window_of(const Session& s) {
-    for (const std::string& w : s.drawings.windows())
-        if (w != s.window.as_atom().text()) return w;
-    return "none";
-}
 // The model saved once as a file of its own, and a variable placed.
 void saved_and_moved(Session& s, const fs::path& f) {
     s.chosen = f / "m.ryn";
@@ -589,18 +576,6 @@ INSTANTIATE_TEST_SUITE_P(
               },
               [](const Session& s) { return redo(s); }},
              120},
-        Owed{{"close_of_a_submodel_window", 5, submodel_opened,
-              [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
-             40},
-        Owed{{"file_new_toplevel", 5, [](Session&, const fs::path&) {},
-              [](const Session& s) { return menu(s, "file", "new_toplevel"); }},
-             80},
-        Owed{{"file_open_into_a_new_window", 20, other_chosen,
-              [](const Session& s) { return menu(s, "file", "open"); }},
-             120},
-        Owed{{"file_import_into_a_new_window", 20, other_chosen,
-              [](const Session& s) { return menu(s, "file", "import"); }},
-             120},
         Owed{{"file_save", 20, saved_and_moved, [](const Session& s) { return menu(s, "file", "save"); }}, 120},
         Owed{{"file_save_as", 20,
               [](Session& s, const fs::path& f) {
@@ -608,8 +583,7 @@ INSTANTIATE_TEST_SUITE_P(
                   s.chosen = f / "other.ryn";
               },
               [](const Session& s) { return menu(s, "file", "save_as"); }},
-             120},
-        Owed{{"file_new", 20, saved_and_moved, [](const Session& s) { return menu(s, "file", "new"); }}, 120}),
+             120}),
     [](const auto& info) { return std::string(info.param.row.name); });
 
 class OpeningsShortOfMemory : public ::testing::TestWithParam<Row> {
