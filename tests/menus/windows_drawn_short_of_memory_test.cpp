@@ -103,16 +103,23 @@ struct Standing {
     WindowDrawings drawn;
 };
 
+// A model file's text without what differs between saves of one model:
+// the date it was written, the caption a session's first model is given,
+// and the marks the drawing derives (which a step takes back with what
+// was pending).
+std::string written_model(const fs::path& file) {
+    static const std::regex date("date=[^)]*\\)"), caption("name-desktop[0-9]+"),
+        derived("(complete=(true|false)|caption_offset=\\[[^\\]]*\\]),?");
+    const std::string text = std::regex_replace(file_contents(file), date, "date=d)");
+    return std::regex_replace(std::regex_replace(text, caption, "name-desktop"), derived, "");
+}
+
 std::string model_text(const Term& model, const fs::path& file) {
     fs::remove(file);
     if (!ryn_save(Term::atom_from_internal(engine_path(file)), model, Term::atom("d"), Term::atom("no"),
                   Term::atom("yes")))
         return "(unwritable)";
-    // The caption a session's first model is given, and the marks the
-    // drawing derives (which a step takes back with what was pending), are
-    // left out.
-    static const std::regex caption("name-desktop[0-9]+"), derived("(complete=(true|false)|caption_offset=\\[[^\\]]*\\]),?");
-    return std::regex_replace(std::regex_replace(file_contents(file), caption, "name-desktop"), derived, "");
+    return written_model(file);
 }
 
 Standing standing(const Session& s, const fs::path& scratch) {
@@ -541,11 +548,27 @@ TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
             const std::size_t told_before = s.told.size();
             const std::string answer =
                 s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
-            s.run("tk_mode_select(select)");
+            // The next goal, with room, writes the model it finds.
+            s.chosen = own / "next.ryn";
+            const std::string saved = s.run(menu(s, "file", "save_as"));
             std::vector<std::string> found = sessions_faults(s, told_before);
             const Standing now = standing(s, own);
-            if (now.models != before.models && unnumbered(now.models) != unnumbered(after.models))
-                found.push_back("a third model: " + (now.models.empty() ? "none" : now.models[0]));
+            const auto third = [&](const std::vector<std::string>& models) {
+                return models != before.models && unnumbered(models) != unnumbered(after.models);
+            };
+            if (third(now.models)) found.push_back("a third model: " + (now.models.empty() ? "none" : now.models[0]));
+            if (saved != "exit") {
+                found.push_back("the next goal, with room, answered " + saved);
+            } else {
+                // The first window's model: one of those before or after.
+                const std::string written = unnumbered({written_model(s.chosen)})[0];
+                const auto among = [&](const std::vector<std::string>& models) {
+                    const std::vector<std::string> each = unnumbered(models);
+                    return std::find(each.begin(), each.end(), written) != each.end();
+                };
+                if (!among(before.models) && !among(after.models))
+                    found.push_back("the next goal wrote a third model: " + written_model(s.chosen));
+            }
             if (now.rings != before.rings && now.rings != after.rings) found.push_back("a third ring");
             for (const std::string& d : s.undrawn()) found.push_back(d);
             for (std::string& f : found) f = label + " (" + answer + "): " + f;
