@@ -7,7 +7,7 @@
 namespace eng {
 namespace {
 
-constexpr std::size_t kinds = 4;
+constexpr std::size_t kinds = 5;
 
 struct Owed {
     OwedWork what;

@@ -1,8 +1,8 @@
 // Work owed: what a clean-up could not finish for want of memory, even on
-// the room kept aside (a window to draw again, a step to take back, a
-// window to forget, the telling that a model's autosave stopped), noted
-// where noting asks for no memory and finished as soon as a goal ends
-// with room.  Each kind of work is finished by the folder that knows how,
+// the room kept aside (a window to draw again, a new model to withdraw, a
+// step to take back, a window to forget, the telling that a model's
+// autosave stopped), noted where noting asks for no memory and finished
+// as soon as a goal ends with room.  Each kind of work is finished by the folder that knows how,
 // through the finisher it fills at start-up.
 #pragma once
 
@@ -13,10 +13,11 @@
 namespace eng {
 
 enum class OwedWork : std::uint8_t {
-    redraw,            // a window (Atom(): every window) to draw its model whole
-    taking_back,       // a top-level model to take a step's enactment back in
-    window_to_forget,  // a window the front end has closed
-    autosave_told,     // a model whose autosave stopped, its log's name to tell
+    redraw,              // a window (Atom(): every window) to draw its model whole
+    desktop_withdrawal,  // a new top-level model that did not stand, the window made for it
+    taking_back,         // a top-level model to take a step's enactment back in
+    window_to_forget,    // a window the front end has closed
+    autosave_told,       // a model whose autosave stopped, its log's name to tell
 };
 
 // Notes `what` about `subject`, with `detail` for its finisher; work noted
