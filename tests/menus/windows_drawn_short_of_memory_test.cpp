@@ -552,6 +552,10 @@ TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
             s.chosen = own / "next.ryn";
             const std::string saved = s.run(menu(s, "file", "save_as"));
             std::vector<std::string> found = sessions_faults(s, told_before);
+            // A tool and a mode are chosen with every window as it is.
+            for (const char* choice : {"tk_menu_select(variable, from_box)", "tk_mode_select(select)"})
+                if (const std::string chosen = s.run(choice); chosen != "exit")
+                    found.push_back(std::string(choice) + " answered " + chosen);
             const Standing now = standing(s, own);
             const auto third = [&](const std::vector<std::string>& models) {
                 return models != before.models && unnumbered(models) != unnumbered(after.models);
@@ -579,6 +583,26 @@ TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
     EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
 }
 
+// The wrapped submodel's window opened by a double click on its box, and
+// the one the canvas sends for the window as well.
+void submodel_opened(Session& s, const fs::path& f) {
+    wrapped(s, f);
+    const Term part = Term::var();
+    std::string submodel;
+    has_part(s.model, part, [&] {
+        if (is_model_class(part)) submodel = part.deref().as_atom().text();
+        return !submodel.empty();
+    });
+    go(s, "tk_mode_select(select)");
+    go(s, in(s, "tk_click_obj", "doubleclick, 25, 25, " + submodel + ", 0"));
+    s.run(in(s, "tk_doubleclick", "25, 25, 0"));
+    ASSERT_EQ(s.drawings.windows().size(), 2u);
+}
+std::string other_window_of(const Session& s) {
+    for (const std::string& w : s.drawings.windows())
+        if (w != s.window.as_atom().text()) return w;
+    return "none";
+}
 // The model saved once as a file of its own, and a variable placed.
 void saved_and_moved(Session& s, const fs::path& f) {
     s.chosen = f / "m.ryn";
@@ -599,6 +623,9 @@ INSTANTIATE_TEST_SUITE_P(
               },
               [](const Session& s) { return redo(s); }},
              120},
+        Owed{{"close_of_a_submodel_window", 5, submodel_opened,
+              [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
+             40},
         Owed{{"file_new_toplevel", 5, [](Session&, const fs::path&) {},
               [](const Session& s) { return menu(s, "file", "new_toplevel"); }},
              80},
