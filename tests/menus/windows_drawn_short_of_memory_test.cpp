@@ -424,12 +424,22 @@ protected:
     const ScratchFolder folder{"gone-for-good"};
 };
 
-TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
-    const Row& row = GetParam();
-    const int made = allocations_of(row, folder.path());
-    ASSERT_GT(made, 0);
-    Faults faults;
-    for (int n : refusals(made, 60, 7)) {
+// What the row's goal left, with memory gone from its allocation `from`
+// on, and how the session stood before it.
+struct GoneFrom {
+    Session& s;
+    const fs::path& own;  // the attempt's own folder
+    const Standing& before;
+    std::size_t told_before;
+    std::string answer;
+};
+
+// Each attempt with memory gone for good from one of `from` on, in a
+// session readied in a folder of its own: the faults `check` finds.
+template <class Check>
+void refuse_for_good(const Row& row, const fs::path& folder, const std::vector<int>& from, Faults& faults,
+                     Check check) {
+    for (int n : from) {
         const std::string label = "refused from " + std::to_string(n);
         const fs::path own = folder / label;
         fs::create_directories(own);
@@ -437,13 +447,28 @@ TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
             Session s(own / "session");
             ASSERT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
             row.ready(s, own);
-            ASSERT_FALSE(HasFatalFailure()) << label;
-            s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
-            s.run("tk_mode_select(select)");
-            faults.add(label, s.undrawn());
+            ASSERT_FALSE(::testing::Test::HasFatalFailure()) << label;
+            const Standing before = standing(s, own);
+            const std::size_t told_before = s.told.size();
+            const std::string answer =
+                s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
+            std::vector<std::string> found = check(GoneFrom{s, own, before, told_before, answer});
+            for (std::string& f : found) f = label + " (" + answer + "): " + f;
+            faults.add(label, found);
         }
         fs::remove_all(own);
     }
+}
+
+TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
+    const Row& row = GetParam();
+    const int made = allocations_of(row, folder.path());
+    ASSERT_GT(made, 0);
+    Faults faults;
+    refuse_for_good(row, folder.path(), refusals(made, 60, 7), faults, [](const GoneFrom& g) {
+        g.s.run("tk_mode_select(select)");
+        return g.s.undrawn();
+    });
     EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
 }
 
@@ -534,52 +559,39 @@ TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
     const int made = allocations_of(row, folder.path());
     ASSERT_GT(made, 0);
     const Standing after = with_room(row, folder.path());
+    std::vector<int> from;
+    for (int n = 1; n <= made; n += std::max(1, made / o.attempts)) from.push_back(n);
     Faults faults;
-    for (int n = 1; n <= made; n += std::max(1, made / o.attempts)) {
-        const std::string label = "refused from " + std::to_string(n);
-        const fs::path own = folder / label;
-        fs::create_directories(own);
-        {
-            Session s(own / "session");
-            ASSERT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
-            row.ready(s, own);
-            ASSERT_FALSE(HasFatalFailure()) << label;
-            const Standing before = standing(s, own);
-            const std::size_t told_before = s.told.size();
-            const std::string answer =
-                s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
-            // The next goal, with room, writes the model it finds.
-            s.chosen = own / "next.ryn";
-            const std::string saved = s.run(menu(s, "file", "save_as"));
-            std::vector<std::string> found = sessions_faults(s, told_before);
-            // A tool and a mode are chosen with every window as it is.
-            for (const char* choice : {"tk_menu_select(variable, from_box)", "tk_mode_select(select)"})
-                if (const std::string chosen = s.run(choice); chosen != "exit")
-                    found.push_back(std::string(choice) + " answered " + chosen);
-            const Standing now = standing(s, own);
-            const auto third = [&](const std::vector<std::string>& models) {
-                return models != before.models && unnumbered(models) != unnumbered(after.models);
+    refuse_for_good(row, folder.path(), from, faults, [&](const GoneFrom& g) {
+        Session& s = g.s;
+        const Standing& before = g.before;
+        // The next goal, with room, writes the model it finds.
+        s.chosen = g.own / "next.ryn";
+        const std::string saved = s.run(menu(s, "file", "save_as"));
+        std::vector<std::string> found = sessions_faults(s, g.told_before);
+        // A tool and a mode are chosen with every window as it is.
+        for (const char* choice : {"tk_menu_select(variable, from_box)", "tk_mode_select(select)"})
+            if (const std::string chosen = s.run(choice); chosen != "exit")
+                found.push_back(std::string(choice) + " answered " + chosen);
+        const Standing now = standing(s, g.own);
+        if (now.models != before.models && unnumbered(now.models) != unnumbered(after.models))
+            found.push_back("a third model: " + (now.models.empty() ? "none" : now.models[0]));
+        if (saved != "exit") {
+            found.push_back("the next goal, with room, answered " + saved);
+        } else {
+            // The first window's model: one of those before or after.
+            const std::string written = unnumbered({written_model(s.chosen)})[0];
+            const auto among = [&](const std::vector<std::string>& models) {
+                const std::vector<std::string> each = unnumbered(models);
+                return std::find(each.begin(), each.end(), written) != each.end();
             };
-            if (third(now.models)) found.push_back("a third model: " + (now.models.empty() ? "none" : now.models[0]));
-            if (saved != "exit") {
-                found.push_back("the next goal, with room, answered " + saved);
-            } else {
-                // The first window's model: one of those before or after.
-                const std::string written = unnumbered({written_model(s.chosen)})[0];
-                const auto among = [&](const std::vector<std::string>& models) {
-                    const std::vector<std::string> each = unnumbered(models);
-                    return std::find(each.begin(), each.end(), written) != each.end();
-                };
-                if (!among(before.models) && !among(after.models))
-                    found.push_back("the next goal wrote a third model: " + written_model(s.chosen));
-            }
-            if (now.rings != before.rings && now.rings != after.rings) found.push_back("a third ring");
-            for (const std::string& d : s.undrawn()) found.push_back(d);
-            for (std::string& f : found) f = label + " (" + answer + "): " + f;
-            faults.add(label, found);
+            if (!among(before.models) && !among(after.models))
+                found.push_back("the next goal wrote a third model: " + written_model(s.chosen));
         }
-        fs::remove_all(own);
-    }
+        if (now.rings != before.rings && now.rings != after.rings) found.push_back("a third ring");
+        for (const std::string& d : s.undrawn()) found.push_back(d);
+        return found;
+    });
     EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
 }
 
