@@ -28,6 +28,7 @@
 #include "model/class_catalogue.h"
 #include "model/drawing_containment.h"
 #include "model/node_vocabulary.h"
+#include "support/owed_work.h"
 #include "support/spare_room.h"
 #include "terms/unify.h"
 
@@ -167,44 +168,11 @@ bool kill_recursive(const Term& window, const Term& component) {
     return kill_featured(window, component);
 }
 
-namespace {
-
-// The windows owed a redraw, held where keeping them asks for no memory:
-// past as many as it holds, every window that shows a model is owed one.
-struct OwedRedraws {
-    std::array<Atom, 32> windows{};
-    std::size_t count = 0;
-    bool every = false;
-};
-
-OwedRedraws& owed() {
-    static OwedRedraws o;
-    return o;
-}
-
-void owe_redraw(Atom window) noexcept {
-    OwedRedraws& o = owed();
-    if (std::find(o.windows.begin(), o.windows.begin() + o.count, window) != o.windows.begin() + o.count) return;
-    if (o.count < o.windows.size()) o.windows[o.count++] = window;
-    else o.every = true;
-}
-
-void settle_redraw(Atom window) noexcept {
-    OwedRedraws& o = owed();
-    const auto end = o.windows.begin() + o.count;
-    const auto at = std::find(o.windows.begin(), end, window);
-    if (at == end) return;
-    std::copy(at + 1, end, at);
-    --o.count;
-}
-
-}  // namespace
-
 bool redraw_window(const Term& window) {
     const Term& w = window.deref();
     // Owed until the window is drawn whole: a redraw is asked for because
     // the window may show other than its model.
-    if (w.is_atom()) owe_redraw(w.as_atom());
+    if (w.is_atom()) owe_work(OwedWork::redraw, w.as_atom());
     const auto shown = shown_models(window);
     if (!shown.empty()) {
         const Term model = shown.front().second;
@@ -213,11 +181,11 @@ bool redraw_window(const Term& window) {
         TrailScope undo;
         display(window, model, Term::integer(-1), identity_translation(), Term::integer(1));
     }
-    if (w.is_atom()) settle_redraw(w.as_atom());
+    if (w.is_atom()) settle_work(OwedWork::redraw, w.as_atom());
     return true;
 }
 
-void owe_every_redraw() noexcept { owed().every = true; }
+void owe_every_redraw() noexcept { owe_work(OwedWork::redraw, Atom()); }
 
 void redraw_windows(const std::function<std::vector<Term>()>& listed) noexcept {
     std::vector<Term> windows;
@@ -227,42 +195,47 @@ void redraw_windows(const std::function<std::vector<Term>()>& listed) noexcept {
 
 void forget_owed_redraw(const Term& window) noexcept {
     const Term& w = window.deref();
-    if (w.is_atom()) settle_redraw(w.as_atom());
-}
-
-void forget_owed_redraws() noexcept { owed() = OwedRedraws{}; }
-
-void redraw_owed_windows() noexcept {
-    OwedRedraws& o = owed();
-    if (o.every) {
-        // Owed again should even listing the windows run short.
-        o.every = false;
-        redraw_windows(windows_showing_models);
-        if (o.every) return;
-    }
-    // Each redraw that runs through takes its window off the list.
-    for (std::size_t tried = o.count; tried > 0 && o.count > 0; --tried) {
-        const Term window(o.windows[0]);
-        if (!run_on_spare_room([&] { redraw_window(window); })) {
-            // Still short: tried again last, at a later goal's end.
-            std::rotate(o.windows.begin(), o.windows.begin() + 1, o.windows.begin() + o.count);
-        }
-    }
+    if (w.is_atom()) settle_work(OwedWork::redraw, w.as_atom());
 }
 
 namespace {
 
+// A window owed a redraw drawn whole; owed by every window, each window
+// that shows a model owed its own, which the same pass goes on to draw.
+void finish_owed_redraw(Atom window, Atom) {
+    if (window != Atom()) return (void)redraw_window(Term(window));
+    const std::vector<Term> windows = windows_showing_models();
+    settle_work(OwedWork::redraw, Atom());
+    for (const Term& w : windows) owe_work(OwedWork::redraw, w.deref().as_atom());
+}
+
+}  // namespace
+
+namespace {
+
+// A closed window forgotten, and the caption typed in it no longer edited.
+void forget_window(const Term& window) {
+    const bool typed_in = is_current(window);
+    hooks::destroy_window(window);
+    // The caption commit reads the typed text from the current window: one
+    // that is closed can no longer be asked, so the editing ends with it.
+    if (typed_in) end_caption_editing();
+}
+
+void finish_forgetting(Atom window, Atom) { forget_window(Term(window)); }
+
 // The window is forgotten once the front end has heard ZapWindow, whatever
-// memory then meets; a forgetting that does not go through even so is the
-// goal's error.
+// memory then meets: a forgetting that does not go through even so is
+// owed, finished as a goal ends with room, and the goal's error.
 void forget_closed_window(const Term& window) {
-    if (!run_on_spare_room([&] { hooks::destroy_window(window); })) throw std::bad_alloc();
+    if (run_on_spare_room([&] { forget_window(window); })) return;
+    if (window.deref().is_atom()) owe_work(OwedWork::window_to_forget, window.deref().as_atom());
+    throw std::bad_alloc();
 }
 
 }  // namespace
 
 bool delete_window(const Term& window) {
-    const bool typed_in = is_current(window);
     // The window stays counted until ZapWindow has gone out: one the front
     // end still shows is never forgotten.
     const std::uint64_t sent = commands_sent();
@@ -273,9 +246,6 @@ bool delete_window(const Term& window) {
         throw;
     }
     forget_closed_window(window);
-    // The caption commit reads the typed text from the current window: one
-    // that is closed can no longer be asked, so the editing ends with it.
-    if (typed_in) end_caption_editing();
     return true;
 }
 
@@ -296,6 +266,8 @@ void provide_window_drawing() {
     hooks::off.fill([](const Term& component) { off(component); });
     hooks::delete_window.fill([](const Term& window) { delete_window(window); });
     hooks::scrub_run.fill([](const Term& model, const Term& flag) { return scrub_run(model, flag); });
+    finish_owed_work_by(OwedWork::redraw, finish_owed_redraw);
+    finish_owed_work_by(OwedWork::window_to_forget, finish_forgetting);
 }
 
 }  // namespace eng

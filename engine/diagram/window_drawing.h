@@ -38,15 +38,9 @@ bool kill_recursive(const Term& window, const Term& component);
 
 // redraw_window/1 (Window): clears the window and draws its model from the
 // top.  Always succeeds; sends nothing when it shows no model.  A redraw
-// that raises (memory ran out) leaves the window owed a redraw.
+// that raises (memory ran out) leaves the window owed a redraw
+// (support/owed_work.h), drawn whole as a goal ends with room.
 bool redraw_window(const Term& window);
-
-// The windows owed a redraw (one that raised, or one a clean-up could not
-// run through even on the room kept aside) drawn whole again, each on the
-// room kept aside; those that still run short stay owed.  Called as a goal
-// from the front end ends, so that a window that memory kept from its
-// model draws it once memory allows.  Never raises.
-void redraw_owed_windows() noexcept;
 
 // Every window that shows a model owed a redraw: where a clean-up could
 // not even find the windows it was to draw again.  Asks for no memory.
@@ -57,13 +51,14 @@ void owe_every_redraw() noexcept;
 // window owed a redraw when even listing them runs short.  Never raises.
 void redraw_windows(const std::function<std::vector<Term>()>& listed) noexcept;
 
-// A window forgotten (every window, with none named) is owed nothing.
+// A window forgotten is owed nothing.
 void forget_owed_redraw(const Term& window) noexcept;
-void forget_owed_redraws() noexcept;
 
 // delete_window/1 (Window): closes the window (ZapWindow) and, once the
-// front end has heard that, forgets it; where memory runs short before the
-// command goes out the window stays whole and counted.  When it was
+// front end has heard that, forgets it (where even the room kept aside
+// runs short of that, the forgetting is owed and the goal raises); where
+// memory runs short before the command goes out the window stays whole
+// and counted.  When it was
 // the current window, none is current afterwards and a caption in editing
 // stops being edited (give_focus with {}, heard by the windows left).
 bool delete_window(const Term& window);
@@ -78,7 +73,8 @@ bool scrub_run(const Term& model, const Term& flag);
 bool kill_helpers(const Term& model);
 
 // Start-up: fills the hooks through which earlier folders draw, take items
-// off, close windows and clean up runs.
+// off, close windows and clean up runs, and the finishers of the redraws
+// and forgettings owed.
 void provide_window_drawing();
 
 }  // namespace eng

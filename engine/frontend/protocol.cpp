@@ -5,6 +5,7 @@
 #include <new>
 #include <sstream>
 
+#include "support/owed_work.h"
 #include "text/command_words.h"
 #include "terms/error.h"
 #include "terms/goals.h"
@@ -321,6 +322,9 @@ void answer_goal(std::string_view goal_text, bool from_front_end) {
     const TrailMark mark = trail().mark();
     const std::size_t depth = goal_variables.size();
     try {
+        // Work a clean-up owes the models is done before any goal from the
+        // front end acts on them; while it cannot be, the goal is refused.
+        if (from_front_end && under_way == 1 && !models_settled()) throw std::bad_alloc();
         ReadTerm goal = sys_read_from_chars(goal_text);
         goal_variables.push_back(std::move(goal.variables));
         const bool succeeded = call_goal(goal.term);

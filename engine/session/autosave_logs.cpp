@@ -24,6 +24,7 @@
 #include "session/log_start.h"
 #include "session/undo_ring.h"
 #include "support/atom_helpers.h"
+#include "support/owed_work.h"
 #include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
@@ -249,27 +250,22 @@ void new_autosave(const Term& model, const Term& name) {
 
 namespace {
 
-// The warning that a model's autosave stopped, made before its old logs
-// go, so that telling it where memory has run short asks for no more
-// than the spare room gives.
+// Where a model's autosave stopped and why, made before its old logs
+// go, so that telling it where memory has run short asks for little
+// more than the spare room gives.
 struct NoAutosave {
     Term file;
-    Term warning;
-    Term ok = Term::list({Term::atom("ok")});
-    explicit NoAutosave(const Term& f) : file(f.deref()), warning(Term::compound("no_autosave", {file, memory_error()})) {}
+    Term error = memory_error();
+    explicit NoAutosave(const Term& f) : file(f.deref()) {}
 };
 
 // Shows the warning unless Model has a log, with Error for the memory
-// error when given.  Looking and telling take the spare room; never
-// raises.
+// error when given.  Looking and telling take the spare room, and where
+// that runs short the telling is owed; never raises.
 void tell_unless_logged(const Term& model, const NoAutosave& told, const Term* error = nullptr) noexcept {
-    const SpareRoomInUse room;
-    try {
-        if (has_autosave_log(model)) return;
-        const Term warning = error ? Term::compound("no_autosave", {told.file, *error}) : told.warning;
-        query(warning, "warning", "top", told.ok);
-    } catch (...) {
-    }
+    bool logged = false;
+    if (!run_on_spare_room([&] { logged = has_autosave_log(model); }, 1)) logged = false;
+    if (!logged) tell_autosave_stopped(model, told.file, error ? *error : told.error);
 }
 
 // Runs `start`, which begins Model's fresh log once its old ones are gone.
@@ -400,6 +396,7 @@ void forget_autosave(const Term& model) {
 
 void provide_autosave_logs() {
     hooks::new_autosave.fill([](const Term& model, const Term& name) { new_autosave(model, name); });
+    provide_autosave_telling();
     // Logs that hold nothing a restore gives back go with the engine.
     at_wind_up.fill([] { let_go_of_every_log(); });
     // A record held where memory ran short goes out as its goal ends, and
@@ -408,9 +405,10 @@ void provide_autosave_logs() {
     goal_ended.fill([] {
         finish_left_removals();
         write_held_records();
-        // Drawn between goals alone: a goal that waits for the front end
-        // goes on drawing after the goals nested in it.
-        if (goals_under_way() == 1) redraw_owed_windows();
+        // Finished between goals alone: a goal that waits for the front
+        // end goes on with its models and windows after the goals nested
+        // in it.
+        if (goals_under_way() == 1) finish_owed_work();
     });
 }
 

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "frontend/messages.h"
+#include "model/containment.h"
 #include "session/autosave_logs.h"
 #include "session/log_holds.h"
 #include "session/slot_entries.h"
 #include "session/undo_ring.h"
+#include "support/owed_work.h"
+#include "support/spare_room.h"
 #include "terms/error.h"
 #include "terms/fact_store.h"
 #include "terms/order.h"
@@ -368,14 +371,43 @@ void into_save_file(const Term& model, const Term& entries) { ReadyRecord::chang
 bool append_to_log(const Term& model, const Term& record) { return ReadyRecord(model, record).write(); }
 
 void give_up_log(const Term& model, const Term& file, const Term& error) {
-    query(Term::compound("no_autosave", {file, error}), "warning", "top", Term::list({Term::atom("ok")}));
     if (held_log_restorable(file))
         let_go_of_log(file);
     else
         delete_log(file);
     facts().retract(Term::compound("autosave_file_is", {model, file}));
     forget_held_records(model);
+    tell_autosave_stopped(model, file, error);
 }
+
+namespace {
+
+const Term& ok_button() {
+    static const Term ok = Term::list({Term::atom("ok")});
+    return ok;
+}
+
+// The telling owed: unless the model has a log again, or is gone.
+void finish_telling(Atom model, Atom file) {
+    if (!is_toplevel(Term(model)) || has_autosave_log(Term(model))) return;
+    query(Term::compound("no_autosave", {Term(file), memory_error()}), "warning", "top", ok_button());
+}
+
+}  // namespace
+
+void tell_autosave_stopped(const Term& model, const Term& file, const Term& error) noexcept {
+    const Term& m = model.deref();
+    const Term& f = file.deref();
+    try {
+        const SpareRoomInUse room;
+        query(Term::compound("no_autosave", {f, error}), "warning", "top", ok_button());
+    } catch (const std::bad_alloc&) {
+        if (m.is_atom() && f.is_atom()) owe_work(OwedWork::autosave_told, m.as_atom(), f.as_atom());
+    } catch (...) {
+    }
+}
+
+void provide_autosave_telling() { finish_owed_work_by(OwedWork::autosave_told, finish_telling); }
 
 void give_up_autosave(const Term& model, const Term& error) {
     for (const Term& file : logs_of(model)) give_up_log(model, file, error);

@@ -95,6 +95,16 @@ void begin_log_with(const Term& model, std::vector<Term> entries);
 // records are written only once it has a log again (a save or an open).
 void give_up_log(const Term& model, const Term& file, const Term& error);
 
+// tell_autosave_stopped/3 (Model, File, Error): the person is told that
+// Model's autosave at File stopped (no_autosave), on the room kept aside;
+// where even that runs short the telling is owed (support/owed_work.h),
+// and told as a goal ends with room unless Model has a log again by then.
+// Never raises.
+void tell_autosave_stopped(const Term& model, const Term& file, const Term& error) noexcept;
+
+// Start-up: fills the finisher of the tellings owed.
+void provide_autosave_telling();
+
 // Model's autosave stops with every log it writes, as give_up_log/3 stops
 // it with one (Error tells why): for a model whose changes can neither be
 // recorded nor taken back.  Without a log, the records held for it go.

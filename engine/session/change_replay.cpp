@@ -1,6 +1,8 @@
 #include "session/change_replay.h"
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "model/database.h"
 #include "session/undo_ring.h"
@@ -57,27 +59,30 @@ bool exist_pred(const Term& fact) {
     return f.is_compound(is_node_a, 1) || f.is_compound(is_arc_a, 1);
 }
 
-Enactment::Enactment(const std::vector<Term>& entries, const Term& direction) : entries_(entries) {
+Enactment::Enactment(std::vector<Term> entries, const Term& direction) : entries_(std::move(entries)) {
     const Term& d = direction.deref();
     forward_ = d.is_atom(forward_a);
-    if (!forward_ && !d.is_atom(reverse_a)) return;
+    if (!forward_ && !d.is_atom(reverse_a)) entries_.clear();
     // Room to note every action before the first is made.
-    done_.assign(entries.size(), false);
+    done_.assign(entries_.size(), false);
+}
+
+void Enactment::enact() {
     try {
         for (const Pass& pass : passes) {
-            for (std::size_t i = 0; i < entries.size(); ++i) {
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
                 bool added = false;
-                const Term* fact = entry_fact(entries[i], added);
+                const Term* fact = entry_fact(entries_[i], added);
                 if (fact && in_pass(pass, added, *fact, forward_)) done_[i] = act(pass.undone, *fact);
             }
         }
     } catch (...) {
-        // Each action taken back is noted as such, so a taking back that
-        // runs short is begun again where it stopped.
         run_on_spare_room([&] { take_back(); });
         throw;
     }
 }
+
+bool Enactment::taken_back() const { return std::find(done_.begin(), done_.end(), true) == done_.end(); }
 
 void Enactment::take_back() {
     // The passes newest first, each action reversed: what was put in
@@ -99,7 +104,7 @@ void Enactment::take_back() {
     }
 }
 
-void enact_list(const std::vector<Term>& entries, const Term& direction) { const Enactment enacted(entries, direction); }
+void enact_list(std::vector<Term> entries, const Term& direction) { Enactment(std::move(entries), direction).enact(); }
 
 void enact_each(FunctionRef<void(FunctionRef<bool(bool added, const Term& fact)>)> each, bool forward) {
     for (const Pass& pass : passes)
@@ -112,7 +117,7 @@ void enact_each(FunctionRef<void(FunctionRef<bool(bool added, const Term& fact)>
 
 void enact_list(const Term& entries, const Term& direction) {
     std::vector<Term> items;
-    if (list_to_vector(entries, items)) enact_list(items, direction);
+    if (list_to_vector(entries, items)) enact_list(std::move(items), direction);
 }
 
 void enact_changes(const Term& model, const Term& slot, const Term& direction) {
@@ -121,7 +126,7 @@ void enact_changes(const Term& model, const Term& slot, const Term& direction) {
     std::vector<Term> entries = slot_entries(model, static_cast<int>(s.as_int()));
     if (entries.empty()) return;
     sort_terms(entries, true);
-    enact_list(entries, direction);
+    enact_list(std::move(entries), direction);
 }
 
 }  // namespace eng

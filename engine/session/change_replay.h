@@ -25,21 +25,28 @@ const Term* entry_fact(const Term& entry, bool& added);
 // are ignored.  Never fails.  All or nothing: an enactment that raises
 // (out of memory, say) part way takes back what it did, newest first,
 // before the error goes on.
-void enact_list(const std::vector<Term>& entries, const Term& direction);
+void enact_list(std::vector<Term> entries, const Term& direction);
 
-// An enactment of enact_list/2 that its step may still take back, for as
-// long as the entries live: every action that changed the store is
-// reversed, newest first, so that what was put in leaves before what left
-// is put back.
+// An enactment of enact_list/2 that its step may still take back: every
+// action that changed the store is reversed, newest first, so that what
+// was put in leaves before what left is put back.  Each action taken back
+// is noted as such, so a taking back that runs short can be begun again
+// where it stopped, later if need be: the enactment keeps its entries and
+// moves without asking for memory.
 class Enactment {
 public:
-    Enactment(const std::vector<Term>& entries, const Term& direction);
-    Enactment(const Enactment&) = delete;
-    Enactment& operator=(const Enactment&) = delete;
+    Enactment(std::vector<Term> entries, const Term& direction);
+    Enactment(Enactment&&) noexcept = default;
+    Enactment& operator=(Enactment&&) noexcept = default;
+    // Makes the actions; one that raises takes back what was done, on the
+    // room kept aside, before the error goes on: where that runs short in
+    // turn, what is left stays to be taken back (taken_back() false).
+    void enact();
     void take_back();
+    bool taken_back() const;
 
 private:
-    const std::vector<Term>& entries_;
+    std::vector<Term> entries_;
     bool forward_ = false;
     std::vector<bool> done_;  // by entry: its action changed the store
 };

@@ -12,6 +12,7 @@
 #include "session/save_status.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
+#include "support/owed_work.h"
 #include "support/spare_room.h"
 #include "terms/order.h"
 
@@ -29,11 +30,11 @@ bool is_hidden(const Term& window) {
 void withdraw_desktop(const Term& model, const std::optional<Term>& window,
                       const std::optional<Term>& current_before) noexcept {
     const SpareRoomInUse room;
-    // Whatever the withdrawal cannot finish goes as the goal ends
-    // (closed_models.h): the room to note the model is taken first.
-    const bool noted = run_on_spare_room([] { make_room_to_set_aside(); });
     bool whole = true;
     const auto step = [&](auto&& work) { whole &= run_on_spare_room(work); };
+    // The window the front end may still show, should its closing not
+    // run through.
+    Atom window_left;
     step([&] {
         std::vector<Term> windows = windows_recorded_for(model);
         if (window && !is_hidden(*window)) {
@@ -47,8 +48,8 @@ void withdraw_desktop(const Term& model, const std::optional<Term>& window,
             // the model, to be closed as the goal ends.
             if (is_hidden(w))
                 step([&] { destroy_window(w); });
-            else
-                step([&] { delete_window(w); });
+            else if (!run_on_spare_room([&] { delete_window(w); }) && w.deref().is_atom())
+                window_left = w.deref().as_atom();
             step([&] { forget_display_depths(w); });
         }
     });
@@ -63,19 +64,35 @@ void withdraw_desktop(const Term& model, const std::optional<Term>& window,
     step([&] { forget_box_sizes(model); });
     step([&] { forget_save_status(model); });
     step([&] { forget_ring(model); });
-    // The log goes last, and only once nothing else of the model is left.
-    if (!whole && noted) {
-        set_aside_closed_model(model);
+    // The log goes last, and only once nothing else of the model is left;
+    // what is left of it is owed, withdrawn before the next goal from the
+    // front end acts on the models.
+    whole &= window_left == Atom();
+    if (!whole && model.deref().is_atom()) {
+        owe_work(OwedWork::desktop_withdrawal, model.deref().as_atom(), window_left);
         return;
     }
     step([&] { forget_autosave(model); });
 }
+
+namespace {
+
+// What is left of a withdrawn model goes: the window made for it closed
+// (unless its closing went out and it is only to be forgotten), then the
+// model with every window that shows it, its log last.
+void finish_withdrawal(Atom model, Atom window) {
+    if (window != Atom() && !work_owed(OwedWork::window_to_forget, window)) delete_window(Term(window));
+    finish_closed_model(Term(model));
+}
+
+}  // namespace
 
 void provide_desktop_withdrawal() {
     hooks::withdraw_desktop.fill(
         [](const Term& model, const std::optional<Term>& window, const std::optional<Term>& current_before) {
             withdraw_desktop(model, window, current_before);
         });
+    finish_owed_work_by(OwedWork::desktop_withdrawal, finish_withdrawal);
 }
 
 }  // namespace eng

@@ -17,9 +17,9 @@ namespace eng {
 // the current window again.  Runs while an error leaves a scope: it uses
 // the room kept aside for that, tries a step that fails once more and goes
 // on past it, and never raises.  A window is forgotten only once the front
-// end has heard ZapWindow; what a step left (a window still open, facts
-// still stored) goes as the goal ends, the model set aside as a closed
-// one, its log last.
+// end has heard ZapWindow; what the steps left (a window still open, facts
+// still stored) is owed (support/owed_work.h), and goes, its log last,
+// before the next goal from the front end acts on the models.
 void withdraw_desktop(const Term& model, const std::optional<Term>& window,
                       const std::optional<Term>& current_before) noexcept;
 

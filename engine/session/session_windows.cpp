@@ -7,6 +7,7 @@
 #include "model/drawing_containment.h"
 #include "model/vocabulary_terms.h"
 #include "session/session_facts.h"
+#include "support/owed_work.h"
 #include "support/spare_room.h"
 #include "terms/fact_store.h"
 #include "terms/unify.h"
@@ -36,7 +37,8 @@ void destroy_window(const Term& window) {
 
 void kill_windows() {
     facts().retractall(Term::compound(model_in, {Term::var(), Term::var()}));
-    forget_owed_redraws();
+    // Nothing is owed to windows and models that are all gone.
+    forget_owed_work();
 }
 
 bool shows_model(const Term& window, const Term& model, Cont k) {

@@ -19,6 +19,7 @@
 #include "session/interaction_phase.h"
 #include "session/log_streams.h"
 #include "session/move_end.h"
+#include "session/owed_takings_back.h"
 #include "session/session_replay.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
@@ -78,10 +79,11 @@ void draw_step_again(const Term& top, const Term& resized, const Term& redrawn) 
 // Its record is made ready once it is enacted, when an undone insertion
 // has given back the memory it took; a step that raises or runs out of
 // memory before its record is ready is taken back, and its elements drawn
-// again as they stand.  Only a step that stands makes After the ring's
-// present state, and then its record reaches the log or waits, held, for
-// the next; its redraw cannot undo it, and the windows show it whatever
-// memory is left.
+// again as they stand; a taking back that runs short even on the room
+// kept aside is owed, finished as soon as a goal ends with room.  Only a
+// step that stands makes After the ring's present state, and then its
+// record reaches the log or waits, held, for the next; its redraw cannot
+// undo it, and the windows show it whatever memory is left.
 void step(const Term& top, int slot, const char* direction, const char* logged, int after) {
     const Term s = Term::integer(slot);
     std::vector<Term> entries = slot_entries(top, slot);
@@ -89,16 +91,14 @@ void step(const Term& top, int slot, const char* direction, const char* logged, 
     const Term resized = Term::var(), redrawn = Term::var();
     step_graphics(top, s, resized, redrawn);
     std::optional<ReadyRecord> record;
+    Enactment enacted(std::move(entries), Term::atom(direction));
     try {
         for (const Term& e : gather(redrawn)) hooks::off(e);
-        Enactment enacted(entries, Term::atom(direction));
-        try {
-            record.emplace(slot_record(top, s, Term::atom(logged)));
-        } catch (...) {
-            run_on_spare_room([&] { enacted.take_back(); });
-            throw;
-        }
+        enacted.enact();
+        record.emplace(slot_record(top, s, Term::atom(logged)));
     } catch (...) {
+        if (!enacted.taken_back() && !run_on_spare_room([&] { enacted.take_back(); }) && top.deref().is_atom())
+            owe_taking_back(top.deref().as_atom(), std::move(enacted));
         // The error that stopped the step is the one reported.
         draw_step_again(top, resized, redrawn);
         throw;

@@ -938,6 +938,7 @@ struct Readied {
     // facts it gives.
     std::string log_text, restore_told;
     std::set<std::string> restored;
+    std::string after;  // the model text once the goal, and the row's goals after it, ran with room
 };
 
 std::set<std::string> top_names() {
@@ -956,12 +957,19 @@ std::set<std::pair<std::string, std::string>> windows_and_models() {
 }
 
 // The allocations an attempt refuses, each alone: the n-th (none when 0)
-// and, where `second` is not 0, that one too.
+// and, where `second` is not 0, that one too; or, for good, the n-th and
+// every one after it to the goal's end, the room kept aside included.
 struct Refused {
     int n = 0, second = 0;
+    bool for_good = false;
 };
 std::string said_of(const Refused& at) {
+    if (at.for_good) return std::to_string(at.n) + " onwards";
     return at.second ? std::to_string(at.n) + " and " + std::to_string(at.second) : std::to_string(at.n);
+}
+std::unique_ptr<MemoryWatch> watch_of(const Refused& at) {
+    if (at.for_good) return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{at.n});
+    return at.second ? refusing_both(at.n, at.second)() : refusing(at.n)();
 }
 
 // An answer that is an error: neither done nor failed.
@@ -1093,10 +1101,12 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
     const std::size_t told_before = s.told.size();
     const std::string goal = row.goal(s);
     const Footprint footprint = footprint_of(s, folder);
-    const std::string answer =
-        at.second ? s.run(goal, refusing_both(at.n, at.second)) : s.run(goal, refusing(at.n));
+    const std::string answer = s.run(goal, [&] { return watch_of(at); });
     const std::string said = " (" + goal + " answered " + answer + ")";
     exit_held_to_what_stood(footprint, s, folder, at, told_before, answer, [&](const std::string& what) { fault(what + said); });
+    // Memory gone for good: what its clean-ups owe is finished before the
+    // next goal from the front end acts, and drawn as it ends.
+    if (at.for_good) s.run("true");
     const int n = at.n;
     if (answer.empty()) fault("the goal had no answer line" + said);
     if (n == 0 && answer != "exit" && row.way != Way::undo && row.way != Way::redo) fault("with room, the goal was not answered exit" + said);
@@ -1117,6 +1127,11 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
         nothing_stood(r, s, folder, [&](const std::string& what) { fault("an error answered, yet " + what + said); });
     for (const auto& g : row.then) s.run(g(s));
     for (const std::string& line : s.undrawn()) fault("after the command, " + line + said);
+    std::set<std::string> counted;
+    for (const auto& [window, model] : windows_and_models()) counted.insert(window);
+    if (counted != s.drawings.windows())
+        fault("the engine counts " + std::to_string(counted.size()) + " windows, the front end keeps " +
+              std::to_string(s.drawings.windows().size()) + " open" + said);
     const bool no_autosave = out.no_autosave = was_told(s, told_before, "no_autosave");
     for (const Term& top : top_level_models()) {
         const std::string name = top.as_atom().text();
@@ -1137,8 +1152,14 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
         if (row.way != Way::closes && row.way != Way::opens) fault("the model is gone" + said);
         return out;
     }
-    if (no_autosave) return out;
     const State now = state_of(s.model, folder);
+    // Told its log stopped, the model shown is still one of its ring's.
+    if (no_autosave) {
+        if (now.text != r.before.text && now.text != r.base && now.text != r.after)
+            fault("no_autosave told, and the model is neither before the command nor after it" + said + ":\n" +
+                  r.base + "--- but ---\n" + now.text.value_or("(none)"));
+        return out;
+    }
     if (!now.ring || !r.before.ring || !now.text) return out;
     const int from = r.before.ring->current, to = now.ring->current;
     const int way = row.way == Way::undo                                                       ? -1
@@ -1267,6 +1288,16 @@ std::vector<Refused> refused_pairs(int made) {
     return pairs;
 }
 
+// For a row where a clean-up draws, where memory goes for good: a stride
+// over the command, finer under MEMORY_TABLE_EVERY=1 (every allocation).
+std::vector<int> refused_for_good(int made) {
+    if (std::getenv("MEMORY_TABLE_AT")) return {};
+    const int stride = setting("MEMORY_TABLE_EVERY") != 0 ? 1 : std::max(1, made / 8);
+    std::vector<int> ns;
+    for (int n = 1; n <= made; n += stride) ns.push_back(n);
+    return ns;
+}
+
 class CommandsShortOfMemory : public ::testing::TestWithParam<Row> {
 public:
     void SetUp() override {
@@ -1291,7 +1322,7 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     go(s, "tk_mode_select(select)");
     row.ready(s, folder.path());
     ASSERT_FALSE(HasFailure()) << "the row could not be readied";
-    Readied r{state_of(s.model, folder.path()), "", top_names(), windows_and_models(), std::nullopt, {}, {}, {}};
+    Readied r{state_of(s.model, folder.path()), "", top_names(), windows_and_models(), std::nullopt, {}, {}, {}, {}};
     ASSERT_TRUE(r.before.text && r.before.ring && r.before.log) << "the readied model is not whole";
     const FolderSnapshot snapshot(folder.path());
     // The model as the last move end left it, the allocations the goal
@@ -1310,6 +1341,13 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     });
     snapshot.put_back();
     ASSERT_EQ(counted.size(), 1u) << joined(counted);
+    const std::vector<std::string> after = forked([&] {
+        s.run(row.goal(s));
+        for (const auto& g : row.then) s.run(g(s));
+        return std::vector<std::string>{state_of(s.model, folder.path()).text.value_or("")};
+    });
+    snapshot.put_back();
+    if (after.size() == 1) r.after = after[0];
     const int made = std::stoi(counted[0].starts_with(told_to_end) ? counted[0].substr(told_to_end.size()) : counted[0]);
     if (row.way == Way::opens && s.chosen.extension() == ".ryn") {
         const std::vector<std::string> facts = forked([&] {
@@ -1344,8 +1382,13 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     EXPECT_EQ(joined(with_room), "") << row.name << ", with room";
     std::vector<Refused> attempts;
     for (const int n : refusals(made)) attempts.push_back({n, 0});
-    if (row.pairs)
+    if (row.pairs) {
         for (const Refused& pair : refused_pairs(made)) attempts.push_back(pair);
+        // A gesture's own withdrawal is not yet owed where memory goes for
+        // good: Undo, Redo and a file opened are.
+        if (row.way != Way::step)
+            for (const int n : refused_for_good(made)) attempts.push_back({n, 0, true});
+    }
     std::fprintf(stderr, "%s: %d allocations, %zu attempts\n", row.name.c_str(), made, attempts.size());
     for (const Refused& at : attempts) {
         const std::vector<std::string> faults =

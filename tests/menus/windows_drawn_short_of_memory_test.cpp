@@ -26,6 +26,7 @@
 #include "helpers/test_paths.h"
 #include "model/containment.h"
 #include "modelfiles/model_text_writer.h"
+#include "session/autosave_logs.h"
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
@@ -102,16 +103,23 @@ struct Standing {
     WindowDrawings drawn;
 };
 
+// A model file's text without what differs between saves of one model:
+// the date it was written, the caption a session's first model is given,
+// and the marks the drawing derives (which a step takes back with what
+// was pending).
+std::string written_model(const fs::path& file) {
+    static const std::regex date("date=[^)]*\\)"), caption("name-desktop[0-9]+"),
+        derived("(complete=(true|false)|caption_offset=\\[[^\\]]*\\]),?");
+    const std::string text = std::regex_replace(file_contents(file), date, "date=d)");
+    return std::regex_replace(std::regex_replace(text, caption, "name-desktop"), derived, "");
+}
+
 std::string model_text(const Term& model, const fs::path& file) {
     fs::remove(file);
     if (!ryn_save(Term::atom_from_internal(engine_path(file)), model, Term::atom("d"), Term::atom("no"),
                   Term::atom("yes")))
         return "(unwritable)";
-    // The caption a session's first model is given, and the marks the
-    // drawing derives (which a step takes back with what was pending), are
-    // left out.
-    static const std::regex caption("name-desktop[0-9]+"), derived("(complete=(true|false)|caption_offset=\\[[^\\]]*\\]),?");
-    return std::regex_replace(std::regex_replace(file_contents(file), caption, "name-desktop"), derived, "");
+    return written_model(file);
 }
 
 Standing standing(const Session& s, const fs::path& scratch) {
@@ -416,12 +424,22 @@ protected:
     const ScratchFolder folder{"gone-for-good"};
 };
 
-TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
-    const Row& row = GetParam();
-    const int made = allocations_of(row, folder.path());
-    ASSERT_GT(made, 0);
-    Faults faults;
-    for (int n : refusals(made, 60, 7)) {
+// What the row's goal left, with memory gone from its allocation `from`
+// on, and how the session stood before it.
+struct GoneFrom {
+    Session& s;
+    const fs::path& own;  // the attempt's own folder
+    const Standing& before;
+    std::size_t told_before;
+    std::string answer;
+};
+
+// Each attempt with memory gone for good from one of `from` on, in a
+// session readied in a folder of its own: the faults `check` finds.
+template <class Check>
+void refuse_for_good(const Row& row, const fs::path& folder, const std::vector<int>& from, Faults& faults,
+                     Check check) {
+    for (int n : from) {
         const std::string label = "refused from " + std::to_string(n);
         const fs::path own = folder / label;
         fs::create_directories(own);
@@ -429,13 +447,28 @@ TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
             Session s(own / "session");
             ASSERT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
             row.ready(s, own);
-            ASSERT_FALSE(HasFatalFailure()) << label;
-            s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
-            s.run("tk_mode_select(select)");
-            faults.add(label, s.undrawn());
+            ASSERT_FALSE(::testing::Test::HasFatalFailure()) << label;
+            const Standing before = standing(s, own);
+            const std::size_t told_before = s.told.size();
+            const std::string answer =
+                s.run(row.goal(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
+            std::vector<std::string> found = check(GoneFrom{s, own, before, told_before, answer});
+            for (std::string& f : found) f = label + " (" + answer + "): " + f;
+            faults.add(label, found);
         }
         fs::remove_all(own);
     }
+}
+
+TEST_P(GoneForGood, EveryWindowDrawsItsModelOnceAGoalEndsWithRoom) {
+    const Row& row = GetParam();
+    const int made = allocations_of(row, folder.path());
+    ASSERT_GT(made, 0);
+    Faults faults;
+    refuse_for_good(row, folder.path(), refusals(made, 60, 7), faults, [](const GoneFrom& g) {
+        g.s.run("tk_mode_select(select)");
+        return g.s.undrawn();
+    });
     EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
 }
 
@@ -451,6 +484,178 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           [](const Session& s) { return redo(s); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The windows the front end keeps open against those the engine counts,
+// and each top-level model without a log of which nobody was told.
+std::vector<std::string> sessions_faults(const Session& s, std::size_t told_before) {
+    std::vector<std::string> faults;
+    std::set<std::string> counted;
+    std::vector<Term> models;
+    const Term w = Term::var(), m = Term::var();
+    shows_model(w, m, [&] {
+        counted.insert(w.deref().as_atom().text());
+        if (is_toplevel(m)) models.push_back(m.deref());
+        return false;
+    });
+    const std::set<std::string> open = s.drawings.windows();
+    if (open != counted)
+        faults.push_back("the engine counts " + std::to_string(counted.size()) + " windows, the front end keeps " +
+                         std::to_string(open.size()) + " open");
+    const bool told = std::find(s.told.begin() + static_cast<std::ptrdiff_t>(told_before), s.told.end(),
+                                "no_autosave") != s.told.end();
+    for (const Term& model : models) {
+        const bool logged = autosave_file_is(model, Term::var(), [] { return true; });
+        if (!logged && !told) faults.push_back(model.as_atom().text() + " has no log, and nobody was told");
+    }
+    return faults;
+}
+
+// A clean-up that memory gone for good kept from finishing (a step taken
+// back, a window forgotten, a log begun or its loss told) is finished
+// before the next goal from the front end acts on the models: once that
+// goal has ended with room, each model is the one before the command or
+// after it, the engine counts the windows the front end keeps open, each
+// top-level model has its log or the person was told it has none, and
+// every window draws its model.
+// Models compared across sessions: the numbers of identifiers and of the
+// names made from them differ from one session of the process to another.
+std::vector<std::string> unnumbered(std::vector<std::string> models) {
+    static const std::regex numbered("([A-Za-z_])[0-9]+\\b");
+    for (std::string& m : models) m = std::regex_replace(m, numbered, "$1#");
+    return models;
+}
+
+struct Owed {
+    Row row;
+    int attempts;  // spread evenly over the goal's allocations
+};
+
+void PrintTo(const Owed& o, std::ostream* out) { *out << o.row.name; }
+
+class CleanUpsOwed : public ::testing::TestWithParam<Owed> {
+protected:
+    const ScratchFolder folder{"clean-ups-owed"};
+};
+
+// What the row's goal leaves with room.
+Standing with_room(const Row& row, const fs::path& folder) {
+    const fs::path own = folder / "with room";
+    fs::create_directories(own);
+    Standing after;
+    {
+        Session s(own / "session");
+        EXPECT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
+        row.ready(s, own);
+        EXPECT_EQ(s.run(row.goal(s)), "exit") << row.name;
+        after = standing(s, own);
+    }
+    fs::remove_all(own);
+    return after;
+}
+
+TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
+    const Owed& o = GetParam();
+    const Row& row = o.row;
+    const int made = allocations_of(row, folder.path());
+    ASSERT_GT(made, 0);
+    const Standing after = with_room(row, folder.path());
+    std::vector<int> from;
+    for (int n = 1; n <= made; n += std::max(1, made / o.attempts)) from.push_back(n);
+    Faults faults;
+    refuse_for_good(row, folder.path(), from, faults, [&](const GoneFrom& g) {
+        Session& s = g.s;
+        const Standing& before = g.before;
+        // The next goal, with room, writes the model it finds.
+        s.chosen = g.own / "next.ryn";
+        const std::string saved = s.run(menu(s, "file", "save_as"));
+        std::vector<std::string> found = sessions_faults(s, g.told_before);
+        // A tool and a mode are chosen with every window as it is.
+        for (const char* choice : {"tk_menu_select(variable, from_box)", "tk_mode_select(select)"})
+            if (const std::string chosen = s.run(choice); chosen != "exit")
+                found.push_back(std::string(choice) + " answered " + chosen);
+        const Standing now = standing(s, g.own);
+        if (now.models != before.models && unnumbered(now.models) != unnumbered(after.models))
+            found.push_back("a third model: " + (now.models.empty() ? "none" : now.models[0]));
+        if (saved != "exit") {
+            found.push_back("the next goal, with room, answered " + saved);
+        } else {
+            // The first window's model: one of those before or after.
+            const std::string written = unnumbered({written_model(s.chosen)})[0];
+            const auto among = [&](const std::vector<std::string>& models) {
+                const std::vector<std::string> each = unnumbered(models);
+                return std::find(each.begin(), each.end(), written) != each.end();
+            };
+            if (!among(before.models) && !among(after.models))
+                found.push_back("the next goal wrote a third model: " + written_model(s.chosen));
+        }
+        if (now.rings != before.rings && now.rings != after.rings) found.push_back("a third ring");
+        for (const std::string& d : s.undrawn()) found.push_back(d);
+        return found;
+    });
+    EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
+}
+
+// The wrapped submodel's window opened by a double click on its box, and
+// the one the canvas sends for the window as well.
+void submodel_opened(Session& s, const fs::path& f) {
+    wrapped(s, f);
+    const Term part = Term::var();
+    std::string submodel;
+    has_part(s.model, part, [&] {
+        if (is_model_class(part)) submodel = part.deref().as_atom().text();
+        return !submodel.empty();
+    });
+    go(s, "tk_mode_select(select)");
+    go(s, in(s, "tk_click_obj", "doubleclick, 25, 25, " + submodel + ", 0"));
+    s.run(in(s, "tk_doubleclick", "25, 25, 0"));
+    ASSERT_EQ(s.drawings.windows().size(), 2u);
+}
+std::string other_window_of(const Session& s) {
+    for (const std::string& w : s.drawings.windows())
+        if (w != s.window.as_atom().text()) return w;
+    return "none";
+}
+// The model saved once as a file of its own, and a variable placed.
+void saved_and_moved(Session& s, const fs::path& f) {
+    s.chosen = f / "m.ryn";
+    go(s, menu(s, "file", "save_as"));
+    go(s, "tk_menu_select(variable, from_box)");
+    go(s, press_at(s, 400, 300));
+    go(s, release);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CleanUpsOwed,
+    ::testing::Values(
+        Owed{{"undo_of_a_wrap", 100, wrapped, [](const Session& s) { return undo(s); }}, 120},
+        Owed{{"redo_of_a_dissolve", 20,
+              [](Session& s, const fs::path& f) {
+                  dissolved(s, f);
+                  undone(s);
+              },
+              [](const Session& s) { return redo(s); }},
+             120},
+        Owed{{"close_of_a_submodel_window", 5, submodel_opened,
+              [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
+             40},
+        Owed{{"file_new_toplevel", 5, [](Session&, const fs::path&) {},
+              [](const Session& s) { return menu(s, "file", "new_toplevel"); }},
+             80},
+        Owed{{"file_open_into_a_new_window", 20, other_chosen,
+              [](const Session& s) { return menu(s, "file", "open"); }},
+             120},
+        Owed{{"file_import_into_a_new_window", 20, other_chosen,
+              [](const Session& s) { return menu(s, "file", "import"); }},
+             120},
+        Owed{{"file_save", 20, saved_and_moved, [](const Session& s) { return menu(s, "file", "save"); }}, 120},
+        Owed{{"file_save_as", 20,
+              [](Session& s, const fs::path& f) {
+                  saved_and_moved(s, f);
+                  s.chosen = f / "other.ryn";
+              },
+              [](const Session& s) { return menu(s, "file", "save_as"); }},
+             120}),
+    [](const auto& info) { return std::string(info.param.row.name); });
 
 class OpeningsShortOfMemory : public ::testing::TestWithParam<Row> {
 protected:

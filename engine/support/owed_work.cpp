@@ -1,0 +1,138 @@
+#include "support/owed_work.h"
+
+#include <array>
+
+#include "support/spare_room.h"
+
+namespace eng {
+namespace {
+
+constexpr std::size_t kinds = 5;
+
+struct Owed {
+    OwedWork what;
+    Atom subject, detail;
+};
+
+// Made at start-up: noting work asks for no memory.
+struct OwedTable {
+    std::array<Owed, 64> entries{};
+    std::size_t count = 0;
+    std::array<OwedWorkFinisher, kinds> finishers{};
+};
+
+OwedTable& table() {
+    static OwedTable t;
+    return t;
+}
+
+Owed* find(OwedWork what, Atom subject) {
+    OwedTable& t = table();
+    for (std::size_t i = 0; i < t.count; ++i)
+        if (t.entries[i].what == what && t.entries[i].subject == subject) return &t.entries[i];
+    return nullptr;
+}
+
+void settle_every_work(OwedWork what) noexcept {
+    OwedTable& t = table();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < t.count; ++i)
+        if (t.entries[i].what != what) t.entries[kept++] = t.entries[i];
+    t.count = kept;
+}
+
+// Whether the work is done, or can never be.
+bool finish(const Owed& owed) noexcept {
+    const OwedWorkFinisher finisher = table().finishers[static_cast<std::size_t>(owed.what)];
+    if (!finisher) return true;
+    bool hopeless = false;
+    const bool ran = run_on_spare_room([&] {
+        try {
+            finisher(owed.subject, owed.detail);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            hopeless = true;
+        }
+    });
+    return ran || hopeless;
+}
+
+}  // namespace
+
+void owe_work(OwedWork what, Atom subject, Atom detail) noexcept {
+    OwedTable& t = table();
+    if (find(what, Atom())) return;
+    if (Owed* owed = find(what, subject)) {
+        owed->detail = detail;
+        return;
+    }
+    if (t.count < t.entries.size()) {
+        t.entries[t.count++] = {what, subject, detail};
+        return;
+    }
+    // Full: the kind's entries give way to one for every subject.
+    settle_every_work(what);
+    if (t.count < t.entries.size()) t.entries[t.count++] = {what, Atom(), Atom()};
+}
+
+void settle_work(OwedWork what, Atom subject) noexcept {
+    OwedTable& t = table();
+    if (Owed* owed = find(what, subject)) {
+        *owed = t.entries[t.count - 1];
+        --t.count;
+    }
+}
+
+
+void forget_owed_work() noexcept { table().count = 0; }
+
+bool work_owed(OwedWork what, Atom subject) noexcept { return find(what, subject) || find(what, Atom()); }
+
+bool model_work_owed() noexcept {
+    const OwedTable& t = table();
+    for (std::size_t i = 0; i < t.count; ++i)
+        if (t.entries[i].what != OwedWork::redraw) return true;
+    return false;
+}
+
+void finish_owed_work_by(OwedWork what, OwedWorkFinisher finish) { table().finishers[static_cast<std::size_t>(what)] = finish; }
+
+void finish_owed_work(bool redraws) noexcept {
+    OwedTable& t = table();
+    // The kinds in order; a finisher may note or settle work meanwhile, so
+    // each pass looks again at the entries it has not yet tried.
+    for (std::size_t kind = 0; kind < kinds; ++kind) {
+        const auto what = static_cast<OwedWork>((kind + 1) % kinds);  // redraws last
+        if (what == OwedWork::redraw && !redraws) return;
+        std::array<Owed, 64> tried{};
+        std::size_t tried_count = 0;
+        for (;;) {
+            const Owed* next = nullptr;
+            for (std::size_t i = 0; i < t.count && !next; ++i) {
+                const Owed& o = t.entries[i];
+                if (o.what != what) continue;
+                bool seen = false;
+                for (std::size_t j = 0; j < tried_count; ++j)
+                    seen = seen || (tried[j].subject == o.subject && tried[j].detail == o.detail);
+                if (!seen) next = &o;
+            }
+            if (!next || tried_count == tried.size()) break;
+            const Owed owed = *next;
+            tried[tried_count++] = owed;
+            if (finish(owed)) {
+                // Settled unless the finisher noted it again, with a new detail.
+                const Owed* still = find(owed.what, owed.subject);
+                if (still && still->detail == owed.detail) settle_work(owed.what, owed.subject);
+            }
+        }
+    }
+}
+
+bool models_settled() noexcept {
+    if (!model_work_owed()) return true;
+    finish_owed_work(false);
+    return !model_work_owed();
+}
+
+}  // namespace eng
