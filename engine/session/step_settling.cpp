@@ -243,11 +243,12 @@ template <class Look>
 auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
     Enactment trial(entries, Term::atom("forward"));
     try {
+        trial.enact();
         auto seen = look();
         trial.take_back();
         return seen;
     } catch (...) {
-        run_on_spare_room([&] { trial.take_back(); });
+        if (!trial.taken_back()) run_on_spare_room([&] { trial.take_back(); });
         throw;
     }
 }
