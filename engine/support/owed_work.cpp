@@ -84,7 +84,6 @@ void settle_work(OwedWork what, Atom subject) noexcept {
     }
 }
 
-
 void forget_owed_work() noexcept { table().count = 0; }
 
 bool work_owed(OwedWork what, Atom subject) noexcept { return find(what, subject) || find(what, Atom()); }
