@@ -63,18 +63,33 @@ std::vector<Term> sorted_set(std::vector<Term> terms) {
     return terms;
 }
 
-std::vector<Term> victims_in(const Term& model, DeletionMode mode) {
-    std::vector<Term> victims;
+// The doomed elements other than the model, in the order their levels
+// were set.  A snapshot: marking and deleting change the records.
+std::vector<Term> doomed_besides(const Term& model) {
+    std::vector<Term> marked;
     const Term element = Term::var();
     doomed(element, [&] {
         const Term e = element.deref();
-        if (!identical(e, model)) victims.push_back(e);
+        if (!identical(e, model)) marked.push_back(e);
         return false;
     });
+    return marked;
+}
+
+std::vector<Term> victims_in(const Term& model, DeletionMode mode) {
     std::vector<Term> admitted;
-    for (const Term& v : sorted_set(victims))
+    for (const Term& v : sorted_set(doomed_besides(model)))
         if (deletable(model, mode, v)) admitted.push_back(v);
     return admitted;
+}
+
+// The marking was made when the selection was: a link joined to a doomed
+// element since would otherwise go only as a part of its end's removal,
+// leaving the cloud or border node at its other end without links and a
+// chain across a border without its repair.
+void renew_marking(const Term& model, DeletionMode mode) {
+    for (const Term& e : doomed_besides(model))
+        if (deletable(model, mode, e)) renew_deletes(e, mode);
 }
 
 std::vector<Term> affected_by(const std::vector<Term>& victims) {
@@ -122,6 +137,7 @@ void pass(const std::vector<Term>& victims, const std::function<bool(const Term&
 
 bool delete_marked(const Term& model) {
     const DeletionMode mode = read_mode();
+    renew_marking(model, mode);
     const std::vector<Term> victims = victims_in(model, mode);
     if (victims.empty()) return false;
     const std::vector<Term> affected = affected_by(victims);

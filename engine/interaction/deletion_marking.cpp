@@ -169,6 +169,10 @@ void normalize_deletes(const Term& object, DeletionMode mode) {
     keep_only_if_links_stay(object, Reference::base);
 }
 
+void renew_deletes(const Term& object, DeletionMode mode) {
+    if (doomed(object)) expand(object, WalkDirection::from, Reference::base, mode);
+}
+
 void recursive_highlight(const Term& element, WalkDirection dir, Reference ref, DeletionMode mode) {
     if (is_of_sort(element, Term(box_a)))
         walk_box(element, dir, ref, mode);

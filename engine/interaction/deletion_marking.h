@@ -40,6 +40,13 @@ void highlight_deletes(const Term& object, DeletionMode mode);
 // level 1 while all its links stay doomed.
 void normalize_deletes(const Term& object, DeletionMode mode);
 
+// A doomed Object's marking brought up to the model as it stands: Undo,
+// Redo and a replayed step leave the selection as it was, so a link one
+// of them joined to Object since it was marked is marked now, with what
+// it takes along.  An Object not doomed, or marked afresh, is left as it
+// is.
+void renew_deletes(const Term& object, DeletionMode mode);
+
 // recursive_highlight/4 (Element, Direction, Reference, Mode): the deletion
 // walk from Element.  As a goal it fails once complete: run it for its
 // effects.

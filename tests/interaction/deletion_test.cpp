@@ -286,6 +286,25 @@ TEST_F(Deletion, KillPrimitiveErasesForgetsAndDeletes) {
     EXPECT_EQ(sent.front(), "w1 delete " + show(c2));
 }
 
+// Undo, Redo and a replayed step leave the selection as it was: a link
+// one of them joins to a selected compartment is marked when the
+// deletion comes, and goes first, with the cloud it leaves without links.
+TEST_F(Deletion, ALinkJoinedToTheSelectionSinceItWasMarkedGoesWithWhatItTakesAlong) {
+    for (const char* preference : {"0", "1"}) {
+        SCOPED_TRACE(std::string("deleteEndToEnd ") + preference);
+        TearDown();
+        SetUp();
+        select(c2, preference);
+        const Term k2 = placed("K2", "cloud", 60, 50);
+        const Term f2 = transfer("F2", c2, k2);
+        const Term f2_valve = valve_of(f2);
+        ASSERT_TRUE(delete_in(top, preference));
+        EXPECT_EQ(gone(), Strings{"C2"});
+        for (const Term& e : {k2, f2, f2_valve}) EXPECT_FALSE(there(e)) << label(e);
+        EXPECT_EQ(levels(), Strings{});
+    }
+}
+
 TEST_F(Deletion, ThePassesGoLinksFirstThenBoxes) {
     select(c1, "0");
     create_window(A("w1"), top);
