@@ -434,9 +434,12 @@ TEST_P(RandomReplays, AReplayedSessionsExportReplaysToItsModelWhichUndoAndRedoGi
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays,
                          // Seeds 9, 10, 12 and 30 start a second replay while the
-                         // first is paused and make moves by hand after it.
+                         // first is paused and make moves by hand after it; in
+                         // seed 193 a replayed step links a compartment selected
+                         // before it to a border node, and Edit > delete of all
+                         // then takes both.
                          ::testing::Values(Sessions{first_default_seed, 4}, Sessions{5, 4}, Sessions{9, 4},
-                                           Sessions{29, 4}),
+                                           Sessions{29, 4}, Sessions{193, 1}),
                          [](const ::testing::TestParamInfo<Sessions>& info) {
                              return "From" + std::to_string(info.param.first_seed);
                          });
