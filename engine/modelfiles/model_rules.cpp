@@ -17,7 +17,7 @@
 namespace eng {
 namespace {
 
-const Atom border_a("border"), submodel_a("submodel"), function_a("function");
+const Atom border_a("border"), function_a("function");
 
 Term fault(const char* rule, std::initializer_list<Term> args) { return Term::compound(rule, args); }
 
@@ -42,13 +42,6 @@ std::optional<Term> arc_fault(Atom arc) {
     return std::nullopt;
 }
 
-// A border node marks where a link crosses the edge of the submodel that
-// holds it: a top-level model has no edge to cross.
-bool in_nested_submodel(const Term& container) {
-    return container.is_atom() && node_number(container.as_atom()) &&
-           graph::has_class(container.as_atom(), submodel_a) && !is_toplevel(container);
-}
-
 bool has_host(Atom function_node) {
     TrailScope scope;
     return get_host(Term(function_node), Term::var());
@@ -61,11 +54,8 @@ std::optional<Term> node_fault(Atom node) {
     const Term& container = containers.front().arg(0).deref();
     if (!is_root(container) && (!container.is_atom() || !element_exists(container.as_atom())))
         return fault("container_gone", {Term(node), container});
-    if (graph::has_class(node, border_a)) {
-        if (graph::arcs_from(node).empty() && graph::arcs_into(node).empty())
-            return fault("border_without_sections", {Term(node)});
-        if (!in_nested_submodel(container)) return fault("border_outside_submodel", {Term(node)});
-    }
+    if (graph::has_class(node, border_a) && graph::arcs_from(node).empty() && graph::arcs_into(node).empty())
+        return fault("border_without_sections", {Term(node)});
     // A function node that is not drawn by itself is there only for the
     // equation of its host.
     if (graph::has_class(node, function_a) && !appears(Term(node)) && !has_host(node))

@@ -18,8 +18,7 @@ namespace eng {
 //     exist (continuation_gone(A, Next));
 //   - a node lies in exactly one container (node_containers(N, K)), which
 //     is the root, a node or an arc that exists (container_gone(N, C));
-//     a border node has a section at it (border_without_sections(N)) and
-//     lies in a submodel below the top level (border_outside_submodel(N));
+//     a border node has a section at it (border_without_sections(N));
 //     a function node not drawn by itself has a host
 //     (function_without_host(N));
 //   - an element holds one value under each key of its properties

@@ -1,5 +1,7 @@
 // The rules a model is held to, read off the store: what a border node and
 // a function node need around them, and the shapes that keep the rules.
+// A border node is held to its sections only: the file reader takes one in
+// any container, and models edited by hand hold some outside a submodel.
 #include <functional>
 #include <ostream>
 
@@ -31,6 +33,13 @@ struct RuleCase {
 
 void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
 
+// A flow arc00001 from the cloud node00002 into the stock node00001.
+void flow_from_a_cloud(const Term& top) {
+    VocabularyTest::make_node(N(1), "compartment", top);
+    VocabularyTest::make_node(N(2), "cloud", top);
+    VocabularyTest::make_arc(Arc(1), N(2), N(1), "flow");
+}
+
 const RuleCase rule_cases[] = {
     {"ABorderNodeInASubmodel",
      [](const Term& top) {
@@ -46,25 +55,13 @@ const RuleCase rule_cases[] = {
          VocabularyTest::make_node(N(3), "border", top);
          VocabularyTest::make_arc(Arc(1), N(1), N(3));
      },
-     "node00003", "border_outside_submodel(node00003)"},
+     "node00003", "none"},
     {"ABorderNodeOnALine",
      [](const Term& top) {
-         VocabularyTest::make_node(N(1), "compartment", top);
-         VocabularyTest::make_node(N(2), "cloud", top);
-         VocabularyTest::make_arc(Arc(1), N(2), N(1), "flow");
+         flow_from_a_cloud(top);
          VocabularyTest::make_node(N(3), "border", Arc(1));
      },
      "node00003", "border_without_sections(node00003)"},
-    {"ABorderNodeWithASectionOnALine",
-     [](const Term& top) {
-         VocabularyTest::make_node(N(1), "compartment", top);
-         VocabularyTest::make_node(N(2), "cloud", top);
-         VocabularyTest::make_arc(Arc(1), N(2), N(1), "flow");
-         VocabularyTest::make_node(N(3), "border", Arc(1));
-         VocabularyTest::make_node(N(4), "variable", top);
-         VocabularyTest::make_arc(Arc(2), N(3), N(4));
-     },
-     "node00003", "border_outside_submodel(node00003)"},
     {"AStocksFunctionNode",
      [](const Term& top) {
          VocabularyTest::make_node(N(1), "compartment", top);
@@ -84,9 +81,7 @@ const RuleCase rule_cases[] = {
      "node00002", "function_without_host(node00002)"},
     {"AFlowsValve",
      [](const Term& top) {
-         VocabularyTest::make_node(N(1), "compartment", top);
-         VocabularyTest::make_node(N(2), "cloud", top);
-         VocabularyTest::make_arc(Arc(1), N(2), N(1), "flow");
+         flow_from_a_cloud(top);
          VocabularyTest::make_node(N(3), "function", Arc(1));
      },
      "node00003", "none"},

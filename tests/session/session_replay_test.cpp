@@ -118,32 +118,20 @@ TEST_F(SessionReplay, AStepWordOrAnUnmappableRecordEndsTheReplayWithTheStreamClo
 }
 
 // A step that would leave an element the model cannot hold is not made:
-// the replay stops at it and the person is told the rule it breaks.
-TEST_F(SessionReplay, AStepThatWouldBreakARuleOfTheModelEndsTheReplayAndIsTold) {
-    const struct {
-        const char* text;
-        const char* told;
-    } cases[] = {
-        {"[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, function))].\n",
-         "record(1,ill_formed(function_without_host("},
-        {"[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, variable)),"
-         " add(is_node(node00002)), add(subsystem(node00000, node00002)), add(node_class(node00002, border)),"
-         " add(is_arc(arc00001)), add(connection(node00002, node00001, arc00001)),"
-         " add(arc_type(arc00001, influence))].\n",
-         "record(1,ill_formed(border_outside_submodel("},
-    };
-    for (const auto& c : cases) {
-        clear_slot(top, 1);
-        const Strings before = model_snapshot();
-        const Term stream = open_session(c.text);
-        ScriptedFrontEnd fe({"result:ok"});
-        Term result;
-        EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result).substr(0, 5), "fails") << c.text;
-        EXPECT_EQ(model_snapshot(), before) << c.text;
-        EXPECT_FALSE(log_is_open(stream)) << c.text;
-        ASSERT_EQ(fe.commands().size(), 1u) << c.text;
-        EXPECT_NE(fe.commands()[0].find(std::string("s.ssn ") + c.told), std::string::npos) << fe.commands()[0];
-    }
+// the replay stops at it and the person is told the rule it breaks, here
+// a function node with no host to give an equation to.
+TEST_F(SessionReplay, AStepThatWouldBreakARuleOfTheModelIsNotMadeAndEndsTheReplayTold) {
+    const Strings before = model_snapshot();
+    const Term stream = open_session(
+        "[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, function))].\n");
+    ScriptedFrontEnd fe({"result:ok"});
+    Term result;
+    EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result).substr(0, 5), "fails");
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_FALSE(log_is_open(stream));
+    ASSERT_EQ(fe.commands().size(), 1u);
+    EXPECT_NE(fe.commands()[0].find("s.ssn record(1,ill_formed(function_without_host(node00001)))"), std::string::npos)
+        << fe.commands()[0];
 }
 
 TEST_F(SessionReplay, ACutOffLastRecordIsLeftOutAndTold) {
