@@ -328,7 +328,9 @@ void settle_loaded_model(const Term& window, const Term& model, const Term& file
     if (!redraw && resizing_windows(window, [] { return true; })) {
         facts().retract(Term::compound("resizing_windows", {window.deref()}));
     } else {
-        resize_canvas_for(model);
+        // A session's steps give the model the drawing area its writer's
+        // model had, in their own records: what they drew decides nothing.
+        if (!is_session(file)) resize_canvas_for(model);
         for (const Term& w : windows_showing(model)) redraw_window(w);
     }
     update_captions(model);

@@ -6,6 +6,7 @@
 #include "model/containment.h"
 #include "model/database.h"
 #include "model/graph_reading.h"
+#include "model/hosts_and_ghosts.h"
 #include "model/identifiers.h"
 #include "model/link_vocabulary.h"
 #include "model/struct_db.h"
@@ -16,7 +17,7 @@
 namespace eng {
 namespace {
 
-const Atom border_a("border");
+const Atom border_a("border"), function_a("function");
 
 Term fault(const char* rule, std::initializer_list<Term> args) { return Term::compound(rule, args); }
 
@@ -41,6 +42,11 @@ std::optional<Term> arc_fault(Atom arc) {
     return std::nullopt;
 }
 
+bool has_host(Atom function_node) {
+    TrailScope scope;
+    return get_host(Term(function_node), Term::var());
+}
+
 std::optional<Term> node_fault(Atom node) {
     const std::vector<Term> containers = model_answers(Term::compound("subsystem", {Term::var(), Term(node)}));
     if (containers.size() != 1)
@@ -50,6 +56,10 @@ std::optional<Term> node_fault(Atom node) {
         return fault("container_gone", {Term(node), container});
     if (graph::has_class(node, border_a) && graph::arcs_from(node).empty() && graph::arcs_into(node).empty())
         return fault("border_without_sections", {Term(node)});
+    // A function node that is not drawn by itself is there only for the
+    // equation of its host.
+    if (graph::has_class(node, function_a) && !appears(Term(node)) && !has_host(node))
+        return fault("function_without_host", {Term(node)});
     return std::nullopt;
 }
 

@@ -19,6 +19,8 @@ namespace eng {
 //   - a node lies in exactly one container (node_containers(N, K)), which
 //     is the root, a node or an arc that exists (container_gone(N, C));
 //     a border node has a section at it (border_without_sections(N));
+//     a function node not drawn by itself has a host
+//     (function_without_host(N));
 //   - an element holds one value under each key of its properties
 //     (two_values(E, Key)).
 std::optional<Term> element_fault(Atom element);

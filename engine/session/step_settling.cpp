@@ -109,6 +109,8 @@ public:
             const Term& f = fact->deref();
             if (added && f.is_compound(is_arc_a, 1) && f.arg(0).deref().is_atom())
                 made_arcs_.insert(f.arg(0).deref().as_atom());
+            if (added && f.is_compound(is_node_a, 1) && f.arg(0).deref().is_atom())
+                made_nodes_.insert(f.arg(0).deref().as_atom());
             if (!added && f.is_compound(subsystem_a, 2) && f.arg(0).deref().is_atom() && f.arg(1).deref().is_atom())
                 container_before_.insert_or_assign(f.arg(1).deref().as_atom(), f.arg(0).deref().as_atom());
         }
@@ -188,7 +190,11 @@ private:
         bool all_next_gone = !next.empty();
         for (Atom s : next) all_next_gone = all_next_gone && gone(s);
         hangs = hangs || all_next_gone;
-        if (!hangs && parent_of(ends->from) != parent_of(ends->to)) hangs = true;
+        if (!hangs && end_container(ends->from) != end_container(ends->to)) {
+            if (makes_function_for(arc, *ends))
+                return rehomed_.try_emplace(ends->from, *structure::container(ends->to)).second;
+            hangs = true;
+        }
         if (!hangs && makes(arc) && plain_influence(arc))
             for (Atom other : structure::arcs_from(ends->from)) {
                 const std::optional<structure::Ends> o = structure::ends(other);
@@ -198,6 +204,20 @@ private:
             }
         return hangs && doomed_.insert(arc).second;
     }
+    // The container an end lies in once the step has moved it.
+    std::optional<Atom> end_container(Atom node) const {
+        const auto at = rehomed_.find(node);
+        return at == rehomed_.end() ? parent_of(node) : std::optional<Atom>(at->second);
+    }
+    // The function node and its influence the step makes for a host the
+    // person has since put into another container: the gesture would make
+    // them beside the host now, so the node goes where the host is.
+    bool makes_function_for(Atom arc, const structure::Ends& ends) const {
+        const std::optional<Atom> made_in = structure::container(ends.from);
+        return makes(arc) && made_nodes_.contains(ends.from) && structure::arc_type(arc) == influence_a &&
+               structure::node_class(ends.from) == function_a && made_in && !arc_number(*made_in) &&
+               structure::container(ends.to);
+    }
     // An influence of one section: one across a border ends at the
     // submodel, where others may end for other components inside.
     static bool plain_influence(Atom arc) {
@@ -206,6 +226,7 @@ private:
     }
 
     Elements made_arcs_;
+    Elements made_nodes_;
     std::map<Atom, Atom, ByText> container_before_;
     Elements doomed_;
     std::map<Atom, Atom, ByText> rehomed_;

@@ -514,13 +514,27 @@ const HandCase hand_cases[] = {
       "arc_type(_, _)"}},
     {"ACloudWrappedByHandThenTheReplayedConversionOfTheCloud",
      {STOCK_AND_FLOW_INTO_A_CLOUD,
-      "[remove(node_class(node00002, cloud)), add(node_class(node00002, stock)), add(is_node(node00003)),"
+      "[remove(node_class(node00002, cloud)), add(node_class(node00002, compartment)), add(is_node(node00003)),"
       " add(subsystem(node00000, node00003)), add(node_class(node00003, function)), add(is_arc(arc00002)),"
       " add(connection(node00002, node00003, arc00002)), add(arc_type(arc00002, influence))]."},
      2,
      cloud_wrapped_by_hand,
-     {"node_class(node00002, stock)", "subsystem(node00150, node00002)", "continues(arc00001, arc00150)"},
-     {"node_class(node00003, _)", "arc_type(arc00002, _)"}},
+     {"node_class(node00002, compartment)", "subsystem(node00150, node00002)", "continues(arc00001, arc00150)",
+      "subsystem(node00150, node00003)", "node_class(node00003, function)",
+      "connection(node00002, node00003, arc00002)", "arc_type(arc00002, influence)"},
+     {"subsystem(node00000, node00003)"}},
+    {"ACloudWithoutLinksWrappedByHandThenTheReplayedConversionOfTheCloud",
+     {"[add(is_node(node00002)), add(subsystem(node00000, node00002)), add(node_class(node00002, cloud)),"
+      " add(graphical_info(node00002, centre, [450,300]))].",
+      "[remove(node_class(node00002, cloud)), add(node_class(node00002, compartment)), add(is_node(node00003)),"
+      " add(subsystem(node00000, node00003)), add(node_class(node00003, function)), add(is_arc(arc00002)),"
+      " add(connection(node00002, node00003, arc00002)), add(arc_type(arc00002, influence))]."},
+     1,
+     {"add(is_node(node00150))", "add(subsystem(node00000, node00150))", "add(node_class(node00150, submodel))",
+      "remove(subsystem(node00000, node00002))", "add(subsystem(node00150, node00002))"},
+     {"subsystem(node00150, node00002)", "subsystem(node00150, node00003)",
+      "connection(node00002, node00003, arc00002)"},
+     {"subsystem(node00000, node00003)"}},
 };
 
 const char* window_name(Window w) {

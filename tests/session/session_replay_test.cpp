@@ -117,6 +117,23 @@ TEST_F(SessionReplay, AStepWordOrAnUnmappableRecordEndsTheReplayWithTheStreamClo
     }
 }
 
+// A step that would leave an element the model cannot hold is not made:
+// the replay stops at it and the person is told the rule it breaks, here
+// a function node with no host to give an equation to.
+TEST_F(SessionReplay, AStepThatWouldBreakARuleOfTheModelIsNotMadeAndEndsTheReplayTold) {
+    const Strings before = model_snapshot();
+    const Term stream = open_session(
+        "[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, function))].\n");
+    ScriptedFrontEnd fe({"result:ok"});
+    Term result;
+    EXPECT_EQ(step(stream, 1, term("[node00000-node00000]"), result).substr(0, 5), "fails");
+    EXPECT_EQ(model_snapshot(), before);
+    EXPECT_FALSE(log_is_open(stream));
+    ASSERT_EQ(fe.commands().size(), 1u);
+    EXPECT_NE(fe.commands()[0].find("s.ssn record(1,ill_formed(function_without_host(node00001)))"), std::string::npos)
+        << fe.commands()[0];
+}
+
 TEST_F(SessionReplay, ACutOffLastRecordIsLeftOutAndTold) {
     const Term stream = open_session("[add(node_refinement(node00000, a, 1))].\n[add(node_ref");
     ScriptedFrontEnd fe({"result:ok"});

@@ -587,5 +587,111 @@ TEST(AReplayedWrapAndDissolveOfALinksEndAfterItsStartWasDeletedByHand, LeaveNoLi
               "reopened: told {offer_restore}, the model shown 1 exit\n");
 }
 
+// A stock at (150,300), a flow from it to empty canvas (a cloud at
+// (450,300)) and the cloud made a stock with the compartment tool,
+// exported with a pause after each record.  In a fresh engine the session
+// runs to the flow, the person draws a submodel round the cloud, and Redo
+// replays the conversion: the new stock gets its function node beside it
+// in the submodel, as the compartment tool gives one now; Undo and Redo
+// meet one model at every slot, and the file File > save_as writes opens
+// as the model shown.
+TEST(AReplayedConversionOfACloudThePersonWrappedInASubmodel, MakesTheFunctionNodeBesideTheStock) {
+    if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    const FrontEndRun run = run_visual_front_end(modeller_engines + model_comparison + line_checks + R"TCL(
+        # The submodel whose parts in TEXT name ID, or top.
+        proc container_in {text id} {
+            foreach {- s parts} [regexp -all -inline -line {^node\(([^,]+),submodel,\[([^]]*)\]} $text] {
+                if {$id in [split $parts ,]} { return $s }
+            }
+            return top
+        }
+        # The stocks of model M, and how many have a function node in the
+        # container they lie in, read off its text.
+        proc stocks_and_their_function_nodes {m} {
+            set text [raw_text $m]
+            set stocks [lmap {- id} [regexp -all -inline -line {^node\(([^,]+),compartment,} $text] { set id }]
+            set functions [lmap {- id} [regexp -all -inline -line {^node\(([^,]+),function,} $text] { set id }]
+            set beside 0
+            foreach {- from to} [regexp -all -inline -line {^arc\([^,]+,([^,]+),([^,]+),influence,} $text] {
+                if {$from in $functions && $to in $stocks &&
+                    [container_in $text $from] eq [container_in $text $to]} { incr beside }
+            }
+            return "[llength $stocks] stock(s), $beside with a function node beside it"
+        }
+        engine
+        person::tool compartment
+        person::click $c 150 300
+        person::tool flow
+        person::drag_from $c 150 300 450 300
+        person::tool compartment
+        person::click $c 450 300
+        exported_with_pauses $c [file join $models s.ssn]
+        puts "written: [stocks_and_their_function_nodes $m] [answers]"
+        engine
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c file run_session
+        set m [lindex [binding "shows_model('$c', M)"] 0]
+        while {![regexp -line {^node\([^,]+,cloud,} [raw_text $m]]} { person::redo $c }
+        person::tool submodel
+        person::drag_from $c 420 270 480 330
+        while {[fe::call "running_session($m, _, _)"] eq "exit"} { person::redo $c }
+        set shown [text_of $m]
+        puts "replayed: [stocks_and_their_function_nodes $m], lines with a lost end {[dangling $m]} [answers]"
+        puts "ring: Redo meets the model Undo met at each slot {[ring_walk $m $c $shown]} [answers]"
+        saved_and_reopened $c [file join $models r.vrl] $shown
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "written: 2 stock(s), 2 with a function node beside it exit\n"
+              "replayed: 2 stock(s), 2 with a function node beside it, lines with a lost end {} exit\n"
+              "ring: Redo meets the model Undo met at each slot {1 1 1 1 1} exit\n"
+              "saved: told {} exit\n"
+              "reopened: told {offer_restore}, the model shown 1 exit\n");
+}
+
+// A cloud placed near the left edge of a new top-level window W2 and made
+// a stock with the compartment tool, then a variable placed; W2's session
+// exported and replayed to its end in another new top-level window W3:
+// W3's model has the drawing area W2's model has, near the edge as away
+// from it.
+class ReplayOfACloudMadeAStock : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!visual_front_end_available()) GTEST_SKIP() << "xvfb-run or wish is not installed";
+    }
+};
+
+TEST_P(ReplayOfACloudMadeAStock, GivesTheDrawingAreaOfTheModelWritten) {
+    const FrontEndRun run = run_visual_front_end(modeller_engines + R"TCL(
+        engine
+        person::menu $c file new_toplevel
+        lassign $person::desktop m2 c2
+        person::tool cloud
+        person::click $c2 )TCL" + std::to_string(GetParam()) + R"TCL( 238
+        person::tool compartment
+        person::click $c2 )TCL" + std::to_string(GetParam()) + R"TCL( 238
+        person::tool variable
+        person::click $c2 300 100
+        set written [binding "get_shape($m2, internal_extent, E)"]
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c2 file export_session
+        person::menu $c2 file new_toplevel
+        lassign $person::desktop m3 c3
+        set person::files [list [file join $models s.ssn]]
+        person::menu $c3 file run_session
+        while {[fe::call "running_session($m3, _, _)"] eq "exit"} { person::redo $c3 }
+        puts "written $written, replayed [binding "get_shape($m3, internal_extent, E)"] [answers]"
+        fe::finish
+    )TCL");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "written [0,0,800,480], replayed [0,0,800,480] exit\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunSession, ReplayOfACloudMadeAStock, ::testing::Values(19, 100),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return (info.param < 50 ? "NearTheLeftEdge" : "AwayFromTheEdge");
+                         });
+
 }  // namespace
 }  // namespace eng::testing
