@@ -25,6 +25,8 @@
 // nodes and arcs.  A failure prints the seed and the goals of its session.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "frontend_fixture.h"
@@ -430,6 +432,8 @@ TEST_P(RandomReplays, AReplayedSessionsExportReplaysToItsModelWhichUndoAndRedoGi
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("goals"), std::string::npos) << run.output;
+    // A long run asked for reports what its sessions made, seed by seed.
+    if (std::getenv("RANDOM_SESSION_COUNT")) std::cout << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomReplays,

@@ -1,6 +1,7 @@
 // The seeds the random-session tests run: each test instance runs a
 // number of seeds from a first one; RANDOM_SESSION_SEED replays one seed,
-// RANDOM_SESSION_COUNT runs that many from the first, and
+// RANDOM_SESSION_COUNT runs that many from the first (from
+// RANDOM_SESSION_FIRST, or 1, so that long runs split into shards), and
 // RANDOM_SESSION_LENGTH and RANDOM_SESSION_KILLS set a session's gestures
 // and kills, all in the instance of the first default seed.
 #pragma once
@@ -55,7 +56,8 @@ inline SeededCalls seeded_calls(const char* proc, const Sessions& instance, cons
         seeded.skipped = "the seeds asked for run in the first instance";
         return seeded;
     }
-    const int first = count > 0 ? 1 : instance.first_seed, last = count > 0 ? count : first + instance.count - 1;
+    const int first = count > 0 ? std::stoi(from_env("RANDOM_SESSION_FIRST", "1")) : instance.first_seed,
+              last = first + (count > 0 ? count : instance.count) - 1;
     for (int seed = first; seed <= last; ++seed) seeded.calls += proc + (" " + std::to_string(seed)) + tail;
     return seeded;
 }
