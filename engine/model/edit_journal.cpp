@@ -16,9 +16,6 @@ Hook<void(JournalRemnant&&)> taking_back_fell_short("taking_back_fell_short", []
 }  // namespace eng::hooks
 
 namespace eng {
-namespace {
-
-}  // namespace
 
 struct JournalStep {
     enum class Kind : unsigned char { stored, removed, entered, cancelled };
@@ -150,6 +147,13 @@ void take_back_newest_change(std::vector<Step>& steps, std::size_t mark) {
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(start), steps.end());
 }
 
+// How many times the log has drained: a remnant made before the last
+// drain names entries that have left it for good.
+std::size_t& drains() {
+    static std::size_t count = 0;
+    return count;
+}
+
 void record(Step step) {
     if (!journal().marks.empty()) journal().steps.push_back(std::move(step));
 }
@@ -169,13 +173,6 @@ void close_one() {
 // step gives the parts their order: so one copy of them serves every
 // removal, and removing the parts of a parent one by one costs no more
 // than their number.
-// How many times the log has drained: a remnant made before the last
-// drain names entries that have left it for good.
-std::size_t& drains() {
-    static std::size_t count = 0;
-    return count;
-}
-
 bool parts_kept(const Term& parent) {
     const Journal& j = journal();
     const auto at = j.parts_kept_at.find(parent.as_atom().index());
