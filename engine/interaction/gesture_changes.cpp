@@ -96,9 +96,8 @@ GestureRelease::GestureRelease(const std::optional<Term>& top) {
     open.reset();
 }
 
-// Taking back asks for memory: should that run short too, the changes not
-// taken back stay whole with their log entries (model/edit_journal.h), and
-// nothing leaves the destructor.
+// Taking back asks for memory: should that run short too, what is left is
+// owed (session/abandoned_moves.h), and nothing leaves the destructor.
 GestureRelease::~GestureRelease() {
     if (settled_) return;
     try {
@@ -118,14 +117,13 @@ bool GestureRelease::take_back() {
     settled_ = true;
     if (journal_) {
         const bool changed = edit_journal_holds_changes(*journal_);
-        take_back_edit_journal(*journal_);
+        take_back_own_changes(top_.value_or(Term::var()), journal_);
         return changed;
     }
     // The drawing's caches alone are left pending, as a move end leaves
     // them.
     if (!waiting(top_)) return false;
-    if (top_) restart_move(*top_);
-    else restart_move();
+    take_back_own_changes(top_.value_or(Term::var()), std::nullopt);
     return true;
 }
 

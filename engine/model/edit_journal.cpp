@@ -5,21 +5,21 @@
 #include <utility>
 
 #include "model/database.h"
+#include "terms/error.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng::hooks {
 
-Hook<void()> taking_back_fell_short("taking_back_fell_short", [] {});
+Hook<void(JournalRemnant&&)> taking_back_fell_short("taking_back_fell_short", [](JournalRemnant&&) {});
 
 }  // namespace eng::hooks
 
 namespace eng {
-namespace {
 
-struct Step {
+struct JournalStep {
     enum class Kind : unsigned char { stored, removed, entered, cancelled };
-    explicit Step(Kind k) : kind(k) {}
+    explicit JournalStep(Kind k) : kind(k) {}
     Kind kind;
     LogSide side = LogSide::additions;
     std::size_t slot = 0;
@@ -28,6 +28,10 @@ struct Step {
     std::vector<Term> siblings;  // removed parts of a pattern: their parent's parts, in order
     std::size_t place = 0;       // removed part: how many parts came before it
 };
+
+namespace {
+
+using Step = JournalStep;
 
 const Atom is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem");
 
@@ -125,8 +129,7 @@ bool is_log_step(const Step& step) {
 // back whole or not at all, its fact and its entries together, as it was
 // made (change_log.h).  Room for the entries that come back is taken
 // before either.
-void take_back_newest_change(std::size_t mark) {
-    std::vector<Step>& steps = journal().steps;
+void take_back_newest_change(std::vector<Step>& steps, std::size_t mark) {
     std::size_t start = steps.size() - 1;
     while (start > mark && is_log_step(steps[start])) --start;
     if (is_log_step(steps[start])) {
@@ -142,6 +145,13 @@ void take_back_newest_change(std::size_t mark) {
     reverse(steps[start]);
     for (std::size_t at = steps.size(); at-- > start + 1;) reverse(steps[at]);
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(start), steps.end());
+}
+
+// How many times the log has drained: a remnant made before the last
+// drain names entries that have left it for good.
+std::size_t& drains() {
+    static std::size_t count = 0;
+    return count;
 }
 
 void record(Step step) {
@@ -189,24 +199,46 @@ void take_back_edit_journal(std::size_t mark) {
     // A drain since the open has put the steps before it out of reach.
     if (!j.marks.empty()) mark = std::min(mark, j.marks.back());
     try {
-        while (j.steps.size() > mark) take_back_newest_change(mark);
+        while (j.steps.size() > mark) take_back_newest_change(j.steps, mark);
     } catch (...) {
         // A change whose taking back raised (out of memory, say) stands
         // whole, in the store and in the log; the changes not reached
         // stay recorded for an enclosing journal to take back, and this
         // one closes all the same.  With none to take them back, they
-        // stand as made, and the engine hears it.
-        close_one();
-        if (j.marks.empty()) {
+        // leave the journal as its remnant, which the engine hears of.
+        if (j.marks.size() == 1) {
+            j.steps.erase(j.steps.begin(), j.steps.begin() + static_cast<std::ptrdiff_t>(mark));
+            JournalRemnant left(std::move(j.steps));
+            close_one();
             try {
-                hooks::taking_back_fell_short();
+                hooks::taking_back_fell_short(std::move(left));
             } catch (...) {
             }
+        } else {
+            close_one();
         }
         throw;
     }
     close_one();
 }
+
+JournalRemnant::JournalRemnant(std::vector<JournalStep>&& steps) : steps_(std::move(steps)), drains_(drains()) {}
+JournalRemnant::JournalRemnant(JournalRemnant&&) noexcept = default;
+JournalRemnant& JournalRemnant::operator=(JournalRemnant&&) noexcept = default;
+JournalRemnant::~JournalRemnant() = default;
+
+void JournalRemnant::take_back() {
+    if (steps_.empty()) return;
+    if (drains_ != drains()) {
+        // Its entries have left the log: what it would put back there
+        // would stand for no change.
+        steps_.clear();
+        throw_existence_error("edit_journal", Term::atom("remnant"));
+    }
+    while (!steps_.empty()) take_back_newest_change(steps_, 0);
+}
+
+bool JournalRemnant::taken_back() const { return steps_.empty(); }
 
 void each_fact_to_put_back(FunctionRef<void(const Term&)> visit) {
     for (const Step& step : journal().steps) {
@@ -237,6 +269,7 @@ void keep_edit_journal_since(std::size_t place) {
 }
 
 void journal_log_drained() {
+    ++drains();
     Journal& j = journal();
     j.steps.clear();
     j.parts_kept_at.clear();

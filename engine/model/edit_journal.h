@@ -32,6 +32,29 @@ namespace eng {
 // The two halves of the change log.
 enum class LogSide : unsigned char { additions, removals };
 
+struct JournalStep;
+
+// What the outermost journal could not take back, for want of memory:
+// the changes not reached, newest last, each still whole in the store and
+// the log.  Taking it back goes on where it stopped, newest first, and can
+// be begun again where it runs short; moving it asks for no memory.  Once
+// the log has drained meanwhile, the entries it would restore have left
+// for good, and taking it back raises an existence error, dropping it.
+class JournalRemnant {
+public:
+    explicit JournalRemnant(std::vector<JournalStep>&& steps);
+    JournalRemnant(JournalRemnant&&) noexcept;
+    JournalRemnant& operator=(JournalRemnant&&) noexcept;
+    ~JournalRemnant();
+
+    void take_back();
+    bool taken_back() const;
+
+private:
+    std::vector<JournalStep> steps_;
+    std::size_t drains_;  // the log's drains as it was made
+};
+
 // Opens a journal, nested in any that is open, and gives its mark.
 std::size_t open_edit_journal();
 // Keeps what was recorded since the innermost open; an enclosing journal
@@ -117,8 +140,8 @@ namespace eng::hooks {
 // taking_back_fell_short: taking back the outermost journal ran short of
 // memory midway.  The changes it did not reach stand, each whole with its
 // entries, but an edit cut short among them may have left an element
-// without some of its facts: the session stops the autosave of the models
-// whose changes are pending.  Does nothing until filled.
-extern Hook<void()> taking_back_fell_short;
+// without some of its facts: the session keeps the remnant, to take it
+// back once memory allows.  Does nothing until filled.
+extern Hook<void(JournalRemnant&&)> taking_back_fell_short;
 
 }  // namespace eng::hooks

@@ -14,6 +14,7 @@
 #include "session/change_replay.h"
 #include "session/gesture_state.h"
 #include "session/interaction_phase.h"
+#include "session/owed_takings_back.h"
 #include "session/session_windows.h"
 #include "support/spare_room.h"
 #include "terms/error.h"
@@ -169,8 +170,13 @@ OwnChanges::OwnChanges(const Term& top) : top_(top.deref()), raising_(std::uncau
     ++commands_under_way;
 }
 
+void OwnChanges::leave() {
+    if (counted_) --commands_under_way;
+    counted_ = false;
+}
+
 OwnChanges::~OwnChanges() {
-    --commands_under_way;
+    leave();
     if (open_ && std::uncaught_exceptions() > raising_) {
         // The command raised before it settled: its changes go back with
         // the error, which is the one reported.
@@ -192,17 +198,25 @@ void OwnChanges::keep() {
 void OwnChanges::take_back() {
     if (!open_) return;
     open_ = false;
+    // What its own journal cannot take back is no longer left to it.
+    leave();
     const SpareRoomInUse room;
+    take_back_own_changes(top_, journal_);
+}
+
+void take_back_own_changes(const Term& top, std::optional<std::size_t> journal) {
     try {
-        if (journal_) take_back_edit_journal(*journal_);
-        else restart_move(top_);
+        if (journal) take_back_edit_journal(*journal);
+        else restart_move(top);
     } catch (const std::bad_alloc&) {
-        // What could not be taken back stays pending: the model's log can
-        // give back neither the model before the command nor the model
-        // now, and goes.
-        if (top_.is_atom()) {
+        // What could not be taken back stays pending, owed: an outermost
+        // journal hands its remnant over itself.  Inside another journal,
+        // which may yet keep it, the model's log can give back neither the
+        // model before the command nor the model now, and goes.
+        if (!journal) owe_withdrawal_of_pending(top);
+        else if (edit_journal_open() && top.deref().is_atom()) {
             try {
-                give_up_autosave(top_, memory_error());
+                give_up_autosave(top, memory_error());
             } catch (...) {
             }
         }
@@ -217,15 +231,10 @@ Term changes_owner_of(const Term& element) {
 }
 
 void provide_abandoned_moves() {
-    hooks::taking_back_fell_short.fill([] {
-        if (commands_under_way > 0) return;
-        const Term top = Term::var();
-        std::vector<Term> concerned;
-        is_toplevel(top, [&] {
-            if (anything_done(top.deref().as_atom())) concerned.push_back(top.deref());
-            return false;
-        });
-        for (const Term& model : concerned) give_up_autosave(model, memory_error());
+    // Inside a command that owns its changes, the remnant is left to it:
+    // it takes back all that is pending, or keeps it.
+    hooks::taking_back_fell_short.fill([](JournalRemnant&& left) {
+        if (commands_under_way == 0) owe_taking_back(std::move(left));
     });
 }
 

@@ -65,9 +65,9 @@ void put_back_link_start(const std::vector<Term>& facts);
 // every removal, which costs too much on a large model.  Left unsettled,
 // the changes stand; but a command that raises before it settles is
 // taken back whole as the error leaves it, every window of Top drawn
-// again, or, where memory is short even for that, the model's autosave
-// stops (no_autosave).  While one lives, an edit scope inside it whose
-// taking back runs short leaves the rest to it.
+// again, or, where memory is short even for that, what is left is owed.
+// While one lives, an edit scope inside it whose taking back runs short
+// leaves the rest to it.
 class OwnChanges {
 public:
     explicit OwnChanges(const Term& top);
@@ -78,24 +78,34 @@ public:
     // The changes stand; the journal closes, so that a move can end.
     void keep();
     // The changes are taken back.  When that runs out of memory, what it
-    // could not take back stays pending and the model's autosave stops
-    // (no_autosave), before the error goes on.
+    // could not take back is owed (take_back_own_changes), before the
+    // error goes on.
     void take_back();
 
 private:
+    // No longer counted among the commands under way.
+    void leave();
+
     Term top_;
     std::optional<std::size_t> journal_;
     bool open_ = true;
+    bool counted_ = true;
     int raising_;  // exceptions on their way as the command began
 };
+
+// What a command or gesture changed in the top-level model Top (every
+// model when Top is no model) taken back: what its journal, opened at
+// `journal`, recorded, or without one every change pending for Top.  What
+// runs short of memory is owed, taken back as soon as a goal ends with
+// room (owed_takings_back.h), before the error goes on.
+void take_back_own_changes(const Term& top, std::optional<std::size_t> journal);
 
 // The model to hand OwnChanges for a command on Element: the top-level
 // model it lies in, or no model (every model) when it lies in none.
 Term changes_owner_of(const Term& element);
 
-// Start-up: an edit whose taking back runs short outside any command that
-// owns its changes stops the autosave of the models it left changes
-// pending in (model/edit_journal.h).
+// Start-up: what an edit could not take back, outside any command that
+// owns its changes, is owed (model/edit_journal.h).
 void provide_abandoned_moves();
 
 }  // namespace eng

@@ -97,8 +97,7 @@ void finish_own_move(OwnChanges& changes, const Term& model, const Term& flag) {
         try {
             changes.take_back();
         } catch (const std::bad_alloc&) {
-            // What could not be taken back stays pending, the model's
-            // autosave stopped.
+            // What could not be taken back is owed.
         }
         // The move end's error is the one reported: each window is drawn
         // again as far as it can be.

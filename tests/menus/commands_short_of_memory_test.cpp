@@ -370,7 +370,8 @@ using Goal = std::function<std::string(const Session&)>;
 // A row of the table: what readies the session, the goal the front end
 // sends, the goals the person goes on with before the checks (the release
 // after a press, the move after a save), and whether a clean-up of the
-// command draws, so that the row is also run with two allocations refused.
+// command draws, so that the row is also run with two allocations refused
+// and with memory gone for good.
 struct Row {
     std::string name;
     std::function<void(Session&, const fs::path& folder)> ready;
@@ -499,7 +500,7 @@ std::vector<Row> base_rows() {
          },
          edit("paste"), Way::step},
         {"Model > Insert", choose_other, [](const Session& s) { return menu(s, "model", "insert"); }, Way::step},
-        {"File > new", nothing, file("new"), Way::step},
+        {"File > new", nothing, file("new"), Way::step, {}, true},
         {"File > open", choose_other, file("open"), Way::opens, {}, true},
         {"File > run_session",
          [](Session& s, const fs::path& f) {
@@ -1384,10 +1385,7 @@ TEST_P(CommandsShortOfMemory, StandsOrIsTakenBackWholeWhereverMemoryFails) {
     for (const int n : refusals(made)) attempts.push_back({n, 0});
     if (row.pairs) {
         for (const Refused& pair : refused_pairs(made)) attempts.push_back(pair);
-        // A gesture's own withdrawal is not yet owed where memory goes for
-        // good: Undo, Redo and a file opened are.
-        if (row.way != Way::step)
-            for (const int n : refused_for_good(made)) attempts.push_back({n, 0, true});
+        for (const int n : refused_for_good(made)) attempts.push_back({n, 0, true});
     }
     std::fprintf(stderr, "%s: %d allocations, %zu attempts\n", row.name.c_str(), made, attempts.size());
     for (const Refused& at : attempts) {

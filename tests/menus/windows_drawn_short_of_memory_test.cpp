@@ -638,6 +638,8 @@ INSTANTIATE_TEST_SUITE_P(
         Owed{{"close_of_a_submodel_window", 5, submodel_opened,
               [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
              40},
+        Owed{{"file_new", 20, [](Session&, const fs::path&) {}, [](const Session& s) { return menu(s, "file", "new"); }},
+             120},
         Owed{{"file_new_toplevel", 5, [](Session&, const fs::path&) {},
               [](const Session& s) { return menu(s, "file", "new_toplevel"); }},
              80},

@@ -6,12 +6,14 @@
 // went, leaves its changes not reached whole in the store and in the log.
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "helpers/memory_watch.h"
 #include "model/edit_journal.h"
 #include "model_test_support.h"
+#include "terms/error.h"
 
 namespace eng::testing {
 namespace {
@@ -171,6 +173,76 @@ TEST_F(ChangesShortOfMemory, TakingBackThatRunsShortLeavesWhatItDidNotReachWhole
             expect_log_agrees_with(before);
         }
     }
+}
+
+// What the outermost journal hands over where its taking back runs short,
+// kept here as the session keeps it, for as long as a test lives.
+class RemnantsKept {
+public:
+    RemnantsKept() {
+        hooks::taking_back_fell_short.fill([this](JournalRemnant&& left) { kept.emplace(std::move(left)); });
+    }
+    ~RemnantsKept() { hooks::taking_back_fell_short.reset(); }
+    RemnantsKept(const RemnantsKept&) = delete;
+    RemnantsKept& operator=(const RemnantsKept&) = delete;
+    std::optional<JournalRemnant> kept;
+};
+
+// The same, and the remnant taken back once memory is there again: the
+// model as it was, the parts of each node in their order, nothing pending.
+TEST_F(ChangesShortOfMemory, ARemnantTakenBackWithRoomGivesBackTheModelAsItWas) {
+    RemnantsKept remnants;
+    for (const Change& change : changes) {
+        bool ran_short = true;
+        for (long long budget = 0; ran_short; budget += budget_step) {
+            SCOPED_TRACE(std::string(change.name) + ", " + std::to_string(budget) + " bytes");
+            SetUp();
+            remnants.kept.reset();
+            const Strings before = model();
+            const Strings parts = answers(F("subsystem", {V(), V()}));
+            const std::size_t mark = open_edit_journal();
+            change.make();
+            ran_short = runs_short_within(budget, [&] { take_back_edit_journal(mark); });
+            ASSERT_EQ(remnants.kept.has_value(), ran_short);
+            if (ran_short) {
+                remnants.kept->take_back();
+                EXPECT_TRUE(remnants.kept->taken_back());
+            }
+            EXPECT_EQ(sorted(model()), sorted(before));
+            EXPECT_EQ(answers(F("subsystem", {V(), V()})), parts);
+            EXPECT_FALSE(anything_done());
+        }
+    }
+}
+
+// A journal inside another leaves what it did not reach to the outer one,
+// which takes it back: no remnant.
+TEST_F(ChangesShortOfMemory, AnInnerJournalThatRunsShortLeavesTheRestToTheOuterOne) {
+    RemnantsKept remnants;
+    const Strings before = model();
+    const std::size_t outer = open_edit_journal();
+    const std::size_t inner = open_edit_journal();
+    changes[3].make();
+    ASSERT_TRUE(runs_short_within(0, [&] { take_back_edit_journal(inner); }));
+    EXPECT_FALSE(remnants.kept.has_value());
+    take_back_edit_journal(outer);
+    EXPECT_EQ(sorted(model()), sorted(before));
+    EXPECT_FALSE(anything_done());
+}
+
+// Once the log has drained, the entries a remnant would restore have left
+// it for good: taking it back is refused, and it is dropped.
+TEST_F(ChangesShortOfMemory, ARemnantWhoseEntriesTheLogDrainedIsDropped) {
+    RemnantsKept remnants;
+    const std::size_t mark = open_edit_journal();
+    changes[3].make();
+    ASSERT_TRUE(runs_short_within(0, [&] { take_back_edit_journal(mark); }));
+    ASSERT_TRUE(remnants.kept.has_value());
+    drain_log();
+    const Strings drained = model();
+    EXPECT_THROW(remnants.kept->take_back(), EngineError);
+    EXPECT_TRUE(remnants.kept->taken_back());
+    EXPECT_EQ(model(), drained);
 }
 
 }  // namespace
