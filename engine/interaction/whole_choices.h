@@ -48,10 +48,10 @@ struct OwedChoice {
 // found put back first, so that it is made whole; where even that runs
 // short, the mode, the cursor, the caption in editing and the class to add
 // are put back as they were (as work owed, should that run short too), and
-// the choice fails.  Once a step of the goal stood (`owed`), the choice is made all
-// the same: as work owed, which asks for no memory and is done before the
-// next goal from the front end acts.  Whether the choice was made, or is
-// owed; memory running out never raises from here.
+// the choice fails.  Once a step of the goal stood (`owed`), the choice is
+// made all the same: as work owed, which asks for no memory and is done
+// before the next goal from the front end acts.  Whether the choice was
+// made, or is owed; memory running out never raises from here.
 template <class Choose>
 bool chosen_whole(Choose choose, std::optional<OwedChoice> owed = std::nullopt) {
     std::optional<ChoiceBefore> before;

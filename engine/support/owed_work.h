@@ -2,10 +2,10 @@
 // the room kept aside (a window to draw again, what is left of a closed
 // model to remove, log records to write, a new model to withdraw, a step
 // to take back, a window to forget, the telling that a model's autosave
-// stopped, a tool or mode choice to make or to put back), noted
-// where noting asks for no memory and finished as soon as
-// a goal ends with room.  Each kind of work is finished by the folder
-// that knows how, through the finisher it fills at start-up.
+// stopped, a tool or mode choice to make or to put back), noted where
+// noting asks for no memory and finished as soon as a goal ends with
+// room.  Each kind of work is finished by the folder that knows how,
+// through the finisher it fills at start-up.
 #pragma once
 
 #include <cstdint>

@@ -185,17 +185,22 @@ public:
         GetParam().ready(s);
         return true;
     }
+
+    // The allocations the case's goal asks for, with room.
+    int allocations_with_room() {
+        int made = 0;
+        const ScratchFolder folder{"standing-answers"};
+        Session s(folder.path());
+        if (!readied(s, folder.path())) return 0;
+        EXPECT_EQ(s.run(GetParam().goal(s), counting(made)), "exit") << "with room";
+        return made;
+    }
 };
 
 TEST_P(StandingAnswers, AnswerWhatStood) {
     const Case& c = GetParam();
-    int made = 0;
-    {
-        const ScratchFolder folder{"standing-answers"};
-        Session s(folder.path());
-        ASSERT_TRUE(readied(s, folder.path()));
-        EXPECT_EQ(s.run(c.goal(s), counting(made)), "exit") << "with room";
-    }
+    const int made = allocations_with_room();
+    ASSERT_GT(made, 0);
     int stood_short = 0;  // attempts in which something stood and memory ran short after
     for (int n = 1; n <= made + 1; ++n) {
         const ScratchFolder folder{"standing-answers"};
@@ -260,13 +265,8 @@ class ChoicesShortAgain : public StandingAnswers {};
 
 TEST_P(ChoicesShortAgain, AreMadeWholeOrLeftWhollyUndone) {
     const Case& c = GetParam();
-    int made = 0;
-    {
-        const ScratchFolder folder{"choices-short-again"};
-        Session s(folder.path());
-        ASSERT_TRUE(readied(s, folder.path()));
-        EXPECT_EQ(s.run(c.goal(s), counting(made)), "exit") << "with room";
-    }
+    const int made = allocations_with_room();
+    ASSERT_GT(made, 0);
     int undone = 0, owed = 0;  // attempts answered fail, and exit with the choice owed
     for (int n = 1; n <= made; ++n) {
         for (const int more : {3, 4, 6, 9}) {
