@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -234,26 +236,31 @@ const Case commands[] = {
 
 // Typed into, the caption's commit stands as a step before the choice is
 // made; left as it was, it stands as nothing.
-const Case choices[] = {
+const Case choices_after_a_step[] = {
     {"the select mode chosen with a caption being edited", [](Session& s) { caption_typed(s, "named"); },
      [](const Session&) { return std::string("tk_mode_select(select)"); }, Choice{"select", "arrow"}},
     {"a tool chosen with a caption being edited", [](Session& s) { caption_typed(s, "named"); },
      [](const Session&) { return std::string("tk_menu_select(squirt, from_box)"); }, Choice{"add", "target"}},
+};
+
+const Case choices_alone[] = {
     {"the select mode chosen with a caption left as it was", [](Session& s) { caption_typed(s, ""); },
      [](const Session&) { return std::string("tk_mode_select(select)"); }, Choice{"select", "arrow"}},
     {"a tool chosen with a caption left as it was", [](Session& s) { caption_typed(s, ""); },
      [](const Session&) { return std::string("tk_menu_select(squirt, from_box)"); }, Choice{"add", "target"}},
 };
 
-std::vector<Case> every_goal() {
-    std::vector<Case> goals(std::begin(commands), std::end(commands));
-    goals.insert(goals.end(), std::begin(choices), std::end(choices));
-    return goals;
+std::vector<Case> joined(std::initializer_list<std::span<const Case>> lists) {
+    std::vector<Case> cases;
+    for (const std::span<const Case> list : lists) cases.insert(cases.end(), list.begin(), list.end());
+    return cases;
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) { return letters_and_digits(info.param.name); }
 
-INSTANTIATE_TEST_SUITE_P(EachGoal, StandingAnswers, ::testing::ValuesIn(every_goal()), case_name);
+// Goals after which something stood.
+INSTANTIATE_TEST_SUITE_P(EachGoal, StandingAnswers, ::testing::ValuesIn(joined({commands, choices_after_a_step})),
+                         case_name);
 
 // A choice whose memory runs out, and again in each try to make it anew on
 // the room kept aside: each allocation of the choice refused together with
@@ -291,7 +298,8 @@ TEST_P(ChoicesShortAgain, AreMadeWholeOrLeftWhollyUndone) {
     EXPECT_GT(undone + owed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachChoice, ChoicesShortAgain, ::testing::ValuesIn(choices), case_name);
+INSTANTIATE_TEST_SUITE_P(EachChoice, ChoicesShortAgain,
+                         ::testing::ValuesIn(joined({choices_after_a_step, choices_alone})), case_name);
 
 }  // namespace
 }  // namespace eng::testing
