@@ -18,6 +18,7 @@
 #include "session/highlight.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
+#include "session/closed_models.h"
 #include "session/owed_takings_back.h"
 #include "session/desktop_withdrawal.h"
 #include "session/identifier_holders.h"
@@ -96,6 +97,7 @@ void register_engine_goals() {
     provide_box_sizes();
     provide_drawing_access();
     provide_autosave_logs();
+    provide_closed_models();
     provide_owed_takings_back();
     provide_desktop_withdrawal();
     provide_identifier_holders();

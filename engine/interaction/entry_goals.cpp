@@ -211,24 +211,34 @@ namespace {
 
 // A tool or mode chosen: the caption in editing is committed first, then
 // a link waiting for its finish is given up and the choice made, whole or
-// not at all (whole_choices.h), also where the commit's step stood and its
-// rest ran short.
+// not at all (whole_choices.h).  Once the commit's step stood, the choice
+// can no longer be left undone: it is made, now or as work owed.
 template <class Choose>
-bool committed_then(Choose choose) {
+bool committed_then(OwedWork kind, const Term& chosen, Choose choose) {
     const std::size_t stood = steps_stood();
     if (!answering_once_stood(stood, true, [] { return commit(); })) return false;
-    return chosen_whole([&] { return abandon_link() && choose(); });
+    std::optional<OwedChoice> owed;
+    if (steps_stood() != stood && chosen.deref().is_atom()) owed = OwedChoice{kind, chosen.deref().as_atom()};
+    return chosen_whole([&] { return abandon_link() && choose(); }, owed);
+}
+
+// A choice owed: made again whole, the mode it found put back first.
+template <class Choose>
+void make_owed_choice(Atom mode_found, Choose choose) {
+    if (mode_found != Atom()) set_mode(Term(mode_found));
+    abandon_link();
+    choose();
 }
 
 }  // namespace
 
 bool tk_menu_select(const Term& cls, const Term& source) {
     if (!source.deref().is_atom(Atom("from_box"))) return false;
-    return committed_then([&] { return hooks::menu_select(cls); });
+    return committed_then(OwedWork::tool_chosen, cls, [&] { return hooks::menu_select(cls); });
 }
 
 bool tk_mode_select(const Term& mode) {
-    return committed_then([&] { return hooks::mode_select(mode); });
+    return committed_then(OwedWork::mode_chosen, mode, [&] { return hooks::mode_select(mode); });
 }
 
 bool tk_bar_edit_menu(const Term& window) { return bar_edit_menu(window); }
@@ -295,6 +305,13 @@ bool tk_append_to_log(const Term& model, const Term& record) { return append_to_
 bool log_interaction() { return facts().first(Term(log_interaction_a)); }
 
 void provide_entry_goals() {
+    provide_whole_choices();
+    finish_owed_work_by(OwedWork::mode_chosen, [](Atom mode, Atom found) {
+        if (mode != Atom()) make_owed_choice(found, [&] { return hooks::mode_select(Term(mode)); });
+    });
+    finish_owed_work_by(OwedWork::tool_chosen, [](Atom cls, Atom found) {
+        if (cls != Atom()) make_owed_choice(found, [&] { return hooks::menu_select(Term(cls)); });
+    });
     // A release refused for want of memory before it began ends its
     // gesture all the same: the person's button is up.
     goal_refused.fill([](std::string_view goal_text) {

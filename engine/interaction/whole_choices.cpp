@@ -9,6 +9,17 @@ namespace eng {
 
 namespace {
 
+// The choice owed its putting back, kept from start-up.
+std::optional<ChoiceBefore>& to_put_back() {
+    static std::optional<ChoiceBefore> choice;
+    return choice;
+}
+
+void finish_putting_back(Atom, Atom) {
+    if (to_put_back()) to_put_back()->put_back();
+    to_put_back().reset();
+}
+
 template <class Get>
 std::optional<Term> stored(Get get) {
     const Term value = Term::var();
@@ -27,6 +38,10 @@ void ChoiceBefore::put_back_mode() const {
     if (mode_) set_mode(*mode_);
 }
 
+Atom ChoiceBefore::mode() const noexcept {
+    return mode_ && mode_->deref().is_atom() ? mode_->deref().as_atom() : Atom();
+}
+
 // The mode goes back (the cursor and caption editing with it), then the
 // class to add, and last the caption in editing, which the mode's going
 // back ended.
@@ -38,5 +53,12 @@ void ChoiceBefore::put_back() const {
     if (adding_) set_adding_object(*adding_);
     if (focus_) give_focus(*focus_);
 }
+
+void owe_putting_back(const ChoiceBefore& before) noexcept {
+    to_put_back() = before;
+    owe_work(OwedWork::choice_put_back, Atom());
+}
+
+void provide_whole_choices() { finish_owed_work_by(OwedWork::choice_put_back, finish_putting_back); }
 
 }  // namespace eng

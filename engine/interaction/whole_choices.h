@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "support/owed_work.h"
 #include "support/spare_room.h"
 #include "terms/term.h"
 
@@ -19,9 +20,26 @@ public:
     void put_back_mode() const;
     // Everything as it was, the front end told again.
     void put_back() const;
+    // The mode as it was; none when there was none.
+    Atom mode() const noexcept;
 
 private:
     std::optional<Term> mode_, adding_, focus_;
+};
+
+// A choice whose putting back ran short even on the room kept aside: it
+// is put back as work owed, which asks for no memory.
+void owe_putting_back(const ChoiceBefore& before) noexcept;
+
+// Start-up: fills the finishers of the choices owed.
+void provide_whole_choices();
+
+// A choice the goal can no longer leave undone, a step of it having stood
+// (the caption's commit): OwedWork::mode_chosen or tool_chosen, and the
+// mode or class chosen.
+struct OwedChoice {
+    OwedWork kind;
+    Atom chosen;
 };
 
 // Runs choose() (a link waiting for its finish given up, then
@@ -29,11 +47,13 @@ private:
 // way is made again from its start on the room kept aside, the mode it
 // found put back first, so that it is made whole; where even that runs
 // short, the mode, the cursor, the caption in editing and the class to add
-// are put back as they were, as far as memory allows, and the choice
-// fails.  Whether the choice was made; memory running out never raises
-// from here.
+// are put back as they were (as work owed, should that run short too), and
+// the choice fails.  Once a step of the goal stood (`owed`), the choice is
+// made all the same: as work owed, which asks for no memory and is done
+// before the next goal from the front end acts.  Whether the choice was
+// made, or is owed; memory running out never raises from here.
 template <class Choose>
-bool chosen_whole(Choose choose) {
+bool chosen_whole(Choose choose, std::optional<OwedChoice> owed = std::nullopt) {
     std::optional<ChoiceBefore> before;
     try {
         before.emplace();
@@ -49,7 +69,11 @@ bool chosen_whole(Choose choose) {
             made = choose();
         }))
         return made;
-    if (before) run_on_spare_room([&] { before->put_back(); });
+    if (owed) {
+        owe_work(owed->kind, owed->chosen, before ? before->mode() : Atom());
+        return true;
+    }
+    if (before && !run_on_spare_room([&] { before->put_back(); })) owe_putting_back(*before);
     return false;
 }
 

@@ -18,7 +18,6 @@
 #include "model/captions.h"
 #include "model/containment.h"
 #include "session/autosave_records.h"
-#include "session/closed_models.h"
 #include "session/log_headers.h"
 #include "session/log_holds.h"
 #include "session/log_start.h"
@@ -397,17 +396,14 @@ void forget_autosave(const Term& model) {
 void provide_autosave_logs() {
     hooks::new_autosave.fill([](const Term& model, const Term& name) { new_autosave(model, name); });
     provide_autosave_telling();
+    provide_held_records();
     // Logs that hold nothing a restore gives back go with the engine.
     at_wind_up.fill([] { let_go_of_every_log(); });
-    // A record held where memory ran short goes out as its goal ends, and
-    // a model whose window is closed goes, should its removal have run
-    // short.
+    // Work a clean-up owes (records held where memory ran short, what is
+    // left of a closed model, ...) is finished between goals alone: a goal
+    // that waits for the front end goes on with its models and windows
+    // after the goals nested in it.
     goal_ended.fill([] {
-        finish_left_removals();
-        write_held_records();
-        // Finished between goals alone: a goal that waits for the front
-        // end goes on with its models and windows after the goals nested
-        // in it.
         if (goals_under_way() == 1) finish_owed_work();
     });
 }

@@ -27,13 +27,6 @@ namespace {
 
 const Atom add_a("add"), remove_a("remove"), yes_a("yes"), no_a("no");
 
-// Whether a record was held because the way to its log failed midway
-// (memory ran short), rather than because the log did not open.
-bool& retry_as_goal_ends() {
-    static bool retry = false;
-    return retry;
-}
-
 // The texts of records that could not be written, by model, oldest first.
 std::unordered_map<uint32_t, std::string>& held_records() {
     static std::unordered_map<uint32_t, std::string> held;
@@ -335,8 +328,8 @@ bool ReadyRecord::write() {
         if (reach_log(model_, text_)) return true;
     } catch (const std::bad_alloc&) {
         // Memory ran short on the way to the log: the text waits with the
-        // records held, and goes out as the goal ends.
-        retry_as_goal_ends() = true;
+        // records held, and goes out as the goal ends with room.
+        if (m.is_atom()) owe_work(OwedWork::held_records, m.as_atom());
     } catch (...) {
         // The front end failed on the way to the log: the text waits with
         // the records held, for the next record (so that the modeller
@@ -415,26 +408,31 @@ void give_up_autosave(const Term& model, const Term& error) {
     forget_held_records(model);
 }
 
-void write_held_records() {
-    if (!std::exchange(retry_as_goal_ends(), false)) return;
-    try {
-        std::vector<Term> waiting;
-        for (const auto& [index, text] : held_records())
-            if (!text.empty()) waiting.push_back(Term(Atom::from_index(index)));
-        for (const Term& model : waiting) {
-            try {
-                reach_log(model, "");
-            } catch (...) {
-            }
-        }
-    } catch (...) {
+namespace {
+
+// The records held for Model, or for every model (Atom()), written as far
+// as its log takes them; a log that does not take them leaves them held
+// for the model's next record.
+void finish_held_records(Atom model, Atom) {
+    if (model != Atom()) {
+        reach_log(Term(model), "");
+        return;
     }
+    std::vector<Term> waiting;
+    for (const auto& [index, text] : held_records())
+        if (!text.empty()) waiting.push_back(Term(Atom::from_index(index)));
+    for (const Term& each : waiting) reach_log(each, "");
 }
+
+}  // namespace
+
+void provide_held_records() { finish_owed_work_by(OwedWork::held_records, finish_held_records); }
 
 void forget_held_records(const Term& model) {
     if (!model.deref().is_atom()) return;
     held_records().erase(model.deref().as_atom().index());
     log_starts().erase(model.deref().as_atom().index());
+    settle_work(OwedWork::held_records, model.deref().as_atom());
 }
 
 }  // namespace eng

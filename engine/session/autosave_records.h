@@ -110,16 +110,15 @@ void provide_autosave_telling();
 // recorded nor taken back.  Without a log, the records held for it go.
 void give_up_autosave(const Term& model, const Term& error);
 
-// Writes the records held for every model to its log, as far as each log
-// takes them, when a record was held because memory ran short on its way
-// to the log: they go out once the goal that ran short has given its
-// memory back, not only with the model's next record.  A record held
-// because its log does not take it waits for the next record.
-// Never raises.
-void write_held_records();
+// Start-up: fills the finisher of the records owed to their logs.  A
+// record held because memory ran short on its way to the log is owed
+// (support/owed_work.h): it goes out once the goal that ran short has
+// given its memory back, not only with the model's next record.  A record
+// held because its log does not take it waits for the next record.
+void provide_held_records();
 
 // Drops the records held for Model, and the entries its next record was
-// to begin with (its logs are gone).
+// to begin with (its logs are gone); they are no longer owed.
 void forget_held_records(const Term& model);
 
 }  // namespace eng

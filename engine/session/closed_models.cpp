@@ -11,6 +11,7 @@
 #include "session/session_state.h"
 #include "session/session_windows.h"
 #include "session/undo_ring.h"
+#include "support/owed_work.h"
 
 namespace eng {
 namespace {
@@ -48,15 +49,19 @@ void set_aside_closed_model(const Term& model) noexcept {
     if (!m.is_atom()) return;
     if (Noted* n = find(m.as_atom())) {
         n->set_aside = true;
+    } else if (noted().size() < noted().capacity()) {
+        noted().push_back({m.as_atom(), true});
+    } else {
         return;
     }
-    if (noted().size() < noted().capacity()) noted().push_back({m.as_atom(), true});
+    owe_work(OwedWork::closed_model, m.as_atom());
 }
 
 void forget_closed_model(const Term& model) noexcept {
     const Term& m = model.deref();
     if (!m.is_atom()) return;
     std::erase_if(noted(), [&](const Noted& n) { return n.model == m.as_atom(); });
+    settle_work(OwedWork::closed_model, m.as_atom());
 }
 
 bool is_closed_model(const Term& model) {
@@ -85,22 +90,28 @@ void finish_closed_model(const Term& model) {
     forget_closed_model(m);
 }
 
-void finish_left_removals() noexcept {
-    std::vector<Atom> left;
-    try {
-        for (const Noted& n : noted())
-            if (n.set_aside) left.push_back(n.model);
-    } catch (...) {
+namespace {
+
+void finish_left_removal(Atom model) {
+    scrub_run(Term(model), Term::integer(1));
+    kill_helpers(Term(model));
+    finish_closed_model(Term(model));
+}
+
+// The removal owed of Model, or of every model set aside (Atom()).
+void finish_removal_owed(Atom model, Atom) {
+    if (model != Atom()) {
+        if (const Noted* n = find(model); n && n->set_aside) finish_left_removal(model);
         return;
     }
-    for (Atom model : left) {
-        try {
-            scrub_run(Term(model), Term::integer(1));
-            kill_helpers(Term(model));
-            finish_closed_model(Term(model));
-        } catch (...) {
-        }
-    }
+    std::vector<Atom> left;
+    for (const Noted& n : noted())
+        if (n.set_aside) left.push_back(n.model);
+    for (Atom each : left) finish_left_removal(each);
 }
+
+}  // namespace
+
+void provide_closed_models() { finish_owed_work_by(OwedWork::closed_model, finish_removal_owed); }
 
 }  // namespace eng

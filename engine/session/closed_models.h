@@ -1,10 +1,10 @@
 // Top-level models whose windows the front end closes.  A model handed to
 // the front end to close goes whatever happens on the way: once the front
 // end may have closed its window, a removal that runs out of memory leaves
-// the model set aside, and what is left of it goes as the goal ends
-// (goal_ended), or at the end of a later goal while memory is still short.
-// Until then the model keeps its log: a model's log goes only once the
-// model is gone.
+// the model set aside, its removal owed (support/owed_work.h), and what is
+// left of it goes as the goal ends with room, or before the next goal from
+// the front end acts on the models.  Until then the model keeps its log: a
+// model's log goes only once the model is gone.
 #pragma once
 
 #include "terms/term.h"
@@ -19,11 +19,11 @@ void make_room_to_set_aside();
 void hand_over_model(const Term& model);
 
 // set_aside_closed_model/1 (Model): Model is to go, whatever its removal
-// meets; noted with the room taken before (make_room_to_set_aside), so it
-// asks for no memory and never raises.
+// meets; noted with the room taken before (make_room_to_set_aside), and
+// its removal owed, so it asks for no memory and never raises.
 void set_aside_closed_model(const Term& model) noexcept;
 
-// Model is no longer noted (gone, or kept after all).
+// Model is no longer noted (gone, or kept after all), nor its removal owed.
 void forget_closed_model(const Term& model) noexcept;
 
 // Whether Model is noted, handed over or set aside.
@@ -37,8 +37,9 @@ bool is_closed_model(const Term& model);
 // runs short, Model staying set aside.
 void finish_closed_model(const Term& model);
 
-// finish_left_removals/0: for each model set aside, its runs and helpers
-// ended and finish_closed_model/1, as far as memory allows; never raises.
-void finish_left_removals() noexcept;
+// Start-up: fills the finisher of the removals owed: for a model set
+// aside (or each of them), its runs and helpers ended and
+// finish_closed_model/1.
+void provide_closed_models();
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 namespace eng {
 namespace {
 
-constexpr std::size_t kinds = 5;
+constexpr std::size_t kinds = 10;
 
 struct Owed {
     OwedWork what;
@@ -91,7 +91,7 @@ bool work_owed(OwedWork what, Atom subject) noexcept { return find(what, subject
 bool model_work_owed() noexcept {
     const OwedTable& t = table();
     for (std::size_t i = 0; i < t.count; ++i)
-        if (t.entries[i].what != OwedWork::redraw) return true;
+        if (t.entries[i].what != OwedWork::redraw && t.entries[i].what != OwedWork::held_records) return true;
     return false;
 }
 

@@ -1,8 +1,10 @@
 // Work owed: what a clean-up could not finish for want of memory, even on
-// the room kept aside (a window to draw again, a new model to withdraw, a
-// step to take back, a window to forget, the telling that a model's
-// autosave stopped), noted where noting asks for no memory and finished
-// as soon as a goal ends with room.  Each kind of work is finished by the folder that knows how,
+// the room kept aside (a window to draw again, what is left of a closed
+// model to remove, log records to write, a new model to withdraw, a step
+// to take back, a window to forget, the telling that a model's autosave
+// stopped, a tool or mode choice to make or to put back), noted where
+// noting asks for no memory and finished as soon as a goal ends with
+// room.  Each kind of work is finished by the folder that knows how,
 // through the finisher it fills at start-up.
 #pragma once
 
@@ -12,12 +14,18 @@
 
 namespace eng {
 
+// Finished in this order, the redraws last.
 enum class OwedWork : std::uint8_t {
     redraw,              // a window (Atom(): every window) to draw its model whole
+    closed_model,        // what is left of a top-level model whose window the front end closed
+    held_records,        // a model's log records held where memory ran short on their way
     desktop_withdrawal,  // a new top-level model that did not stand, the window made for it
     taking_back,         // a top-level model to take a step's enactment back in
     window_to_forget,    // a window the front end has closed
     autosave_told,       // a model whose autosave stopped, its log's name to tell
+    mode_chosen,         // a mode to choose, once the goal's step stood; the mode it found
+    tool_chosen,         // a class to add chosen, once the goal's step stood; the mode it found
+    choice_put_back,     // a tool or mode choice not made, to put back as it was before
 };
 
 // Notes `what` about `subject`, with `detail` for its finisher; work noted
@@ -36,7 +44,9 @@ void forget_owed_work() noexcept;
 
 // Whether work is owed that leaves a model other than whole, a log
 // untold or a window counted that the front end has closed: any but a
-// redraw.  Until it is done no goal may act on the models as whole.
+// redraw, or records held, which go out before their model's next record
+// whatever comes first.  Until it is done no goal may act on the models
+// as whole.
 bool model_work_owed() noexcept;
 
 // Finishes `subject`'s work of its kind (Atom(): every subject's), or

@@ -94,6 +94,10 @@ inline auto counting(int& made) {
 inline auto refusing(int n) {
     return [n] { return n > 0 ? std::make_unique<MemoryWatch>(MemoryWatch::Nth{n}) : nullptr; };
 }
+// One that refuses every allocation from its first-th to its last-th.
+inline auto refusing_between(int first, int last) {
+    return [first, last] { return std::make_unique<MemoryWatch>(MemoryWatch::Between{first, last}); };
+}
 // One that refuses its n1-th and its n2-th alone.
 inline auto refusing_both(int n1, int n2) {
     return [n1, n2] { return std::make_unique<MemoryWatch>(MemoryWatch::Pair{n1, n2}); };

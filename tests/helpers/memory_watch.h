@@ -13,10 +13,12 @@
 // that names two refuses each of them alone; one that names the N-th
 // allocation onwards refuses that one and every one after it, as where
 // memory has run out for good, so that whatever runs as the error leaves
-// its scopes finds none.  A watch that gives a number of bytes refuses an
-// allocation once the program would hold more than that beyond what it
-// held as the watch began, as where memory runs short: what the program
-// lets go of meanwhile may be taken again.
+// its scopes finds none; one that names the N-th to the M-th refuses each
+// of those and gives room again after, as where memory is gone until what
+// ran short has let go of what it held.  A watch that gives a number of
+// bytes refuses an allocation once the program would hold more than that
+// beyond what it held as the watch began, as where memory runs short:
+// what the program lets go of meanwhile may be taken again.
 //
 // The program's operator new and delete, and its malloc, calloc, realloc
 // and free, are replaced here: exactly one file of a test program includes

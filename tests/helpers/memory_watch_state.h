@@ -16,6 +16,7 @@ struct MemoryWatchState {
     int refused_one = 0;   // the one allocation refused (from 1), none when 0
     int refused_from = 0;  // the first of the allocations refused for good (from 1), none when 0
     int refused_two = 0;   // a second allocation refused alone (from 1), none when 0
+    int refused_until = 0;  // the last of those refused from refused_from, which has no end when 0
 };
 
 inline MemoryWatchState memory_watch_state;
@@ -33,7 +34,8 @@ inline bool watch_grants(unsigned long size) {
     if (!watch.on) return true;
     ++watch.asked;
     if (watch.refuse || watch.asked == watch.refused_one || watch.asked == watch.refused_two ||
-        (watch.refused_from > 0 && watch.asked >= watch.refused_from))
+        (watch.refused_from > 0 && watch.asked >= watch.refused_from &&
+         (watch.refused_until == 0 || watch.asked <= watch.refused_until)))
         return false;
     return !watch.budgeted || watch.held + static_cast<long long>(size) <= watch.budget;
 }

@@ -1,12 +1,15 @@
-// Quitting, closing a submodel's window, File > new beside a submodel's
-// window, File > save and a new top-level window, each driven in process
-// through the goals the front end sends with memory refused at the goal's
-// first allocation, then at its second, and so on until it runs through
-// (helpers/allocation_watch.h).  A window is counted by the engine exactly
-// while the front end keeps it open; a model lets go of its log only once
-// it is gone; a quit ends the engine or leaves the model, its window, its
-// ring and its log whole; a save leaves a log that, with the file, gives
-// the model back, or the person is told no_autosave.
+// Quitting, closing a submodel's window or a second top-level window,
+// File > new beside a submodel's window, File > save, a new top-level
+// window and a release, each driven in process through the goals the
+// front end sends with memory refused at the goal's first allocation
+// (alone, or from there on), then at its second, and so on until it runs
+// through (helpers/allocation_watch.h).  A window is counted by the engine
+// exactly while the front end keeps it open; a model lets go of its log
+// only once it is gone, and a closed model is gone before the next goal
+// acts; a quit ends the engine or leaves the model, its window, its ring
+// and its log whole; a save leaves a log that, with the file, gives the
+// model back, or the person is told no_autosave; a step's record reaches
+// the log as the next goal ends.
 //
 // A quit that stands ends the process, so each quit runs in a child
 // process of its own, forked from the test, which reports what it saw
@@ -20,9 +23,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/protocol.h"
@@ -83,10 +88,14 @@ public:
         return InProcessSession::start(start);
     }
     fs::path chosen;
+    // Called with each command's name as it is answered: what a test sees
+    // while a goal runs.
+    std::function<void(const std::string&)> on_command = [](const std::string&) {};
 
 private:
     std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
                                            int) override {
+        on_command(name);
         if (name == "ChooseFile") return result(chosen.string());
         // No caption is typed into a caption being edited.
         if (name == "GetText") return result("/no_caption/");
@@ -458,6 +467,123 @@ TEST(ASaveShortOfMemory, LeavesALogThatWithTheFileGivesTheModelBackOrTellsNoAuto
     std::fprintf(stderr, "File > save: %d allocations, %d refused, %d of them after the file was written\n", made,
                  refused, written);
     EXPECT_GT(written, 0);
+}
+
+// A variable placed, its release run with memory gone for good from one
+// of its allocations on, then a goal that records nothing, with room.
+// Once that goal has ended, the log holds the step the release made: a
+// record held back where memory ran short on its way to the log goes out
+// as a goal ends with room, not only with the model's next record.
+TEST(ARecordHeldShortOfMemory, ReachesTheLogAsTheNextGoalEnds) {
+    // A model read from a file, whose log is beside it.
+    const auto readied = [](Engine& e, const fs::path& folder) {
+        std::ofstream(folder / "m.vrl", std::ios::binary) << model_of_variables(2);
+        if (!e.start(folder / "m.vrl")) return false;
+        e.run("tk_menu_select(variable, from_box)");
+        e.run("tk_click(" + e.window_word() + ", 300, 200, 0)");
+        return true;
+    };
+    const std::string release = "tk_unclick(0, 0)";
+    // The change records of the log, each a list on a line of its own.
+    const auto records = [](const Engine& e) {
+        const std::optional<fs::path> log = autosave_log_of(e.model);
+        if (!log || !fs::exists(*log)) return -1;
+        std::ifstream in(*log);
+        int count = 0;
+        for (std::string line; std::getline(in, line);) count += line.starts_with("[");
+        return count;
+    };
+    int made = 0;
+    {
+        const ScratchFolder folder{"record-held"};
+        Engine e(folder.path());
+        ASSERT_TRUE(readied(e, folder.path()));
+        const int before = records(e);
+        ASSERT_GE(before, 0);
+        EXPECT_EQ(e.run(release, counting(made)), "exit");
+        ASSERT_EQ(records(e), before + 1);
+    }
+    int held = 0;  // attempts whose step stood with its record held back as the goal ended
+    for (int n = 1; n <= made; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        const ScratchFolder folder{"record-held"};
+        Engine e(folder.path());
+        ASSERT_TRUE(readied(e, folder.path()));
+        const int before = records(e);
+        const int slot = ring_markers(e.model)->current;
+        const std::string answer =
+            e.run(release, [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
+        const bool stood = ring_markers(e.model)->current != slot;
+        held += stood && records(e) == before;
+        EXPECT_EQ(e.run("true"), "exit");
+        if (told(e, "no_autosave")) continue;
+        EXPECT_EQ(records(e), stood ? before + 1 : before) << (stood ? "the step stood; " : "") << answer;
+    }
+    std::fprintf(stderr, "a release: %d allocations, %d held its record back\n", made, held);
+    EXPECT_GT(held, 0);
+}
+
+// A second top-level window, and its model.
+struct SecondWindow {
+    Term window, model;
+};
+
+// A second top-level window closed with memory gone for good from one
+// allocation of the close on: where the front end closed the window, what
+// is left of its model is gone before the next goal from the front end
+// acts, and the engine no longer counts the window.
+TEST(ASecondWindowClosedShortOfMemory, LeavesNothingOfItsModelForTheNextGoal) {
+    const auto readied = [](Engine& e) {
+        e.run("tk_menu(" + e.window_word() + ", file, new_toplevel)");
+        std::optional<SecondWindow> second;
+        const Term w = Term::var(), m = Term::var();
+        shows_model(w, m, [&] {
+            if (!identical(w.deref(), e.window)) second = SecondWindow{w.deref(), m.deref()};
+            return second.has_value();
+        });
+        if (second) place_variable(e, second->window, 200);
+        return second;
+    };
+    const auto close = [](const SecondWindow& w2) { return "tk_off_window(" + Engine::word(w2.window) + ", 0)"; };
+    int made = 0;
+    {
+        const ScratchFolder folder{"second-closed"};
+        Engine e(folder.path());
+        ASSERT_TRUE(e.start());
+        const std::optional<SecondWindow> w2 = readied(e);
+        ASSERT_TRUE(w2);
+        EXPECT_EQ(e.run(close(*w2), counting(made)), "exit");
+    }
+    int left = 0;  // attempts whose close left the model to go
+    for (int n = 1; n <= made; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        const ScratchFolder folder{"second-closed"};
+        Engine e(folder.path());
+        ASSERT_TRUE(e.start());
+        const std::optional<SecondWindow> w2 = readied(e);
+        ASSERT_TRUE(w2);
+        const std::string answer =
+            e.run(close(*w2), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); });
+        if (!e.closed.contains(w2->window.as_atom().text())) continue;
+        const auto stays = [&] {
+            const std::vector<Atom> models = toplevel_models();
+            return counted(w2->window) ||
+                   std::find(models.begin(), models.end(), w2->model.as_atom()) != models.end();
+        };
+        left += stays();
+        // As the next goal, a tool chosen, sets the cursors for its mode.
+        bool seen = false, stayed = false;
+        e.on_command = [&](const std::string& name) {
+            if (name == "UpdateCursors" && !std::exchange(seen, true)) stayed = stays();
+        };
+        EXPECT_EQ(e.run("tk_menu_select(variable, from_box)"), "exit") << answer;
+        e.on_command = [](const std::string&) {};
+        EXPECT_TRUE(seen) << answer;
+        EXPECT_FALSE(stayed) << "the closed model stays for the next goal; " << answer;
+        EXPECT_FALSE(stays()) << answer;
+    }
+    std::fprintf(stderr, "a second window closed: %d allocations, %d left its model to go\n", made, left);
+    EXPECT_GT(left, 0);
 }
 
 // The top-level models that have a ring, and those that have a log.
