@@ -635,6 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               [](const Session& s) { return redo(s); }},
              120},
+        Owed{{"redo_of_a_session_step", 5, session_running, [](const Session& s) { return redo(s); }}, 120},
         Owed{{"close_of_a_submodel_window", 5, submodel_opened,
               [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
              40},
