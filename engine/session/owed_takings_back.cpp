@@ -116,7 +116,11 @@ void finish_taking_back(Atom top, Atom) {
 
 }  // namespace
 
-void owe_taking_back(Atom top, Enactment&& enacted) noexcept { owe(top, std::move(enacted)); }
+void take_back_or_owe(const Term& top, Enactment& enacted) noexcept {
+    if (enacted.taken_back() || run_on_spare_room([&] { enacted.take_back(); })) return;
+    const Term& t = top.deref();
+    owe(t.is_atom() ? t.as_atom() : Atom(), std::move(enacted));
+}
 
 void owe_taking_back(JournalRemnant&& left) noexcept { owe(Atom(), std::move(left)); }
 

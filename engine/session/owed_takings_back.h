@@ -13,13 +13,15 @@
 
 namespace eng {
 
-// Keeps what is left of Top's step to be taken back.  Asks for no memory;
-// where no place is left for it (more such takings back than a goal could
-// leave), the model's autosave stops instead, as far as the room kept
-// aside allows.
-void owe_taking_back(Atom top, Enactment&& enacted) noexcept;
+// What is left of an enactment in Top's model (an Undo's or Redo's step,
+// a replayed step's trial) taken back on the room kept aside or, where
+// even that runs short, kept to be taken back.  Keeping it asks for no
+// memory; where no place is left for it (more such takings back than a
+// goal could leave), the model's autosave stops instead, as far as the
+// room kept aside allows.
+void take_back_or_owe(const Term& top, Enactment& enacted) noexcept;
 
-// The same for a journal's remnant, which may concern any model.
+// Keeps, as above, a journal's remnant, which may concern any model.
 void owe_taking_back(JournalRemnant&& left) noexcept;
 
 // The same for the changes pending for the top-level model Top (every

@@ -10,8 +10,8 @@
 #include "model/link_vocabulary.h"
 #include "modelfiles/model_rules.h"
 #include "session/change_replay.h"
+#include "session/owed_takings_back.h"
 #include "session/undo_ring.h"
-#include "support/spare_room.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
@@ -259,9 +259,11 @@ std::vector<Term> enacted_order(const Term& model, int slot) {
     return entries;
 }
 
-// Runs `look` on the model as the slot leaves it, then puts the model back.
+// Runs `look` on the model as the slot leaves it, then puts the model
+// back: should that run short even on the room kept aside, what is left
+// is owed, so that the replay's failure never leaves a third model.
 template <class Look>
-auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
+auto as_step_leaves_it(const Term& model, const std::vector<Term>& entries, Look&& look) {
     Enactment trial(entries, Term::atom("forward"));
     try {
         trial.enact();
@@ -269,7 +271,7 @@ auto as_step_leaves_it(const std::vector<Term>& entries, Look&& look) {
         trial.take_back();
         return seen;
     } catch (...) {
-        if (!trial.taken_back()) run_on_spare_room([&] { trial.take_back(); });
+        take_back_or_owe(model, trial);
         throw;
     }
 }
@@ -284,7 +286,7 @@ bool take_along(const Term& model, int slot) {
     std::vector<Term> changes;
     for (Atom e : removed_elements(entries))
         for (const Term& fact : facts_of(e)) changes.push_back(Term::compound(remove_a, {fact}));
-    const std::vector<Term> hanging_changes = as_step_leaves_it(entries, [&] {
+    const std::vector<Term> hanging_changes = as_step_leaves_it(model, entries, [&] {
         Hanging hanging(entries);
         hanging.find(std::move(around), named_elements(entries));
         return hanging.changes();
@@ -307,7 +309,7 @@ bool take_along(const Term& model, int slot) {
 std::optional<Term> first_fault(const Term& model, int slot) {
     const std::vector<Term> entries = enacted_order(model, slot);
     Elements checked = around_step(entries);
-    return as_step_leaves_it(entries, [&]() -> std::optional<Term> {
+    return as_step_leaves_it(model, entries, [&]() -> std::optional<Term> {
         for (Atom e : named_elements(entries)) checked.merge(joined_to(e, false));
         for (Atom e : checked)
             if (std::optional<Term> fault = element_fault(e)) return copy_term(*fault);

@@ -97,8 +97,7 @@ void step(const Term& top, int slot, const char* direction, const char* logged, 
         enacted.enact();
         record.emplace(slot_record(top, s, Term::atom(logged)));
     } catch (...) {
-        if (!enacted.taken_back() && !run_on_spare_room([&] { enacted.take_back(); }) && top.deref().is_atom())
-            owe_taking_back(top.deref().as_atom(), std::move(enacted));
+        take_back_or_owe(top, enacted);
         // The error that stopped the step is the one reported.
         draw_step_again(top, resized, redrawn);
         throw;

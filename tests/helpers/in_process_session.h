@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "frontend/protocol.h"
+#include "interaction/gesture_changes.h"
 #include "helpers/allocation_watch.h"
 #include "helpers/answering_front_end.h"
 #include "helpers/window_drawings.h"
@@ -118,6 +119,10 @@ public:
 
     // Starts afresh, opening `start` (a model file or a log), or nothing.
     bool start(const std::filesystem::path& start = {}) {
+        // A press an earlier session of the process left without its
+        // release (a row readied up to a release to come) is that
+        // session's: its journal would take in this one's changes.
+        if (gesture_open()) GestureRelease(std::nullopt).keep();
         empty_tree(Term::atom("dummy"));
         clear_database();
         drain_log();

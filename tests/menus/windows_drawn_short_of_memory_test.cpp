@@ -264,28 +264,48 @@ void dissolved(Session& s, const fs::path& f) {
 void undone(Session& s) { go(s, undo(s)); }
 void redone(Session& s) { go(s, redo(s)); }
 
-// Two variables placed in the window emptied by File > new, exported as a
-// session with a pause after each record, and run in the window emptied
-// again: the replay waits before its first step, which a Redo takes.
-void session_running(Session& s, const fs::path& folder) {
-    go(s, menu(s, "file", "new"));
+// Two variables placed, the last caption committed by a press elsewhere.
+void two_placed(Session& s, const fs::path&) {
     go(s, "tk_menu_select(variable, from_box)");
     for (int x : {100, 250}) {
         go(s, press_at(s, x, 100));
         go(s, release);
     }
-    // The last caption committed by a press elsewhere.
     go(s, "tk_mode_select(select)");
     go(s, press_at(s, 700, 450));
     go(s, release);
+}
+// Thirty variables inserted, then a submodel wrapped around them all: a
+// step that moves each into the submodel.
+void thirty_wrapped(Session& s, const fs::path& folder) {
+    s.chosen = variables_file(folder / "thirty.ryn", 30);
+    go(s, menu(s, "model", "insert"));
+    go(s, "tk_menu_select(submodel, from_box)");
+    go(s, press_at(s, 1, 1));
+    go(s, drag(170, 150));
+    go(s, drag(340, 330));
+    go(s, release);
+}
+
+// The moves made in the window emptied by File > new, exported as a
+// session with a pause after each record, and run in the window emptied
+// again: the replay waits before its first step, which a Redo takes.
+// `steps` is left the number of steps the session holds.
+void session_of(Session& s, const fs::path& folder, void (*moves)(Session&, const fs::path&), int& steps) {
+    go(s, menu(s, "file", "new"));
+    moves(s, folder);
     s.chosen = folder / "moves.ssn";
     go(s, menu(s, "file", "export_session"));
     std::ifstream exported(s.chosen);
     std::string paused, line;
+    steps = 0;
     while (std::getline(exported, line)) {
         if (line == "pause.") continue;
         paused += line + "\n";
-        if (line.rfind("[", 0) == 0) paused += "pause.\n";
+        if (line.rfind("[", 0) == 0) {
+            paused += "pause.\n";
+            ++steps;
+        }
     }
     exported.close();
     s.chosen = folder / "paused.ssn";
@@ -294,6 +314,17 @@ void session_running(Session& s, const fs::path& folder) {
     go(s, menu(s, "file", "run_session"));
     const Term stream = Term::var(), pairs = Term::var();
     ASSERT_TRUE(running_session(s.model, stream, pairs, [] { return true; })) << paused;
+}
+void session_running(Session& s, const fs::path& folder) {
+    int steps = 0;
+    session_of(s, folder, two_placed, steps);
+}
+// The session of a wrap replayed up to the wrap, which one Redo fewer
+// than the records before it brings the replay to.
+void replayed_up_to_a_wrap(Session& s, const fs::path& folder) {
+    int steps = 0;
+    session_of(s, folder, thirty_wrapped, steps);
+    for (int step = 2; step < steps; ++step) go(s, redo(s));
 }
 
 std::vector<Row> rows() {
@@ -635,6 +666,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               [](const Session& s) { return redo(s); }},
              120},
+        Owed{{"redo_of_a_replayed_wrap", 5, replayed_up_to_a_wrap, [](const Session& s) { return redo(s); }}, 120},
         Owed{{"close_of_a_submodel_window", 5, submodel_opened,
               [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
              40},
