@@ -65,7 +65,7 @@ bool draws_a_link() {
 // press that draws a link; one that spans goals only when none is open.
 std::optional<std::size_t> journal_if_waiting(const std::optional<Term>& top, bool spanning) {
     if (!(waiting(top) || (spanning && draws_a_link())) || (spanning && edit_journal_open())) return std::nullopt;
-    return open_edit_journal();
+    return spanning ? open_spanning_edit_journal() : open_edit_journal();
 }
 
 }  // namespace
@@ -136,7 +136,8 @@ OutsideGesture::~OutsideGesture() {
     close_left_journal();
     std::optional<OpenGesture>& open = open_gesture();
     // Only between goals, where no journal of a goal is open.
-    if (journal_from_end_ && open && !open->journal && !edit_journal_open()) open->journal = open_edit_journal();
+    if (journal_from_end_ && open && !open->journal && !edit_journal_open())
+        open->journal = open_spanning_edit_journal();
 }
 
 }  // namespace eng

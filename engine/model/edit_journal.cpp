@@ -1,6 +1,8 @@
 #include "model/edit_journal.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -44,6 +46,10 @@ struct Journal {
     // The step that holds a parent's parts as they were before the first
     // removal among them, by the parent's atom index.
     std::unordered_map<uint32_t, std::size_t> parts_kept_at;
+    // Whether the outermost open journal spans goals; if so, room for the
+    // steps its goal's journals recorded, to move them out of it.
+    bool spans_goals = false;
+    std::vector<Step> cut_room;
 };
 
 Journal& journal() {
@@ -164,7 +170,35 @@ void close_one() {
     if (j.marks.empty()) {
         j.steps.clear();
         j.parts_kept_at.clear();
+        j.spans_goals = false;
+        std::vector<Step>().swap(j.cut_room);
     }
+}
+
+// Whether the innermost open journal is the outermost of its goal: the
+// only one open, or the only one inside a journal that spans goals.
+bool outermost_of_goal() {
+    const Journal& j = journal();
+    return j.marks.size() == 1 || (j.marks.size() == 2 && j.spans_goals);
+}
+
+// The steps recorded since mark, moved out of the journal into a remnant,
+// asking for no memory: the whole journal when it is the only one open,
+// else into the room taken for them as they were recorded.  Nothing where
+// that room falls short; the steps then stay.
+std::optional<JournalRemnant> move_out_since(std::size_t mark) {
+    Journal& j = journal();
+    const auto from = j.steps.begin() + static_cast<std::ptrdiff_t>(mark);
+    std::erase_if(j.parts_kept_at, [&](const auto& kept) { return kept.second >= mark; });
+    if (j.marks.size() == 1) {
+        j.steps.erase(j.steps.begin(), from);
+        return JournalRemnant(std::move(j.steps));
+    }
+    if (j.cut_room.capacity() < j.steps.size() - mark) return std::nullopt;
+    j.cut_room.clear();
+    std::move(from, j.steps.end(), std::back_inserter(j.cut_room));
+    j.steps.erase(from, j.steps.end());
+    return JournalRemnant(std::move(j.cut_room));
 }
 
 // Whether the innermost open journal already holds the parent's parts as
@@ -192,6 +226,14 @@ std::size_t open_edit_journal() {
     return j.steps.size();
 }
 
+std::size_t open_spanning_edit_journal() {
+    Journal& j = journal();
+    if (!j.marks.empty()) return open_edit_journal();
+    const std::size_t mark = open_edit_journal();
+    j.spans_goals = true;
+    return mark;
+}
+
 void close_edit_journal() { close_one(); }
 
 void take_back_edit_journal(std::size_t mark) {
@@ -203,19 +245,17 @@ void take_back_edit_journal(std::size_t mark) {
     } catch (...) {
         // A change whose taking back raised (out of memory, say) stands
         // whole, in the store and in the log; the changes not reached
-        // stay recorded for an enclosing journal to take back, and this
-        // one closes all the same.  With none to take them back, they
-        // leave the journal as its remnant, which the engine hears of.
-        if (j.marks.size() == 1) {
-            j.steps.erase(j.steps.begin(), j.steps.begin() + static_cast<std::ptrdiff_t>(mark));
-            JournalRemnant left(std::move(j.steps));
-            close_one();
+        // stay recorded for an enclosing journal of the goal to take back,
+        // and this one closes all the same.  With none to take them back,
+        // they leave the journal as its remnant, which the engine hears of.
+        std::optional<JournalRemnant> left;
+        if (outermost_of_goal()) left = move_out_since(mark);
+        close_one();
+        if (left) {
             try {
-                hooks::taking_back_fell_short(std::move(left));
+                hooks::taking_back_fell_short(std::move(*left));
             } catch (...) {
             }
-        } else {
-            close_one();
         }
         throw;
     }
@@ -293,9 +333,20 @@ RemovalContext context_of_removal(const Term& fact) {
     return {{}, parts_of(parent)};
 }
 
+namespace {
+
+void make_room(std::vector<Step>& steps, std::size_t size, std::size_t more) {
+    if (steps.capacity() < size + more) steps.reserve(std::max(size + more, 2 * size));
+}
+
+}  // namespace
+
 void make_journal_room(std::size_t steps) {
-    std::vector<Step>& all = journal().steps;
-    if (all.capacity() - all.size() < steps) all.reserve(std::max(all.size() + steps, 2 * all.size()));
+    Journal& j = journal();
+    make_room(j.steps, j.steps.size(), steps);
+    // What a goal's journals record inside a spanning one may have to be
+    // moved out of it.
+    if (j.spans_goals && j.marks.size() >= 2) make_room(j.cut_room, j.steps.size() - j.marks[1], steps);
 }
 
 JournalRemoval journal_removal(const Term& removed, const RemovalContext& context) {

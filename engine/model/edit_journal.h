@@ -57,6 +57,13 @@ private:
 
 // Opens a journal, nested in any that is open, and gives its mark.
 std::size_t open_edit_journal();
+// Opens, while none is open, a journal that stays open across goals (a
+// pointer gesture's, from its press to its release), and gives its mark.
+// A goal's own journals nest in it; what the outermost of them cannot
+// take back, the spanning journal would keep with its gesture, so it
+// leaves as that journal's remnant, as from an outermost journal.  Room
+// for moving it out is taken as it is recorded.
+std::size_t open_spanning_edit_journal();
 // Keeps what was recorded since the innermost open; an enclosing journal
 // still holds it and may take it back.
 void close_edit_journal();

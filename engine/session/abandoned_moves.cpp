@@ -209,12 +209,13 @@ void take_back_own_changes(const Term& top, std::optional<std::size_t> journal) 
         if (journal) take_back_edit_journal(*journal);
         else restart_move(top);
     } catch (const std::bad_alloc&) {
-        // What could not be taken back stays pending, owed: an outermost
-        // journal hands its remnant over itself.  Inside another journal,
-        // which may yet keep it, the model's log can give back neither the
-        // model before the command nor the model now, and goes.
+        // What could not be taken back stays pending, owed: the outermost
+        // journal of a goal hands its remnant over itself.  Left inside
+        // another journal of the goal, which may yet keep it, the model's
+        // log can give back neither the model before the command nor the
+        // model now, and goes.
         if (!journal) owe_withdrawal_of_pending(top);
-        else if (edit_journal_open() && top.deref().is_atom()) {
+        else if (edit_journal_place() > *journal && top.deref().is_atom()) {
             try {
                 give_up_autosave(top, memory_error());
             } catch (...) {

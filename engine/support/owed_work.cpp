@@ -1,5 +1,6 @@
 #include "support/owed_work.h"
 
+#include <algorithm>
 #include <array>
 
 #include "support/spare_room.h"
@@ -41,6 +42,12 @@ void settle_every_work(OwedWork what) noexcept {
     t.count = kept;
 }
 
+std::size_t redraws_owed() noexcept {
+    const OwedTable& t = table();
+    return static_cast<std::size_t>(std::count_if(t.entries.begin(), t.entries.begin() + static_cast<std::ptrdiff_t>(t.count),
+                                                  [](const Owed& o) { return o.what == OwedWork::redraw; }));
+}
+
 // Whether the work is done, or can never be.
 bool finish(const Owed& owed) noexcept {
     const OwedWorkFinisher finisher = table().finishers[static_cast<std::size_t>(owed.what)];
@@ -67,11 +74,17 @@ void owe_work(OwedWork what, Atom subject, Atom detail) noexcept {
         owed->detail = detail;
         return;
     }
+    // Full: the redraws give way to one of every window, which a redraw
+    // is finished for as well as for each; where that leaves no room, the
+    // kind's entries give way to one for every subject.
+    if (t.count == t.entries.size() && redraws_owed() > 1) {
+        settle_every_work(OwedWork::redraw);
+        t.entries[t.count++] = {OwedWork::redraw, Atom(), Atom()};
+    }
     if (t.count < t.entries.size()) {
         t.entries[t.count++] = {what, subject, detail};
         return;
     }
-    // Full: the kind's entries give way to one for every subject.
     settle_every_work(what);
     if (t.count < t.entries.size()) t.entries[t.count++] = {what, Atom(), Atom()};
 }

@@ -30,7 +30,8 @@ enum class OwedWork : std::uint8_t {
 
 // Notes `what` about `subject`, with `detail` for its finisher; work noted
 // twice is owed once, with the later detail.  Where the table is full the
-// kind is owed for every subject (Atom()), which only a redraw can be
+// redraws owed give way to one of every window; where that leaves no room,
+// the kind is owed for every subject (Atom()), which not every kind can be
 // finished for.  Asks for no memory.
 void owe_work(OwedWork what, Atom subject, Atom detail = Atom()) noexcept;
 

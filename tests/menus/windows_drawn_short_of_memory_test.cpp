@@ -17,6 +17,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -549,10 +550,20 @@ std::vector<std::string> sessions_faults(const Session& s, std::size_t told_befo
 // top-level model has its log or the person was told it has none, and
 // every window draws its model.
 // Models compared across sessions: the numbers of identifiers and of the
-// names made from them differ from one session of the process to another.
+// names made from them differ from one session of the process to another,
+// and so does the order of the records they sort by, since numbering
+// starts again once a long run has reached the last number: a model is
+// taken as the set of its records.
 std::vector<std::string> unnumbered(std::vector<std::string> models) {
     static const std::regex numbered("([A-Za-z_])[0-9]+\\b");
-    for (std::string& m : models) m = std::regex_replace(m, numbered, "$1#");
+    for (std::string& m : models) {
+        std::vector<std::string> records;
+        std::istringstream lines(std::regex_replace(m, numbered, "$1#"));
+        for (std::string line; std::getline(lines, line);) records.push_back(line);
+        std::sort(records.begin(), records.end());
+        m.clear();
+        for (const std::string& r : records) m += r + "\n";
+    }
     return models;
 }
 
@@ -690,6 +701,82 @@ INSTANTIATE_TEST_SUITE_P(
               [](const Session& s) { return menu(s, "file", "save_as"); }},
              120}),
     [](const auto& info) { return std::string(info.param.row.name); });
+
+// The window resized, which waits for the next move end, so that the
+// press that follows keeps a journal of its gesture; then twenty variables
+// selected, pressed on and dragged twice: the release to come.
+void resized_and_dragged(Session& s, const fs::path& f) {
+    go(s, in(s, "tk_resize_top_win", "1000, 700"));
+    twenty_dragged(s, f);
+}
+
+// What a session readied by the row leaves once the release has ended,
+// with the row's goal before it (with room) or without it.
+std::vector<std::string> released(const Row& row, const fs::path& folder, bool with_goal) {
+    const fs::path own = folder / (with_goal ? "released after" : "released before");
+    fs::create_directories(own);
+    std::vector<std::string> models;
+    {
+        Session s(own / "session");
+        EXPECT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
+        row.ready(s, own);
+        if (with_goal) {
+            EXPECT_EQ(s.run(row.goal(s)), "exit") << row.name;
+        }
+        EXPECT_EQ(s.run(release), "exit") << row.name;
+        models = standing(s, own).models;
+    }
+    fs::remove_all(own);
+    return models;
+}
+
+// A menu command chosen between a press and its release, its changes
+// journalled inside the gesture's, with memory gone for good from one of
+// its allocations on: what its taking back could not reach is owed, so
+// that once the release has ended with room the model is the one the
+// release leaves after the command or without it, never a third, and
+// every window draws its model.
+class BetweenAPressAndItsRelease : public ::testing::TestWithParam<Row> {
+protected:
+    const ScratchFolder folder{"between-press-and-release"};
+};
+
+TEST_P(BetweenAPressAndItsRelease, ACommandIsTakenBackWholeOrStands) {
+    const Row& row = GetParam();
+    const int made = allocations_of(row, folder.path());
+    ASSERT_GT(made, 0);
+    const std::vector<std::string> after = unnumbered(released(row, folder.path(), true));
+    const std::vector<std::string> before = unnumbered(released(row, folder.path(), false));
+    ASSERT_NE(after, before) << row.name << " changes nothing with room";
+    std::vector<int> from;
+    for (int n = 1; n <= made; n += std::max(1, made / 120)) from.push_back(n);
+    Faults faults;
+    refuse_for_good(row, folder.path(), from, faults, [&](const GoneFrom& g) {
+        Session& s = g.s;
+        std::vector<std::string> found;
+        if (const std::string answer = s.run(release); answer != "exit")
+            found.push_back("the release, with room, answered " + answer);
+        for (const std::string& f : sessions_faults(s, g.told_before)) found.push_back(f);
+        const std::vector<std::string> now = unnumbered(standing(s, g.own).models);
+        if (now != after && now != before) found.push_back("a third model: " + (now.empty() ? "none" : now[0]));
+        for (const std::string& d : s.undrawn()) found.push_back(d);
+        return found;
+    });
+    EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, BetweenAPressAndItsRelease,
+    ::testing::Values(Row{"edit_delete", 20, resized_and_dragged,
+                          [](const Session& s) { return menu(s, "edit", "delete"); }},
+                      Row{"edit_paste", 20,
+                          [](Session& s, const fs::path& f) {
+                              go(s, menu(s, "edit", "selall"));
+                              go(s, menu(s, "edit", "copy"));
+                              resized_and_dragged(s, f);
+                          },
+                          [](const Session& s) { return menu(s, "edit", "paste"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class OpeningsShortOfMemory : public ::testing::TestWithParam<Row> {
 protected:

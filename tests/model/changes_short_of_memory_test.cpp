@@ -230,6 +230,32 @@ TEST_F(ChangesShortOfMemory, AnInnerJournalThatRunsShortLeavesTheRestToTheOuterO
     EXPECT_FALSE(anything_done());
 }
 
+// Inside a journal that spans goals (a gesture's), the outermost journal
+// of a goal hands over as its remnant what it did not reach, and only
+// that: the spanning journal keeps its own changes, to take back or keep
+// with its gesture.
+TEST_F(ChangesShortOfMemory, AGoalsJournalInsideASpanningOneHandsOverOnlyItsOwnRemnant) {
+    RemnantsKept remnants;
+    const Strings before = model();
+    const std::size_t gesture = open_spanning_edit_journal();
+    changes[1].make();
+    const Strings moved = model();
+    const std::size_t goal = open_edit_journal();
+    const std::size_t edit = open_edit_journal();
+    changes[3].make();
+    // The edit leaves what it did not reach to the goal's journal.
+    ASSERT_TRUE(runs_short_within(0, [&] { take_back_edit_journal(edit); }));
+    EXPECT_FALSE(remnants.kept.has_value());
+    ASSERT_TRUE(runs_short_within(0, [&] { take_back_edit_journal(goal); }));
+    ASSERT_TRUE(remnants.kept.has_value());
+    EXPECT_EQ(edit_journal_depth(), 1u);
+    remnants.kept->take_back();
+    EXPECT_EQ(sorted(model()), sorted(moved));
+    take_back_edit_journal(gesture);
+    EXPECT_EQ(sorted(model()), sorted(before));
+    EXPECT_FALSE(anything_done());
+}
+
 // Once the log has drained, the entries a remnant would restore have left
 // it for good: taking it back is refused, and it is dropped.
 TEST_F(ChangesShortOfMemory, ARemnantWhoseEntriesTheLogDrainedIsDropped) {
