@@ -666,6 +666,28 @@ void saved_and_moved(Session& s, const fs::path& f) {
     go(s, release);
 }
 
+// Fifty variables inserted, then the first five rows of them framed and
+// deleted: fewer than half of the parts of the model, so that putting them
+// back grows the lists that hold the parts instead of filling the room
+// their removal left, and asks for memory.
+void fifty_inserted_and_some_deleted(Session& s, const fs::path& folder) {
+    s.chosen = variables_file(folder / "fifty.ryn", 50);
+    go(s, menu(s, "model", "insert"));
+    go(s, "tk_mode_select(select)");
+    go(s, press_at(s, 1, 1));
+    go(s, drag(170, 120));
+    go(s, drag(330, 220));
+    go(s, release);
+    go(s, menu(s, "edit", "delete"));
+}
+// Its session replayed up to the deletion, whose trial before it is
+// recorded is taken back as the Redo runs short.
+void replayed_up_to_a_deletion(Session& s, const fs::path& folder) {
+    int steps = 0;
+    session_of(s, folder, fifty_inserted_and_some_deleted, steps);
+    for (int step = 2; step < steps; ++step) go(s, redo(s));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, CleanUpsOwed,
     ::testing::Values(
@@ -699,6 +721,8 @@ INSTANTIATE_TEST_SUITE_P(
                   s.chosen = f / "other.ryn";
               },
               [](const Session& s) { return menu(s, "file", "save_as"); }},
+             120},
+        Owed{{"redo_of_a_replayed_deletion", 5, replayed_up_to_a_deletion, [](const Session& s) { return redo(s); }},
              120}),
     [](const auto& info) { return std::string(info.param.row.name); });
 
