@@ -44,8 +44,9 @@ void settle_every_work(OwedWork what) noexcept {
 
 std::size_t redraws_owed() noexcept {
     const OwedTable& t = table();
-    return static_cast<std::size_t>(std::count_if(t.entries.begin(), t.entries.begin() + static_cast<std::ptrdiff_t>(t.count),
-                                                  [](const Owed& o) { return o.what == OwedWork::redraw; }));
+    const auto end = t.entries.begin() + static_cast<std::ptrdiff_t>(t.count);
+    return static_cast<std::size_t>(
+        std::count_if(t.entries.begin(), end, [](const Owed& o) { return o.what == OwedWork::redraw; }));
 }
 
 // Whether the work is done, or can never be.
@@ -80,6 +81,7 @@ void owe_work(OwedWork what, Atom subject, Atom detail) noexcept {
     if (t.count == t.entries.size() && redraws_owed() > 1) {
         settle_every_work(OwedWork::redraw);
         t.entries[t.count++] = {OwedWork::redraw, Atom(), Atom()};
+        if (what == OwedWork::redraw) return;
     }
     if (t.count < t.entries.size()) {
         t.entries[t.count++] = {what, subject, detail};

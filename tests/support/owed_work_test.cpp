@@ -50,6 +50,9 @@ TEST_F(OwedWorkTable, FullOfRedrawsAChoiceIsStillMadeAsOwed) {
     EXPECT_FALSE(work_owed(OwedWork::mode_chosen, Atom("link")));
     // The windows each still owe their redraw, now as one of every window.
     EXPECT_TRUE(work_owed(OwedWork::redraw, Atom("w7")));
+    // A window's redraw owed now is one of every window's.
+    owe_work(OwedWork::redraw, Atom("w65"));
+    EXPECT_TRUE(work_owed(OwedWork::redraw, Atom("w65")));
     finish_owed_work();
     EXPECT_EQ(finished(), (std::vector<std::string>{"mode select/add", "redraw any/any"}));
     EXPECT_FALSE(model_work_owed());
