@@ -53,12 +53,12 @@ bool kept(const OwedTakingBack& o) {
     return !std::holds_alternative<std::monostate>(o.left) && work_owed(OwedWork::taking_back, o.top);
 }
 
-// The newest taking back owed for Top (Atom(): for any model).
-OwedTakingBack* newest_for(Atom top) {
-    OwedTakingBack* newest = nullptr;
+// The newest taking back owed.
+OwedTakingBack* newest() {
+    OwedTakingBack* found = nullptr;
     for (OwedTakingBack& o : owed())
-        if (kept(o) && (top == Atom() || o.top == top) && (!newest || o.noted > newest->noted)) newest = &o;
-    return newest;
+        if (kept(o) && (!found || o.noted > found->noted)) found = &o;
+    return found;
 }
 
 // Neither model the log holds is the one left: its autosave stops, or,
@@ -90,12 +90,14 @@ void owe(Atom top, LeftToTakeBack&& left) noexcept {
     owe_work(OwedWork::taking_back, top);
 }
 
-// What is left of Top's takings back (of every one, for Atom()), newest
-// first, and the windows that drew them drawn again from the model.  A
+// What is left of every taking back owed, newest first, whatever model
+// the work was noted for: a remnant of any model may be newer than a
+// model's step, and changes go back in the reverse of the order they were
+// made.  The windows that drew them are drawn again from the model.  A
 // remnant that can no longer be taken back stops the autosave of what it
-// concerns.
-void finish_taking_back(Atom top, Atom) {
-    while (OwedTakingBack* held = newest_for(top)) {
+// concerns, and the others still go back.
+void finish_taking_back(Atom, Atom) {
+    while (OwedTakingBack* held = newest()) {
         try {
             std::visit([](auto& left) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(left)>, std::monostate>) left.take_back();
@@ -105,7 +107,7 @@ void finish_taking_back(Atom top, Atom) {
         } catch (...) {
             held->left = std::monostate();
             give_up(held->top);
-            throw;
+            continue;
         }
         const Atom concerned = held->top;
         held->left = std::monostate();

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "frontend/protocol.h"
-#include "interaction/gesture_changes.h"
 #include "helpers/allocation_watch.h"
 #include "helpers/answering_front_end.h"
 #include "helpers/window_drawings.h"
+#include "interaction/gesture_changes.h"
 #include "diagram/window_drawing.h"
 #include "model/database.h"
 #include "model/model_test_support.h"
