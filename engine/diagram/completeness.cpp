@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "diagram/drawn_colours.h"
 #include "editing/implicit_functions.h"
 #include "editing/input_links.h"
 #include "editing/unit_checks.h"
@@ -174,6 +175,7 @@ bool check_complete(const Term& element) {
     if (!e) return true;
     std::vector<Atom> marked{*e};
     for (Atom fn : implicit_functions(*e)) marked.push_back(fn);
+    colour_may_change(element);
     for (Atom m : marked) {
         no_longer_has_class_refinement(Term(m), of(complete_a, Term::var()));
         no_longer_has_attribute(Term(m), of(complete_a, Term::var()));

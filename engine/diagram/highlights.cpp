@@ -4,6 +4,7 @@
 
 #include "diagram/completeness.h"
 #include "diagram/drawing_styles.h"
+#include "diagram/drawn_colours.h"
 #include "diagram/session_access.h"
 #include "frontend/window_commands.h"
 #include "model/hosts_and_ghosts.h"
@@ -67,6 +68,7 @@ bool change_color(const Term& component, const Term& key) {
     if (!draw_style_for(component, style)) return true;
     for (const Term& window : windows_showing_models())
         tk_change_color(window, component, style, Term(unchanged_a), key);
+    recoloured_with_key(component, key);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "diagram/caption_drawing.h"
 #include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
+#include "diagram/drawn_colours.h"
 #include "diagram/drawing_forms.h"
 #include "diagram/drawing_styles.h"
 #include "diagram/highlights.h"
@@ -99,6 +100,7 @@ bool display_link_in(const Term& window, const Term& link, const Term& depth, co
     if (!get_link_route(link, route) || !untranslate(route, translation, window_route) ||
         !find_fatness(translation, fatness) || !get_flash(link, key))
         return false;
+    drawn_with_key(link, key);
     const auto code = link_code(link, style);
     if (!code || !send_arrow(window, link, style, window_route, *code, fatness, key)) return false;
 

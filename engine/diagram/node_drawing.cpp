@@ -7,6 +7,7 @@
 #include "diagram/component_boxes.h"
 #include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
+#include "diagram/drawn_colours.h"
 #include "diagram/drawing_forms.h"
 #include "diagram/drawing_styles.h"
 #include "diagram/highlights.h"
@@ -115,6 +116,7 @@ bool display_in(const Term& window, const Term& node, const Term& depth, const T
     if (!untranslate(form, translation, look.window_box) || !find_fatness(translation, look.fatness) ||
         !get_flash(node, look.key))
         return false;
+    drawn_with_key(node, look.key);
     const auto code = draw_code(node);
     if (!code) return false;
     look.code = *code;

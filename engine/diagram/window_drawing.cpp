@@ -12,6 +12,7 @@
 #include "diagram/component_boxes.h"
 #include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
+#include "diagram/drawn_colours.h"
 #include "diagram/highlights.h"
 #include "diagram/link_drawing.h"
 #include "diagram/node_drawing.h"
@@ -73,6 +74,7 @@ bool display_text(const Term& window, const Term& component, const Term& depth, 
     if (!get_shape(component, Term(centre_a), centre)) return false;
     const auto xy = geometry::coordinates(centre, 2);
     if (!xy || !find_fatness(translation, fatness) || !get_flash(component, key)) return false;
+    drawn_with_key(component, key);
     Term size = Term::integer(100), options = Term::list({Term::integer(0)});
     const Term stored = Term::var();
     if (get_shape(component, Term(caption_offset_a), stored) && stored.deref().is_cons()) {
@@ -160,6 +162,7 @@ bool off(const Term& component) {
         });
     }
     for (const Term& window : windows) kill_featured(window, component);
+    no_longer_drawn(component);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagram/drawn_colours.h"
 #include "diagram/window_drawing.h"
 #include "editing/session_services.h"
 #include "frontend/file_commands.h"
@@ -404,6 +405,7 @@ void provide_autosave_logs() {
     // that waits for the front end goes on with its models and windows
     // after the goals nested in it.
     goal_ended.fill([] {
+        bring_colours_up_to_date();
         if (goals_under_way() == 1) finish_owed_work();
     });
 }

@@ -1,5 +1,6 @@
 #include "session/highlight.h"
 
+#include "diagram/drawn_colours.h"
 #include "editing/session_services.h"
 #include "model/gone_elements.h"
 #include "modelfiles/service_hooks.h"
@@ -13,7 +14,12 @@ const Atom lit_obj_is("lit_obj_is");
 
 }  // namespace
 
-void set_highlit_obj(const Term& kind, const Term& object) { set_keyed_fact(lit_obj_is, 1, {object, kind}); }
+// Whatever sets or forgets a highlight has the windows recoloured as the
+// goal ends (drawn_colours.h): no caller need remember to.
+void set_highlit_obj(const Term& kind, const Term& object) {
+    colour_may_change(object);
+    set_keyed_fact(lit_obj_is, 1, {object, kind});
+}
 
 // The highlight of an element that is gone reads as none (session_facts.h).
 bool get_highlit_obj(const Term& kind, const Term& object, Cont k) {
@@ -26,7 +32,17 @@ bool get_highlit_obj(const Term& kind, const Term& object) {
 }
 
 void forget_highlit_obj(const Term& kind, const Term& object) {
-    facts().retractall(Term::compound(lit_obj_is, {object, kind}));
+    const Term record = Term::compound(lit_obj_is, {object, kind});
+    if (object.deref().is_var()) {
+        TrailScope undo;
+        facts().enumerate(record, [&] {
+            colour_may_change(object);
+            return false;
+        });
+    } else {
+        colour_may_change(object);
+    }
+    facts().retractall(record);
 }
 
 void provide_highlight() {

@@ -1,5 +1,6 @@
 #include "session/session_start.h"
 
+#include "diagram/drawn_colours.h"
 #include "dialog/function_list.h"
 #include "editing/desktop.h"
 #include "editing/session_services.h"
@@ -38,6 +39,7 @@ bool is_hidden_window(const Term& window) {
 }  // namespace
 
 bool kickoff(const Term& runtime_name) {
+    forget_drawn_colours();
     const auto reply = any_tcl_eval(Term::list({Term::atom("ControlDraw"), printed_word(runtime_name)}), 1);
     const auto elements = chop_list(reply.value_or(std::string()));
     if (!elements || elements->size() != 5) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagram/view_translations.h"
+#include "diagram/drawn_colours.h"
 #include "diagram/window_drawing.h"
 #include "editing/border_services.h"
 #include "model/change_log.h"
@@ -92,6 +93,9 @@ void step(const Term& top, int slot, const char* direction, const char* logged, 
     step_graphics(top, s, resized, redrawn);
     std::optional<ReadyRecord> record;
     Enactment enacted(std::move(entries), Term::atom(direction));
+    // What draws complete may change beyond the elements the entries name
+    // (a stock whose input across a submodel border comes or goes).
+    if (top.deref().is_atom()) colours_may_change_within(top.deref().as_atom());
     try {
         for (const Term& e : gather(redrawn)) hooks::off(e);
         enacted.enact();

@@ -34,6 +34,7 @@ public:
         std::vector<double> coords;     // as drawn, in the window's present scale
         std::string text;               // a caption's
         std::vector<std::string> tags;  // the element first
+        std::string key;                // the colour key it was drawn or last recoloured with
         std::string element() const { return tags.empty() ? "" : tags.front(); }
     };
 
@@ -91,6 +92,11 @@ public:
             for_tagged(window, w[2], "PutText", [&](Item& i) { i.text = w[3]; });
             return;
         }
+        // Every item carrying the tag takes the key, as on a canvas.
+        if (name == "ColorSymbol" && w.size() == 6) {
+            for_tagged(window, w[2], "", [&](Item& i) { i.key = w[5]; });
+            return;
+        }
         if (name == "TransCnvNames" && w.size() == 4) {
             for_tagged(window, w[2], "", [&](Item& i) {
                 for (std::string& t : i.tags)
@@ -121,6 +127,12 @@ public:
     double scale(const std::string& window) const {
         const auto it = windows_.find(window);
         return it == windows_.end() ? 1.0 : it->second.scale;
+    }
+    // The colour keys the items of each element a window draws carry.
+    std::map<std::string, std::set<std::string>> keys(const std::string& window) const {
+        std::map<std::string, std::set<std::string>> found;
+        for (const Item& i : items(window)) found[i.element()].insert(i.key);
+        return found;
     }
     // The elements a window draws something of.
     std::set<std::string> elements(const std::string& window) const {
@@ -263,9 +275,10 @@ private:
 
     // The drawing commands: their coordinates are the four words after the
     // window for a box, the word after it for a line or a caption's point;
-    // their tags the last word, or a caption's fourth.
+    // their tags the last word, or a caption's fourth; the colour key the
+    // word before the last.
     void put(const std::vector<std::string>& w) {
-        Item item{w[0], {}, {}, {}};
+        Item item{w[0], {}, {}, {}, w[w.size() - 2]};
         static const std::set<std::string> lines{"PutFatArrow", "PutThinArrow", "PutRelation"};
         if (w[0] == "PutText") {
             if (w.size() < 9) return;

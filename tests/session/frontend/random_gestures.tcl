@@ -64,7 +64,43 @@ proc g {goal} {
     set answer [fe::call $goal]
     lappend ::goals "$goal: $answer"
     after_goal $goal $answer
+    colours_hold $goal
     return $answer
+}
+# After every goal, whatever it did: every item of every element each
+# window draws has the colour of the key get_flash/2 gives the element,
+# so what a person sees selected is what is selected.
+proc colours_hold {goal} {
+    if {$::failed} return
+    foreach {key colour} [array get fe::colour_of_key] { set key_of($colour) $key }
+    foreach w [windows] {
+        array unset seen
+        foreach item [$w find all] {
+            set e [lindex [$w gettags $item] 0]
+            if {![regexp {^(?:node|arc)[0-9]+$} $e]} continue
+            set colour [$w itemcget $item [expr {[$w type $item] in {line text} ? "-fill" : "-outline"}]]
+            dict set seen($e) $key_of($colour) 1
+        }
+        if {[array size seen] == 0} continue
+        # One goal for the window, get_flash(E, Kn) for each element.
+        set elements [array names seen]
+        set n 0
+        set asked [lmap e $elements { format "get_flash(%s, K%d)" $e [incr n] }]
+        set fe::last_bindings {}
+        if {[fe::call [join $asked ", "]] ne "exit"} {
+            fail "after $goal, get_flash/2 fails for an element $w draws: $elements"
+            return
+        }
+        set n 0
+        foreach e $elements {
+            set key [dict get $fe::last_bindings K[incr n]]
+            set shown [dict keys $seen($e)]
+            if {$shown ne [list $key]} {
+                fail "after $goal, $w shows $e as $shown, but get_flash/2 gives $key"
+                return
+            }
+        }
+    }
 }
 
 # What the engine drew: the canvas of a window, the elements drawn in
