@@ -139,12 +139,22 @@ bool source_suits(const Term& input, const Term& function, const Term& type) {
 
 }  // namespace
 
+namespace {
+
+bool marks_stored = true;
+
+}  // namespace
+
+CompletenessUnmarked::CompletenessUnmarked() : was_(marks_stored) { marks_stored = false; }
+CompletenessUnmarked::~CompletenessUnmarked() { marks_stored = was_; }
+
 bool complete(const Term& element) {
     const auto e = vocabulary::atom_of(element);
     if (!e) return false;
     const bool line = element_has_sort(*e, line_a);
     if (const auto mark = mark_of(*e, line)) return mark->is_atom(true_a);
     const bool verdict = test_complete(Term(*e));
+    if (!marks_stored) return verdict;
     return store_mark(*e, line, verdict) && verdict;
 }
 

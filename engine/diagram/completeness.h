@@ -24,6 +24,19 @@ namespace eng {
 // element counts as incomplete and stays unmarked.
 bool complete(const Term& element);
 
+// While one lives, complete/1 stores no mark: a verdict taken without
+// changing the model (the colour check as a goal ends only reads).
+class CompletenessUnmarked {
+public:
+    CompletenessUnmarked();
+    ~CompletenessUnmarked();
+    CompletenessUnmarked(const CompletenessUnmarked&) = delete;
+    CompletenessUnmarked& operator=(const CompletenessUnmarked&) = delete;
+
+private:
+    bool was_;
+};
+
 // draws_complete/1 (Element), declared with model editing's hook in
 // editing/drawing_services.h and filled here: the element's base
 // (find_base/2) and every implicit function of that base are complete.

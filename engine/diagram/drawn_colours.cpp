@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagram/completeness.h"
 #include "diagram/highlights.h"
 #include "diagram/session_access.h"
 #include "model/drawing_containment.h"
@@ -90,7 +91,11 @@ void check_one(Atom element) {
     }
     try {
         const Term key = Term::var();
-        if (!get_flash(Term(element), key) || !key.deref().is_atom()) return;
+        {
+            // Only read: a verdict found here is not stored as a mark.
+            const CompletenessUnmarked unmarked;
+            if (!get_flash(Term(element), key) || !key.deref().is_atom()) return;
+        }
         it = told().find(element);
         if (it == told().end() || it->second.key == key.deref().as_atom()) return;
         change_color(Term(element), key);

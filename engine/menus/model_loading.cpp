@@ -387,10 +387,9 @@ bool place_insertion(const Term& model, const Term& point, const Term& captions,
     if (!find_space_for(combined, model, Term::list(material), point, Term::list({dx, dy}))) {
         query(Term::compound("overlap", {Term::atom("insert"), Term::atom("components")}), "warning", "top",
               Term::list({Term::atom("ok")}));
-        load.withdraw();
         // What the merge drew (the ghosts it tied again) goes with it.
-        const Term& top = toplevel_holding(model).deref();
-        if (top.is_atom()) redraw_windows_within(top.as_atom());
+        for (const Term& x : material) off(x);
+        load.withdraw();
         return true;
     }
     const Term shift = Term::list({negated(dx), negated(dy), Term::integer(1), Term::integer(1)});

@@ -105,7 +105,8 @@ TEST(CanvasPressFrontEnd, EachModeAndCodeTakesThePressItsOwnWay) {
          "exit L 0 P barge\nexit L 0 O node00000\n"},
         {"a flow starts at a new cloud", "set_mode(add), set_adding_object(flow)",
          "click(47, 63, 0), get_line_start_obj(S), has_class(S, K), get_shape(S, centre, C), get_phase(P)",
-         "exit S node00101 K cloud C [50,60] P action_choice\nexit L 1 O node00101\n"},
+         "exit S node00101 K cloud C [50,60] P action_choice\n"
+         "  ColorSymbol w1 node00101 cloud unchanged highlight\nexit L 1 O node00101\n"},
         {"compartments hidden at the depth", "set_mode(add), set_adding_object(compartment), "
          "set_display_depth(w1, compartment, 0)",
          "click(47, 63, 0)",
