@@ -25,6 +25,7 @@
 #include "model/vocabulary_terms.h"
 #include "session/highlight.h"
 #include "session/session_windows.h"
+#include "session/step_settling.h"
 #include "terms/error.h"
 #include "terms/order.h"
 
@@ -227,6 +228,9 @@ bool delete_by_dlg(const Term& element) {
 
 void provide_deletion() {
     hooks::delete_by_dlg.fill([](const Term& element) { return delete_by_dlg(element); });
+    // A replayed step that takes a submodel away dissolves what the person
+    // has put into it since, as a deletion here does.
+    hooks::dissolve_component.fill([](const Term& submodel) { return dissolve_component(submodel); });
 }
 
 }  // namespace eng
