@@ -66,20 +66,19 @@ std::optional<std::string> quick_file(const Term& model) {
 }
 
 bool reset_titles(const Term& model) {
-    // No window to title: the header, which asks the front end for its
-    // words, is not made (a dissolve tried with the display suspended).
-    const std::vector<Term> windows = hooks::windows_showing(model);
-    if (windows.empty()) return true;
     const std::optional<Term> title = make_header(model);
     const Term colour = Term::var(), images = Term::var();
     if (!title || !get_window_colour(model, colour, images)) return false;
     const std::vector<Term> first{colour.deref()};
     const Term background = Term::list(first, images.deref());
-    for (const Term& window : windows) change_title_to(window, *title, background);
+    for (const Term& window : hooks::windows_showing(model)) change_title_to(window, *title, background);
     return true;
 }
 
 bool update_captions(const Term& element) {
+    // Nothing is drawn: the title, whose words the front end gives, is
+    // not made either.
+    if (hooks::display_suspended()) return true;
     if (!reset_titles(element)) return false;
     const Term caption = Term::var();
     if (!caption_for(element, caption)) return false;
