@@ -14,12 +14,13 @@
 namespace eng {
 
 namespace hooks {
-// dissolve_component/1 (Submodel): the submodel's contents move up into
-// its container as Edit > delete moves them when it deletes a submodel
-// (places out of its frame, duplicate captions renamed, the link sections
-// that met at its border joined again); the submodel itself stays.  The
-// diagram interaction fills it; until then it fails, and what a replayed
-// step leaves in a submodel it takes away only goes up a level.
+// dissolve_component/1 (Submodel): what Edit > delete does to a submodel
+// it deletes, but for the submodel node itself: in the section mode the
+// links across its border go, then its contents move up into its
+// container (places out of its frame, duplicate captions renamed, the link
+// sections that met at its border joined again).  The diagram interaction
+// fills it; until then it fails, and what a replayed step leaves in a
+// submodel it takes away only goes up a level.
 extern Hook<bool(const Term& submodel)> dissolve_component;
 }  // namespace hooks
 

@@ -57,6 +57,10 @@ const std::string replay_checks = R"TCL(
         person::mode select
         person::click $w 790 470
     }
+    # Window W shows the variables and influences inside submodels.
+    proc shown_inside {w} {
+        foreach class {variable influence} { person::menu $w window "'detail($class, 32, 1)'" }
+    }
     proc in_window {w script} {
         set ::w $w
         uplevel #0 $script
@@ -187,6 +191,36 @@ const char* const submodel_deleted = R"TCL(
     person::click $w 145 55
     person::menu $w edit delete
 )TCL";
+// var1 in a submodel drawn round it, in a submodel drawn round that, the
+// window showing what the submodels hold.
+const char* const var1_wrapped_twice = R"TCL(
+    shown_inside $w
+    foreach {x name} {100 var1 300 var2} {
+        person::tool variable
+        person::click $w $x 100
+        person::type $w $name
+    }
+    person::tool submodel
+    person::drag_from $w 70 70 130 130
+    person::tool submodel
+    person::drag_from $w 40 40 160 160
+)TCL";
+const char* const outer_submodel_deleted = R"TCL(
+    person::mode select
+    person::click $w 155 45
+    person::menu $w edit delete
+)TCL";
+// An influence from var1, inside, to var2, outside, drawn with the window
+// showing what the submodels hold.
+const char* const influence_out_of_the_submodels = R"TCL(
+    shown_inside $w
+    person::tool influence
+    person::press $w 96 96
+    person::send {tk_drag(200, 100)}
+    person::send {tk_drag(300, 100)}
+    person::release 300 100
+    person::mode select
+)TCL";
 // A variable placed in the submodel's window, its caption and equation
 // typed.
 #define PLACED_IN_THE_SUBMODEL(caption)                      \
@@ -237,6 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
             person::menu $sw model insert
         )TCL",
                    submodel_deleted, submodel_deleted},
+        HandChange{"AnInfluenceAcrossTheSubmodelsBorder", var1_wrapped, influence_out_of_the_submodels,
+                   submodel_deleted, submodel_deleted},
+        HandChange{"AnInfluenceAcrossTwoBordersThenTheOuterSubmodelDeleted", var1_wrapped_twice,
+                   influence_out_of_the_submodels, outer_submodel_deleted, outer_submodel_deleted},
         HandChange{"TheCloudDeletedBeforeItIsMadeAStock", a_cloud, R"TCL(
             person::mode select
             person::click $w 450 300
