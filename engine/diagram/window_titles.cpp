@@ -76,6 +76,9 @@ bool reset_titles(const Term& model) {
 }
 
 bool update_captions(const Term& element) {
+    // Nothing is drawn: the title, whose words the front end gives, is
+    // not made either.
+    if (hooks::display_suspended()) return true;
     if (!reset_titles(element)) return false;
     const Term caption = Term::var();
     if (!caption_for(element, caption)) return false;

@@ -25,6 +25,7 @@
 #include "model/vocabulary_terms.h"
 #include "session/highlight.h"
 #include "session/session_windows.h"
+#include "session/step_settling.h"
 #include "terms/error.h"
 #include "terms/order.h"
 
@@ -177,6 +178,31 @@ bool delete_marked(const Term& model) {
     return true;
 }
 
+// A submodel a replayed step takes away, as a deletion here takes it: in
+// the section mode each section at its box that is carried on inside goes
+// first, with its partner inside, as the marking of the submodel takes
+// them; then what the submodel holds is dissolved.
+bool delete_as_dissolved(const Term& submodel) {
+    if (read_mode() == DeletionMode::sections) {
+        const Term link = Term::var(), partner = Term::var();
+        for (const Term& l : collected_answers(link, [&](Cont k) { return find_all_links(submodel, link, k); })) {
+            const std::vector<Term> partners =
+                collected_answers(partner, [&](Cont k) { return has_outer_equiv(partner, submodel, l, k); });
+            if (partners.empty()) continue;
+            for (const Term& section : partners)
+                if (still_there(section)) {
+                    mark_holders_out_of_date(section);
+                    do_delete(section);
+                }
+            if (still_there(l)) {
+                mark_holders_out_of_date(l);
+                do_delete(l);
+            }
+        }
+    }
+    return dissolve_component(submodel);
+}
+
 }  // namespace
 
 bool deletable(const Term& model, DeletionMode mode, const Term& element) {
@@ -227,6 +253,9 @@ bool delete_by_dlg(const Term& element) {
 
 void provide_deletion() {
     hooks::delete_by_dlg.fill([](const Term& element) { return delete_by_dlg(element); });
+    // A replayed step that takes a submodel away deletes and dissolves what
+    // the person has put into it since, as a deletion here does.
+    hooks::dissolve_component.fill([](const Term& submodel) { return delete_as_dissolved(submodel); });
 }
 
 }  // namespace eng

@@ -41,7 +41,8 @@ void kill_primitive(const Term& element, DeletionMode mode);
 // nothing is deleted; the highlights are gone either way.
 bool delete_by_dlg(const Term& element);
 
-// Start-up: model editing reaches delete_by_dlg/1 through its hook.
+// Start-up: model editing reaches delete_by_dlg/1 through its hook, and a
+// replayed step the dissolve of a submodel it takes away.
 void provide_deletion();
 
 }  // namespace eng

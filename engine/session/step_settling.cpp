@@ -1,5 +1,6 @@
 #include "session/step_settling.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -7,19 +8,30 @@
 #include "model/containment.h"
 #include "model/database.h"
 #include "model/identifiers.h"
+#include "model/change_log.h"
+#include "model/edit_journal.h"
+#include "model/hosts_and_ghosts.h"
 #include "model/link_vocabulary.h"
 #include "modelfiles/model_rules.h"
 #include "session/change_replay.h"
 #include "session/owed_takings_back.h"
+#include "session/session_windows.h"
 #include "session/undo_ring.h"
+#include "support/spare_room.h"
 #include "terms/order.h"
 #include "terms/unify.h"
 
 namespace eng {
+
+namespace hooks {
+Hook<bool(const Term& submodel)> dissolve_component("dissolve_component", [](const Term&) { return false; });
+}  // namespace hooks
+
 namespace {
 
 const Atom add_a("add"), remove_a("remove"), is_node_a("is_node"), is_arc_a("is_arc"), subsystem_a("subsystem"),
-    influence_a("influence"), cloud_a("cloud"), border_a("border"), function_a("function");
+    influence_a("influence"), cloud_a("cloud"), border_a("border"), function_a("function"),
+    connection_a("connection"), continues_a("continues"), submodel_a("submodel");
 
 // Passes of taking along before the rules are checked: each pass sees the
 // model as the passes before left the step; a chain of hanging elements
@@ -101,7 +113,9 @@ std::vector<Term> facts_of(Atom element) {
 // model as the step leaves it.
 class Hanging {
 public:
-    explicit Hanging(const std::vector<Term>& entries) {
+    // `linked`: the nodes the step's records joined links to, before any
+    // of them was passed over.
+    Hanging(const std::vector<Term>& entries, const Elements& linked) : linked_(linked) {
         for (const Term& entry : entries) {
             bool added = false;
             const Term* fact = entry_fact(entry, added);
@@ -169,11 +183,13 @@ private:
         // A cloud, a border node or a function node tied to its host that
         // loses its last link in this pass goes with it; a border node is
         // there only for its sections, so one the step left without any
-        // (its sections passed over) goes too.
+        // (its sections passed over) goes too, and so does a function node
+        // the step makes whose links to its host were passed over (the
+        // person took the host away).
         if (cls == cloud_a || cls == border_a || (cls == function_a && !arc_number(*container))) {
             std::vector<Atom> links = structure::arcs_from(node);
             for (Atom a : structure::arcs_into(node)) links.push_back(a);
-            bool all_doomed = !links.empty() || cls == border_a;
+            bool all_doomed = !links.empty() || cls == border_a || lost_its_links(node);
             for (Atom a : links) all_doomed = all_doomed && doomed_.contains(a);
             if (all_doomed) return doomed_.insert(node).second;
         }
@@ -204,6 +220,10 @@ private:
             }
         return hangs && doomed_.insert(arc).second;
     }
+    bool lost_its_links(Atom function_node) const {
+        return made_nodes_.contains(function_node) && linked_.contains(function_node) &&
+               !appears(Term(function_node));
+    }
     // The container an end lies in once the step has moved it.
     std::optional<Atom> end_container(Atom node) const {
         const auto at = rehomed_.find(node);
@@ -225,6 +245,7 @@ private:
                structure::successors(arc).empty();
     }
 
+    const Elements& linked_;
     Elements made_arcs_;
     Elements made_nodes_;
     std::map<Atom, Atom, ByText> container_before_;
@@ -276,25 +297,11 @@ auto as_step_leaves_it(const Term& model, const std::vector<Term>& entries, Look
     }
 }
 
-// One pass of taking along: true when it changed the slot.
-bool take_along(const Term& model, int slot) {
-    const std::vector<Term> entries = enacted_order(model, slot);
-    Elements around = around_step(entries);
-    // What the model holds about what the step removes goes with it, the
-    // facts the step's records did not name (a continuation the person
-    // drew on to a removed line) among them.
-    std::vector<Term> changes;
-    for (Atom e : removed_elements(entries))
-        for (const Term& fact : facts_of(e)) changes.push_back(Term::compound(remove_a, {fact}));
-    const std::vector<Term> hanging_changes = as_step_leaves_it(model, entries, [&] {
-        Hanging hanging(entries);
-        hanging.find(std::move(around), named_elements(entries));
-        return hanging.changes();
-    });
-    changes.insert(changes.end(), hanging_changes.begin(), hanging_changes.end());
+// Enters the changes into the slot: a change of what the step itself put
+// in takes that out instead.  True when the slot changed.
+bool enter_changes(const Term& model, int slot, const std::vector<Term>& changes) {
     bool changed = false;
     for (const Term& change : changes) {
-        // A change of what the step itself put in takes that out instead.
         const bool adds = change.is_compound(add_a, 1);
         if (take_slot_entry(model, slot, Term::compound(adds ? remove_a : add_a, {change.arg(0)}))) {
             changed = true;
@@ -304,6 +311,162 @@ bool take_along(const Term& model, int slot) {
         }
     }
     return changed;
+}
+
+// One pass of taking along: true when it changed the slot.
+bool take_along(const Term& model, int slot, const Elements& linked) {
+    const std::vector<Term> entries = enacted_order(model, slot);
+    Elements around = around_step(entries);
+    // What the model holds about what the step removes goes with it, the
+    // facts the step's records did not name (a continuation the person
+    // drew on to a removed line) among them.
+    std::vector<Term> changes;
+    for (Atom e : removed_elements(entries))
+        for (const Term& fact : facts_of(e)) changes.push_back(Term::compound(remove_a, {fact}));
+    const std::vector<Term> hanging_changes = as_step_leaves_it(model, entries, [&] {
+        Hanging hanging(entries, linked);
+        hanging.find(std::move(around), named_elements(entries));
+        return hanging.changes();
+    });
+    changes.insert(changes.end(), hanging_changes.begin(), hanging_changes.end());
+    return enter_changes(model, slot, changes);
+}
+
+std::optional<Atom> atom_arg(const Term& fact, unsigned i) {
+    const Term& a = fact.deref().arg(i).deref();
+    return a.is_atom() ? std::optional<Atom>(a.as_atom()) : std::nullopt;
+}
+
+// The facts the entries put in.
+std::vector<Term> added_facts(const std::vector<Term>& entries) {
+    std::vector<Term> facts;
+    for (const Term& entry : entries) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        if (fact && added && fact->deref().is_compound()) facts.push_back(fact->deref());
+    }
+    return facts;
+}
+
+// The nodes the step's records join links to.
+Elements linked_by_step(const std::vector<Term>& entries) {
+    Elements linked;
+    for (const Term& fact : added_facts(entries))
+        if (fact.is_compound(connection_a, 3))
+            for (const unsigned end : {0u, 1u})
+                if (const std::optional<Atom> n = atom_arg(fact, end)) linked.insert(*n);
+    return linked;
+}
+
+// The sections of a link meet at a submodel and at a border node inside
+// it, one on each side of its border.  Records that end a section at the
+// very node the next one starts from make a link joining two containers
+// wherever the person has put its ends: the file has been damaged, and
+// passing the link over would lose it unseen.
+void refuse_sections_met_at_one_node(const std::vector<Term>& entries) {
+    std::map<Atom, structure::Ends, ByText> ends;
+    std::vector<std::pair<Atom, Atom>> ties;
+    for (const Term& fact : added_facts(entries)) {
+        if (fact.is_compound(connection_a, 3)) {
+            const std::optional<Atom> to = atom_arg(fact, 0), from = atom_arg(fact, 1), arc = atom_arg(fact, 2);
+            if (to && from && arc) ends.insert_or_assign(*arc, structure::Ends{*from, *to});
+        } else if (fact.is_compound(continues_a, 2)) {
+            const std::optional<Atom> prev = atom_arg(fact, 0), next = atom_arg(fact, 1);
+            if (prev && next) ties.emplace_back(*prev, *next);
+        }
+    }
+    for (const auto& [prev, next] : ties) {
+        const auto p = ends.find(prev), n = ends.find(next);
+        if (p != ends.end() && n != ends.end() && p->second.to == n->second.from)
+            refuse_record(Term::compound("ill_formed", {Term::compound("arc_across_containers", {Term(prev)})}));
+    }
+}
+
+// One of the element's own facts, which go with it: its record, its
+// container, its class, properties and geometry.
+bool own_fact(const Term& fact, Atom element) {
+    static const Atom node_class_a("node_class"), node_refinement_a("node_refinement"),
+        node_attribute_a("node_attribute"), graphical_info_a("graphical_info");
+    const Term& f = fact.deref();
+    if (f.is_compound(subsystem_a, 2)) return f.arg(1).deref().is_atom(element);
+    const bool of_a_node = f.is_compound(is_node_a, 1) || f.is_compound(node_class_a, 2) ||
+                           f.is_compound(node_refinement_a, 3) || f.is_compound(node_attribute_a, 3) ||
+                           f.is_compound(graphical_info_a, 3);
+    return of_a_node && f.arg(0).deref().is_atom(element);
+}
+
+int depth_of(Atom node) {
+    int depth = 0;
+    for (std::optional<Atom> c = structure::container(node); c && node_number(*c) && depth < 10000;
+         c = structure::container(*c))
+        ++depth;
+    return depth;
+}
+
+// What the change log gained between two readings of its entries: an
+// entry it holds now and did not, or the opposite of one a change
+// cancelled.
+std::vector<Term> log_changes(const std::vector<Term>& before, const std::vector<Term>& after) {
+    std::map<Term, int, TermLess> held;
+    for (const Term& entry : before) ++held[entry];
+    std::vector<Term> changes;
+    for (const Term& entry : after)
+        if (held[entry]-- <= 0) changes.push_back(copy_term(entry));
+    for (const auto& [entry, count] : held) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        for (int n = 0; fact && n < count; ++n)
+            changes.push_back(Term::compound(added ? remove_a : add_a, {copy_term(*fact)}));
+    }
+    return changes;
+}
+
+// A submodel the step takes away may still hold what the person put into
+// it since (a component with its function node, the border node of a link
+// drawn across its border): Edit > delete would dissolve it whole, so the
+// same dissolve is made, nothing drawn, in the model as the step leaves
+// all but the submodel itself, innermost submodel first.  The changes it
+// makes, but those to the submodels, which the step takes away.
+std::vector<Term> dissolve_what_is_left(const Term& model, int slot) {
+    const std::vector<Term> entries = enacted_order(model, slot);
+    std::vector<Atom> submodels;
+    for (Atom e : removed_elements(entries))
+        if (node_number(e) && structure::node_class(e) == submodel_a) submodels.push_back(e);
+    if (submodels.empty()) return {};
+    std::stable_sort(submodels.begin(), submodels.end(), [](Atom a, Atom b) { return depth_of(a) > depth_of(b); });
+    const auto of_a_submodel = [&](const Term& fact) {
+        return std::any_of(submodels.begin(), submodels.end(), [&](Atom s) { return own_fact(fact, s); });
+    };
+    std::vector<Term> kept;
+    for (const Term& entry : entries) {
+        bool added = false;
+        const Term* fact = entry_fact(entry, added);
+        if (!fact || !of_a_submodel(*fact)) kept.push_back(entry);
+    }
+    std::vector<Term> changes = as_step_leaves_it(model, kept, [&] {
+        std::vector<Term> made;
+        if (std::none_of(submodels.begin(), submodels.end(), [](Atom s) { return !structure::parts(s).empty(); }))
+            return made;
+        const std::vector<Term> before = pending_entries();
+        assert_suspend_display();
+        const std::size_t mark = open_edit_journal();
+        try {
+            for (Atom s : submodels)
+                if (!structure::parts(s).empty()) hooks::dissolve_component(Term(s));
+            made = log_changes(before, pending_entries());
+        } catch (...) {
+            run_on_spare_room([&] {
+                take_back_edit_journal(mark);
+                retract_suspend_display();
+            });
+            throw;
+        }
+        take_back_edit_journal(mark);
+        retract_suspend_display();
+        return made;
+    });
+    std::erase_if(changes, [&](const Term& change) { return of_a_submodel(change.arg(0)); });
+    return changes;
 }
 
 std::optional<Term> first_fault(const Term& model, int slot) {
@@ -320,8 +483,12 @@ std::optional<Term> first_fault(const Term& model, int slot) {
 }  // namespace
 
 void settle_replayed_step(const Term& model, int slot, StepChanges& changes) {
+    const std::vector<Term> written = enacted_order(model, slot);
+    refuse_sections_met_at_one_node(written);
+    const Elements linked = linked_by_step(written);
     changes.pass_over_missing_elements(model, slot);
-    for (int pass = 0; pass < settling_passes && take_along(model, slot); ++pass) {
+    enter_changes(model, slot, dissolve_what_is_left(model, slot));
+    for (int pass = 0; pass < settling_passes && take_along(model, slot, linked); ++pass) {
     }
     if (const std::optional<Term> fault = first_fault(model, slot))
         refuse_record(Term::compound("ill_formed", {*fault}));

@@ -9,13 +9,29 @@
 #pragma once
 
 #include "session/identifier_remapping.h"
+#include "terms/hooks.h"
 
 namespace eng {
+
+namespace hooks {
+// dissolve_component/1 (Submodel): what Edit > delete does to a submodel
+// it deletes, but for the submodel node itself: in the section mode the
+// links across its border go, then its contents move up into its
+// container (places out of its frame, duplicate captions renamed, the link
+// sections that met at its border joined again).  The diagram interaction
+// fills it; until then it fails, and what a replayed step leaves in a
+// submodel it takes away only goes up a level.
+extern Hook<bool(const Term& submodel)> dissolve_component;
+}  // namespace hooks
 
 // settle_replayed_step: the step's net change in Slot of Model, judged
 // against the model as the step would leave it:
 //   - what names an element that will not be there is passed over
 //     (StepChanges::pass_over_missing_elements);
+//   - a submodel the step takes away that still holds what the person put
+//     in it (a component with its function node, a link across its
+//     border) is dissolved as Edit > delete dissolves it, in the model as
+//     the step leaves the rest (dissolve_component, nothing drawn);
 //   - what hangs on what the step removes goes with it in the slot, as
 //     Edit > delete takes it along: the links at a removed element, the
 //     sections and border nodes of their chains, the function node on a
@@ -25,7 +41,11 @@ namespace eng {
 //     submodel's contents do;
 //   - what the step makes that cannot stand is passed over whole with what
 //     hangs on it: a link whose ends lie in two containers, a second
-//     influence from one start to one component;
+//     influence from one start to one component, a function node whose
+//     links to its host were passed over;
+//   - a step whose own records join two sections of a link at one node
+//     (the engine joins them at a submodel and its border node) is a file
+//     that has been damaged: ill_formed(arc_across_containers(Section));
 //   - then the elements the step touches, and those joined to them, are
 //     held to the rules of the model text (element_fault).  A step that
 //     still breaks one throws RecordFault ill_formed(Fault), the store as

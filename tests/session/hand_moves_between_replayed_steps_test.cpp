@@ -22,6 +22,7 @@
 #include "helpers/engine_paths.h"
 #include "helpers/parsed_terms.h"
 #include "helpers/scripted_front_end.h"
+#include "interaction/dissolving.h"
 #include "model/change_log.h"
 #include "model/database.h"
 #include "model/link_vocabulary.h"
@@ -30,6 +31,7 @@
 #include "session/log_streams.h"
 #include "session/session_state.h"
 #include "session/step_drawing_hooks.h"
+#include "session/step_settling.h"
 #include "session/undo_redo.h"
 #include "session/undo_ring.h"
 
@@ -67,6 +69,8 @@ public:
         hooks::adjust_submodel_internals.fill([](const Term&) {});
         hooks::make_any_links_follow.fill([](const Term&) {});
         hooks::tweak_link_connections.fill([](const Term&, const Term&) {});
+        // A submodel a step takes away is dissolved as Edit > delete does.
+        hooks::dissolve_component.fill([](const Term& submodel) { return dissolve_component(submodel); });
         make_node(N(0), "submodel", A("root"));
         if (std::get<1>(GetParam()) == Window::new_toplevel) {
             // The first window's model holds the identifiers the session
@@ -93,6 +97,7 @@ public:
         hooks::adjust_submodel_internals.reset();
         hooks::make_any_links_follow.reset();
         hooks::tweak_link_connections.reset();
+        hooks::dissolve_component.reset();
         provide_window_drawing();
         provide_step_drawing();
         end_running_session(model);
@@ -364,7 +369,7 @@ const HandCase hand_cases[] = {
      {X_AND_V_IN_S,
       "[add(is_node(node00004)), add(subsystem(node00003, node00004)), add(node_class(node00004, border)),"
       " add(graphical_info(node00004, centre, [250,300])),"
-      " add(is_arc(arc00001)), add(connection(node00004, node00001, arc00001)), add(arc_type(arc00001, influence)),"
+      " add(is_arc(arc00001)), add(connection(node00003, node00001, arc00001)), add(arc_type(arc00001, influence)),"
       " add(is_arc(arc00002)), add(connection(node00002, node00004, arc00002)), add(arc_type(arc00002, influence)),"
       " add(continues(arc00001, arc00002))]."},
      1,
@@ -374,7 +379,7 @@ const HandCase hand_cases[] = {
     {"ASubmodelDissolvedByHandThenAReplayedFlowWithItsValveAcrossItsBorder",
      {X_AND_V_IN_S,
       "[add(is_node(node00004)), add(subsystem(node00003, node00004)), add(node_class(node00004, border)),"
-      " add(is_arc(arc00001)), add(connection(node00004, node00001, arc00001)), add(arc_type(arc00001, flow)),"
+      " add(is_arc(arc00001)), add(connection(node00003, node00001, arc00001)), add(arc_type(arc00001, flow)),"
       " add(is_arc(arc00002)), add(connection(node00002, node00004, arc00002)), add(arc_type(arc00002, flow)),"
       " add(continues(arc00001, arc00002)), add(is_node(node00005)), add(subsystem(arc00001, node00005)),"
       " add(node_class(node00005, function)), add(graphical_info(node00005, along, 50)),"
@@ -509,9 +514,34 @@ const HandCase hand_cases[] = {
       "add(is_arc(arc00150))", "add(connection(node00151, node00002, arc00150))", "add(arc_type(arc00150, influence))",
       "add(is_arc(arc00151))", "add(connection(node00001, node00003, arc00151))", "add(arc_type(arc00151, influence))",
       "add(continues(arc00150, arc00151))"},
-     {"subsystem(node00000, node00002)", "node_class(node00001, stock)"},
-     {"node_class(node00003, _)", "node_class(node00151, _)", "connection(_, _, _)", "continues(_, _)",
-      "arc_type(_, _)"}},
+     {"subsystem(node00000, node00002)", "node_class(node00001, stock)", "connection(node00001, node00002, arc00151)",
+      "arc_type(arc00151, influence)"},
+     {"node_class(node00003, _)", "node_class(node00151, _)", "connection(_, _, arc00150)", "continues(_, _)"}},
+    {"AComponentPutByHandIntoASubmodelTheReplayedStepDissolves",
+     {X_AND_V_IN_S,
+      "[remove(subsystem(node00003, node00002)), add(subsystem(node00000, node00002)),"
+      " remove(graphical_info(node00003, bounding_box, [250,250,350,350])), remove(node_class(node00003, submodel)),"
+      " remove(subsystem(node00000, node00003)), remove(is_node(node00003))]."},
+     1,
+     {"add(is_node(node00150))", "add(subsystem(node00003, node00150))", "add(node_class(node00150, variable))",
+      "add(graphical_info(node00150, centre, [280,280]))", "add(node_attribute(node00150, name, v9))",
+      "add(is_node(node00151))", "add(subsystem(node00003, node00151))", "add(node_class(node00151, function))",
+      "add(node_attribute(node00151, value, 3))", "add(is_arc(arc00150))",
+      "add(connection(node00150, node00151, arc00150))", "add(arc_type(arc00150, influence))"},
+     {"subsystem(node00000, node00150)", "subsystem(node00000, node00151)", "node_attribute(node00151, value, 3)",
+      "connection(node00150, node00151, arc00150)"},
+     {"node_class(node00003, _)"}},
+    {"ACloudDeletedByHandThenTheReplayedConversionOfTheCloud",
+     {"[add(is_node(node00002)), add(subsystem(node00000, node00002)), add(node_class(node00002, cloud)),"
+      " add(graphical_info(node00002, centre, [450,300]))].",
+      "[remove(node_class(node00002, cloud)), add(node_class(node00002, compartment)), add(is_node(node00003)),"
+      " add(subsystem(node00000, node00003)), add(node_class(node00003, function)), add(is_arc(arc00002)),"
+      " add(connection(node00002, node00003, arc00002)), add(arc_type(arc00002, influence))]."},
+     1,
+     {"remove(graphical_info(node00002, centre, [450,300]))", "remove(node_class(node00002, cloud))",
+      "remove(subsystem(node00000, node00002))", "remove(is_node(node00002))"},
+     {},
+     {"node_class(node00002, _)", "node_class(node00003, _)", "connection(_, _, _)", "arc_type(_, _)"}},
     {"ACloudWrappedByHandThenTheReplayedConversionOfTheCloud",
      {STOCK_AND_FLOW_INTO_A_CLOUD,
       "[remove(node_class(node00002, cloud)), add(node_class(node00002, compartment)), add(is_node(node00003)),"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "helpers/engine_paths.h"
 #include "helpers/parsed_terms.h"
@@ -13,6 +14,7 @@
 #include "model/database.h"
 #include "model/vocabulary_test_support.h"
 #include "session/log_streams.h"
+#include "session/change_replay.h"
 #include "session/session_replay.h"
 #include "session/undo_ring.h"
 
@@ -132,6 +134,49 @@ TEST_F(SessionReplay, AStepThatWouldBreakARuleOfTheModelIsNotMadeAndEndsTheRepla
     ASSERT_EQ(fe.commands().size(), 1u);
     EXPECT_NE(fe.commands()[0].find("s.ssn record(1,ill_formed(function_without_host(node00001)))"), std::string::npos)
         << fe.commands()[0];
+}
+
+// A link's sections meet at a submodel and at a border node inside it.
+// A file whose outer section ends at the border node itself, as no engine
+// writes one, makes a link joining two containers: the replay stops at
+// it, told, rather than lose the link unseen, whether the submodel is
+// still there or the person has since taken it away.
+TEST_F(SessionReplay, ALinkWhoseSectionsMeetAtTheBorderNodeEndsTheReplayTold) {
+    for (const bool submodel_gone : {false, true}) {
+        clear_slot(top, 1);
+        clear_slot(top, 2);
+        const Term stream = open_session(
+            "[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, variable)),"
+            " add(is_node(node00003)), add(subsystem(node00000, node00003)), add(node_class(node00003, submodel)),"
+            " add(is_node(node00002)), add(subsystem(node00003, node00002)), add(node_class(node00002, variable))].\n"
+            "pause.\n"
+            "[add(is_node(node00004)), add(subsystem(node00003, node00004)), add(node_class(node00004, border)),"
+            " add(is_arc(arc00001)), add(connection(node00004, node00001, arc00001)), add(arc_type(arc00001, influence)),"
+            " add(is_arc(arc00002)), add(connection(node00002, node00004, arc00002)), add(arc_type(arc00002, influence)),"
+            " add(continues(arc00001, arc00002))].\n");
+        Term pairs;
+        ASSERT_NE(step(stream, 1, term("[node00000-node00000]"), pairs), "fails");
+        enact_changes(top, I(1), A("forward"));
+        if (submodel_gone) {
+            const Term s = V();
+            ASSERT_TRUE(query_model(F("node_class", {s, A("submodel")})));
+            for (const char* fact : {"node_class(S, submodel)", "subsystem(node00000, S)", "is_node(S)"})
+                ASSERT_TRUE(my_retract(term(std::regex_replace(fact, std::regex("S"), text(s)))));
+            const Term v = V();
+            ASSERT_TRUE(query_model(F("subsystem", {s, v})));
+            ASSERT_TRUE(my_retract(F("subsystem", {s, v})));
+            ASSERT_TRUE(my_assert(F("subsystem", {top, v})));
+        }
+        const Strings before = model_snapshot();
+        ScriptedFrontEnd fe({"result:ok"});
+        Term result;
+        EXPECT_EQ(step(stream, 2, pairs, result).substr(0, 5), "fails");
+        EXPECT_EQ(model_snapshot(), before);
+        EXPECT_FALSE(log_is_open(stream));
+        ASSERT_EQ(fe.commands().size(), 1u);
+        EXPECT_NE(fe.commands()[0].find("s.ssn record(3,ill_formed(arc_across_containers(arc"), std::string::npos)
+            << fe.commands()[0];
+    }
 }
 
 TEST_F(SessionReplay, ACutOffLastRecordIsLeftOutAndTold) {

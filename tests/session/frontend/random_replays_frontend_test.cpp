@@ -10,7 +10,8 @@
 // gathers removals and additions of the same elements.  Moves made by
 // hand between replayed steps (captions, moves, deletions, links drawn to
 // and from replayed elements, submodels drawn round linked elements,
-// taken away and drawn again, clouds made stocks) touch what later steps
+// taken away and drawn again, clouds made stocks, components placed in a
+// submodel's window, a step undone and a component placed) touch what later steps
 // touch, now and then after a second replay of the session has replaced
 // the first; after each turn the model text is written and each of its
 // lines joins nodes it writes; once the replay is over, Undo back to W2's
@@ -66,7 +67,30 @@ const std::string replay_script = R"TCL(
     # moves that build or move link structure (links to and from replayed
     # elements, a submodel drawn round one, a cloud made a stock).
     set by_hand {caption caption move delete_one delete_one add link_drag link_two_clicks wrap_one wrap_one
-                 convert_cloud submodel_again}
+                 convert_cloud submodel_again add_in_submodel undone_then_add}
+    # A component placed in a submodel's own window, opened by a double
+    # click: a later step that takes the submodel away carries it up.
+    proc gesture_add_in_submodel {w} {
+        set submodels {}
+        foreach e [drawn $w] {
+            if {[bound "query_model(node_class($e, C))" C] eq "submodel"} { lappend submodels $e }
+        }
+        set e [pick $submodels]
+        if {$e eq ""} return
+        set p [middle $w $e]
+        if {$p eq ""} return
+        g {tk_mode_select(select)}
+        g "tk_click_obj('$w', doubleclick, [lindex $p 0], [lindex $p 1], $e, 0)"
+        g {tk_unclick(0, 0)}
+        set sw [string trim [bound "shows_model(W, $e)" W] ']
+        if {$sw ne ""} { gesture_add $sw }
+    }
+    # The last step undone and a component placed: the step, a cloud made
+    # a stock say, then meets the model without what it made.
+    proc gesture_undone_then_add {w} {
+        g "tk_undo(0, \['$w'\])"
+        gesture_add $w
+    }
     # A submodel drawn round an element, which takes its links across the
     # border.
     proc gesture_wrap_one {w} {
