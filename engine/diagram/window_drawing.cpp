@@ -12,6 +12,7 @@
 #include "diagram/component_boxes.h"
 #include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
+#include "diagram/follow_hooks.h"
 #include "diagram/highlights.h"
 #include "diagram/link_drawing.h"
 #include "diagram/node_drawing.h"
@@ -180,6 +181,7 @@ bool redraw_window(const Term& window) {
         update_tk();
         TrailScope undo;
         display(window, model, Term::integer(-1), identity_translation(), Term::integer(1));
+        hooks::drag_drawn_again(window);
     }
     if (w.is_atom()) settle_work(OwedWork::redraw, w.as_atom());
     return true;
