@@ -110,6 +110,13 @@ bool shift_marked(const Term& element, const Term& offset) {
     return true;
 }
 
+bool shift_marked_in(const Term& window, const Term& element, const Term& offset) {
+    for (const WindowView& view : views_of(element))
+        if (identical(view.window, window))
+            if (const auto d = window_offset(offset, view.translation)) shift_obj(view.window, Term(moving_a), *d);
+    return true;
+}
+
 bool move_display(const Term& element, const Term& offset) {
     for (const WindowView& view : views_of(element))
         if (const auto d = window_offset(offset, view.translation)) shift_model(view.window, element, *d);

@@ -43,6 +43,8 @@ bool untag_all();
 // shift_marked/2 (Element, [DX, DY]): MoveObj <win> /moving/ {DX/Sx DY/Sy}
 // in every window where the element under the pointer is visible.
 bool shift_marked(const Term& element, const Term& offset);
+// The same in Window alone.
+bool shift_marked_in(const Term& window, const Term& element, const Term& offset);
 
 // move_display/2 (Element, [DX, DY]): shift_model/3 in every window with
 // the offset in that window's units.

@@ -11,4 +11,10 @@ namespace eng::hooks {
 // attached to it.
 extern Hook<void(const Term& element)> make_links_follow;
 
+// drag_drawn_again/1 (Window): a window drawn again whole while a drag
+// moves the selection gets back what the drag keeps on its canvas: the
+// items of what moves tagged /moving/, shifted as far as a quick drag has
+// carried them.  Nothing until filled.
+extern Hook<void(const Term& window)> drag_drawn_again;
+
 }  // namespace eng::hooks

@@ -13,6 +13,7 @@
 #include "diagram/coordinates.h"
 #include "diagram/drawing_depths.h"
 #include "diagram/drawn_colours.h"
+#include "diagram/follow_hooks.h"
 #include "diagram/highlights.h"
 #include "diagram/link_drawing.h"
 #include "diagram/node_drawing.h"
@@ -183,6 +184,7 @@ bool redraw_window(const Term& window) {
         update_tk();
         TrailScope undo;
         display(window, model, Term::integer(-1), identity_translation(), Term::integer(1));
+        hooks::drag_drawn_again(window);
     }
     if (w.is_atom()) settle_work(OwedWork::redraw, w.as_atom());
     return true;

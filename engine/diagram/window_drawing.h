@@ -37,7 +37,8 @@ bool off(const Term& component);
 bool kill_recursive(const Term& window, const Term& component);
 
 // redraw_window/1 (Window): clears the window and draws its model from the
-// top.  Always succeeds; sends nothing when it shows no model.  A redraw
+// top, with what a drag under way keeps on the canvas (follow_hooks.h).
+// Always succeeds; sends nothing when it shows no model.  A redraw
 // that raises (memory ran out) leaves the window owed a redraw
 // (support/owed_work.h), drawn whole as a goal ends with room.
 bool redraw_window(const Term& window);

@@ -13,6 +13,7 @@
 #include "interaction/edit_menu.h"
 #include "interaction/gesture_changes.h"
 #include "interaction/gesture_completion.h"
+#include "interaction/gesture_goals.h"
 #include "interaction/info_queries.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/object_press.h"
@@ -145,8 +146,9 @@ bool step_in_listed_window(const Term& index, const Term& windows, Step step) {
 
 // A press first ends the move that a scroll or resize left waiting, then
 // begins its gesture.  What the press changes waits for its release; a
-// press that raises takes it back with the error, and the windows of its
-// model are drawn again (OwnChanges).
+// press that raises takes it back with the error, the gesture's session
+// facts first, so that no gesture is left under way, and the windows of
+// its model are drawn again (gesture_goals.h).
 // Once that step stands, a press that runs out of memory fails rather
 // than answer an error, which would deny the step.
 template <class Press>
@@ -156,8 +158,20 @@ bool owning_press(const Term& window, Press press) {
         const std::optional<Term> top = working_model(window);
         begin_gesture(top);
         const OwnChanges pressing(top.value_or(Term::var()));
+        const GestureFactsKept facts;
         return refusing_spent_identifiers(window, press);
     });
+}
+
+// A motion stands whole or not at all, as a press does: one that raises
+// leaves the model, the gesture and what the windows draw where the last
+// motion left them.
+template <class Motion>
+bool owning_motion(Motion motion) {
+    const std::optional<Term> top = working_model(Term::var());
+    const OwnChanges moving(top.value_or(Term::var()));
+    const GestureFactsKept facts;
+    return refusing_spent_identifiers(motion);
 }
 
 }  // namespace
@@ -187,7 +201,7 @@ bool tk_doubleclick(const Term&, const Term& x, const Term& y, const Term&) {
 }
 
 bool tk_drag(const Term& x, const Term& y) {
-    return numbers(x, y) && refusing_spent_identifiers([&] { return drag(x, y); });
+    return numbers(x, y) && owning_motion([&] { return drag(x, y); });
 }
 
 bool tk_unclick(const Term&, const Term&) { return refusing_spent_identifiers([] { return unclick(); }); }
@@ -306,6 +320,7 @@ bool log_interaction() { return facts().first(Term(log_interaction_a)); }
 
 void provide_entry_goals() {
     provide_whole_choices();
+    provide_gesture_goals();
     finish_owed_work_by(OwedWork::mode_chosen, [](Atom mode, Atom found) {
         if (mode != Atom()) make_owed_choice(found, [&] { return hooks::mode_select(Term(mode)); });
     });

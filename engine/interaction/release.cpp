@@ -38,7 +38,7 @@ namespace eng {
 
 namespace {
 
-const Atom up_a("up"), root_a("root");
+const Atom up_a("up"), root_a("root"), currently_moving_set_a("currently_moving_set"), ghostly_move_a("ghostly_move");
 
 Term identity() { return Term::list({Term::integer(0), Term::integer(0), Term::integer(1), Term::integer(1)}); }
 
@@ -141,15 +141,25 @@ void forget_gesture_marks() {
     untag_all();
 }
 
+// A gesture that ends however memory stands: the facts by which a redraw
+// would draw a drag under way go first, which asks for no memory, and then
+// the rest of its marks, as far as the room kept aside allows.
+void end_gesture_marks() noexcept {
+    facts().clear(currently_moving_set_a, 1);
+    facts().clear(ghostly_move_a, 2);
+    run_on_spare_room(forget_gesture_marks);
+}
+
 // A release that fails or raises ends no move, so the changes of its
 // gesture would be left outside every undo step, to be taken into the next
 // move's: they are taken back, and the windows that show its model (those of
 // every model when the gesture's is not known) are drawn again from the
 // model as it now stands, whatever memory is left: both on the room kept
 // aside, the redraw begun again where it runs short.  A release that
-// raised is drawn again even where nothing was taken back, since what it
-// drew as it went (an outline dragged) may still be shown.  What was
-// pending before the press stays.
+// raised ends its gesture all the same, the person's button being up (it
+// may have stopped between its phases), and is drawn again even where
+// nothing was taken back, since what it drew as it went (an outline
+// dragged) may still be shown.  What was pending before the press stays.
 void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top, bool raised) {
     bool taken_back = false;
     try {
@@ -157,9 +167,11 @@ void withdraw_gesture(GestureRelease& gesture, const std::optional<Term>& top, b
         taken_back = gesture.take_back();
     } catch (...) {
         // What could not be taken back stays whole in the model, and is drawn.
+        if (raised) end_gesture_marks();
         draw_windows_again(top);
         throw;
     }
+    if (raised) end_gesture_marks();
     if (taken_back || raised) draw_windows_again(top);
 }
 
@@ -243,7 +255,7 @@ void withdraw_lost_release() noexcept {
         // What could not be taken back stays whole in the model, and is
         // drawn with the rest.
     }
-    run_on_spare_room(forget_gesture_marks);
+    end_gesture_marks();
     draw_windows_again(top);
 }
 

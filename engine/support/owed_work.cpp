@@ -8,7 +8,7 @@
 namespace eng {
 namespace {
 
-constexpr std::size_t kinds = 10;
+constexpr std::size_t kinds = 11;
 
 struct Owed {
     OwedWork what;

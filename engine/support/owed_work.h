@@ -2,7 +2,8 @@
 // the room kept aside (a window to draw again, what is left of a closed
 // model to remove, log records to write, a new model to withdraw, a step
 // to take back, a window to forget, the telling that a model's autosave
-// stopped, a tool or mode choice to make or to put back), noted where
+// stopped, a tool or mode choice to make or to put back, the facts of a
+// pointer gesture to put back), noted where
 // noting asks for no memory and finished as soon as a goal ends with
 // room.  Each kind of work is finished by the folder that knows how,
 // through the finisher it fills at start-up.
@@ -26,6 +27,7 @@ enum class OwedWork : std::uint8_t {
     mode_chosen,         // a mode to choose, once the goal's step stood; the mode it found
     tool_chosen,         // a class to add chosen, once the goal's step stood; the mode it found
     choice_put_back,     // a tool or mode choice not made, to put back as it was before
+    gesture_put_back,    // the gesture's session facts as a press or motion not made found them
 };
 
 // Notes `what` about `subject`, with `detail` for its finisher; work noted

@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/protocol.h"
@@ -33,6 +34,7 @@
 #include "session/autosave_logs.h"
 #include "session/session_start.h"
 #include "session/session_windows.h"
+#include "terms/fact_store.h"
 #include "text/internal_encoding.h"
 
 namespace eng::testing {
@@ -123,6 +125,10 @@ public:
         // release (a row readied up to a release to come) is that
         // session's: its journal would take in this one's changes.
         if (gesture_open()) GestureRelease(std::nullopt).keep();
+        // So are the drag's moving set and quick-drag mark, which would
+        // move that session's elements at this one's motions.
+        for (const auto& [name, arity] : {std::pair{"currently_moving_set", 1u}, {"ghostly_move", 2u}})
+            facts().clear(Atom(name), arity);
         empty_tree(Term::atom("dummy"));
         clear_database();
         drain_log();

@@ -183,6 +183,7 @@ public:
     std::string caption;           // the text typed into the caption being edited; none when empty
     std::vector<std::string> equation_replies;  // the equation dialog's, in turn
     std::map<std::string, std::string> prefs{{"gridH", "10"}, {"gridV", "10"}};  // preferences other than 0
+    std::map<std::string, std::string> drawn_at;  // the element the canvas finds at a point "X Y"
 
 private:
     std::optional<std::string> answer_more(const std::string& name, const std::vector<std::string>& w,
@@ -200,6 +201,7 @@ private:
             equation_replies.erase(equation_replies.begin());
             return result(reply);
         }
+        if (name == "FindObj" && w.size() == 4) return result(drawn_at.count(w[2] + " " + w[3]) ? drawn_at[w[2] + " " + w[3]] : "");
         if (name == "RelationCheck") return result("1 seen");
         if (name == "TextCheckAndSet") return result("1 20 -10");
         if (name == "ChooseFile") return result(chosen.string());
@@ -369,9 +371,11 @@ using Goal = std::function<std::string(const Session&)>;
 
 // A row of the table: what readies the session, the goal the front end
 // sends, the goals the person goes on with before the checks (the release
-// after a press, the move after a save), and whether a clean-up of the
+// after a press, the move after a save), whether a clean-up of the
 // command draws, so that the row is also run with two allocations refused
-// and with memory gone for good.
+// and with memory gone for good, and whether the Undo and the Redo of its
+// step are rows of their own (not for a press or a motion, whose step is
+// its release's).
 struct Row {
     std::string name;
     std::function<void(Session&, const fs::path& folder)> ready;
@@ -379,6 +383,7 @@ struct Row {
     Way way;
     std::vector<Goal> then = {};
     bool pairs = false;
+    bool stepped_again = true;
 };
 
 void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
@@ -466,6 +471,12 @@ std::vector<Row> base_rows() {
         return [p, kind](const Session& s) { return press_on(s.window, p, kind); };
     };
     const auto empty_press = [](const Session& s) { return press_at(s.window, empty_x, empty_y); };
+    const auto moved = [](int x, int y) { return [x, y](const Session&) { return drag(x, y); }; };
+    // The flow's tool, the canvas finding the stock a flow is drawn to.
+    const auto flow_tool = [](Session& s, const fs::path&) {
+        s.drawn_at[std::to_string(stock2.x) + " " + std::to_string(stock2.y)] = stock2.element;
+        go(s, "tk_menu_select(flow, from_box)");
+    };
     const auto equation = [](std::string reply) {
         return [reply](Session& s, const fs::path&) {
             selected(s, var2);
@@ -584,6 +595,75 @@ std::vector<Row> base_rows() {
              go(s, drag(460, 200));
          },
          with_room(release), Way::step, {}, true},
+        // The press and the motions of a drag, with the rest of the
+        // gesture after them with room: a goal that raises leaves the
+        // model, the gesture and what the windows draw as the goal before
+        // left them.
+        {"a selection dragged: the press", nothing, pressed(var1), Way::step,
+         {moved(320, 120), moved(340, 130), released}, true, false},
+        {"a selection dragged: a motion",
+         [](Session& s, const fs::path&) {
+             go(s, press_on(s.window, var1));
+             go(s, drag(320, 120));
+         },
+         with_room(drag(340, 130)), Way::step, {released}, true, false},
+        {"everything selected dragged: the press", all, pressed(var1), Way::step,
+         {moved(290, 90), moved(280, 80), released}, true, false},
+        {"everything selected dragged: a motion",
+         [](Session& s, const fs::path& f) {
+             select_all(s, f);
+             go(s, press_on(s.window, var1));
+             go(s, drag(290, 90));
+         },
+         with_room(drag(280, 80)), Way::step, {released}, true, false},
+        {"a selection dragged quickly: a motion",
+         [](Session& s, const fs::path& f) {
+             s.prefs["quickDrag"] = "1";
+             select_all(s, f);
+             go(s, press_on(s.window, var1));
+             go(s, drag(320, 120));
+         },
+         with_room(drag(340, 130)), Way::step, {released}, true, false},
+        {"a flow drawn by a drag: the press", flow_tool, pressed(stock1), Way::step,
+         {moved(300, 250), moved(stock2.x, stock2.y), released}, true, false},
+        {"a flow drawn by a drag: a motion",
+         [flow_tool](Session& s, const fs::path& f) {
+             flow_tool(s, f);
+             go(s, press_on(s.window, stock1));
+             go(s, drag(300, 250));
+         },
+         with_room(drag(stock2.x, stock2.y)), Way::step, {released}, true, false},
+        {"a flow drawn by a drag: the release",
+         [flow_tool](Session& s, const fs::path& f) {
+             flow_tool(s, f);
+             go(s, press_on(s.window, stock1));
+             go(s, drag(300, 250));
+             go(s, drag(stock2.x, stock2.y));
+         },
+         with_room(release), Way::step, {}, true},
+        {"a submodel's box dragged out: the press",
+         [](Session& s, const fs::path&) { go(s, "tk_menu_select(submodel, from_box)"); },
+         [](const Session& s) { return press_at(s.window, 250, 60); }, Way::step,
+         {moved(450, 100), moved(650, 140), released}, true, false},
+        {"a submodel's box dragged out: a motion",
+         [](Session& s, const fs::path&) {
+             go(s, "tk_menu_select(submodel, from_box)");
+             go(s, press_at(s.window, 250, 60));
+             go(s, drag(450, 100));
+         },
+         with_room(drag(650, 140)), Way::step, {released}, true, false},
+        {"a submodel's outline resized: a motion",
+         [](Session& s, const fs::path&) {
+             go(s, press_on(s.window, sub1_corner));
+             go(s, drag(235, 445));
+         },
+         with_room(drag(245, 455)), Way::step, {released}, true, false},
+        {"an influence dragged: a motion",
+         [](Session& s, const fs::path&) {
+             go(s, press_on(s.window, influence));
+             go(s, drag(455, 190));
+         },
+         with_room(drag(460, 200)), Way::step, {released}, true, false},
         {"a scroll", nothing, scroll_of, Way::no_step},
         {"a window resize", nothing, [](const Session& s) { return in(s.window, "tk_resize_top_win", "1000, 700"); },
          Way::no_step},
@@ -694,7 +774,7 @@ std::vector<Row> table() {
     std::vector<Row> rows = base_rows();
     const std::size_t base = rows.size();
     for (std::size_t i = 0; i < base; ++i) {
-        if (rows[i].way != Way::step) continue;
+        if (rows[i].way != Way::step || !rows[i].stepped_again) continue;
         const Row r = rows[i];
         const auto done = [r](Session& s, const fs::path& f) {
             r.ready(s, f);
