@@ -105,12 +105,12 @@ void display_contents(const Term& window, const Term& component, const Term& dep
         if (!add_to_translation(translation, component, inner)) return;
     }
     for (const Term& part : drawing_contents_of(component)) {
-        start_drawing_group(window);
+        DrawingGroup group(window);
         {
             TrailScope undo;
             display(window, part, inner_depth, inner, Term::integer(1));
         }
-        finish_drawing_group(window);
+        group.end();
     }
     update_tk();
 }

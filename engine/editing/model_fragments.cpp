@@ -19,34 +19,6 @@
 namespace eng {
 namespace {
 
-// Closes the progress box however the load ends.  Left by an error, the
-// close is only tried: the error leaving is the one reported, whatever
-// the close meets (memory running short, a front end that raises), and
-// nothing may leave a destructor.
-class ProgressBox {
-public:
-    ProgressBox() {
-        tk_start_progress_dialogue(Term::atom("."));
-        open_ = true;
-    }
-    ~ProgressBox() {
-        if (!open_) return;
-        try {
-            tk_finish_progress_dialogue();
-        } catch (...) {
-        }
-    }
-    void close() {
-        open_ = false;
-        tk_finish_progress_dialogue();
-    }
-    ProgressBox(const ProgressBox&) = delete;
-    ProgressBox& operator=(const ProgressBox&) = delete;
-
-private:
-    bool open_ = false;
-};
-
 std::optional<std::string> temp_dir() {
     const Term dir = Term::var();
     if (!facts().first(Term::compound("use_temp_dir", {dir}))) return std::nullopt;
@@ -90,7 +62,7 @@ bool make_blind_level(const Term& parent, const Term& file, const Term& submodel
         if (!make_node(parent, Term::atom("submodel"), submodel)) return false;
         if (!add_parameter(submodel, Term::integer(0), Term::atom("name"), name)) return false;
         const std::string folder = *folder_root + "/" + *name_text;
-        ProgressBox box;
+        ProgressBoxOpen box(Term::atom("."));
         tk_update_infobox(Term::atom("decode_mime"), Term(atoms::nil));
         const std::string answer = load_file(submodel, Term::atom_from_internal(folder), file);
         std::optional<Term> mapping;

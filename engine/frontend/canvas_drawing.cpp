@@ -7,6 +7,7 @@
 #include "frontend/command_parts.h"
 #include "terms/error.h"
 #include "frontend/front_lists.h"
+#include "frontend/protocol.h"
 #include "text/text_relations.h"
 
 namespace eng {
@@ -86,6 +87,39 @@ std::optional<Term> unscramble_coords(const Term& points, const Term& acc) {
 bool start_drawing_group(const Term& window) { return group_command(start_group_a, window); }
 
 bool finish_drawing_group(const Term& window) { return group_command(end_group_a, window); }
+
+DrawingGroup::DrawingGroup(const Term& window)
+    : end_(Term::list({Term(end_group_a), window, Term::integer(0), Term::integer(0), Term::integer(1)})) {
+    const std::uint64_t sent = commands_sent();
+    try {
+        start_drawing_group(window);
+    } catch (...) {
+        // Told to start, the front end is told to end: the group never began.
+        if (commands_sent() != sent) {
+            try {
+                send_command(end_);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    open_ = true;
+}
+
+DrawingGroup::~DrawingGroup() {
+    if (!open_) return;
+    open_ = false;
+    try {
+        send_command(end_);
+    } catch (...) {
+    }
+}
+
+void DrawingGroup::end() {
+    if (!open_) return;
+    open_ = false;
+    send_command(end_);
+}
 
 bool compartment(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,
                  const Term& flash, const Term& tags) {

@@ -24,6 +24,24 @@ std::optional<Term> unscramble_coords(const Term& points, const Term& acc);
 bool start_drawing_group(const Term& window);
 bool finish_drawing_group(const Term& window);
 
+// A group of drawing commands open while one lives: StartGroup as it is
+// made, EndGroup by end() or, however the drawing between is left (an
+// error, memory running short), as it goes.  The EndGroup command is made
+// before StartGroup goes out, so that ending the group asks for no memory
+// of its own; left by an error, the end is only tried.
+class DrawingGroup {
+public:
+    explicit DrawingGroup(const Term& window);
+    ~DrawingGroup();
+    void end();
+    DrawingGroup(const DrawingGroup&) = delete;
+    DrawingGroup& operator=(const DrawingGroup&) = delete;
+
+private:
+    Term end_;
+    bool open_ = false;
+};
+
 // The boxed shapes: <Command> <win> <x1> <y1> <x2> <y2> <code> <fatness>
 // <density> <flash> {<tags>}.  event/7 sends Code + 100.
 bool compartment(const Term& window, const Term& box, const Term& code, const Term& fatness, const Term& density,

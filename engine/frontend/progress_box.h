@@ -25,7 +25,28 @@ bool tk_start_progress_dialogue(const Term& window);
 // arguments made safe and the percentage of the atom table in use now.
 bool tk_update_infobox(const Term& key, const Term& args);
 
-// tk_finish_progress_dialogue/0: CloseProgressBox.
+// tk_finish_progress_dialogue/0: CloseProgressBox.  The command is made
+// as the box opens, so that closing it asks for no memory of its own.
 bool tk_finish_progress_dialogue();
+
+// The progress box open while one lives: OpenProgressBox as it is made
+// (on `window`), CloseProgressBox as it goes, however the scope is left (a
+// return, a failure, an error, memory running short), unless the box is
+// closed by then (by close(), or by a callee that closes its caller's box
+// where it fails).  Left by an error, the close is only tried: the error
+// leaving is the one reported, whatever the close meets.
+class ProgressBoxOpen {
+public:
+    explicit ProgressBoxOpen(const Term& window);
+    ~ProgressBoxOpen();
+    // CloseProgressBox now, unless the box is closed already.
+    void close();
+    ProgressBoxOpen(const ProgressBoxOpen&) = delete;
+    ProgressBoxOpen& operator=(const ProgressBoxOpen&) = delete;
+
+private:
+    bool still_open() const;
+    int level_;  // boxes open once this one was
+};
 
 }  // namespace eng

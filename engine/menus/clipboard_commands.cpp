@@ -6,6 +6,7 @@
 #include "frontend/canvas_description.h"
 #include "frontend/file_commands.h"
 #include "frontend/messages.h"
+#include "frontend/progress_box.h"
 #include "interaction/selection_abilities.h"
 #include "menus/edit_commands.h"
 #include "menus/isolated_saves.h"
@@ -26,15 +27,11 @@ namespace {
 
 const Atom cut_a("cut"), copy_a("copy"), lost_ghost_a("lost_ghost_in_seln");
 
-// Whether the write of the clipboard succeeded decides who closes the
-// progress box: a write that fails has closed it already.
-enum class Outcome { done, failed, write_failed };
-
-Outcome cut_or_copy(const Term& window, bool cutting, const Term& progress) {
+bool cut_or_copy(const Term& window, bool cutting, const Term& progress) {
     const Term model = Term::var();
-    if (!get_edit_model(window, model, Term::var())) return Outcome::failed;
+    if (!get_edit_model(window, model, Term::var())) return false;
     const std::optional<Term> clip = clipboard_file();
-    if (!clip) return Outcome::failed;
+    if (!clip) return false;
     const Term date = date_is();
     facts().retractall(Term::compound(lost_ghost_a, {Term::var(), Term::var()}));
     record_lost_ghosts(model);
@@ -43,10 +40,10 @@ Outcome cut_or_copy(const Term& window, bool cutting, const Term& progress) {
     // now, so only those whose writer has ended go.  The folder is the one
     // the front end named at start, already the system's path.
     remove_stale_temporaries(clip->as_atom().text(), StaleTemporaries::of_ended_writers);
-    if (!save_isolated(*clip, model, date, Term::atom("yes"), Term::atom("no"))) return Outcome::write_failed;
-    if (!cutting) return Outcome::done;
+    if (!save_isolated(*clip, model, date, Term::atom("yes"), Term::atom("no"))) return false;
+    if (!cutting) return true;
     reassure_user(Term::atom("pl_action"), progress);
-    return delete_as_one_move(model) ? Outcome::done : Outcome::failed;
+    return delete_as_one_move(model);
 }
 
 // Whether some element drawn inside Model stands for another (a ghost, or
@@ -98,23 +95,13 @@ bool edit_cut_or_copy(const Term& window, const Term& item) {
     const Term& it = item.deref();
     if (!it.is_atom(cut_a) && !it.is_atom(copy_a)) return false;
     const Term progress = Term::list({Term::atom_from_internal(expand_message(it))});
-    start_progress_dialogue(window);
+    // A model text that could not be written closes the box as it tells
+    // the person so.
+    ProgressBoxOpen box(window);
     reassure_user(Term::atom("pl_action"), progress);
-    Outcome outcome;
-    try {
-        outcome = cut_or_copy(window, it.is_atom(cut_a), progress);
-    } catch (...) {
-        // The box goes whatever failed, memory running out too; the error
-        // that ended the command is the one reported, not one the close
-        // may raise in turn.
-        try {
-            finish_progress_dialogue();
-        } catch (...) {
-        }
-        throw;
-    }
-    if (outcome != Outcome::write_failed) finish_progress_dialogue();
-    return outcome == Outcome::done;
+    const bool done = cut_or_copy(window, it.is_atom(cut_a), progress);
+    box.close();
+    return done;
 }
 
 bool edit_paste(const Term& window) {

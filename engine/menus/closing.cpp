@@ -14,6 +14,7 @@
 #include "editing/parameters.h"
 #include "editing/severed_links.h"
 #include "frontend/messages.h"
+#include "frontend/progress_box.h"
 #include "frontend/protocol.h"
 #include "frontend/session_commands.h"
 #include "frontend/file_commands.h"
@@ -195,21 +196,23 @@ bool certain_death_node(const Term& window) {
     // it while it still stands; other models keep theirs.
     const Term top = toplevel_holding(*model);
     if (!identical(top, *model)) {
-        start_progress_dialogue(window);
+        ProgressBoxOpen box(window);
         remove_model(window, *model);
         fast_delete(*model);
         scrap_move(top);
-        return finish_progress_dialogue();
+        box.close();
+        return true;
     }
     // The front end closes the window: from here the model goes, whatever
     // its removal meets.  A closed model's steps can never be undone: its
     // ring goes, and with it every identifier it held; its log goes last.
     make_room_to_set_aside();
     set_aside_closed_model(*model);
-    start_progress_dialogue(window);
+    ProgressBoxOpen box(window);
     remove_model(window, *model);
     finish_closed_model(*model);
-    return finish_progress_dialogue();
+    box.close();
+    return true;
 }
 
 bool remove_model(const Term& window, const Term& model) {
@@ -223,7 +226,7 @@ bool remove_model(const Term& window, const Term& model) {
             add_parameter(model, Term::integer(0), Term::atom(key), Term::atom(""));
         redraw_window(window);
     } else {
-        start_progress_dialogue(window);
+        ProgressBoxOpen box(window);
         reassure_user(Term::atom("pl_trimin"), Term::list({}));
         cutoff(model);
         for (const Term& element : contents_of(model))
@@ -231,7 +234,7 @@ bool remove_model(const Term& window, const Term& model) {
         superfast_delete(model);
         reassure_user(Term::atom("pl_draw"), Term::list({}));
         spread_colour(model, Term::atom("none"));
-        finish_progress_dialogue();
+        box.close();
         redisplay(model);
     }
     clear_model_file(model);

@@ -10,6 +10,7 @@
 #include "diagram/window_drawing.h"
 #include "dialog/progress_messages.h"
 #include "frontend/messages.h"
+#include "frontend/progress_box.h"
 #include "interaction/canvas_press.h"
 #include "interaction/deletion.h"
 #include "interaction/deletion_marking.h"
@@ -75,19 +76,15 @@ std::optional<Term> target_model(const Term& window) {
     return model.deref();
 }
 
-void show_progress(const Term& window, const Term& key, const Term& arguments) {
-    start_progress_dialogue(window);
-    reassure_user(key, arguments);
-}
-
 Term caption_of(const char* command) { return Term::atom_from_internal(expand_message(A(command))); }
 
 bool select_in(const Term& window, const char* key, const char* mode) {
-    show_progress(window, A(key), Term(atoms::nil));
+    ProgressBoxOpen box(window);
+    reassure_user(A(key), Term(atoms::nil));
     const std::optional<Term> model = target_model(window);
     if (!model) return false;
     hooks::select_all_in(*model, A(mode));
-    finish_progress_dialogue();
+    box.close();
     return true;
 }
 
@@ -135,7 +132,8 @@ bool edit_add_component(const Term& window, const Term& item) {
 }
 
 bool edit_reroute(const Term& window) {
-    show_progress(window, A("pl_action"), Term::list({caption_of("reroute")}));
+    ProgressBoxOpen box(window);
+    reassure_user(A("pl_action"), Term::list({caption_of("reroute")}));
     const std::optional<Term> model = target_model(window);
     if (!model) return false;
     OwnChanges rerouting(toplevel_holding(*model));
@@ -145,7 +143,7 @@ bool edit_reroute(const Term& window) {
     if (!lines.empty()) reroute_sections(Term::list(lines));
     finish_own_move(rerouting, *model, Term::integer(0));
     remove_old_incomplete();
-    finish_progress_dialogue();
+    box.close();
     return true;
 }
 
@@ -164,10 +162,11 @@ bool edit_snap(const Term& window) {
 }
 
 bool edit_delete(const Term& window) {
-    show_progress(window, A("pl_action"), Term::list({caption_of("delete")}));
+    ProgressBoxOpen box(window);
+    reassure_user(A("pl_action"), Term::list({caption_of("delete")}));
     const std::optional<Term> model = target_model(window);
     if (!model || !delete_as_one_move(*model)) return false;
-    finish_progress_dialogue();
+    box.close();
     return true;
 }
 
@@ -183,11 +182,12 @@ bool edit_select_all(const Term& window) { return select_in(window, "pl_selall",
 bool edit_deselect_all(const Term& window) { return select_in(window, "pl_unselall", "base"); }
 
 bool edit_invert_selection(const Term& window) {
-    show_progress(window, A("pl_invsel"), Term(atoms::nil));
+    ProgressBoxOpen box(window);
+    reassure_user(A("pl_invsel"), Term(atoms::nil));
     const std::optional<Term> model = target_model(window);
     if (!model) return false;
     invert_seln_in(*model);
-    finish_progress_dialogue();
+    box.close();
     return true;
 }
 

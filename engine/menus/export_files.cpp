@@ -7,6 +7,7 @@
 #include "frontend/canvas_description.h"
 #include "frontend/command_door.h"
 #include "frontend/native_files.h"
+#include "frontend/progress_box.h"
 #include "menus/default_names.h"
 #include "menus/interface_files.h"
 #include "menus/isolated_saves.h"
@@ -36,9 +37,11 @@ std::optional<Term> first_log(const Term& top) {
 bool export_prolog(const Term& window, const Term& shown, const Term& top, const Term& date) {
     const std::optional<Term> file = get_program_file(get_default_export_name(shown, ".pl"), top);
     if (!file) return false;
-    start_progress_dialogue(window);
+    // A model text that could not be written closes the box as it tells
+    // the person so.
+    ProgressBoxOpen box(window);
     if (!save_isolated(*file, shown, date, Term::atom("no"), Term::atom("yes"))) return false;
-    finish_progress_dialogue();
+    box.close();
     return true;
 }
 

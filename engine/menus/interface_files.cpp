@@ -14,6 +14,7 @@
 #include "equations/submodel_dimensions.h"
 #include "frontend/messages.h"
 #include "frontend/native_files.h"
+#include "frontend/progress_box.h"
 #include "interaction/links_follow.h"
 #include "menus/default_names.h"
 #include "menus/write_failures.h"
@@ -167,17 +168,17 @@ bool save_interface(const Term& window) {
     const Term size = interface_size(shown);
     const std::optional<Term> file = get_program_file(get_default_export_name(shown, ".isf"), top);
     if (!file) return false;
-    start_progress_dialogue(window);
+    ProgressBoxOpen box(window);
     bool written = false;
     try {
         written = write_interface_file(*file, shown, *caption, size);
     } catch (const EngineError& e) {
-        finish_progress_dialogue();
+        box.close();
         if (!is_io_error(e.term())) throw;
         warn_bad_access(e.term());
         return false;
     }
-    finish_progress_dialogue();
+    box.close();
     return written;
 }
 

@@ -16,6 +16,7 @@
 #include "frontend/command_door.h"
 #include "frontend/file_commands.h"
 #include "frontend/messages.h"
+#include "frontend/progress_box.h"
 #include "interaction/dissolving.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/selection_colours.h"
@@ -416,11 +417,11 @@ bool load_into(const Term& window, const Term& model, const Term& file, const Te
     // An open list; left unbound, it stands for the empty one.
     const Term captions = list_captions(model).value_or(Term::var());
     Load load(model_folder(model).value_or(std::string()), toplevel_holding(model));
-    start_progress_dialogue(window);
+    ProgressBoxOpen box(window);
     reassure_user(Term::atom("decode_mime"), Term(atoms::nil));
     const auto merged = merge_file(window, model, file, how, load);
     if (!merged) return false;
-    finish_progress_dialogue();
+    box.close();
     if (open_toplevel || how.is_atom(add_a)) {
         load.keep();
         stood = true;

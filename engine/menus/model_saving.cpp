@@ -12,6 +12,7 @@
 #include "frontend/command_door.h"
 #include "frontend/file_commands.h"
 #include "frontend/native_files.h"
+#include "frontend/progress_box.h"
 #include "frontend/windowize.h"
 #include "menus/isolated_saves.h"
 #include "menus/write_failures.h"
@@ -160,8 +161,15 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
     const Term folder_term = text_atom(folder);
     const bool selection_only = mode.deref().is_atom(seln_only_a);
     std::optional<Term> file;
+    // A model text that could not be written closes the box as it tells
+    // the person so; the box is closed however the save ends.
+    std::optional<ProgressBoxOpen> box;
+    const auto close_box = [&] {
+        if (box) box->close();
+        box.reset();
+    };
     try {
-        start_progress_dialogue(window);
+        box.emplace(window);
         save_dlls(text_atom(*path), text_atom(*temporary), model, model);
         const Term date = date_is();
         const Term selection = Term(selection_only ? yes_a : no_a);
@@ -172,10 +180,10 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
         transfer_images(model, folder_term, Term::atom("out"));
         hooks::select_all_in(model, Term::atom("base"));
         if (!check_save_canvas(folder_term, selection_only ? Term(none_a) : model, date)) {
-            finish_progress_dialogue();
+            close_box();
             return false;
         }
-        finish_progress_dialogue();
+        close_box();
 
         if (const Term recorded = Term::var(); mode.deref().is_atom(false_a) && get_model_file(model, recorded))
             file = recorded.deref();
@@ -183,10 +191,10 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
             file = try_save_files(model);
         for (;;) {
             if (!file) return false;
-            start_progress_dialogue(window);
+            box.emplace(window);
             reassure_user(Term::atom("pl_mimeout"), Term::list({}));
             if (save_file(model, folder_term, *file, selection).empty()) break;
-            finish_progress_dialogue();
+            close_box();
             file = try_save_files(model);
         }
     } catch (const std::bad_alloc&) {
@@ -194,7 +202,8 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
         // as a model text that could not be made, and the person is told,
         // on the room kept aside.  An error answered would deny a move
         // ended before the save (a scroll's), which stands.
-        run_on_spare_room([] { finish_progress_dialogue(); });
+        run_on_spare_room([&] { close_box(); });
+        box.reset();
         run_on_spare_room([&] { warn_model_text_unwritten(file.value_or(folder_term), memory_error()); });
         return false;
     }
@@ -220,10 +229,10 @@ bool do_save(const Term& window, const Term& model, const Term& mode) {
             update_ability(model, Term::atom("save"), Term::atom("file"), Term::atom("Save"), Term::integer(0));
         });
         run_on_spare_room([&] { set_save_status(model, Term::atom("safe")); });
-        run_on_spare_room([&] { finish_progress_dialogue(); });
+        run_on_spare_room([&] { close_box(); });
         return true;
     }
-    finish_progress_dialogue();
+    close_box();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "equations/equation_reader.h"
 #include "frontend/front_lists.h"
 #include "frontend/messages.h"
+#include "frontend/progress_box.h"
 #include "interaction/menu_hooks.h"
 #include "interaction/double_clicks.h"
 #include "interaction/propagation.h"
@@ -150,10 +151,10 @@ bool refit(const Term& window, const Term& submodel, const Term& current, const 
     const std::optional<double> now = number_of(current), wanted = number_of(requested);
     if (!now || !wanted || *wanted <= 0) return false;
     if (std::fabs(*wanted - *now) <= 0.005 || (*now > 1 && *wanted > 0.995)) return false;
-    start_progress_dialogue(window);
+    ProgressBoxOpen box(window);
     reassure_user(A("pl_refatten"), Term(atoms::nil));
     refatten(submodel, Term::flt(*now / *wanted));
-    finish_progress_dialogue();
+    box.close();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "session/session_windows.h"
 #include "session/undo_redo.h"
 #include "session/undo_ring.h"
+#include "support/owed_work.h"
 #include "support/spare_room.h"
 
 namespace eng {
@@ -42,24 +43,35 @@ bool check_listed(const Term& windows) {
 }
 
 // The windows whose model lies in no top-level model any more, as a
-// snapshot: closing one changes the window records.
+// snapshot: closing one changes the window records.  A window whose
+// forgetting is owed is closed already.
 std::vector<Term> windows_of_gone_models() {
     std::vector<Term> gone;
     const Term window = Term::var(), model = Term::var();
     shows_model(window, model, [&] {
         const std::optional<Atom> m = vocabulary::atom_of(model);
-        if (!m || !toplevel_model(*m)) gone.push_back(window.deref());
+        const Term& w = window.deref();
+        if ((!m || !toplevel_model(*m)) && !(w.is_atom() && work_owed(OwedWork::window_to_forget, w.as_atom())))
+            gone.push_back(w);
         return false;
     });
     return gone;
 }
 
+void close_each_window_of_a_gone_model() {
+    for (const Term& window : windows_of_gone_models()) delete_window(window);
+}
+
 // The front end lists the windows it wants checked, and may leave out one
 // that shows a submodel the step took away.  Such a window is closed all
 // the same, at once: it has no model left for a later Undo, Redo or press
-// to work in.
-void close_windows_of_gone_models() {
-    for (const Term& window : windows_of_gone_models()) delete_window(window);
+// to work in.  Where that runs short even on the room kept aside, the
+// closing is owed, finished as soon as a goal ends with room, and until
+// then no goal acts on the models.
+void close_windows_of_gone_models() noexcept {
+    owe_work(OwedWork::gone_models_windows, Atom());
+    if (run_on_spare_room([] { close_each_window_of_a_gone_model(); }))
+        settle_work(OwedWork::gone_models_windows, Atom());
 }
 
 enum class Direction { back, forward };
@@ -79,7 +91,7 @@ bool step_and_check(const Term& window, const Term& windows, Direction direction
     // The step stands: the windows follow it whatever memory is left.
     bool checked = !refused;
     run_on_spare_room([&] { checked = !refused && check_listed(windows); });
-    run_on_spare_room([&] { close_windows_of_gone_models(); });
+    close_windows_of_gone_models();
     return checked;
 }
 
@@ -104,13 +116,16 @@ bool check_exist(const Term& window) {
         return true;
     }
     const std::optional<Atom> m = vocabulary::atom_of(model);
-    if (!m || !toplevel_model(*m)) delete_window(window);
+    const Term& w = window.deref();
+    if ((!m || !toplevel_model(*m)) && !(w.is_atom() && work_owed(OwedWork::window_to_forget, w.as_atom())))
+        delete_window(window);
     return true;
 }
 
 void provide_undo_steps() {
     hooks::undo_edit.fill(undo_edit);
     hooks::redo_edit.fill(redo_edit);
+    finish_owed_work_by(OwedWork::gone_models_windows, [](Atom, Atom) { close_each_window_of_a_gone_model(); });
 }
 
 }  // namespace eng

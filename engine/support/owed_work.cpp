@@ -143,10 +143,26 @@ void finish_owed_work(bool redraws) noexcept {
     }
 }
 
+namespace {
+
+// The entries one goal may note: a goal begins only where the table has
+// that much room, so that work it owes is never dropped for want of it.
+constexpr std::size_t room_for_a_goal = 8;
+
+// Whether the table has that room, the redraws counted as the one of
+// every window they give way to.
+bool room_for_the_goal() noexcept {
+    const std::size_t redraws = redraws_owed();
+    const std::size_t kept = table().count - redraws + (redraws > 0 ? 1 : 0);
+    return kept + room_for_a_goal <= table().entries.size();
+}
+
+}  // namespace
+
 bool models_settled() noexcept {
-    if (!model_work_owed()) return true;
+    if (!model_work_owed() && room_for_the_goal()) return true;
     finish_owed_work(false);
-    return !model_work_owed();
+    return !model_work_owed() && room_for_the_goal();
 }
 
 }  // namespace eng

@@ -1,9 +1,10 @@
 // Work owed: what a clean-up could not finish for want of memory, even on
 // the room kept aside (a window to draw again, what is left of a closed
 // model to remove, log records to write, a new model to withdraw, a step
-// to take back, a window to forget, the telling that a model's autosave
-// stopped, a tool or mode choice to make or to put back, the facts of a
-// pointer gesture to put back), noted where
+// to take back, the windows of submodels a step took away to close, a
+// window to forget, the telling that a model's autosave stopped, a tool or
+// mode choice to make or to put back, the facts of a pointer gesture to
+// put back), noted where
 // noting asks for no memory and finished as soon as a goal ends with
 // room.  Each kind of work is finished by the folder that knows how,
 // through the finisher it fills at start-up.
@@ -22,6 +23,7 @@ enum class OwedWork : std::uint8_t {
     held_records,        // a model's log records held where memory ran short on their way
     desktop_withdrawal,  // a new top-level model that did not stand, the window made for it
     taking_back,         // a top-level model to take a step's enactment back in
+    gone_models_windows, // the windows whose submodel an Undo or Redo took away, to close (Atom())
     window_to_forget,    // a window the front end has closed
     autosave_told,       // a model whose autosave stopped, its log's name to tell
     mode_chosen,         // a mode to choose, once the goal's step stood; the mode it found
@@ -66,8 +68,10 @@ void finish_owed_work_by(OwedWork what, OwedWorkFinisher finish);
 void finish_owed_work(bool redraws = true) noexcept;
 
 // Before a goal from the front end: the model work owed finished; false
-// where some of it still runs short, and the goal is to be refused for
-// want of memory.  Never raises.
+// where some of it still runs short, or where the table is left without
+// room for the work one goal may owe (held records fill it), and the goal
+// is to be refused for want of memory rather than drop work it owes.
+// Never raises.
 bool models_settled() noexcept;
 
 }  // namespace eng

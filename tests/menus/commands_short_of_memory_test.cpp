@@ -8,7 +8,9 @@
 // kind of element; each attempt then runs in a process of its own forked
 // from it, so that an attempt that ends the program is seen as such and
 // hides no other, and the session's folder is put back as it was after
-// each.  After every attempt: each goal has its answer line; an error
+// each.  After every attempt: each goal has its answer line, and has
+// closed by then every pairing it opened with the front end (a progress
+// box, a group of drawing commands, the equation dialog); an error
 // answer left the top-level models, the windows, the model, its ring and
 // its log as they were (or the person was told no_autosave); every window
 // draws the model it shows (helpers/window_drawings.h), after the command
@@ -57,6 +59,7 @@
 #include "helpers/case_names.h"
 #include "helpers/engine_paths.h"
 #include "helpers/folder_contents.h"
+#include "helpers/front_end_pairings.h"
 #include "helpers/in_process_session.h"
 #include "helpers/memory_watch.h"
 #include "model/change_log.h"
@@ -1184,10 +1187,19 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
     const Footprint footprint = footprint_of(s, folder);
     const std::string answer = s.run(goal, [&] { return watch_of(at); });
     const std::string said = " (" + goal + " answered " + answer + ")";
+    // Every pairing the goal opened with the front end is closed by the
+    // time it answers, however it ended.
+    const auto pairings_closed = [&](const std::string& which) {
+        for (const std::string& open : pairings_left_open(s.fe.commands())) fault(which + " left " + open + said);
+    };
+    pairings_closed("the goal");
     exit_held_to_what_stood(footprint, s, folder, at, told_before, answer, [&](const std::string& what) { fault(what + said); });
     // Memory gone for good: what its clean-ups owe is finished before the
     // next goal from the front end acts, and drawn as it ends.
-    if (at.for_good) s.run("true");
+    if (at.for_good) {
+        s.run("true");
+        pairings_closed("the goal with room after it");
+    }
     const int n = at.n;
     if (answer.empty()) fault("the goal had no answer line" + said);
     if (n == 0 && answer != "exit" && row.way != Way::undo && row.way != Way::redo) fault("with room, the goal was not answered exit" + said);
@@ -1206,7 +1218,11 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
     out.no_autosave = was_told(s, told_before, "no_autosave");
     if (is_error_answer(answer) && !out.no_autosave)
         nothing_stood(r, s, folder, [&](const std::string& what) { fault("an error answered, yet " + what + said); });
-    for (const auto& g : row.then) s.run(g(s));
+    for (const auto& g : row.then) {
+        const std::string then_goal = g(s);
+        s.run(then_goal);
+        pairings_closed(then_goal);
+    }
     for (const std::string& line : s.undrawn()) fault("after the command, " + line + said);
     std::set<std::string> counted;
     for (const auto& [window, model] : windows_and_models()) counted.insert(window);

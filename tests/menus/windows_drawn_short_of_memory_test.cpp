@@ -23,9 +23,11 @@
 
 #include "helpers/engine_paths.h"
 #include "helpers/folder_contents.h"
+#include "helpers/front_end_pairings.h"
 #include "helpers/in_process_session.h"
 #include "helpers/test_paths.h"
 #include "model/containment.h"
+#include "model/drawing_containment.h"
 #include "modelfiles/model_text_writer.h"
 #include "session/autosave_logs.h"
 #include "session/session_state.h"
@@ -518,6 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The windows the front end keeps open against those the engine counts,
+// each window counted that shows a model gone (a submodel taken away),
 // and each top-level model without a log of which nobody was told.
 std::vector<std::string> sessions_faults(const Session& s, std::size_t told_before) {
     std::vector<std::string> faults;
@@ -527,6 +530,8 @@ std::vector<std::string> sessions_faults(const Session& s, std::size_t told_befo
     shows_model(w, m, [&] {
         counted.insert(w.deref().as_atom().text());
         if (is_toplevel(m)) models.push_back(m.deref());
+        if (!m.deref().is_atom() || !toplevel_model(m.deref().as_atom()))
+            faults.push_back("the window " + w.deref().as_atom().text() + " is still open on a model gone");
         return false;
     });
     const std::set<std::string> open = s.drawings.windows();
@@ -637,10 +642,9 @@ TEST_P(CleanUpsOwed, AreFinishedBeforeTheNextGoalActs) {
     EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
 }
 
-// The wrapped submodel's window opened by a double click on its box, and
-// the one the canvas sends for the window as well.
-void submodel_opened(Session& s, const fs::path& f) {
-    wrapped(s, f);
+// The submodel's window opened by a double click on its box, and the one
+// the canvas sends for the window as well.
+void its_window_opened(Session& s) {
     const Term part = Term::var();
     std::string submodel;
     has_part(s.model, part, [&] {
@@ -651,6 +655,19 @@ void submodel_opened(Session& s, const fs::path& f) {
     go(s, in(s, "tk_click_obj", "doubleclick, 25, 25, " + submodel + ", 0"));
     s.run(in(s, "tk_doubleclick", "25, 25, 0"));
     ASSERT_EQ(s.drawings.windows().size(), 2u);
+}
+void submodel_opened(Session& s, const fs::path& f) {
+    wrapped(s, f);
+    its_window_opened(s);
+}
+// All twenty variables wrapped by the submodel tool, and the submodel's
+// window opened, the select tool chosen.
+void twenty_wrapped_and_opened(Session& s, const fs::path&) {
+    go(s, "tk_menu_select(submodel, from_box)");
+    go(s, press_at(s, 20, 20));
+    go(s, drag(330, 230));
+    go(s, release);
+    its_window_opened(s);
 }
 std::string other_window_of(const Session& s) {
     for (const std::string& w : s.drawings.windows())
@@ -700,6 +717,11 @@ INSTANTIATE_TEST_SUITE_P(
               [](const Session& s) { return redo(s); }},
              120},
         Owed{{"redo_of_a_replayed_wrap", 5, replayed_up_to_a_wrap, [](const Session& s) { return redo(s); }}, 120},
+        // The Undo takes the submodel away: its window is closed, or the
+        // closing owed.
+        Owed{{"undo_of_a_wrap_with_its_window_open", 20, twenty_wrapped_and_opened,
+              [](const Session& s) { return undo(s); }},
+             60},
         Owed{{"close_of_a_submodel_window", 5, submodel_opened,
               [](const Session& s) { return "tk_off_window('" + other_window_of(s) + "', 0)"; }},
              40},
@@ -856,6 +878,60 @@ INSTANTIATE_TEST_SUITE_P(
                       Twice{{"release_of_a_drag", 20, twenty_dragged, releasing, false}, {20}},
                       Twice{{"release_of_a_wrap", 5, wrap_outlined, releasing, false}, {20}}),
     [](const auto& info) { return std::string(info.param.row.name); });
+
+// The commands that show the progress box while they work, with one
+// allocation refused at a time: the box the goal opened is closed by the
+// time the goal answers, however it ended.
+class ProgressBoxesShortOfMemory : public ::testing::TestWithParam<Row> {
+protected:
+    const ScratchFolder folder{"progress-boxes"};
+};
+
+TEST_P(ProgressBoxesShortOfMemory, AreClosedByTheTimeTheGoalAnswers) {
+    const Row& row = GetParam();
+    const int made = allocations_of(row, folder.path());
+    ASSERT_GT(made, 0);
+    Faults faults;
+    int opened = 0;  // attempts whose goal opened the box
+    for (int n : refusals(made, 12, std::max(1, made / 60))) {
+        const std::string label = "refused " + std::to_string(n);
+        const fs::path own = folder.path() / label;
+        fs::create_directories(own);
+        std::vector<std::string> found;
+        {
+            Session s(own / "session");
+            ASSERT_TRUE(s.start(variables_file(own / "start.ryn", row.variables)));
+            row.ready(s, own);
+            ASSERT_FALSE(HasFatalFailure()) << label;
+            const std::string answer = s.run(row.goal(s), refusing(n));
+            const std::vector<std::string>& sent = s.fe.commands();
+            if (std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.starts_with("OpenProgressBox"); }))
+                ++opened;
+            for (const std::string& open : pairings_left_open(sent)) found.push_back(label + " (" + answer + "): " + open);
+        }
+        fs::remove_all(own);
+        faults.add(label, found);
+    }
+    EXPECT_GT(opened, 0) << row.name << ": no attempt opened the box";
+    EXPECT_EQ(faults.report(), "") << row.name << " (" << made << " allocations)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ProgressBoxesShortOfMemory,
+    ::testing::Values(
+        Row{"edit_selall", 20, [](Session&, const fs::path&) {}, [](const Session& s) { return menu(s, "edit", "selall"); }},
+        Row{"edit_unselall", 20, [](Session& s, const fs::path&) { go(s, menu(s, "edit", "selall")); },
+            [](const Session& s) { return menu(s, "edit", "unselall"); }},
+        Row{"model_insert", 20, other_chosen, [](const Session& s) { return menu(s, "model", "insert"); }},
+        Row{"file_open_into_a_new_window", 20, other_chosen,
+            [](const Session& s) { return menu(s, "file", "open"); }},
+        Row{"edit_paste", 20,
+            [](Session& s, const fs::path&) {
+                go(s, menu(s, "edit", "selall"));
+                go(s, menu(s, "edit", "copy"));
+            },
+            [](const Session& s) { return menu(s, "edit", "paste"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace eng::testing

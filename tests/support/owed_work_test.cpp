@@ -1,7 +1,11 @@
 // The table of work owed: full, it still keeps a piece of work for its
-// own subject while redraws can give way to one of every window.
+// own subject while redraws can give way to one of every window; filled
+// by work that does not keep goals waiting (log records held), it refuses
+// a goal rather than let it begin without room for what it may owe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,7 +37,8 @@ protected:
     }
     void TearDown() override {
         forget_owed_work();
-        for (OwedWork kind : {OwedWork::redraw, OwedWork::mode_chosen, OwedWork::window_to_forget})
+        for (OwedWork kind :
+             {OwedWork::redraw, OwedWork::mode_chosen, OwedWork::window_to_forget, OwedWork::held_records})
             finish_owed_work_by(kind, nullptr);
     }
 
@@ -66,6 +71,32 @@ TEST_F(OwedWorkTable, FullOfOtherWorkTheKindIsOwedForEveryWindow) {
     finish_owed_work();
     EXPECT_EQ(finished(), std::vector<std::string>{"forget any/any"});
     EXPECT_FALSE(model_work_owed());
+}
+
+// Log records held for one model after another, memory keeping each from
+// its log: goals go on while the table keeps room for what one may owe,
+// and are refused from there on.  The goal let begin then owes windows to
+// forget, a kind that cannot be finished for every window: each is kept
+// for its own window, none dropped.
+TEST_F(OwedWorkTable, FilledByHeldRecordsItRefusesTheGoalRatherThanDropWorkOwed) {
+    finish_owed_work_by(OwedWork::held_records, [](Atom, Atom) { throw std::bad_alloc(); });
+    const auto model = [](int i) { return Atom(("m" + std::to_string(i)).c_str()); };
+    int held = 0;
+    while (held < 64 && models_settled()) owe_work(OwedWork::held_records, model(++held));
+    EXPECT_LT(held, 63) << "a goal began with the table full of held records";
+    EXPECT_FALSE(models_settled());
+    // The last model's records go out: a goal begins.
+    settle_work(OwedWork::held_records, model(held));
+    ASSERT_TRUE(models_settled());
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string window = "w" + std::to_string(i);
+        owe_work(OwedWork::window_to_forget, Atom(window.c_str()));
+        expected.push_back("forget " + window + "/any");
+    }
+    finish_owed_work();
+    std::sort(finished().begin(), finished().end());
+    EXPECT_EQ(finished(), expected);
 }
 
 }  // namespace

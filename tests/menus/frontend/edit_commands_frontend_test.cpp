@@ -148,7 +148,7 @@ TEST(EditCommandsFrontEnd, FlipsMirrorTheWindowsOwnModelNotTheTarget) {
 }
 
 // Each selection row shows its progress key; with nothing doomed, delete
-// stops after opening the box, closing no move.
+// stops, closing its box and no move.
 TEST(EditCommandsFrontEnd, SelectionRowsShowTheirProgressKeysAndDeleteWithNothingDoomedClosesNoMove) {
     EXPECT_EQ(run(R"TCL(
         row "edit_select_all(w1)"
@@ -167,6 +167,7 @@ TEST(EditCommandsFrontEnd, SelectionRowsShowTheirProgressKeysAndDeleteWithNothin
               "fail\n"
               "  OpenProgressBox w1\n"
               "  FillProgressBox pl_action {text\\ of\\ delete}\n"
+              "  CloseProgressBox\n"
               "exit\n"
               "  OpenProgressBox w1\n"
               "  FillProgressBox pl_invsel {}\n"
