@@ -194,6 +194,21 @@ std::vector<Case> cases() {
              selected(s, var1);
              selected(s, var2);
          }},
+        {"a drag of another element", [](Session& s, const fs::path&) {
+             selected(s, var1);
+             go(s, press_on(s.window, var3));
+             go(s, drag(690, 270));
+             go(s, release);
+         }},
+        {"Edit > influence and flow after a context press", [](Session& s, const fs::path&) {
+             selected(s, var2);
+             for (const char* cls : {"influence", "flow"}) {
+                 go(s, press_on(s.window, var1, 2));
+                 go(s, "tk_bar_edit_menu(" + s.window_word() + ")");
+                 go(s, menu(s, "edit", cls));
+                 go(s, "tk_mode_select(select)");
+             }
+         }},
         {"a press with shift", [](Session& s, const fs::path&) {
              selected(s, var1);
              selected(s, var2, 1);
