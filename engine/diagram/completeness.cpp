@@ -25,6 +25,9 @@ namespace eng {
 
 namespace {
 
+// Off while a CompletenessUnmarked lives.
+bool marks_stored = true;
+
 const Atom complete_a("complete"), true_a("true"), false_a("false"), of_a("of"), line_a("line");
 const Atom function_a("function"), has_function_a("has_function"), cloud_a("cloud"), channel_a("channel");
 const Atom text_a("text"), submodel_a("submodel"), influence_a("influence"), relation_a("relation");
@@ -136,12 +139,6 @@ bool source_suits(const Term& input, const Term& function, const Term& type) {
     return get_link_source_data(input, function, source, source_type, Term::var(), Term::var(), Term::var(),
                                 [&] { return check_unit(source_type, type, 2).is_nil(); });
 }
-
-}  // namespace
-
-namespace {
-
-bool marks_stored = true;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 

@@ -28,6 +28,8 @@
 #include "helpers/answering_front_end.h"
 #include "helpers/window_drawings.h"
 #include "interaction/gesture_changes.h"
+#include "diagram/completeness.h"
+#include "diagram/highlights.h"
 #include "diagram/window_drawing.h"
 #include "model/database.h"
 #include "model/model_test_support.h"
@@ -183,6 +185,29 @@ public:
             const Term w = Term::atom(name.c_str()), m = Term::var();
             if (!shows_model(w, m)) continue;
             for (const std::string& l : drawings.differences(name, redrawn(w))) lines.push_back(l);
+        }
+        return lines;
+    }
+
+    // Each element a window the front end shows draws whose items carry
+    // other colour keys than its flash colour (get_flash/2, taken without
+    // storing a completeness mark), one line each; empty when what every
+    // window shows selected, lit or incomplete is what the engine holds.
+    std::vector<std::string> miscoloured() const {
+        std::vector<std::string> lines;
+        const CompletenessUnmarked unmarked;
+        for (const std::string& name : drawings.windows()) {
+            if (!shows_model(Term::atom(name.c_str()), Term::var())) continue;
+            for (const auto& [e, keys] : drawings.keys(name)) {
+                if (e.rfind("node", 0) != 0 && e.rfind("arc", 0) != 0) continue;
+                const Term flash = Term::var();
+                if (!get_flash(Term::atom(e.c_str()), flash)) continue;
+                const std::string want = flash.deref().as_atom().text();
+                if (keys == std::set<std::string>{want}) continue;
+                std::string shown;
+                for (const std::string& k : keys) shown += (shown.empty() ? "" : " and ") + k;
+                lines.push_back(name + " shows " + e + " as " + shown + ", get_flash/2 gives " + want);
+            }
         }
         return lines;
     }

@@ -13,8 +13,8 @@
 // box, a group of drawing commands, the equation dialog); an error
 // answer left the top-level models, the windows, the model, its ring and
 // its log as they were (or the person was told no_autosave); every window
-// draws the model it shows (helpers/window_drawings.h), after the command
-// and after the next move; each top-level model can be written and has
+// draws the model it shows (helpers/window_drawings.h), each element in
+// its flash colour, after the command and after the next move; each top-level model can be written and has
 // its ring and its log; a model opened from a file is the file's; when the
 // row's command did not stand, taking back what is pending gives the model
 // the last move end left (no change without its entry); when it stood,
@@ -1223,6 +1223,7 @@ Outcome command_checks(Session& s, const Row& row, const Readied& r, const Refus
         s.run(then_goal);
         pairings_closed(then_goal);
     }
+    for (const std::string& line : s.miscoloured()) fault("after the command, " + line + said);
     for (const std::string& line : s.undrawn()) fault("after the command, " + line + said);
     std::set<std::string> counted;
     for (const auto& [window, model] : windows_and_models()) counted.insert(window);
@@ -1336,6 +1337,7 @@ void next_move_checks(Session& s, std::vector<std::string>& faults) {
     s.run("tk_mode_select(select)");
     s.run(press_at(s.window, empty_x, empty_y));
     s.run(release);
+    for (const std::string& line : s.miscoloured()) faults.push_back("after the next move, " + line);
     for (const std::string& line : s.undrawn()) faults.push_back("after the next move, " + line);
 }
 

@@ -11,15 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "diagram/highlights.h"
 #include "helpers/case_names.h"
 #include "helpers/in_process_session.h"
 #include "helpers/test_paths.h"
@@ -117,27 +113,6 @@ private:
     std::string holder_;
 };
 
-// Each element a window draws whose items carry another key than its
-// flash colour, or keys that differ, one line each.
-std::vector<std::string> miscoloured(const Session& s) {
-    static const std::regex element("(node|arc)[0-9]+");
-    std::vector<std::string> lines;
-    for (const std::string& window : s.drawings.windows()) {
-        if (!shows_model(Term::atom(window.c_str()), Term::var())) continue;
-        for (const auto& [e, keys] : s.drawings.keys(window)) {
-            if (!std::regex_match(e, element)) continue;
-            const Term flash = Term::var();
-            if (!get_flash(Term::atom(e.c_str()), flash)) continue;
-            const std::string want = flash.deref().as_atom().text();
-            if (keys == std::set<std::string>{want}) continue;
-            std::string shown;
-            for (const std::string& k : keys) shown += (shown.empty() ? "" : " and ") + k;
-            lines.push_back(window + " shows " + e + " as " + shown + ", get_flash/2 gives " + want);
-        }
-    }
-    return lines;
-}
-
 // A case: the goals a person sends, each checked as it is answered.
 struct Case {
     std::string name;
@@ -169,7 +144,7 @@ std::string redo(const Term& window) { return "tk_redo(0, [" + Session::word(win
 // The goal sent, then the colours every window shows checked.
 void go(Session& s, const std::string& goal) {
     s.run(goal);
-    for (const std::string& line : miscoloured(s)) ADD_FAILURE() << "after " << goal << ": " << line;
+    for (const std::string& line : s.miscoloured()) ADD_FAILURE() << "after " << goal << ": " << line;
 }
 // A press and its release in mode select; a mode chosen would clear the
 // selection on its own.
@@ -216,6 +191,21 @@ std::vector<Case> cases() {
         {"a press on another element", [](Session& s, const fs::path&) {
              selected(s, var1);
              selected(s, var2);
+         }},
+        {"a drag of another element", [](Session& s, const fs::path&) {
+             selected(s, var1);
+             go(s, press_on(s.window, var3));
+             go(s, drag(690, 270));
+             go(s, release);
+         }},
+        {"Edit > influence and flow after a context press", [](Session& s, const fs::path&) {
+             selected(s, var2);
+             for (const char* cls : {"influence", "flow"}) {
+                 go(s, press_on(s.window, var1, 2));
+                 go(s, "tk_bar_edit_menu(" + s.window_word() + ")");
+                 go(s, menu(s, "edit", cls));
+                 go(s, "tk_mode_select(select)");
+             }
          }},
         {"a press with shift", [](Session& s, const fs::path&) {
              selected(s, var1);
@@ -318,6 +308,18 @@ std::vector<Case> cases() {
              go(s, press_on(s.window, var2, 0, "doubleclick"));
              go(s, release);
              go(s, undo(s.window));
+         }},
+        {"an influence into a submodel, its Undo and Redo", [](Session& s, const fs::path&) {
+             go(s, tool("influence"));
+             go(s, press_on(s.window, var1));
+             go(s, drag(120, 357));
+             go(s, release);
+             go(s, undo(s.window));
+             go(s, redo(s.window));
+             go(s, undo(s.window));
+             go(s, undo(s.window));
+             go(s, redo(s.window));
+             go(s, redo(s.window));
          }},
         {"a link drawn, given up and to itself", [](Session& s, const fs::path&) {
              selected(s, var1);
