@@ -30,6 +30,7 @@
 #include "session/identifier_pairs.h"
 #include "session/log_streams.h"
 #include "session/session_state.h"
+#include "session/session_windows.h"
 #include "session/step_drawing_hooks.h"
 #include "session/step_settling.h"
 #include "session/undo_redo.h"
@@ -72,7 +73,13 @@ public:
         // A submodel a step takes away is dissolved as Edit > delete
         // dissolves one in the end-to-end mode, which keeps the links
         // across its border and joins their sections.
-        hooks::dissolve_component.fill([](const Term& submodel) { return dissolve_component(submodel); });
+        // With no canvas here, nothing is drawn.
+        hooks::dissolve_component.fill([](const Term& submodel) {
+            assert_suspend_display();
+            const bool dissolved = dissolve_component(submodel);
+            retract_suspend_display();
+            return dissolved;
+        });
         make_node(N(0), "submodel", A("root"));
         if (std::get<1>(GetParam()) == Window::new_toplevel) {
             // The first window's model holds the identifiers the session

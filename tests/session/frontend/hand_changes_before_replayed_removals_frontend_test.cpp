@@ -221,6 +221,11 @@ const char* const influence_out_of_the_submodels = R"TCL(
     person::release 300 100
     person::mode select
 )TCL";
+// The same scenes with Edit > delete in the end-to-end mode, which keeps
+// a link across a deleted submodel's border and joins its sections.
+const std::string end_to_end = "set fe::pref(deleteEndToEnd) 1\n";
+const std::string var1_wrapped_end_to_end = end_to_end + var1_wrapped;
+const std::string var1_wrapped_twice_end_to_end = end_to_end + var1_wrapped_twice;
 // A variable placed in the submodel's window, its caption and equation
 // typed.
 #define PLACED_IN_THE_SUBMODEL(caption)                      \
@@ -275,6 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                    submodel_deleted, submodel_deleted},
         HandChange{"AnInfluenceAcrossTwoBordersThenTheOuterSubmodelDeleted", var1_wrapped_twice,
                    influence_out_of_the_submodels, outer_submodel_deleted, outer_submodel_deleted},
+        HandChange{"AnInfluenceAcrossTheSubmodelsBorderDeletedEndToEnd", var1_wrapped_end_to_end.c_str(),
+                   influence_out_of_the_submodels, submodel_deleted, submodel_deleted},
+        HandChange{"AnInfluenceAcrossTwoBordersThenTheOuterSubmodelDeletedEndToEnd",
+                   var1_wrapped_twice_end_to_end.c_str(), influence_out_of_the_submodels, outer_submodel_deleted,
+                   outer_submodel_deleted},
         HandChange{"TheCloudDeletedBeforeItIsMadeAStock", a_cloud, R"TCL(
             person::mode select
             person::click $w 450 300
