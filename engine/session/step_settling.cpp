@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
+#include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
-#include "model/identifiers.h"
-#include "model/change_log.h"
 #include "model/edit_journal.h"
 #include "model/hosts_and_ghosts.h"
+#include "model/identifiers.h"
 #include "model/link_vocabulary.h"
 #include "modelfiles/model_rules.h"
 #include "session/change_replay.h"
@@ -446,9 +446,9 @@ std::vector<Term> dissolve_what_is_left(const Term& model, int slot) {
         const Term* fact = entry_fact(entry, added);
         if (!fact || !of_a_submodel(*fact)) kept.push_back(entry);
     }
-    bool drawn = false;
+    bool tried = false;
     const auto redraw = [&] {
-        if (drawn && model.deref().is_atom()) redraw_windows_within(model.deref().as_atom());
+        if (tried && model.deref().is_atom()) redraw_windows_within(model.deref().as_atom());
     };
     std::vector<Term> changes;
     try {
@@ -459,11 +459,14 @@ std::vector<Term> dissolve_what_is_left(const Term& model, int slot) {
                 return made;
             const std::vector<Term> before = pending_entries();
             const std::size_t mark = open_edit_journal();
-            drawn = true;
+            tried = true;
             try {
+                // A dissolve refused leaves the step as it was, which
+                // takes what is left up a level on its own.
+                bool dissolved = true;
                 for (Atom s : submodels)
-                    if (!structure::parts(s).empty()) hooks::dissolve_component(Term(s));
-                made = log_changes(before, pending_entries());
+                    if (dissolved && !structure::parts(s).empty()) dissolved = hooks::dissolve_component(Term(s));
+                if (dissolved) made = log_changes(before, pending_entries());
             } catch (...) {
                 run_on_spare_room([&] { take_back_edit_journal(mark); });
                 throw;
