@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
+#include "model/change_log.h"
 #include "model/containment.h"
 #include "model/database.h"
-#include "model/identifiers.h"
-#include "model/change_log.h"
 #include "model/edit_journal.h"
 #include "model/hosts_and_ghosts.h"
+#include "model/identifiers.h"
 #include "model/link_vocabulary.h"
 #include "modelfiles/model_rules.h"
 #include "session/change_replay.h"
@@ -423,10 +423,13 @@ std::vector<Term> log_changes(const std::vector<Term>& before, const std::vector
 
 // A submodel the step takes away may still hold what the person put into
 // it since (a component with its function node, the border node of a link
-// drawn across its border): Edit > delete would dissolve it whole, so the
-// same dissolve is made, nothing drawn, in the model as the step leaves
-// all but the submodel itself, innermost submodel first.  The changes it
-// makes, but those to the submodels, which the step takes away.
+// drawn across its border): Edit > delete would take it whole, so the same
+// deletion is made, in the model as the step leaves all but the submodel
+// itself, innermost submodel first.  The changes it makes, but those to
+// the submodels, which the step takes away.  It is tried as Edit > delete
+// makes it, under the drawing, since the routes of the links it joins are
+// drawn to be found; the windows are drawn again from the model once it
+// is taken back.
 std::vector<Term> dissolve_what_is_left(const Term& model, int slot) {
     const std::vector<Term> entries = enacted_order(model, slot);
     std::vector<Atom> submodels;
@@ -443,28 +446,39 @@ std::vector<Term> dissolve_what_is_left(const Term& model, int slot) {
         const Term* fact = entry_fact(entry, added);
         if (!fact || !of_a_submodel(*fact)) kept.push_back(entry);
     }
-    std::vector<Term> changes = as_step_leaves_it(model, kept, [&] {
-        std::vector<Term> made;
-        if (std::none_of(submodels.begin(), submodels.end(), [](Atom s) { return !structure::parts(s).empty(); }))
+    bool tried = false;
+    const auto redraw = [&] {
+        if (tried && model.deref().is_atom()) redraw_windows_within(model.deref().as_atom());
+    };
+    std::vector<Term> changes;
+    try {
+        changes = as_step_leaves_it(model, kept, [&] {
+            std::vector<Term> made;
+            if (std::none_of(submodels.begin(), submodels.end(),
+                             [](Atom s) { return !structure::parts(s).empty(); }))
+                return made;
+            const std::vector<Term> before = pending_entries();
+            const std::size_t mark = open_edit_journal();
+            tried = true;
+            try {
+                // A dissolve refused leaves the step as it was, which
+                // takes what is left up a level on its own.
+                bool dissolved = true;
+                for (Atom s : submodels)
+                    if (dissolved && !structure::parts(s).empty()) dissolved = hooks::dissolve_component(Term(s));
+                if (dissolved) made = log_changes(before, pending_entries());
+            } catch (...) {
+                run_on_spare_room([&] { take_back_edit_journal(mark); });
+                throw;
+            }
+            take_back_edit_journal(mark);
             return made;
-        const std::vector<Term> before = pending_entries();
-        assert_suspend_display();
-        const std::size_t mark = open_edit_journal();
-        try {
-            for (Atom s : submodels)
-                if (!structure::parts(s).empty()) hooks::dissolve_component(Term(s));
-            made = log_changes(before, pending_entries());
-        } catch (...) {
-            run_on_spare_room([&] {
-                take_back_edit_journal(mark);
-                retract_suspend_display();
-            });
-            throw;
-        }
-        take_back_edit_journal(mark);
-        retract_suspend_display();
-        return made;
-    });
+        });
+    } catch (...) {
+        redraw();
+        throw;
+    }
+    redraw();
     std::erase_if(changes, [&](const Term& change) { return of_a_submodel(change.arg(0)); });
     return changes;
 }

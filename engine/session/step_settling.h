@@ -30,8 +30,9 @@ extern Hook<bool(const Term& submodel)> dissolve_component;
 //     (StepChanges::pass_over_missing_elements);
 //   - a submodel the step takes away that still holds what the person put
 //     in it (a component with its function node, a link across its
-//     border) is dissolved as Edit > delete dissolves it, in the model as
-//     the step leaves the rest (dissolve_component, nothing drawn);
+//     border) is taken as Edit > delete takes it, in the model as the step
+//     leaves the rest (dissolve_component); that trial is made under the
+//     drawing, and the windows are drawn again once it is taken back;
 //   - what hangs on what the step removes goes with it in the slot, as
 //     Edit > delete takes it along: the links at a removed element, the
 //     sections and border nodes of their chains, the function node on a

@@ -30,6 +30,7 @@
 #include "session/identifier_pairs.h"
 #include "session/log_streams.h"
 #include "session/session_state.h"
+#include "session/session_windows.h"
 #include "session/step_drawing_hooks.h"
 #include "session/step_settling.h"
 #include "session/undo_redo.h"
@@ -69,8 +70,16 @@ public:
         hooks::adjust_submodel_internals.fill([](const Term&) {});
         hooks::make_any_links_follow.fill([](const Term&) {});
         hooks::tweak_link_connections.fill([](const Term&, const Term&) {});
-        // A submodel a step takes away is dissolved as Edit > delete does.
-        hooks::dissolve_component.fill([](const Term& submodel) { return dissolve_component(submodel); });
+        // A submodel a step takes away is dissolved as Edit > delete
+        // dissolves one in the end-to-end mode, which keeps the links
+        // across its border and joins their sections.
+        // With no canvas here, nothing is drawn.
+        hooks::dissolve_component.fill([](const Term& submodel) {
+            assert_suspend_display();
+            const bool dissolved = dissolve_component(submodel);
+            retract_suspend_display();
+            return dissolved;
+        });
         make_node(N(0), "submodel", A("root"));
         if (std::get<1>(GetParam()) == Window::new_toplevel) {
             // The first window's model holds the identifiers the session
@@ -302,6 +311,29 @@ const std::vector<const char*> cloud_wrapped_by_hand = {
     "add(is_arc(arc00150))", "add(connection(node00002, node00151, arc00150))", "add(arc_type(arc00150, flow))",
     "add(continues(arc00001, arc00150))"};
 
+// X node00001 at the top level; V node00002 inside the submodel node00004,
+// inside the submodel node00003.
+#define X_AND_V_TWO_LEVELS_DOWN                                                                                  \
+    "[add(is_node(node00001)), add(subsystem(node00000, node00001)), add(node_class(node00001, stock)),"        \
+    " add(graphical_info(node00001, centre, [100,100])),"                                                         \
+    " add(is_node(node00003)), add(subsystem(node00000, node00003)), add(node_class(node00003, submodel)),"     \
+    " add(graphical_info(node00003, bounding_box, [200,200,400,400])),"                                          \
+    " add(is_node(node00004)), add(subsystem(node00003, node00004)), add(node_class(node00004, submodel)),"     \
+    " add(graphical_info(node00004, bounding_box, [250,250,350,350])),"                                          \
+    " add(is_node(node00002)), add(subsystem(node00004, node00002)), add(node_class(node00002, stock)),"        \
+    " add(graphical_info(node00002, centre, [300,300]))]."
+// The hand draws an influence from V out across both borders to X: its
+// sections arc00150 (V to the border node node00151 in node00004),
+// arc00151 (node00004 to the border node node00152 in node00003) and
+// arc00152 (node00003 to X).
+const std::vector<const char*> link_out_across_two_borders = {
+    "add(is_node(node00151))", "add(subsystem(node00004, node00151))", "add(node_class(node00151, border))",
+    "add(is_node(node00152))", "add(subsystem(node00003, node00152))", "add(node_class(node00152, border))",
+    "add(is_arc(arc00150))", "add(connection(node00151, node00002, arc00150))", "add(arc_type(arc00150, influence))",
+    "add(is_arc(arc00151))", "add(connection(node00152, node00004, arc00151))", "add(arc_type(arc00151, influence))",
+    "add(is_arc(arc00152))", "add(connection(node00001, node00003, arc00152))", "add(arc_type(arc00152, influence))",
+    "add(continues(arc00150, arc00151))", "add(continues(arc00151, arc00152))"};
+
 const HandCase hand_cases[] = {
     {"ACaptionTypedByHandThenTheReplayedRenaming",
      {VARIABLE_AT_TOP, "[remove(node_attribute(node00001, name, var1)), add(node_attribute(node00001, name, rate))]."},
@@ -517,6 +549,26 @@ const HandCase hand_cases[] = {
      {"subsystem(node00000, node00002)", "node_class(node00001, stock)", "connection(node00001, node00002, arc00151)",
       "arc_type(arc00151, influence)"},
      {"node_class(node00003, _)", "node_class(node00151, _)", "connection(_, _, arc00150)", "continues(_, _)"}},
+    {"ALinkDrawnByHandAcrossTwoBordersThenTheReplayedStepDissolvesTheOuterSubmodel",
+     {X_AND_V_TWO_LEVELS_DOWN,
+      "[remove(subsystem(node00003, node00004)), add(subsystem(node00000, node00004)),"
+      " remove(graphical_info(node00003, bounding_box, [200,200,400,400])), remove(node_class(node00003, submodel)),"
+      " remove(subsystem(node00000, node00003)), remove(is_node(node00003))]."},
+     1,
+     link_out_across_two_borders,
+     {"subsystem(node00000, node00004)", "connection(node00001, node00004, arc00152)",
+      "continues(arc00150, arc00152)", "connection(node00151, node00002, arc00150)"},
+     {"node_class(node00003, _)", "node_class(node00152, _)", "connection(_, _, arc00151)"}},
+    {"ALinkDrawnByHandAcrossTwoBordersThenTheReplayedStepDissolvesTheInnerSubmodel",
+     {X_AND_V_TWO_LEVELS_DOWN,
+      "[remove(subsystem(node00004, node00002)), add(subsystem(node00003, node00002)),"
+      " remove(graphical_info(node00004, bounding_box, [250,250,350,350])), remove(node_class(node00004, submodel)),"
+      " remove(subsystem(node00003, node00004)), remove(is_node(node00004))]."},
+     1,
+     link_out_across_two_borders,
+     {"subsystem(node00003, node00002)", "connection(node00152, node00002, arc00151)",
+      "continues(arc00151, arc00152)", "connection(node00001, node00003, arc00152)"},
+     {"node_class(node00004, _)", "node_class(node00151, _)", "connection(_, _, arc00150)"}},
     {"AComponentPutByHandIntoASubmodelTheReplayedStepDissolves",
      {X_AND_V_IN_S,
       "[remove(subsystem(node00003, node00002)), add(subsystem(node00000, node00002)),"

@@ -6,7 +6,9 @@
 // session replayed into the first window, a new top-level window and
 // from a submodel's window (which replays into a new top-level window),
 // the change made by hand at its place.  Each replay must give the model
-// made by hand (up to identifiers) drawn as it is drawn by hand.
+// made by hand (up to identifiers and the numbered names of hidden
+// elements) drawn as it is drawn by hand, nothing selected, in either
+// deletion mode.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -205,6 +207,13 @@ const char* const var1_wrapped_twice = R"TCL(
     person::tool submodel
     person::drag_from $w 40 40 160 160
 )TCL";
+// The inner submodel selected and deleted in the outer one's window.
+const char* const inner_submodel_deleted = R"TCL(
+    set sw [submodel_window $w 155 45]
+    person::mode select
+    person::click $sw 85 35
+    person::menu $sw edit delete
+)TCL";
 const char* const outer_submodel_deleted = R"TCL(
     person::mode select
     person::click $w 155 45
@@ -221,6 +230,11 @@ const char* const influence_out_of_the_submodels = R"TCL(
     person::release 300 100
     person::mode select
 )TCL";
+// The same scenes with Edit > delete in the end-to-end mode, which keeps
+// a link across a deleted submodel's border and joins its sections.
+const std::string end_to_end = "set fe::pref(deleteEndToEnd) 1\n";
+const std::string var1_wrapped_end_to_end = end_to_end + var1_wrapped;
+const std::string var1_wrapped_twice_end_to_end = end_to_end + var1_wrapped_twice;
 // A variable placed in the submodel's window, its caption and equation
 // typed.
 #define PLACED_IN_THE_SUBMODEL(caption)                      \
@@ -273,8 +287,18 @@ INSTANTIATE_TEST_SUITE_P(
                    submodel_deleted, submodel_deleted},
         HandChange{"AnInfluenceAcrossTheSubmodelsBorder", var1_wrapped, influence_out_of_the_submodels,
                    submodel_deleted, submodel_deleted},
+        HandChange{"AnInfluenceAcrossTwoBordersThenTheInnerSubmodelDeleted", var1_wrapped_twice,
+                   influence_out_of_the_submodels, inner_submodel_deleted, inner_submodel_deleted},
         HandChange{"AnInfluenceAcrossTwoBordersThenTheOuterSubmodelDeleted", var1_wrapped_twice,
                    influence_out_of_the_submodels, outer_submodel_deleted, outer_submodel_deleted},
+        HandChange{"AnInfluenceAcrossTheSubmodelsBorderDeletedEndToEnd", var1_wrapped_end_to_end.c_str(),
+                   influence_out_of_the_submodels, submodel_deleted, submodel_deleted},
+        HandChange{"AnInfluenceAcrossTwoBordersThenTheInnerSubmodelDeletedEndToEnd",
+                   var1_wrapped_twice_end_to_end.c_str(), influence_out_of_the_submodels, inner_submodel_deleted,
+                   inner_submodel_deleted},
+        HandChange{"AnInfluenceAcrossTwoBordersThenTheOuterSubmodelDeletedEndToEnd",
+                   var1_wrapped_twice_end_to_end.c_str(), influence_out_of_the_submodels, outer_submodel_deleted,
+                   outer_submodel_deleted},
         HandChange{"TheCloudDeletedBeforeItIsMadeAStock", a_cloud, R"TCL(
             person::mode select
             person::click $w 450 300
