@@ -25,7 +25,7 @@ namespace eng {
 namespace {
 
 struct Relation {
-    const char* name;
+    Atom name;
     unsigned arity;
 };
 
@@ -35,21 +35,21 @@ struct Relation {
 // and model of the press, the context the Edit menu will take, the double
 // click's point, the mark that the gesture moved something.
 const Relation gesture_relations[] = {
-    {"phase_is", 1},           {"original_click_are", 2}, {"start_coords_are", 2},
-    {"current_coords_are", 2}, {"border_offsets_are", 4}, {"line_start_obj_is", 1},
-    {"moving_obj_is", 1},      {"line_finish_obj_is", 1}, {"incomplete", 1},
-    {"clicked_obj_is", 1},     {"currently_moving_set", 1}, {"ghostly_move", 2},
-    {"moved_something", 0},    {"lit_obj_is", 2},         {"current_node_is", 1},
-    {"translation_is", 1},     {"current_depth_is", 1},   {"menu_submodel_will_be", 3},
-    {"doing_double_at", 2},
+    {Atom("phase_is"), 1},           {Atom("original_click_are"), 2},   {Atom("start_coords_are"), 2},
+    {Atom("current_coords_are"), 2}, {Atom("border_offsets_are"), 4},   {Atom("line_start_obj_is"), 1},
+    {Atom("moving_obj_is"), 1},      {Atom("line_finish_obj_is"), 1},   {Atom("incomplete"), 1},
+    {Atom("clicked_obj_is"), 1},     {Atom("currently_moving_set"), 1}, {Atom("ghostly_move"), 2},
+    {Atom("moved_something"), 0},    {Atom("lit_obj_is"), 2},           {Atom("current_node_is"), 1},
+    {Atom("translation_is"), 1},     {Atom("current_depth_is"), 1},     {Atom("menu_submodel_will_be"), 3},
+    {Atom("doing_double_at"), 2},
 };
 constexpr std::size_t highlights = 13;  // lit_obj_is, in the list above
 
 Term any_fact(const Relation& r) {
-    if (r.arity == 0) return Term::atom(r.name);
+    if (r.arity == 0) return Term(r.name);
     std::vector<Term> args;
     for (unsigned i = 0; i < r.arity; ++i) args.push_back(Term::var());
-    return Term::compound(Atom(r.name), args);
+    return Term::compound(r.name, args);
 }
 
 std::vector<Term> facts_of(const Relation& r) {
@@ -78,7 +78,7 @@ void put_back(const std::vector<std::vector<Term>>& kept) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const Relation& r = gesture_relations[i];
         if (same_facts(facts_of(r), kept[i])) continue;
-        facts().clear(Atom(r.name), r.arity);
+        facts().clear(r.name, r.arity);
         for (const Term& fact : kept[i]) facts().assertz(fact);
         selection = selection || i == highlights;
     }

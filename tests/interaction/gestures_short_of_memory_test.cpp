@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -193,26 +194,34 @@ TEST_F(DragShortOfMemory, APressRefusedNearItsEndLeavesNoDragUnderWay) {
     int refused = 0;
     // The press's last allocations, where the drag it begins is set up:
     // the moving set, the phase, the menus that follow the selection.
-    for (int n = made - 240; n <= made; n += 6) {
-        SCOPED_TRACE("the press's allocation " + std::to_string(n) + " of " + std::to_string(made));
-        Session s(folder / ("at-" + std::to_string(n)));
-        ready(s);
-        const int slot = ring_markers(s.model)->current;
-        const std::string answer = s.run(press(s), refusing(n));
-        if (answer == "exit") continue;
-        ++refused;
-        for (const std::string& line : s.undrawn()) ADD_FAILURE() << "after the refused press, " << line;
-        // The motions find no drag to move.
-        EXPECT_NE(s.run(drag(10)), "exit") << answer;
-        EXPECT_NE(s.run(drag(20)), "exit") << answer;
-        EXPECT_EQ(places(s.model), start) << answer;
-        s.run(release);
-        EXPECT_EQ(ring_markers(s.model)->current, slot) << "the release recorded a move; " << answer;
-        EXPECT_EQ(places(s.model), start) << answer;
-        for (const std::string& line : s.undrawn()) ADD_FAILURE() << "after the release, " << line;
-    }
+    // One refused; or memory gone for good from there, the room kept aside
+    // included, so that putting the gesture back is owed, finished once a
+    // goal ends with room.
+    for (int n = made - 240; n <= made; n += 6)
+        for (const bool for_good : {false, true}) {
+            SCOPED_TRACE("the press's allocation " + std::to_string(n) + (for_good ? " onwards" : "") + " of " +
+                         std::to_string(made));
+            Session s(folder / ("at-" + std::to_string(n) + (for_good ? "-onwards" : "")));
+            ready(s);
+            const int slot = ring_markers(s.model)->current;
+            const std::string answer =
+                for_good ? s.run(press(s), [n] { return std::make_unique<MemoryWatch>(MemoryWatch::Onwards{n}); })
+                         : s.run(press(s), refusing(n));
+            if (answer == "exit") continue;
+            ++refused;
+            if (for_good) EXPECT_EQ(s.run("true"), "exit");
+            for (const std::string& line : s.undrawn()) ADD_FAILURE() << "after the refused press, " << line;
+            // The motions find no drag to move.
+            EXPECT_NE(s.run(drag(10)), "exit") << answer;
+            EXPECT_NE(s.run(drag(20)), "exit") << answer;
+            EXPECT_EQ(places(s.model), start) << answer;
+            s.run(release);
+            EXPECT_EQ(ring_markers(s.model)->current, slot) << "the release recorded a move; " << answer;
+            EXPECT_EQ(places(s.model), start) << answer;
+            for (const std::string& line : s.undrawn()) ADD_FAILURE() << "after the release, " << line;
+        }
     std::fprintf(stderr, "the press: %d allocations, %d refused\n", made, refused);
-    EXPECT_GE(refused, 5) << "too few presses ran short";
+    EXPECT_GE(refused, 10) << "too few presses ran short";
 }
 
 }  // namespace
