@@ -160,10 +160,11 @@ bool do_equation_dialog(const Term& window, const Term& holder) {
         Running() { ++dialog_commands_running; }
         ~Running() { --dialog_commands_running; }
     } running;
-    create_equation(window, d->kind, d->caption, d->index_texts, d->enum_types);
-    fill_equation(d->equation, d->units, d->sizes, d->param_kind, d->description, d->comment, d->min, d->max);
-    fill_table(holder, d->table.items, d->table.text);
-    destroy_equation();
+    // Made before the first goes out: the dialog opens whole or not at all.
+    send_whole({create_equation_command(window, d->kind, d->caption, d->index_texts, d->enum_types),
+                fill_equation_command(d->equation, d->units, d->sizes, d->param_kind, d->description, d->comment,
+                                      d->min, d->max),
+                fill_table_command(holder, d->table.items, d->table.text), destroy_equation_command()});
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "frontend/command_door.h"
 #include "frontend/command_parts.h"
 #include "frontend/front_lists.h"
+#include "frontend/protocol.h"
 #include "text/name_conversion.h"
 #include "text/text_relations.h"
 
@@ -35,17 +36,27 @@ bool prepare_equation(const Term& defs) {
     return send_command(Term::list({Term::atom("AttackGlobalVariable equation (fnDefs)"), bracketize(defs)}));
 }
 
+Term create_equation_command(const Term& window, const Term& kind, const Term& caption, const Term& index_names,
+                             const Term& enum_types) {
+    return Term::list({Term::atom("create_equation"), window, printed_word(kind), safe_list(caption),
+                       safe_list(index_names), safe_list(enum_types)});
+}
+
 bool create_equation(const Term& window, const Term& kind, const Term& caption, const Term& index_names,
                      const Term& enum_types) {
-    return send_command(Term::list({Term::atom("create_equation"), window, printed_word(kind), safe_list(caption),
-                                    safe_list(index_names), safe_list(enum_types)}));
+    return send_command(create_equation_command(window, kind, caption, index_names, enum_types));
+}
+
+Term fill_equation_command(const Term& equation, const Term& units, const Term& dims, const Term& param_kind,
+                           const Term& description, const Term& comment, const Term& min, const Term& max) {
+    return Term::list({Term::atom("fill_equation"), safe_list(equation), safe_list(units), safe_list(dims),
+                       printed_word(param_kind), safe_list(description), safe_list(comment), printed_word(min),
+                       printed_word(max)});
 }
 
 bool fill_equation(const Term& equation, const Term& units, const Term& dims, const Term& param_kind,
                    const Term& description, const Term& comment, const Term& min, const Term& max) {
-    return send_command(Term::list({Term::atom("fill_equation"), safe_list(equation), safe_list(units), safe_list(dims),
-                                    printed_word(param_kind), safe_list(description), safe_list(comment),
-                                    printed_word(min), printed_word(max)}));
+    return send_command(fill_equation_command(equation, units, dims, param_kind, description, comment, min, max));
 }
 
 std::optional<std::vector<Term>> get_from_list(const Term& inputs) {
@@ -66,8 +77,12 @@ bool fill_inputs(const Term& inputs) {
     return send_command(Term::list({Term::atom("fill_inputs"), braced(Term::list(*items))}));
 }
 
+Term fill_table_command(const Term& holder, const Term& items, const Term& text) {
+    return Term::list({Term::atom("fill_table"), holder, bracketize(items), plain_value_word(text)});
+}
+
 bool fill_table(const Term& holder, const Term& items, const Term& text) {
-    return send_command(Term::list({Term::atom("fill_table"), holder, bracketize(items), plain_value_word(text)}));
+    return send_command(fill_table_command(holder, items, text));
 }
 
 std::optional<std::vector<std::string>> interact_equation() {
@@ -78,6 +93,15 @@ bool redo_change_of_cause(const Term& units, const Term& dims) {
     return send_command(Term::list({Term::atom("RedoChangeOfCause"), printed_word(units), safe_list(dims)}));
 }
 
-bool destroy_equation() { return send_command(Term::list({Term::atom("destroy_equation")})); }
+Term destroy_equation_command() { return Term::list({Term::atom("destroy_equation")}); }
+
+bool destroy_equation() { return send_command(destroy_equation_command()); }
+
+void send_whole(const std::vector<Term>& commands) {
+    std::vector<std::string> lines;
+    lines.reserve(commands.size());
+    for (const Term& command : commands) lines.push_back(command_line_of(command));
+    for (const std::string& line : lines) send_command_line(line);
+}
 
 }  // namespace eng

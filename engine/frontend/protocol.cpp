@@ -276,17 +276,37 @@ std::uint64_t commands_sent() { return sent_lines; }
 
 std::uint64_t goals_short_of_memory() { return short_goals; }
 
-std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
+namespace {
+
+// The line the command goes out as, made in command_line.
+void make_command_line(const Term& command) {
     command_line.assign(command_prefix);
     decode_command(command_line, command);
     if (!goes_out_as_is(std::string_view(command_line).substr(command_prefix.size())) && !convert_command_words())
         throw_instantiation_error();
     command_line.push_back('\n');
-    std::fwrite(command_line.data(), 1, command_line.size(), output);
+}
+
+std::optional<std::string> send_line(std::string_view line, int mode) {
+    std::fwrite(line.data(), 1, line.size(), output);
     std::fflush(output);
     ++sent_lines;
     return wait_for_tcl(mode);
 }
+
+}  // namespace
+
+std::optional<std::string> any_tcl_eval(const Term& command, int mode) {
+    make_command_line(command);
+    return send_line(command_line, mode);
+}
+
+std::string command_line_of(const Term& command) {
+    make_command_line(command);
+    return command_line;
+}
+
+std::string send_command_line(const std::string& line) { return send_line(line, 1).value_or(std::string()); }
 
 Hook<void()> goal_succeeded("goal_succeeded", [] {});
 Hook<void()> goal_ended("goal_ended", [] {});

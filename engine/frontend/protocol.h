@@ -30,6 +30,13 @@ void set_protocol_streams(std::FILE* in, std::FILE* out);
 // raises an instantiation error before anything is sent.
 std::optional<std::string> any_tcl_eval(const Term& command, int mode);
 
+// The line a command term goes out as, made ahead (it raises as
+// any_tcl_eval does before anything is sent), and a line so made sent as
+// safe_tcl_eval sends a command: sending it asks for no memory beyond what
+// reading the reply takes.
+std::string command_line_of(const Term& command);
+std::string send_command_line(const std::string& line);
+
 // How many command lines have gone out so far: whether a command reached
 // the front end, for a caller that meets an error around it.
 std::uint64_t commands_sent();

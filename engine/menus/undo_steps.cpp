@@ -42,17 +42,23 @@ bool check_listed(const Term& windows) {
     return true;
 }
 
-// The windows whose model lies in no top-level model any more, as a
-// snapshot: closing one changes the window records.  A window whose
-// forgetting is owed is closed already.
+// Whether the window, showing `model`, is to close: its model lies in no
+// top-level model any more.  A window whose forgetting is owed is closed
+// already.
+bool to_close(const Term& window, const Term& model) {
+    const std::optional<Atom> m = vocabulary::atom_of(model);
+    if (m && toplevel_model(*m)) return false;
+    const Term& w = window.deref();
+    return !(w.is_atom() && work_owed(OwedWork::window_to_forget, w.as_atom()));
+}
+
+// The windows to close, as a snapshot: closing one changes the window
+// records.
 std::vector<Term> windows_of_gone_models() {
     std::vector<Term> gone;
     const Term window = Term::var(), model = Term::var();
     shows_model(window, model, [&] {
-        const std::optional<Atom> m = vocabulary::atom_of(model);
-        const Term& w = window.deref();
-        if ((!m || !toplevel_model(*m)) && !(w.is_atom() && work_owed(OwedWork::window_to_forget, w.as_atom())))
-            gone.push_back(w);
+        if (to_close(window, model)) gone.push_back(window.deref());
         return false;
     });
     return gone;
@@ -115,10 +121,7 @@ bool check_exist(const Term& window) {
         tk_grow_canvas(window, extent);
         return true;
     }
-    const std::optional<Atom> m = vocabulary::atom_of(model);
-    const Term& w = window.deref();
-    if ((!m || !toplevel_model(*m)) && !(w.is_atom() && work_owed(OwedWork::window_to_forget, w.as_atom())))
-        delete_window(window);
+    if (to_close(window, model)) delete_window(window);
     return true;
 }
 
