@@ -8,7 +8,8 @@
 namespace eng {
 namespace {
 
-constexpr std::size_t kinds = 11;
+// Every kind, the last enumerator counting the ones before it.
+constexpr std::size_t kinds = static_cast<std::size_t>(OwedWork::gesture_put_back) + 1;
 
 struct Owed {
     OwedWork what;

@@ -29,7 +29,7 @@ enum class OwedWork : std::uint8_t {
     mode_chosen,         // a mode to choose, once the goal's step stood; the mode it found
     tool_chosen,         // a class to add chosen, once the goal's step stood; the mode it found
     choice_put_back,     // a tool or mode choice not made, to put back as it was before
-    gesture_put_back,    // the gesture's session facts as a press or motion not made found them
+    gesture_put_back,    // the gesture's session facts as a press or motion not made found them (last)
 };
 
 // Notes `what` about `subject`, with `detail` for its finisher; work noted
