@@ -72,6 +72,8 @@
 #include "modelfiles/model_text_writer.h"
 #include "session/abandoned_moves.h"
 #include "session/autosave_logs.h"
+#include "session/highlight.h"
+#include "session/interaction_phase.h"
 #include "session/log_holds.h"
 #include "session/session_state.h"
 #include "session/session_start.h"
@@ -1132,6 +1134,9 @@ struct Footprint {
     std::set<std::pair<std::string, std::string>> windows;
     std::set<std::string> opened, closed;
     std::string mode, adding;
+    // What a press shows and begins: the elements lit and the gesture's phase.
+    std::set<std::string> lit;
+    std::string phase;
     std::map<std::string, std::string> files;
     bool operator==(const Footprint&) const = default;
 };
@@ -1154,6 +1159,12 @@ Footprint footprint_of(const Session& s, const fs::path& folder) {
     f.closed = s.closed;
     f.mode = stored_text([](const Term& t) { return get_mode(t); });
     f.adding = stored_text([](const Term& t) { return get_adding_object(t); });
+    f.phase = stored_text([](const Term& t) { return get_phase(t); });
+    const Term kind = Term::var(), object = Term::var();
+    get_highlit_obj(kind, object, [&] {
+        f.lit.insert(show(object.deref()) + " " + show(kind.deref()));
+        return false;
+    });
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const fs::path relative = fs::relative(entry.path(), folder);
         if (!entry.is_regular_file() || *relative.begin() == "temp" || relative == "text.pl") continue;
