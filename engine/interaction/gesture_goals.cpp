@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "diagram/coordinates.h"
+#include "diagram/drawn_colours.h"
 #include "diagram/drawn_moves.h"
 #include "diagram/follow_hooks.h"
 #include "diagram/window_drawing.h"
@@ -77,7 +78,13 @@ void put_back(const std::vector<std::vector<Term>>& kept) {
     bool selection = false;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const Relation& r = gesture_relations[i];
-        if (same_facts(facts_of(r), kept[i])) continue;
+        const std::vector<Term> now = facts_of(r);
+        if (same_facts(now, kept[i])) continue;
+        if (i == highlights) {
+            // Lit or darkened again: the windows are told as the goal ends.
+            for (const Term& fact : now) colour_may_change(fact.arg(0));
+            for (const Term& fact : kept[i]) colour_may_change(fact.arg(0));
+        }
         facts().clear(r.name, r.arity);
         for (const Term& fact : kept[i]) facts().assertz(fact);
         selection = selection || i == highlights;
