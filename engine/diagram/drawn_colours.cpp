@@ -46,6 +46,10 @@ bool every_model = false;
 
 bool flushing = false;
 
+// How many drawn elements wait to be checked (the list may also hold
+// elements settled since they were noted).
+std::size_t waiting = 0;
+
 std::optional<Atom> atom_of(const Term& t) {
     const Term& d = t.deref();
     if (!d.is_atom()) return std::nullopt;
@@ -57,9 +61,22 @@ void owe_every_redraw_now() noexcept { owe_work(OwedWork::redraw, Atom()); }
 void note(Atom element, Told& entry) noexcept {
     if (entry.noted) return;
     std::vector<Atom>& list = noted();
+    // Elements settled since they were noted give their room back.
+    if (list.size() == list.capacity())
+        std::erase_if(list, [](Atom e) {
+            const auto it = told().find(e);
+            return it == told().end() || !it->second.noted;
+        });
     if (list.size() == list.capacity()) return owe_every_redraw_now();
     entry.noted = true;
+    ++waiting;
     list.push_back(element);
+}
+
+void unnote(Told& entry) noexcept {
+    if (!entry.noted) return;
+    entry.noted = false;
+    --waiting;
 }
 
 bool in_noted_model(Atom element) {
@@ -85,7 +102,7 @@ void note_models() {
 void check_one(Atom element) {
     auto it = told().find(element);
     if (it == told().end() || !it->second.noted) return;
-    it->second.noted = false;
+    unnote(it->second);
     if (names_gone_element(Term(element))) {
         told().erase(it);
         return;
@@ -132,7 +149,7 @@ void drawn_with_key(const Term& element, const Term& key) {
         }
     } catch (const std::bad_alloc&) {
         // Not followed from here on: the windows are drawn again whole.
-        told().erase(*e);
+        no_longer_drawn(element);
         owe_every_redraw_now();
     }
 }
@@ -144,8 +161,20 @@ void recoloured_with_key(const Term& element, const Term& key) {
     if (it != told().end()) it->second.key = *k;
 }
 
+void colour_settled(const Term& element) noexcept {
+    const std::optional<Atom> e = atom_of(element);
+    if (!e) return;
+    const auto it = told().find(*e);
+    if (it != told().end()) unnote(it->second);
+}
+
 void no_longer_drawn(const Term& element) noexcept {
-    if (const std::optional<Atom> e = atom_of(element)) told().erase(*e);
+    const std::optional<Atom> e = atom_of(element);
+    if (!e) return;
+    const auto it = told().find(*e);
+    if (it == told().end()) return;
+    unnote(it->second);
+    told().erase(it);
 }
 
 void colour_may_change(const Term& element) noexcept {
@@ -169,6 +198,11 @@ void bring_colours_up_to_date() noexcept {
     // A goal nested in the check (one the front end sent while a
     // recolouring waited) leaves its notes to the check under way.
     if (flushing) return;
+    // Nothing to check: the common goal asks for no memory here.
+    if (waiting == 0 && model_count == 0 && !every_model) {
+        noted().clear();
+        return;
+    }
     try {
         if (hooks::display_suspended()) return;
     } catch (...) {
@@ -181,7 +215,7 @@ void bring_colours_up_to_date() noexcept {
     // The redraw owed tells every window every key afresh.
     for (Atom element : noted()) {
         const auto it = told().find(element);
-        if (it != told().end()) it->second.noted = false;
+        if (it != told().end()) unnote(it->second);
     }
     noted().clear();
     model_count = 0;
@@ -192,6 +226,7 @@ void bring_colours_up_to_date() noexcept {
 void forget_drawn_colours() noexcept {
     told().clear();
     noted().clear();
+    waiting = 0;
     model_count = 0;
     every_model = false;
 }

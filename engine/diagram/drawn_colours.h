@@ -24,6 +24,10 @@ void drawn_with_key(const Term& element, const Term& key);
 // Every window was told `key` for the element (ColorSymbol).
 void recoloured_with_key(const Term& element, const Term& key);
 
+// Every window was just told the element's flash colour (highlight/2,
+// normalize/1, update_color/1): it need not be checked as the goal ends.
+void colour_settled(const Term& element) noexcept;
+
 // The element's items were taken off every window.
 void no_longer_drawn(const Term& element) noexcept;
 

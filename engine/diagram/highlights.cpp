@@ -43,6 +43,7 @@ bool highlight(const Term& component, const Term& level) {
     const auto key = level_key(level);
     if (!key) return false;
     change_color(component, *key);
+    if (!hooks::display_suspended()) colour_settled(component);
     return true;
 }
 
@@ -59,6 +60,7 @@ bool update_color(const Term& component) {
     check_complete(component);
     if (recorded_level(component)) return false;
     change_color(component, normal_colour(component));
+    if (!hooks::display_suspended()) colour_settled(component);
     return true;
 }
 
