@@ -78,16 +78,7 @@ const std::string replay_checks = R"TCL(
     # Window W's session exported to FILE with a pause after each record:
     # how many steps it has.
     proc steps_exported {w file} {
-        set person::files [list $file]
-        person::menu $w file export_session
-        set steps {}
-        foreach line [split [string trimright [read_file $file] \n] \n] {
-            if {$line eq "pause."} continue
-            lappend steps $line
-            if {[string index $line 0] eq "\["} { lappend steps pause. }
-        }
-        write_file $file [join $steps \n]\n
-        return [llength [lsearch -all -exact $steps pause.]]
+        return [llength [lsearch -all -exact [exported_with_pauses $w $file] pause.]]
     }
     # A model file to insert: one variable captioned ins.
     engine

@@ -60,6 +60,20 @@ inline const std::string modeller_engines = R"TCL(
             if {[string index $line 0] eq "\["} { lappend ::records $line } else { lappend ::head $line }
         }
     }
+    # The session of window W exported to File with a pause after each
+    # record: its lines.
+    proc exported_with_pauses {w file} {
+        set person::files [list $file]
+        person::menu $w file export_session
+        set steps {}
+        foreach line [split [string trimright [read_file $file] \n] \n] {
+            if {$line eq "pause."} continue
+            lappend steps $line
+            if {[string index $line 0] eq "\["} { lappend steps pause. }
+        }
+        write_file $file [join $steps \n]\n
+        return $steps
+    }
 )TCL";
 
 }  // namespace eng::testing

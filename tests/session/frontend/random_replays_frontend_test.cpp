@@ -68,9 +68,9 @@ const std::string replay_script = R"TCL(
     # elements, a submodel drawn round one, a cloud made a stock).
     set by_hand {caption caption move delete_one delete_one add link_drag link_two_clicks wrap_one wrap_one
                  convert_cloud submodel_again add_in_submodel undone_then_add}
-    # A component placed in a submodel's own window, opened by a double
-    # click: a later step that takes the submodel away carries it up.
-    proc gesture_add_in_submodel {w} {
+    # A submodel drawn in window W, picked at random, and its middle there;
+    # empty where there is none.
+    proc some_submodel {w} {
         set submodels {}
         foreach e [drawn $w] {
             if {[bound "query_model(node_class($e, C))" C] eq "submodel"} { lappend submodels $e }
@@ -79,6 +79,13 @@ const std::string replay_script = R"TCL(
         if {$e eq ""} return
         set p [middle $w $e]
         if {$p eq ""} return
+        return [list $e $p]
+    }
+    # A component placed in a submodel's own window, opened by a double
+    # click: a later step that takes the submodel away carries it up.
+    proc gesture_add_in_submodel {w} {
+        lassign [some_submodel $w] e p
+        if {$e eq ""} return
         g {tk_mode_select(select)}
         g "tk_click_obj('$w', doubleclick, [lindex $p 0], [lindex $p 1], $e, 0)"
         g {tk_unclick(0, 0)}
@@ -118,14 +125,8 @@ const std::string replay_script = R"TCL(
     # A submodel taken away (what it held goes back to its container) and
     # drawn again round the same place.
     proc gesture_submodel_again {w} {
-        set submodels {}
-        foreach e [drawn $w] {
-            if {[bound "query_model(node_class($e, C))" C] eq "submodel"} { lappend submodels $e }
-        }
-        set e [pick $submodels]
+        lassign [some_submodel $w] e p
         if {$e eq ""} return
-        set p [middle $w $e]
-        if {$p eq ""} return
         lassign $p x y
         g {tk_mode_select(select)}
         g "tk_click_obj('$w', click, $x, $y, $e, 0)"

@@ -312,8 +312,7 @@ INSTANTIATE_TEST_SUITE_P(RunSession, RedoOfAStepWhoseElementIsGone,
 
 // `dangling M` lists the lines of model M whose ends are no node record of
 // its text; `variables_and_lines M` counts its variables and lines (a
-// variable's function node has one); `exported_with_pauses` and
-// `ring_walk` write a session to replay a step at a time and walk a ring.
+// variable's function node has one); `ring_walk` walks a ring.
 const std::string line_checks = R"TCL(
         proc raw_text {model} {
             set file [file join $::models raw.pl]
@@ -331,20 +330,6 @@ const std::string line_checks = R"TCL(
                 }
             }
             return $out
-        }
-        # The session of window W exported to File with a pause after
-        # each record: its lines.
-        proc exported_with_pauses {w file} {
-            set person::files [list $file]
-            person::menu $w file export_session
-            set steps {}
-            foreach line [split [string trimright [read_file $file] \n] \n] {
-                if {$line eq "pause."} continue
-                lappend steps $line
-                if {[string index $line 0] eq "\["} { lappend steps pause. }
-            }
-            write_file $file [join $steps \n]\n
-            return $steps
         }
         # Undo from model M's last slot, shown in W as SHOWN, to its first,
         # then Redo back: whether Redo meets the model Undo met, slot by slot.
